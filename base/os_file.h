@@ -1,0 +1,37 @@
+// Files in the Linux layer: 64-bit positioning and truncation of C files, unnamed temporary
+// files on plain descriptors, and file status. Only os_file.cpp includes <fcntl.h>,
+// <unistd.h> and <sys/stat.h> for these.
+#ifndef ORV_BASE_OS_FILE_H
+#define ORV_BASE_OS_FILE_H
+
+#include <cstdint>
+#include <cstdio>
+
+// C files with 64-bit offsets. Origins are SEEK_SET, SEEK_CUR and SEEK_END.
+bool OsSeekFile(FILE* file, int64_t offset, int origin);
+int64_t OsTellFile(FILE* file);  // -1 on failure
+// Writes out the file's buffer, then sets its length on the descriptor.
+bool OsTruncateFile(FILE* file, int64_t size);
+
+// Creates a temporary file that has no name in any folder: O_TMPFILE in $TMPDIR (else /tmp),
+// falling back to mkstemp and an immediate unlink where the file system lacks O_TMPFILE.
+// Returns 0 with *fd set, 2 when no file name could be made, 4 when creating failed.
+int OsCreateTempFile(int* fd);
+// Test seam: true makes OsCreateTempFile skip O_TMPFILE and take the fallback.
+void OsForceTempFileFallback(bool force);
+
+// Plain descriptors. Read and write loop until the whole length is moved, the end of the file
+// is reached (read) or an error occurs; *count tells how far they got.
+bool OsReadFd(int fd, void* buffer, uint32_t length, uint32_t* count);
+bool OsWriteFd(int fd, const void* buffer, uint32_t length, uint32_t* count);
+bool OsSeekFd(int fd, int64_t offset, int origin, int64_t* position);
+bool OsFdSize(int fd, int64_t* size);
+bool OsTruncateFd(int fd, int64_t size);
+bool OsSyncFd(int fd);
+void OsCloseFd(int fd);
+
+// Whether a path names something. Missing means the file or a folder on its way does not exist.
+enum OsPathState { kOsPathExists, kOsPathMissing, kOsPathUnknown };
+OsPathState OsQueryPath(const char* path);
+
+#endif

@@ -1,0 +1,9 @@
+// Folders in the Linux layer.
+#ifndef ORV_BASE_OS_FOLDERS_H
+#define ORV_BASE_OS_FOLDERS_H
+
+// Creates the folder and any missing parents (mode 0700, as for XDG base folders); true when
+// the folder exists afterwards.
+bool OsCreateFolders(const char* path);
+
+#endif

@@ -1,0 +1,146 @@
+#ifndef ORV_ENGINE_OBDII_LIBRARY_CONTEXT_H
+#define ORV_ENGINE_OBDII_LIBRARY_CONTEXT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/arrays.h"
+#include "base/base_string.h"
+#include "engine/obdii_event_callbacks.h"
+#include "engine/obdii_message.h"
+#include "engine/obdii_options.h"
+#include "engine/obdii_owned_ptr.h"
+#include "engine/obdii_result_code.h"
+#include "engine/obdii_script_host.h"
+
+// Engine objects that other units define; the context holds or owns them by pointer.
+class ObdiiInterface;
+class ObdiiDiagnosticSystem;
+class ObdiiDtcService;
+class ObdiiDtcList;
+class ObdiiParameterSet;
+class ObdiiO2Service;
+class VehicleModuleInfoXml;
+class ObdiiPluginList;
+class ObdiiVehicle;
+class ObdiiScanMode;
+class ObdiiAuxInput;
+class ObdiiDatabase;
+
+// The object that holds all state of the engine. The facade owns one; every engine object that
+// needs a neighbour keeps a pointer to it. Only the worker thread touches it.
+//
+// The interface, the databases and the auxiliary inputs are created and deleted by facade
+// operations; the context only keeps them. Everything else it owns.
+class ObdiiLibraryContext {
+public:
+    // Sizes the script runtimes are created with.
+    static const uint32_t kScriptRuntimeBytes = 65536;
+    static const uint32_t kScriptStackChunkBytes = 4096;
+
+    ObdiiLibraryContext();
+    virtual ~ObdiiLibraryContext();
+
+    void GetLanguage(BaseString* language) const;
+    void SetLanguage(const char* language);
+
+    ObdiiOptions* GetOptions() { return &options_; }
+
+    ObdiiInterface* GetInterface() const { return interface_; }
+    // Stores the interface (the old one is not deleted here) and empties the response list.
+    void SetInterface(ObdiiInterface* interface);
+
+    ObdiiDiagnosticSystem* GetDiagnosticSystem() const { return diagnosticSystem_; }
+    void SetDiagnosticSystem(ObdiiDiagnosticSystem* system) { diagnosticSystem_ = system; }
+
+    // Owned members of units that are not part of the engine core yet; null until those units
+    // create them here.
+    ObdiiDtcService* GetDtcService() const { return dtcService_.Get(); }
+    ObdiiO2Service* GetO2Service() const { return o2Service_.Get(); }
+    ObdiiDtcList* GetDtcList() const { return dtcList_.Get(); }
+    ObdiiParameterSet* GetParameterSet() const { return parameterSet_.Get(); }
+    VehicleModuleInfoXml* GetModuleInfo() const { return moduleInfo_.Get(); }
+    ObdiiPluginList* GetPluginList() const { return pluginList_.Get(); }
+    ObdiiVehicle* GetVehicle() const { return vehicle_.Get(); }
+
+    ObdiiEventCallbacks* GetEventCallbacks() { return &eventCallbacks_; }
+    ObdiiMessageList* GetResponseList() { return &responseList_; }
+
+    // The scan mode exists while logging. Setting one deletes the previous one first.
+    ObdiiScanMode* GetScanMode() const { return scanMode_.Get(); }
+    template <typename M>
+    void SetScanMode(M* scanMode) {
+        scanMode_.Reset(scanMode);
+    }
+    void SetScanMode(std::nullptr_t) { scanMode_.Reset(); }
+
+    uint32_t GetAuxInputCount() const { return auxInputs_.Count(); }
+    // Null for an index past the end.
+    ObdiiAuxInput* GetAuxInput(uint32_t index) const;
+    void AddAuxInput(ObdiiAuxInput* input);
+    // Removes the input from the list and returns it without deleting it; null for an index past
+    // the end.
+    ObdiiAuxInput* RemoveAuxInput(uint32_t index);
+
+    // The device of a running data-logger import. Setting one deletes the previous one first.
+    ObdiiAuxInput* GetDataImport() const { return dataImport_.Get(); }
+    template <typename D>
+    void SetDataImport(D* device) {
+        dataImport_.Reset(device);
+    }
+    void SetDataImport(std::nullptr_t) { dataImport_.Reset(); }
+
+    uint32_t GetDatabaseCount() const { return databases_.Count(); }
+    // Null for an index past the end.
+    ObdiiDatabase* GetDatabase(uint32_t index) const;
+    void AddDatabase(ObdiiDatabase* database);
+    // Removes the database from the list and returns it without deleting it; null for an index
+    // past the end.
+    ObdiiDatabase* RemoveDatabase(uint32_t index);
+
+    // Creates the PID-script runtime, engine context and context object, then the same three of
+    // the public-script side: 0, or 50 at the first step that fails (what was created stays until
+    // DestroyScriptRuntimes).
+    ObdiiResultCode CreateScriptRuntimes();
+    // Destroys the PID-script context object, engine context and runtime, then the public-script
+    // ones; missing ones are skipped. Always 0.
+    ObdiiResultCode DestroyScriptRuntimes();
+    ScriptEngineContext* GetPidScriptEngine() const { return pidScriptEngine_; }
+    ObdiiPidScriptContext* GetPidScriptContext() const { return pidScriptContext_; }
+    ScriptEngineContext* GetPublicScriptEngine() const { return publicScriptEngine_; }
+    ObdiiPublicScriptContext* GetPublicScriptContext() const { return publicScriptContext_; }
+    // The script host this context was made with.
+    ObdiiScriptHost* GetScriptHost() const { return scriptHost_; }
+
+private:
+    ObdiiLibraryContext(const ObdiiLibraryContext&) = delete;
+    ObdiiLibraryContext& operator=(const ObdiiLibraryContext&) = delete;
+
+    BaseString language_;
+    ObdiiOptions options_;
+    ObdiiInterface* interface_ = nullptr;
+    ObdiiDiagnosticSystem* diagnosticSystem_ = nullptr;  // owned by the vehicle
+    ObdiiOwnedPtr<ObdiiDtcService> dtcService_;
+    ObdiiOwnedPtr<ObdiiDtcList> dtcList_;
+    ObdiiOwnedPtr<ObdiiParameterSet> parameterSet_;
+    ObdiiOwnedPtr<ObdiiO2Service> o2Service_;
+    ObdiiOwnedPtr<VehicleModuleInfoXml> moduleInfo_;
+    ObdiiEventCallbacks eventCallbacks_;
+    ObdiiOwnedPtr<ObdiiPluginList> pluginList_;
+    ObdiiOwnedPtr<ObdiiVehicle> vehicle_;
+    ObdiiOwnedPtr<ObdiiScanMode> scanMode_;
+    PtrArray auxInputs_;
+    ObdiiOwnedPtr<ObdiiAuxInput> dataImport_;
+    PtrArray databases_;
+    ObdiiMessageList responseList_;
+
+    ObdiiScriptHost* scriptHost_;
+    ScriptRuntime* pidScriptRuntime_ = nullptr;
+    ScriptEngineContext* pidScriptEngine_ = nullptr;
+    ObdiiPidScriptContext* pidScriptContext_ = nullptr;
+    ScriptRuntime* publicScriptRuntime_ = nullptr;
+    ScriptEngineContext* publicScriptEngine_ = nullptr;
+    ObdiiPublicScriptContext* publicScriptContext_ = nullptr;
+};
+
+#endif

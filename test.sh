@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test; exits non-zero on any failure.
+#   build/        the full build, every test (GUI tests under xvfb-run)
+#   build-asan/   the core libraries' tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   build-tsan/   the threaded tests (label "threads") under ThreadSanitizer
+# ORV_FAST=1 skips the two sanitizer builds (for quick local runs).
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+configure() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
+
+if [ "${ORV_FAST:-0}" != 1 ]; then
+  configure build-asan -DCMAKE_BUILD_TYPE=Debug -DORV_CORE_ONLY=ON -DORV_BUILD_BENCH=OFF \
+            -DORV_SANITIZE=address,undefined
+  cmake --build build-asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+
+  configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_CORE_ONLY=ON -DORV_BUILD_BENCH=OFF \
+            -DORV_SANITIZE=thread
+  cmake --build build-tsan -j "$jobs"
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads \
+    --no-tests=ignore
+fi
+echo "All tests passed."
