@@ -22,6 +22,8 @@ int64_t MonotonicNow() {
 
 }  // namespace
 
+int64_t MonotonicTimeMs() { return MonotonicNow(); }
+
 void SetClockSource(const ClockSource* source) { g_source.store(source, std::memory_order_release); }
 
 int64_t CurrentTimeMs() {

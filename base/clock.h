@@ -15,6 +15,9 @@ int64_t CurrentUtcTimeMs();
 int64_t LocalMsToUtcMs(int64_t localMs);
 // value + (CurrentTimeMs - CurrentUtcTimeMs), read now.
 int64_t UtcMsToLocalMs(int64_t utcMs);
+// Milliseconds of the monotonic clock (arbitrary origin): for time stamps that are only ever
+// subtracted from one another.
+int64_t MonotonicTimeMs();
 // Suspends the calling thread; 0 yields the rest of its time slice.
 void SleepMs(uint32_t milliseconds);
 

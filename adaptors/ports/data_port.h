@@ -1,0 +1,49 @@
+// ObdiiDataPort: the byte channel under every adaptor driver and auxiliary input (a serial
+// port, a TCP or UDP socket, the T21's USB HID device). Callers use the public operations, which
+// trace every byte that passes at engine log level 9; the port kinds implement the Do...
+// operations. Every operation returns at once or after a short bounded wait. Only the OBD-II
+// worker thread uses data ports.
+#ifndef ADAPTORS_PORTS_DATA_PORT_H
+#define ADAPTORS_PORTS_DATA_PORT_H
+
+#include <cstdint>
+
+#include "base/base_string.h"
+
+class ObdiiDataPort {
+ public:
+  enum Kind : uint32_t { kSerial = 1, kTcp = 2, kUdp = 3, kUsbHid = 150 };
+
+  virtual ~ObdiiDataPort();
+  virtual uint32_t GetDataPortType() const = 0;
+  // Short name for log lines: the serial port id, "TCP", "UDP" or "USB".
+  virtual const char* GetTraceName() const = 0;
+  // Full name: the serial port id, "tcp://host:port", "udp://host:port" or "T21-USB-HID".
+  virtual BaseString GetPortName() const = 0;
+
+  bool ReadByte(uint8_t* byte);
+  bool WriteByte(uint8_t byte);
+  bool ReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count);
+  bool WriteBuffer(const uint8_t* buffer, uint32_t size);
+  // Discards pending input (and, on serial ports, pending output).
+  void Flush();
+
+ protected:
+  virtual bool DoReadByte(uint8_t* byte) = 0;
+  virtual bool DoWriteByte(uint8_t byte) = 0;
+  virtual bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) = 0;
+  virtual bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) = 0;
+  virtual bool DoFlush() = 0;
+
+ private:
+  void TraceByte(const char* direction, uint8_t byte) const;
+  void TraceBuffer(const char* direction, const uint8_t* buffer, uint32_t count) const;
+};
+
+// Turns a port name chosen by the user into an open port, or null: "COMn", a name beginning with
+// "tty" (either case for both) or with "/dev/" is a serial port; "T21-USB-HID" the T21 adaptor's
+// USB device; "tcp://host:port" and "udp://host:port" (prefixes in lower case) socket ports.
+// The caller owns the result.
+ObdiiDataPort* CreateObdiiDataPort(const BaseString& name);
+
+#endif  // ADAPTORS_PORTS_DATA_PORT_H
