@@ -1,0 +1,273 @@
+#include "base/xml/xml_document_io.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "base/block_stream.h"
+#include "base/byte_stream.h"
+#include "base/codec.h"
+#include "base/os_file.h"
+#include "base/text_conversion.h"
+#include "base/xml/tinyxml_support.h"
+#include "base/xml/xml_settings_node.h"
+#include "base/xml/xml_stream.h"
+
+namespace {
+
+// TinyXML works with int lengths; larger texts are refused rather than cut.
+constexpr int64_t kMaxXmlTextSize = 0x7FFFFFF0;
+// The text is read in pieces so that what is allocated follows the bytes that really arrive,
+// not a size a damaged container claims.
+constexpr uint32_t kReadPiece = 1u << 20;
+constexpr int64_t kInitialReserve = 16 << 20;
+
+// Texts keep their white space, so values with leading blanks or line breaks read back as
+// written. TinyXML keeps this setting process-wide; it is set once, before the first parse.
+void KeepWhiteSpace() {
+    static std::once_flag once;
+    std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
+}
+
+// CR LF and lone CR become LF, in place.
+void NormaliseLineEnds(std::string& text) {
+    size_t out = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            text[out++] = '\n';
+            if (i + 1 < n && text[i + 1] == '\n') ++i;
+        } else {
+            text[out++] = c;
+        }
+    }
+    text.resize(out);
+}
+
+uint32_t RandomWord() {
+    static std::atomic<uint32_t> counter{0};
+    static const uint32_t seed = [] {
+        std::random_device device;
+        return device();
+    }();
+    uint32_t x = seed + 0x9E3779B9u * (counter.fetch_add(1) + 1);
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    return x;
+}
+
+// Creates a new temporary file beside target, exclusively; null when none could be made.
+FILE* CreateTempBeside(const std::string& target, std::string& tempName) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".tmp%08x", RandomWord());
+        tempName = target + suffix;
+        FILE* file = std::fopen(tempName.c_str(), "wbx");
+        if (file != nullptr) return file;
+        // Only a name that is taken is worth another try.
+        FILE* existing = std::fopen(tempName.c_str(), "rb");
+        if (existing == nullptr) return nullptr;
+        std::fclose(existing);
+    }
+    return nullptr;
+}
+
+// Writes through write() into a temporary file beside target and renames it over target when
+// everything (write, flush, sync, close) succeeded; otherwise removes the temporary file.
+template <typename WriteFn>
+bool ReplaceFile(const char* target, WriteFn write) {
+    if (target == nullptr || *target == 0) return false;
+    std::string tempName;
+    FILE* file = CreateTempBeside(target, tempName);
+    if (file == nullptr) return false;
+    bool ok;
+    {
+        FileStream stream;
+        if (stream.AttachFile(file) != kStreamOk) {
+            std::fclose(file);
+            std::remove(tempName.c_str());
+            return false;
+        }
+        ok = write(stream);
+        ok = stream.Flush() == kStreamOk && ok;
+        ok = OsSyncFd(fileno(file)) && ok;
+        ok = stream.Close() == kStreamOk && ok;
+    }
+    if (ok && std::rename(tempName.c_str(), target) == 0) return true;
+    std::remove(tempName.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int encoding) {
+    if (document == nullptr) return false;
+    KeepWhiteSpace();
+    document->Clear();
+    document->ClearError();
+    if (stream == nullptr || !stream->Open(false)) {
+        document->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr,
+                           TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    int64_t size = stream->Size();
+    if (size < 0 || size > kMaxXmlTextSize) {
+        document->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr,
+                           TIXML_ENCODING_UNKNOWN);
+        stream->Close();
+        return false;
+    }
+    if (size == 0) {
+        stream->Close();
+        return false;
+    }
+
+    std::string text;
+    text.reserve(static_cast<size_t>(size < kInitialReserve ? size : kInitialReserve));
+    int64_t remaining = size;
+    while (remaining > 0) {
+        uint32_t piece = remaining < kReadPiece ? static_cast<uint32_t>(remaining) : kReadPiece;
+        size_t at = text.size();
+        text.resize(at + piece);
+        if (!stream->Read(&text[at], piece)) {
+            document->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr,
+                               TIXML_ENCODING_UNKNOWN);
+            stream->Close();
+            return false;
+        }
+        remaining -= piece;
+    }
+    stream->Close();
+
+    NormaliseLineEnds(text);
+    document->Parse(text.c_str(), nullptr, static_cast<TiXmlEncoding>(encoding));
+    return !document->Error();
+}
+
+bool SaveFileToStream(TiXmlDocument* document, XmlStreamBase* stream) {
+    if (document == nullptr || stream == nullptr || !stream->Open(true)) return false;
+    TiXmlPrinter printer;
+    document->Accept(&printer);
+    bool ok = true;
+    if (printer.Size() > 0) {
+        ok = stream->Write(printer.CStr(), static_cast<uint32_t>(printer.Size()));
+    }
+    stream->Close();
+    return ok;
+}
+
+bool LoadFileByName(TiXmlDocument* document, const char* fileName, int encoding) {
+    XmlFileAdapter adapter(fileName);
+    return LoadFileFromStream(document, &adapter, encoding);
+}
+
+bool SaveFileByName(TiXmlDocument* document, const char* fileName) {
+    if (document == nullptr || fileName == nullptr || *fileName == 0) return false;
+    std::string tempName;
+    FILE* probe = CreateTempBeside(fileName, tempName);
+    if (probe == nullptr) return false;
+    std::fclose(probe);
+    bool ok;
+    {
+        XmlFileAdapter adapter(tempName.c_str());
+        ok = SaveFileToStream(document, &adapter);
+        adapter.Close();
+        ok = ok && !adapter.CloseFailed();
+    }
+    if (ok && std::rename(tempName.c_str(), fileName) == 0) return true;
+    std::remove(tempName.c_str());
+    return false;
+}
+
+XmlDocumentHandle ParseXmlDocument(ByteStream* stream) {
+    if (stream == nullptr) return nullptr;
+    TiXmlDocument* document = new TiXmlDocument;
+    XmlStreamAdapter adapter(stream);
+    if (!LoadFileFromStream(document, &adapter, TIXML_ENCODING_UTF8)) {
+        delete document;
+        return nullptr;
+    }
+    return DocumentHandle(document);
+}
+
+XmlDocumentHandle LoadXmlDocument(const char* fileName) {
+    if (fileName == nullptr) return nullptr;
+    int code = 0;
+    ByteStream* stream = OpenInputFile(BaseString(fileName), code);
+    if (stream == nullptr) return nullptr;
+    XmlDocumentHandle document = ParseXmlDocument(stream);
+    stream->Close();
+    delete stream;
+    return document;
+}
+
+XmlDocumentHandle LoadXmlDocumentFromStream(ByteStream* stream) {
+    if (stream == nullptr) return nullptr;
+    int code = 0;
+    ByteStream* input = WrapInputStream(stream, false, code);
+    if (input == nullptr) return nullptr;
+    XmlDocumentHandle document = ParseXmlDocument(input);
+    if (input != stream) {
+        input->Close();
+        delete input;
+    }
+    return document;
+}
+
+XmlDocumentHandle LoadXmlDocumentFromText(const BaseString& ansiText) {
+    BaseString utf8 = AnsiToUtf8String(ansiText);
+    MemoryStream memory;
+    if (memory.AttachReadOnly(utf8.c_str(), utf8.Length()) != kStreamOk) return nullptr;
+    XmlDocumentHandle document = LoadXmlDocumentFromStream(&memory);
+    memory.Close();
+    return document;
+}
+
+bool WriteXmlDocument(ByteStream* stream, XmlDocumentHandle document) {
+    if (stream == nullptr || document == nullptr) return false;
+    XmlStreamAdapter adapter(stream);
+    return SaveFileToStream(TinyDocument(document), &adapter);
+}
+
+bool SaveXmlDocument(const char* fileName, XmlDocumentHandle document, uint8_t saveType) {
+    if (document == nullptr) return false;
+    return ReplaceFile(fileName, [&](ByteStream& file) {
+        return SaveXmlDocumentToStream(&file, document, saveType);
+    });
+}
+
+bool SaveXmlDocumentToStream(ByteStream* stream, XmlDocumentHandle document, uint8_t saveType) {
+    if (stream == nullptr || document == nullptr) return false;
+    if (saveType != kXmlSaveZlib && saveType != kXmlSaveScrambled) {
+        return WriteXmlDocument(stream, document);
+    }
+    int encoding = saveType == kXmlSaveZlib ? kEncodingZlib : kEncodingZlibScrambleAIdea;
+    BlockStream block;
+    if (block.Attach(stream, false, false, encoding) != kStreamOk) return false;
+    bool ok = WriteXmlDocument(&block, document);
+    ok = block.Close() == kStreamOk && ok;
+    return ok;
+}
+
+bool SaveXmlDocumentToText(BaseString& ansiText, XmlDocumentHandle document) {
+    MemoryStream memory;
+    if (memory.Open(BaseString(), kStreamRead | kStreamWrite, kStreamCreateNew) != kStreamOk) {
+        return false;
+    }
+    if (!SaveXmlDocumentToStream(&memory, document, kXmlSavePlain)) return false;
+    static const uint8_t zeros[4] = {0, 0, 0, 0};
+    uint32_t written = 0;
+    if (memory.Seek(0, kSeekEnd) != kStreamOk || memory.Write(zeros, 4, written) != kStreamOk ||
+        written < 4) {
+        return false;
+    }
+    ansiText = Utf8ToAnsiString(BaseString(reinterpret_cast<const char*>(memory.GetData())));
+    memory.Close();
+    return true;
+}
