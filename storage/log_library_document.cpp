@@ -1,0 +1,5 @@
+#include "storage/log_library_document.h"
+
+#include <new>
+
+LogDocument* NewLogLibraryDocument() { return new (std::nothrow) LogDocument; }

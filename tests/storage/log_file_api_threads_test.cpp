@@ -1,0 +1,222 @@
+// The log-file library shared by a recording worker thread and a reading GUI thread.
+#include "storage/log_file_api.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "base/byte_stream.h"
+#include "log_test_format.h"
+#include "storage_fixture.h"
+
+namespace {
+
+using storagetest::TempFolder;
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kIds[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT"};
+
+void RecordFrame(uint32_t k) {
+    LogFileApiBeginFrame(10000 + k);
+    for (const char* id : kIds) LogFileApiSetFrameValue(MakeLogTestValue(id, k));
+    LogFileApiEndFrame();
+}
+
+class LogFileApiThreadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogLibrarySetDocumentFactory(NewLogTestFormat);
+        LogTestFormat::frameDelayUs = 0;
+        LogFileApiSetStartTime(10000);
+    }
+    void TearDown() override {
+        LogTestFormat::frameDelayUs = 0;
+        LogLibrarySetDocumentFactory(nullptr);
+    }
+};
+
+// Records frames from first on until stop is set (or count frames are done), noting the
+// longest time one frame took to record. With a gate it starts once the gate opens.
+class Recorder {
+public:
+    Recorder(uint32_t first, uint32_t count, bool pace, const std::atomic<bool>* gate = nullptr)
+        : next_(first), last_(first + count), pace_(pace), gate_(gate), thread_([this] { Run(); }) {}
+    ~Recorder() { Join(); }
+
+    void Stop() { stop_ = true; }
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    uint32_t Next() const { return next_; }
+    double LongestMs() const { return longestUs_ / 1000.0; }
+
+private:
+    void Run() {
+        while (gate_ && !*gate_ && !stop_) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        while (!stop_ && next_ < last_) {
+            auto begin = Clock::now();
+            RecordFrame(next_);
+            auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+            longestUs_ = std::max<int64_t>(longestUs_, us.count());
+            ++next_;
+            if (pace_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<uint32_t> next_;
+    uint32_t last_;
+    bool pace_;
+    const std::atomic<bool>* gate_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int64_t> longestUs_{0};
+    std::thread thread_;
+};
+
+TEST_F(LogFileApiThreadsTest, ReadersNeverSeeHalfWrittenValues) {
+    const uint32_t kFrames = 1000;
+    std::atomic<bool> done{false};
+    uint32_t reads = 0;
+    uint32_t torn = 0;
+    std::thread reader([&] {
+        uint32_t lastCount = 0;
+        while (!done) {
+            ObdiiPidValue v;
+            for (uint32_t i = 0; i < 3; ++i) {
+                if (LogFileApiGetCurrentFrameValue(i, v)) {
+                    ++reads;
+                    if (!IsWholeLogTestValue(v, kIds[i])) ++torn;
+                }
+            }
+            if (LogFileApiGetCurrentFrameValueByPid("sae.vss", v) &&
+                !IsWholeLogTestValue(v, "SAE.VSS")) {
+                ++torn;
+            }
+            // Each statistics record is copied whole: its metric number is twice the English.
+            ObdiiPidValue min, max, avg;
+            if (LogFileApiGetPidMinimum("SAE.RPM", min) && min.EnglishValue != 0) ++torn;
+            if (LogFileApiGetPidMaximum("SAE.RPM", max) &&
+                max.MetricValue != 2 * max.EnglishValue) {
+                ++torn;
+            }
+            if (LogFileApiGetPidAverage("SAE.ECT", avg) &&
+                (avg.MetricValue != 2 * avg.EnglishValue || avg.EnglishValue < 0 ||
+                 avg.EnglishValue > kFrames)) {
+                ++torn;
+            }
+            uint32_t count = LogFileApiGetFrameCount();
+            if (count < lastCount) ++torn;
+            lastCount = count;
+            if (count > 0 && LogFileApiGetFrameValue(count - 1, 2, v) &&
+                !IsWholeLogTestValue(v, "SAE.ECT")) {
+                ++torn;
+            }
+        }
+    });
+    {
+        Recorder worker(0, kFrames, false);
+        worker.Join();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0u);
+    EXPECT_GT(reads, 0u);
+    ASSERT_EQ(LogFileApiGetFrameCount(), kFrames);
+    ObdiiPidValue v;
+    ASSERT_TRUE(LogFileApiGetPidMaximum("SAE.RPM", v));
+    EXPECT_EQ(v.EnglishValue, kFrames - 1);
+    for (uint32_t i = 0; i < kFrames; i += 111) {
+        ASSERT_TRUE(LogFileApiGetFrameValueByPid(i, "SAE.RPM", v));
+        EXPECT_EQ(v.TimeStamp, i);
+        EXPECT_TRUE(IsWholeLogTestValue(v, "SAE.RPM"));
+    }
+}
+
+TEST_F(LogFileApiThreadsTest, RecordingDoesNotWaitForALongSave) {
+    const uint32_t kSaved = 300;
+    for (uint32_t k = 0; k < kSaved; ++k) RecordFrame(k);
+    LogTestFormat::frameDelayUs = 2000;  // 0.6 s of writing
+    MemoryStream stream;
+    ASSERT_EQ(stream.Open(BaseString(), kStreamRead | kStreamWrite, kStreamCreateAlways), 0);
+
+    // The worker starts with the writer's first progress report, when the save has begun.
+    std::atomic<bool> started{false};
+    LogProgressCallback open = [](double, void* user) {
+        *static_cast<std::atomic<bool>*>(user) = true;
+        return 1;
+    };
+    Recorder worker(kSaved, 1000000, true, &started);
+    auto begin = Clock::now();
+    ASSERT_EQ(LogFileApiWriteStream(&stream, nullptr, open, &started), kLogOk);
+    double saveMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    uint32_t duringSave = worker.Next() - kSaved;
+    worker.Stop();
+    worker.Join();
+
+    EXPECT_GE(saveMs, 500.0);
+    EXPECT_GT(duringSave, 50u) << "frames recorded while the save ran";
+    RecordProperty("save_ms", std::to_string(saveMs));
+    RecordProperty("longest_frame_ms", std::to_string(worker.LongestMs()));
+    // Held behind the save, one frame would wait about as long as the save itself.
+    EXPECT_LT(worker.LongestMs(), saveMs / 3) << "save took " << saveMs << " ms";
+    EXPECT_EQ(LogFileApiGetFrameCount(), worker.Next());
+
+    // The file holds exactly the log as it was when the save began.
+    LogTestFormat::frameDelayUs = 0;
+    LogTestFormat saved;
+    ASSERT_EQ(stream.Seek(0, kSeekBegin), 0);
+    ASSERT_EQ(saved.Read(&stream, nullptr, nullptr, nullptr), kLogOk);
+    ASSERT_EQ(saved.GetFrameCount(), kSaved);
+    for (uint32_t i = 0; i < kSaved; ++i) {
+        ObdiiPidValue v;
+        ASSERT_TRUE(saved.GetFrameValue(i, 1, v));
+        EXPECT_EQ(v.TimeStamp, i);
+        EXPECT_TRUE(IsWholeLogTestValue(v, "SAE.VSS"));
+    }
+}
+
+TEST_F(LogFileApiThreadsTest, RecordingDoesNotWaitForALongOpen) {
+    const uint32_t kInFile = 300;
+    TempFolder folder;
+    std::string path = folder.Path("old.lgf");
+    for (uint32_t k = 0; k < kInFile; ++k) RecordFrame(k);
+    ASSERT_EQ(LogFileApiSaveFile(path.c_str(), nullptr, nullptr, nullptr), kLogOk);
+    LogFileApiClear();
+    LogFileApiSetStartTime(10000);
+    LogFileApiBeginFrame(10000);
+
+    LogTestFormat::frameDelayUs = 2000;
+    Recorder worker(100000, 1000000, true);
+    auto begin = Clock::now();
+    ASSERT_EQ(LogFileApiOpenFile(path.c_str(), nullptr, nullptr, nullptr), kLogOk);
+    double openMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    uint32_t opened = worker.Next();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    worker.Stop();
+    worker.Join();
+
+    EXPECT_GE(openMs, 500.0);
+    EXPECT_GT(opened - 100000, 50u) << "frames recorded while the file was read";
+    RecordProperty("open_ms", std::to_string(openMs));
+    RecordProperty("longest_frame_ms", std::to_string(worker.LongestMs()));
+    EXPECT_LT(worker.LongestMs(), openMs / 3) << "open took " << openMs << " ms";
+    // The opened log, then whatever the worker recorded after the exchange.
+    uint32_t count = LogFileApiGetFrameCount();
+    ASSERT_GE(count, kInFile);
+    ObdiiPidValue v;
+    for (uint32_t i = 0; i < kInFile; ++i) {
+        ASSERT_TRUE(LogFileApiGetFrameValueByPid(i, "SAE.ECT", v));
+        ASSERT_EQ(v.TimeStamp, i);
+    }
+    for (uint32_t i = kInFile; i < count; ++i) {
+        ASSERT_TRUE(LogFileApiGetFrameValueByPid(i, "SAE.ECT", v));
+        EXPECT_GE(v.TimeStamp, 100000u);
+        EXPECT_TRUE(IsWholeLogTestValue(v, "SAE.ECT"));
+    }
+}
+
+}  // namespace
