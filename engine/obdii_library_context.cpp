@@ -1,6 +1,10 @@
 #include "engine/obdii_library_context.h"
 
-ObdiiLibraryContext::ObdiiLibraryContext() : language_("EN"), scriptHost_(ObdiiGetScriptHost()) {}
+#include "engine/obdii_parameter_set.h"
+
+ObdiiLibraryContext::ObdiiLibraryContext() : language_("EN"), scriptHost_(ObdiiGetScriptHost()) {
+    parameterSet_.Reset(new ObdiiParameterSet(this));
+}
 
 ObdiiLibraryContext::~ObdiiLibraryContext() {
     // The scan mode goes first: it works on the parameter set. The parameter set's PIDs release

@@ -1,0 +1,147 @@
+#include "script_fixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "engine/obdii_log.h"
+#include "script/obdii_pid_scripts.h"
+#include "script/script_engine_host.h"
+
+FakePid::FakePid(const char* id) : uniqueId(id) {}
+
+FakePid::~FakePid() = default;
+
+bool FakePid::GetValidEcuRawValue(uint32_t address, ObdiiRawValue* out) const {
+    for (const auto& ecu : ecus) {
+        if (ecu.first == address) {
+            *out = ecu.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FakePid::RemoveValidEcu(uint32_t address) {
+    ecus.erase(std::remove_if(ecus.begin(), ecus.end(),
+                              [&](const std::pair<uint32_t, ObdiiRawValue>& ecu) {
+                                  return ecu.first == address;
+                              }),
+               ecus.end());
+}
+
+BaseString FakePid::LookupEnumString(uint32_t number) const {
+    auto it = enumTexts.find(number);
+    return BaseString(it == enumTexts.end() ? "Unknown ENM Value" : it->second.c_str());
+}
+
+ObdiiScriptPid* FakeLookup::FindPid(const char* uniqueId) {
+    auto it = pids.find(uniqueId);
+    return it == pids.end() ? nullptr : it->second;
+}
+
+bool FakeLookup::GetVehicleVariable(const char* name, BaseString* out) {
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto it = variables.find(key);
+    if (it == variables.end()) return false;
+    out->AssignText(it->second.c_str());
+    return true;
+}
+
+namespace {
+
+std::mutex gLogMutex;
+std::vector<CapturedLine> gLines;
+std::vector<std::string> gTraceLines;
+
+void RecordLine(uint32_t level, const char* text) {
+    std::lock_guard<std::mutex> hold(gLogMutex);
+    gLines.push_back({level, text});
+}
+
+void RecordTrace(const char* text) {
+    std::lock_guard<std::mutex> hold(gLogMutex);
+    gTraceLines.push_back(text);
+}
+
+bool InstallHost() {
+    InstallScriptEngineHost();
+    return true;
+}
+
+}  // namespace
+
+ScriptLogCapture::ScriptLogCapture() {
+    Clear();
+    ObdiiSetLogLevel(9);
+    ObdiiEnableTrace(true);
+    ObdiiSetLogCallback(&RecordLine);
+    ObdiiSetTraceCallback(&RecordTrace);
+}
+
+ScriptLogCapture::~ScriptLogCapture() {
+    ObdiiSetLogCallback(nullptr);
+    ObdiiSetTraceCallback(nullptr);
+    ObdiiSetLogLevel(0);
+    ObdiiEnableTrace(false);
+    Clear();
+}
+
+std::vector<CapturedLine> ScriptLogCapture::Lines() const {
+    std::lock_guard<std::mutex> hold(gLogMutex);
+    return gLines;
+}
+
+std::vector<std::string> ScriptLogCapture::TraceLines() const {
+    std::lock_guard<std::mutex> hold(gLogMutex);
+    return gTraceLines;
+}
+
+bool ScriptLogCapture::Contains(uint32_t level, const std::string& text) const {
+    std::lock_guard<std::mutex> hold(gLogMutex);
+    return std::any_of(gLines.begin(), gLines.end(), [&](const CapturedLine& line) {
+        return line.level == level && line.text == text;
+    });
+}
+
+void ScriptLogCapture::Clear() {
+    std::lock_guard<std::mutex> hold(gLogMutex);
+    gLines.clear();
+    gTraceLines.clear();
+}
+
+ScriptTestEngine::ScriptTestEngine()
+    : installed_(InstallHost()), createResult_(library_.CreateScriptRuntimes()) {}
+
+ScriptTestEngine::~ScriptTestEngine() {
+    for (FakePid* pid : used_) ObdiiReleasePidScripts(&library_, pid);
+    library_.DestroyScriptRuntimes();
+    ObdiiSetScriptHost(nullptr);
+}
+
+ObdiiResultCode ScriptTestEngine::RunStep(FakePid* pid, uint32_t kind) {
+    if (std::find(used_.begin(), used_.end(), pid) == used_.end()) used_.push_back(pid);
+    ObdiiCompilePidScripts(&library_, pid);
+    return ObdiiRunPidStep(&library_, pid, kind);
+}
+
+ObdiiResultCode ScriptTestEngine::RunScript(FakePid* pid, uint32_t kind, const std::string& text) {
+    if (ScriptObject* old = pid->compiled[kind]) {
+        pid->compiled[kind] = nullptr;
+        library_.GetScriptHost()->ReleaseScript(&library_, ObdiiScriptHost::kPidScriptEngine, old);
+    }
+    pid->texts[kind].AssignText(text.c_str());
+    return RunStep(pid, kind);
+}
+
+void ScriptTestEngine::Release(FakePid* pid) {
+    ObdiiReleasePidScripts(&library_, pid);
+    used_.erase(std::remove(used_.begin(), used_.end(), pid), used_.end());
+}
+
+ObdiiRawValue RawBytes(std::vector<uint8_t> bytes, int32_t bitLength, int32_t byteOrder) {
+    return ObdiiRawValueFromBytes(static_cast<uint32_t>(bytes.size()), bytes.data(), bitLength,
+                                  byteOrder);
+}
