@@ -1,6 +1,7 @@
 // The two factories that build a driver from its type name.
 #include <strings.h>
 
+#include "adaptors/elm32x_driver.h"
 #include "adaptors/interface_base.h"
 #include "adaptors/ports/data_port.h"
 #include "engine/obdii_log.h"
@@ -19,7 +20,7 @@ struct DriverType {
 // Autotap, Ozen, J2534, AVT838, AVT841). Each driver adds its row when it is built; a type
 // without a row is refused with 112.
 const DriverType kDriverTypes[] = {
-    {nullptr, false, nullptr},
+    {"ELM", true, &NewObdiiInterfaceElm32x},
 };
 
 const DriverType* FindDriverType(const BaseString& type) {

@@ -61,6 +61,14 @@ bool WaitFor(int fd, short events, int wait_ms) {
   }
 }
 
+bool HungUp(int fd) {
+  pollfd p = {fd, POLLIN, 0};
+  while (poll(&p, 1, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool IsDigits(const char* s) {
   if (*s == 0) return false;
   for (; *s; ++s) {
@@ -151,12 +159,16 @@ int Read(int fd, void* buffer, unsigned size, int wait_ms, int* error) {
   for (int attempt = 0;; ++attempt) {
     ssize_t n = read(fd, buffer, size);
     if (n > 0) return static_cast<int>(n);
-    if (n == 0) {  // end of file: the far end hung up
-      *error = EIO;
-      return -1;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    if (n == 0) {
+      // A raw tty with VMIN = VTIME = 0 answers 0 when it has no data, and a hung-up tty
+      // answers 0 too; only the hang-up sets POLLHUP.
+      if (HungUp(fd)) {
+        *error = EIO;
+        return -1;
+      }
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
       *error = errno;
       return -1;
     }
