@@ -242,7 +242,8 @@ TEST_F(LogFileApiTest, ReaderResultsPassThrough) {
 }
 
 TEST_F(LogFileApiTest, DocumentWithoutFormatsKeepsBothLogAndFile) {
-    LogLibrarySetDocumentFactory(nullptr);  // the bare document: no reader, no writer
+    // The bare document: no reader, no writer.
+    LogLibrarySetDocumentFactory([]() -> LogDocument* { return new LogDocument; });
     Record(0, 2);
     std::string path = folder_.Path("old.lgf");
     std::ofstream(path) << "previous";
