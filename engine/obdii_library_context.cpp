@@ -1,9 +1,51 @@
 #include "engine/obdii_library_context.h"
 
+#include "adaptors/interface_base.h"
+#include "engine/obdii_diagnostic_system.h"
+#include "engine/obdii_dtc.h"
+#include "engine/obdii_dtc_service.h"
+#include "engine/obdii_o2_service.h"
 #include "engine/obdii_parameter_set.h"
+#include "engine/obdii_pid.h"
+#include "engine/obdii_vehicle.h"
+#include "script/obdii_script_pid.h"
+#include "storage/vehicle_info_xml.h"
+
+namespace {
+
+class ContextScriptLookup : public ObdiiPidScriptLookup {
+public:
+    explicit ContextScriptLookup(ObdiiLibraryContext* context) : context_(context) {}
+
+    ObdiiScriptPid* FindPid(const char* uniqueId) override {
+        ObdiiParameterSet* set = context_->GetParameterSet();
+        return set != nullptr ? set->Find(uniqueId) : nullptr;
+    }
+    bool GetVehicleVariable(const char* name, BaseString* value) override {
+        ObdiiVehicle* vehicle = context_->GetVehicle();
+        if (vehicle == nullptr || !vehicle->IsSelected()) {
+            if (value) value->Clear();
+            return false;
+        }
+        return vehicle->GetVehicleVariableString(name, value);
+    }
+
+private:
+    ObdiiLibraryContext* context_;
+};
+
+}  // namespace
 
 ObdiiLibraryContext::ObdiiLibraryContext() : language_("EN"), scriptHost_(ObdiiGetScriptHost()) {
+    dtcService_.Reset(new ObdiiDtcService);
+    dtcList_.Reset(new ObdiiDtcList);
     parameterSet_.Reset(new ObdiiParameterSet(this));
+    o2Service_.Reset(new ObdiiO2Service);
+    moduleInfo_.Reset(new VehicleModuleInfoXml);
+    vehicle_.Reset(new ObdiiVehicle);
+    scriptLookup_.Reset(new ContextScriptLookup(this));
+    // The link layer's vehicle ping on a silent link pings the current diagnostic system.
+    ObdiiInterface::SetDiagnosticSystemPing(&ObdiiDiagnosticSystem::PingForInterface);
 }
 
 ObdiiLibraryContext::~ObdiiLibraryContext() {

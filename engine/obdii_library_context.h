@@ -26,6 +26,7 @@ class ObdiiVehicle;
 class ObdiiScanMode;
 class ObdiiAuxInput;
 class ObdiiDatabase;
+class ObdiiPidScriptLookup;
 
 // The object that holds all state of the engine. The facade owns one; every engine object that
 // needs a neighbour keeps a pointer to it. Only the worker thread touches it.
@@ -53,15 +54,27 @@ public:
     ObdiiDiagnosticSystem* GetDiagnosticSystem() const { return diagnosticSystem_; }
     void SetDiagnosticSystem(ObdiiDiagnosticSystem* system) { diagnosticSystem_ = system; }
 
-    // Owned members of units that are not part of the engine core yet; null until those units
-    // create them here.
+    // The trouble-code and monitor/oxygen-sensor services, the trouble-code list, the parameter
+    // set, the module-information document (empty) and the vehicle (no vehicle selected) exist
+    // from construction on.
     ObdiiDtcService* GetDtcService() const { return dtcService_.Get(); }
     ObdiiO2Service* GetO2Service() const { return o2Service_.Get(); }
     ObdiiDtcList* GetDtcList() const { return dtcList_.Get(); }
     ObdiiParameterSet* GetParameterSet() const { return parameterSet_.Get(); }
-    VehicleModuleInfoXml* GetModuleInfo() const { return moduleInfo_.Get(); }
-    ObdiiPluginList* GetPluginList() const { return pluginList_.Get(); }
     ObdiiVehicle* GetVehicle() const { return vehicle_.Get(); }
+    VehicleModuleInfoXml* GetModuleInfo() const { return moduleInfo_.Get(); }
+    // Replaces the document (the previous one is deleted).
+    template <typename D>
+    void SetModuleInfo(D* document) {
+        moduleInfo_.Reset(document);
+    }
+    // Null until the plugin unit creates it here.
+    ObdiiPluginList* GetPluginList() const { return pluginList_.Get(); }
+
+    // What the definition-database scripts look up beyond their own PID: the parameter set's
+    // PIDs by unique id and the selected vehicle's variables. The script host installs it in the
+    // PID-script context it creates for this library context (ObdiiPidScriptContext::SetLookup).
+    ObdiiPidScriptLookup* GetPidScriptLookup() const { return scriptLookup_.Get(); }
 
     ObdiiEventCallbacks* GetEventCallbacks() { return &eventCallbacks_; }
     ObdiiMessageList* GetResponseList() { return &responseList_; }
@@ -128,6 +141,7 @@ private:
     ObdiiEventCallbacks eventCallbacks_;
     ObdiiOwnedPtr<ObdiiPluginList> pluginList_;
     ObdiiOwnedPtr<ObdiiVehicle> vehicle_;
+    ObdiiOwnedPtr<ObdiiPidScriptLookup> scriptLookup_;
     ObdiiOwnedPtr<ObdiiScanMode> scanMode_;
     PtrArray auxInputs_;
     ObdiiOwnedPtr<ObdiiAuxInput> dataImport_;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/obdii_dtc.h"
 #include "engine/obdii_script_host.h"
+#include "engine/obdii_vehicle.h"
+#include "storage/vehicle_info_xml.h"
 
 // Stand-ins for the script host's objects, which the engine only holds.
 class ScriptRuntime {
@@ -116,7 +119,14 @@ TEST(ObdiiLibraryContext, NewContext) {
     EXPECT_STREQ("EN", language.c_str());
     EXPECT_EQ(nullptr, context.GetInterface());
     EXPECT_EQ(nullptr, context.GetDiagnosticSystem());
-    EXPECT_EQ(nullptr, context.GetVehicle());
+    ASSERT_NE(nullptr, context.GetVehicle());
+    EXPECT_FALSE(context.GetVehicle()->IsSelected());
+    EXPECT_NE(nullptr, context.GetDtcService());
+    EXPECT_NE(nullptr, context.GetO2Service());
+    ASSERT_NE(nullptr, context.GetDtcList());
+    EXPECT_EQ(0u, context.GetDtcList()->GetCount());
+    ASSERT_NE(nullptr, context.GetModuleInfo());
+    EXPECT_EQ(0u, context.GetModuleInfo()->GetEcuCount());
     EXPECT_EQ(nullptr, context.GetScanMode());
     EXPECT_EQ(nullptr, context.GetDataImport());
     EXPECT_EQ(0u, context.GetAuxInputCount());
