@@ -1,0 +1,281 @@
+// Live PIDs per second of the whole engine: the facade's logging (scan mode, database PIDs with
+// their conversion scripts, ELM32x driver, serial port) against the stand-alone simulated
+// ELM327 on a pseudo-terminal at 115200 baud, the vehicle answering at once, driven as the
+// shell's worker drives it (one engine step, a zero-length yield, again). The same run first
+// measures the driver alone on a simulator of its own, one Mode $01 request and its answer at a
+// time, as the driver's own benchmark does; the ratio of the two is what the engine costs.
+// The goal is a ratio of at least 0.9. The worker's CPU use while logging (user and system time
+// of the thread over the wall time) is reported too, and the ratio to the scan mode's worker
+// run on its own, which is the facade's share of the cost.
+//
+// Arguments: the number of PIDs logged (1: vehicle speed, as the driver's exchange; 3: engine
+// speed, vehicle speed and coolant temperature).
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "adaptors/elm32x_driver.h"
+#include "adaptors/ports/serial_port.h"
+#include "base/clock.h"
+#include "engine/obdii_internal_api.h"
+#include "engine/obdii_library_context.h"
+#include "engine/obdii_options.h"
+#include "engine/obdii_pid.h"
+#include "engine/obdii_scan_mode.h"
+#include "engine/obdii_vehicle.h"
+#include "script/script_engine_host.h"
+#include "storage/pass_phrases.h"
+
+extern char** environ;
+
+namespace {
+
+const uint32_t kMeasureMs = 4000;
+
+// The simulator program beside this one, started with its arguments; it prints the
+// pseudo-terminal it listens on and runs until it is told to stop.
+// The folder of this program, with its trailing "/".
+std::string ProgramFolder() {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return std::string();
+    self[n] = '\0';
+    const std::string path(self);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+class SimulatorProcess {
+public:
+    ~SimulatorProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+
+    // The device path, or empty when the program could not be started.
+    std::string Start(const std::vector<std::string>& args) {
+        const std::string program = ProgramFolder() + "elm327_sim";
+        if (access(program.c_str(), X_OK) != 0) return std::string();
+        int fds[2];
+        if (pipe(fds) != 0) return std::string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int spawned =
+            posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+        if (spawned != 0) {
+            pid_ = -1;
+            return std::string();
+        }
+        std::string text;
+        pollfd p = {out_, POLLIN, 0};
+        while (text.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
+            char buffer[256];
+            const ssize_t got = read(out_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        const size_t at = text.find("/dev/");
+        if (at == std::string::npos) return std::string();
+        return text.substr(at, text.find_first_of(" \n", at) - at);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+};
+
+const std::vector<std::string> kSimulatorArgs = {"--latency", "0"};
+
+// ---- The driver alone ----
+
+bool Exchange(ObdiiInterfaceElm32x* driver) {
+    ObdiiJ1979Message request(0x01, 0x0D);
+    request.SetValidProtocolsFromCode(kProtocolAllObdii);
+    ObdiiMessage answer;
+    driver->SetExpectedResponseCount(1);
+    return driver->SendObdiiMessage(request, true) != 0 &&
+           driver->ReceiveResponse(request, &answer, 1000) == 1;
+}
+
+// Exchanges per second over kMeasureMs; 0 when the driver could not connect at 115200.
+double DriverPidsPerSecond() {
+    SimulatorProcess simulator;
+    const std::string device = simulator.Start(kSimulatorArgs);
+    if (device.empty()) return 0;
+    ObdiiInterfaceElm32x driver(BaseString("ELM"),
+                                CreateSerialDataPort(BaseString(device.c_str())));
+    if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess ||
+        driver.GetDetectedBaudRate() != 115200 || !Exchange(&driver))
+        return 0;
+    uint64_t done = 0;
+    Stopwatch watch;
+    watch.Start();
+    while (watch.ElapsedMs() < kMeasureMs) {
+        if (!Exchange(&driver)) return 0;
+        ++done;
+    }
+    return done * 1000.0 / watch.ElapsedMs();
+}
+
+// ---- The whole engine ----
+
+uint64_t gValues = 0;
+
+int32_t CountValues(uint32_t flags, void*) {
+    if (flags == ObdiiEventCallbacks::kLoggingPidValue) ++gValues;
+    return 0;
+}
+
+double ThreadCpuMs() {
+    rusage usage;
+    if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+struct EngineFigures {
+    double pidsPerSecond = 0;
+    double cpuPercent = 0;
+    double scanModeOnlyPidsPerSecond = 0;  // the scan mode's worker called without the facade
+    const char* error = nullptr;
+};
+
+EngineFigures EnginePidsPerSecond(int pidCount) {
+    EngineFigures figures;
+    SimulatorProcess simulator;
+    const std::string device = simulator.Start(kSimulatorArgs);
+    if (device.empty()) {
+        figures.error = "elm327_sim could not be started (is it built beside this program?)";
+        return figures;
+    }
+    ObdiiInternalAPI api;
+    if (api.Initialize("EN") != kObdiiSuccess) {
+        figures.error = "no script engine";
+        return figures;
+    }
+    api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountValues);
+    const BaseString pass = GetDefinitionDatabasePassPhrase();
+    for (const char* name : {"pobdii.000", "pobdii.001", "pobdii.002", "pobdii.003"}) {
+        // The build tree's data folder, beside bin/ as when installed.
+        const std::string path = ProgramFolder() + "../share/orvanetessold/" + name;
+        if (api.LoadDatabase(path.c_str(), pass.c_str()) != kObdiiSuccess) {
+            figures.error = "the definition databases are missing";
+            return figures;
+        }
+    }
+    api.SelectVehicle("", "", "", "", "", ObdiiVehicle::kFlagGenericObdii);
+    api.LoadParameterSet();
+    const std::pair<uint32_t, double> options[] = {
+        {ObdiiOptions::kKeepAliveInterval, 2500}, {ObdiiOptions::kPriority2FrameWaitCount, 10},
+        {ObdiiOptions::kPriority3FrameWaitCount, 5}, {ObdiiOptions::kResponseTimeout, 300},
+        {ObdiiOptions::kWorkerTimeout, 10}};
+    for (const auto& option : options) api.SetOption(option.first, option.second);
+    ObdiiConnectionInfo connection;
+    connection.InterfaceType = "ELM";
+    connection.InterfaceName = "ELM327";
+    connection.PortName = device.c_str();
+    connection.DiagnosticSystemId = "OBDII_GENERIC";
+    if (api.OpenConnection(connection) != kObdiiSuccess) {
+        figures.error = "no connection";
+        return figures;
+    }
+    api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
+    StringArray ids;
+    const char* const all[] = {"SAE.VSS", "SAE.RPM", "SAE.ECT"};
+    for (int i = 0; i < pidCount && i < 3; ++i) ids.Add(BaseString(all[i]));
+    if (api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids) != kObdiiSuccess) {
+        figures.error = "logging did not start";
+        return figures;
+    }
+    // Past the first frames, then measured as the shell's worker loop runs it.
+    gValues = 0;
+    while (gValues < 20) {
+        api.ObdiiWorker();
+        std::this_thread::yield();
+    }
+    const uint64_t first = gValues;
+    const double cpuBefore = ThreadCpuMs();
+    Stopwatch watch;
+    watch.Start();
+    while (watch.ElapsedMs() < kMeasureMs) {
+        api.ObdiiWorker();
+        std::this_thread::yield();
+    }
+    const double wallMs = watch.ElapsedMs();
+    figures.cpuPercent = (ThreadCpuMs() - cpuBefore) / wallMs * 100.0;
+    figures.pidsPerSecond = (gValues - first) * 1000.0 / wallMs;
+    // The same loop on the scan mode alone: what the facade's own part of the step costs.
+    ObdiiScanMode* scanMode = api.GetContext()->GetScanMode();
+    const uint64_t before = gValues;
+    watch.Start();
+    while (watch.ElapsedMs() < kMeasureMs) {
+        scanMode->Worker();
+        std::this_thread::yield();
+    }
+    figures.scanModeOnlyPidsPerSecond = (gValues - before) * 1000.0 / watch.ElapsedMs();
+    api.StopLogging();
+    api.CloseConnection();
+    return figures;
+}
+
+void BM_EnginePidsPerSecond(benchmark::State& state) {
+    const int pidCount = static_cast<int>(state.range(0));
+    double driver = 0;
+    EngineFigures engine;
+    for (auto _ : state) {
+        driver = DriverPidsPerSecond();
+        engine = EnginePidsPerSecond(pidCount);
+    }
+    if (driver == 0) {
+        state.SkipWithError("the driver alone did not connect at 115200 baud");
+        return;
+    }
+    if (engine.error) {
+        state.SkipWithError(engine.error);
+        return;
+    }
+    state.counters["driver_pids_per_s"] = driver;
+    state.counters["engine_pids_per_s"] = engine.pidsPerSecond;
+    state.counters["ratio_to_driver"] = engine.pidsPerSecond / driver;
+    state.counters["worker_cpu_percent"] = engine.cpuPercent;
+    state.counters["ratio_to_scan_mode"] = engine.pidsPerSecond / engine.scanModeOnlyPidsPerSecond;
+}
+
+BENCHMARK(BM_EnginePidsPerSecond)
+    ->Arg(1)
+    ->Arg(3)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallScriptEngineHost();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,237 @@
+// ObdiiInternalAPI: the one entry point of the OBD-II engine.
+//
+// The shell makes one facade at start-up (after InstallScriptEngineHost, so that its context
+// keeps the script host), installs the nine callbacks and from then on calls it only from the
+// OBD-II worker thread; Initialize belongs there too, since the script runtimes it creates may
+// only be used on the thread that created them. Every command of the worker's queue is one
+// facade call; whenever the queue is empty the worker calls ObdiiWorker, one short engine step
+// that keeps the link alive, notices a lost vehicle link and advances the active scan mode.
+//
+// The facade keeps no state beyond its engine context: each method checks its preconditions,
+// delegates to the context's parts and answers an ObdiiResultCode. Preconditions, tested in
+// this order where several apply: a vehicle is selected (else 70), an interface exists (else
+// 107), no scan mode exists (else 705). Nothing here locks: only the worker calls it.
+//
+// Calling order: construct; Initialize; SetCallback for slots 0-8; UnloadDatabases and
+// LoadDatabase per definition-database file; GetVehicleSelectionLists / FindVehicleKey;
+// SelectVehicle; GetDiagnosticSystemList; LoadParameterSet; SetOption for the connection
+// options (7 = 10 before every connection); OpenConnection; requests and StartLogging ...
+// StopLogging; CloseConnection; Uninitialize; destruction.
+#ifndef ORV_ENGINE_OBDII_INTERNAL_API_H
+#define ORV_ENGINE_OBDII_INTERNAL_API_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/arrays.h"
+#include "base/base_string.h"
+#include "base/xml/xml_handles.h"
+#include "engine/obdii_event_callbacks.h"
+#include "engine/obdii_o2_service.h"
+#include "engine/obdii_pid_info.h"
+#include "engine/obdii_pid_value.h"
+#include "engine/obdii_protocol.h"
+#include "engine/obdii_result_code.h"
+
+class ObdiiDiagnosticSystem;
+class ObdiiLibraryContext;
+
+// What OpenConnection connects through. Type names are compared without regard to case;
+// "DUMMY" is the null interface, which needs no vehicle, port or diagnostic system.
+struct ObdiiConnectionInfo {
+    BaseString InterfaceType;       // "ELM", ... or "DUMMY"
+    BaseString InterfaceName;
+    BaseString PortName;            // a port name of the data-port factory, or "AUTO"
+    BaseString DiagnosticSystemId;  // one of GetDiagnosticSystemList's ids
+};
+
+class ObdiiInternalAPI {
+public:
+    // Connection states of callback slot 7 (ObdiiEventCallbacks bits).
+    static constexpr uint32_t kStateAdaptorOnly = ObdiiEventCallbacks::kAdaptorPresent;
+    static constexpr uint32_t kStateConnected =
+        ObdiiEventCallbacks::kAdaptorPresent | ObdiiEventCallbacks::kVehicleConnected;
+    // The pause of the lost-link path between asking the adaptor and telling the GUI.
+    static constexpr uint32_t kLostLinkPauseMs = 50;
+
+    ObdiiInternalAPI();  // creates the context
+    // Closes a link left open, Uninitialize, then the context and all it owns.
+    virtual ~ObdiiInternalAPI();
+
+    // Both answer the same context.
+    ObdiiLibraryContext* GetLibraryContext() const { return context_; }
+    ObdiiLibraryContext* GetContext() const { return context_; }
+
+    // ---- Set-up and databases ----
+    // Stores the language, then creates the two script runtimes: 0, or 50 when that fails
+    // (the facade is then unusable).
+    ObdiiResultCode Initialize(const char* language);
+    // UnloadDatabases. Always 0.
+    ObdiiResultCode Uninitialize();
+    // Stores a slot's function; 54 (nothing stored) for a slot above 8.
+    ObdiiResultCode SetCallback(uint32_t slot, ObdiiEventCallbacks::Function function);
+    template <typename F>
+    ObdiiResultCode SetCallback(uint32_t slot, F function) {
+        return SetCallback(slot, reinterpret_cast<ObdiiEventCallbacks::Function>(function));
+    }
+    ObdiiResultCode SetCallback(uint32_t slot, std::nullptr_t) {
+        return SetCallback(slot, static_cast<ObdiiEventCallbacks::Function>(nullptr));
+    }
+    // 0, 600 unknown or read-only option, 602 not a number.
+    ObdiiResultCode SetOption(uint32_t id, double value);
+    // Opens one definition database and appends it to the list: 0; 307 when no reader could
+    // be made; 308 when the file does not open (the reader is deleted).
+    ObdiiResultCode LoadDatabase(const char* path, const char* password);
+    // Deletes every database, front first. Always 0.
+    ObdiiResultCode UnloadDatabases();
+    // The four lists of every database, without exact duplicates, sorted ignoring case.
+    ObdiiResultCode GetVehicleSelectionLists(const char* year, const char* make,
+                                             const char* model, const char* type,
+                                             StringArray* years, StringArray* makes,
+                                             StringArray* models, StringArray* types);
+    // The first database whose query runs gives the key (left unchanged when that database has
+    // no such vehicle); 53 when no database's query runs.
+    ObdiiResultCode FindVehicleKey(const char* year, const char* make, const char* model,
+                                   const char* type, BaseString* key);
+    // Selects the vehicle and loads its diagnostic systems (310 on a failure) and its
+    // variables (312); a current diagnostic system that the new vehicle lacks closes the
+    // connection.
+    ObdiiResultCode SelectVehicle(const char* year, const char* make, const char* model,
+                                  const char* type, const char* obdiiKey, uint32_t flags);
+    // Id and name of every diagnostic system of the vehicle, in order; 70 without a vehicle.
+    ObdiiResultCode GetDiagnosticSystemList(StringArray* ids, StringArray* names);
+
+    // ---- Connection ----
+    // 0; 70 no vehicle; 80 unknown diagnostic system; 112 no driver for the type (automatic
+    // port search); otherwise the codes of the port factory and of the driver. A failure after
+    // the driver was made leaves no interface and reports (3, 0) through slot 7.
+    ObdiiResultCode OpenConnection(const ObdiiConnectionInfo& connection);
+    // Closes and deletes the interface and reports (7, 0). Always 0. A running scan mode is
+    // not stopped: the shell stops logging first.
+    ObdiiResultCode CloseConnection();
+    bool IsConnected() const;
+    // The interface's current protocol, 0 when not connected.
+    ObdiiProtocolCode GetActiveProtocol() const;
+    // The name the interface's data port uses in log lines, empty without one.
+    const BaseString& GetDataPortName(BaseString* name) const;
+
+    // ---- Engine step ----
+    // One step: interface keep-alive, session keep-alives, lost-link handling, then the scan
+    // mode for at most option 7 ms. 10 when something was done, else 0.
+    ObdiiResultCode ObdiiWorker();
+    static const char* GetResultCodeText(ObdiiResultCode code);
+
+    // ---- Vehicle information and modules ----
+    // Vehicle; the VIN methods of the vehicle's first diagnostic system into a fresh
+    // document: 0 with the first VIN found, 201 when none was; 107 without an interface, 80
+    // when the vehicle has no diagnostic system.
+    ObdiiResultCode ReadVin(BaseString* vin);
+    // Vehicle; empties the module-information document, then every usable diagnostic system
+    // detects its ECU information into it. 0; 107 and 80 as above.
+    ObdiiResultCode ReadModuleInfo();
+    // The module-information document: its ECUs and their data items.
+    uint32_t GetModuleCount() const;
+    uint32_t GetModule(uint32_t index) const;  // the ECU address, 0 past the end
+    const BaseString& GetModuleName(BaseString* name, uint32_t index) const;
+    uint32_t GetModuleDataCount(uint32_t ecuAddress) const;
+    // 0, or 901 when the ECU or its item is missing.
+    ObdiiResultCode GetModuleData(uint32_t ecuAddress, uint32_t index, uint32_t* dataType,
+                                  BaseString* name, BaseString* value);
+
+    // ---- Trouble codes ----
+    // Link, vehicle; empties the trouble-code list, then every usable diagnostic system reads
+    // its stored (pending) codes into it; the systems' own results are not looked at.
+    ObdiiResultCode ScanCurrentTroubleCodes();
+    ObdiiResultCode ScanPendingTroubleCodes();
+    // Link, vehicle; every usable diagnostic system clears its codes; the list stays.
+    ObdiiResultCode ClearTroubleCodes();
+    uint32_t GetTroubleCodeCount() const;
+    // Code i of the list, its text ("P0301"), its description from the first diagnostic
+    // system that has one (empty when none has) and its status (0: the codes carry none);
+    // 54 past the end.
+    ObdiiResultCode GetTroubleCode(uint32_t index, BaseString* code, BaseString* description,
+                                   uint32_t* status);
+    // Table rows "<tr><td><b>maker</b></td><td>description</td></tr>" of every database's
+    // descriptions of the code for those manufacturers. The text stays valid until the next
+    // call; empty when nothing is found.
+    const char* GetTroubleCodeDescriptionHtml(const char* code, const StringArray& manufacturers);
+    // The manufacturers of every database's trouble-code tables, in database order, each once
+    // (case ignored, the first spelling kept).
+    const StringArray& GetTroubleCodeManufacturers(StringArray* list) const;
+
+    // ---- Monitors and oxygen sensors ----
+    // Vehicle; the services' codes (107 without an interface, 80 without a system).
+    ObdiiResultCode ReadMonitorStatus(ObdiiMonitorStatus* status);
+    ObdiiResultCode ReadO2SensorsPresent(ObdiiO2SensorLocations* locations);
+    // Mode $06 on ISO 15765, Mode $05 elsewhere; 107 without an interface.
+    ObdiiResultCode ReadO2SensorTestResults(uint32_t bank, uint32_t sensor, uint32_t layoutFlag,
+                                            ObdiiO2SensorTestResults* results);
+
+    // ---- Parameters ----
+    // Vehicle, idle; refills the parameter set: for each diagnostic system in order, every
+    // loaded database loads the system's parameter tables. 0, or 311 at the first failure.
+    ObdiiResultCode LoadParameterSet();
+    uint32_t GetParameterCount() const;
+    // 0, 400 no such PID. Texts are cut to the record's fields; parameter types of 10000 and
+    // above read 10000.
+    ObdiiResultCode GetParameterInfo(const char* uniqueId, ObdiiPidInfo* info) const;
+    // 401 for an index past the end.
+    ObdiiResultCode GetParameterInfoByIndex(uint32_t index, ObdiiPidInfo* info) const;
+    // The named PID takes the record's unit system, precisions and priority; 400 when none.
+    ObdiiResultCode SetParameterSettings(const ObdiiPidInfo& info);
+    ObdiiResultCode SetParameterUnitSystem(const char* uniqueId, uint32_t unitSystem);
+    ObdiiResultCode SetParameterPriority(const char* uniqueId, uint32_t priority);
+    // Link; one synchronous scan of the PID (of a freeze frame when asked): 0 with the value
+    // and its unique id; 400 no such PID; 404 a freeze frame of a PID that is not a database
+    // PID; the PID's codes.
+    ObdiiResultCode ScanParameter(const char* uniqueId, ObdiiPidValue* value, bool freezeFrame,
+                                  uint32_t frameNumber);
+    ObdiiResultCode ScanParameterByIndex(uint32_t index, ObdiiPidValue* value, bool freezeFrame,
+                                         uint32_t frameNumber);
+    // Link; the first PID of that data id (case ignored) that scans; 400 when none does.
+    ObdiiResultCode ScanParameterByDataId(const char* dataId, ObdiiPidValue* value);
+    // Vehicle, link, idle; primary then secondary validation of every PID, progress through
+    // slot 3 (0 to 90 and 90 to 100, then "" at 100). 0 also when the GUI cancels.
+    ObdiiResultCode ValidateParameters(uint32_t validationMode, void* userData);
+    // Every PID's valid ECUs under / from the node.
+    ObdiiResultCode SavePidInfoXml(XmlElementHandle node);
+    ObdiiResultCode LoadPidInfoXml(XmlElementHandle node);
+    // Removes every script PID (parameter type 2). Always 0.
+    ObdiiResultCode RemovePidScripts();
+
+    // ---- Logging ----
+    // Vehicle, link, not logging (710); 701 for an unknown logging mode; the scan mode's start
+    // codes (the scan mode is then deleted again).
+    ObdiiResultCode StartLogging(uint32_t loggingMode, const StringArray& uniqueIds);
+    // 709 when not logging; otherwise the scan mode's result. Stop deletes the scan mode.
+    ObdiiResultCode StopLogging();
+    ObdiiResultCode PauseLogging();
+    ObdiiResultCode ResumeLogging();
+    bool IsLogging() const;
+    // When logging started, in ms of local time; 0 when not logging.
+    int64_t GetLoggingStartTime() const;
+
+    // ---- Raw messages ----
+    // Vehicle, link; the bytes are the header (4 bytes on ISO 15765, else 3) and the data,
+    // sent unchanged: 206 when no data byte follows the header, 200 when it was not sent.
+    // Only the low 8 bits of the length count.
+    ObdiiResultCode SendCustomMessage(uint32_t length, const uint8_t* bytes);
+    // Vehicle, link; a functional mode/PID request with generated headers; 200 when it was
+    // not sent. The answer reaches the GUI through the terminal scan mode.
+    ObdiiResultCode SendJ1979Message(uint8_t mode, uint8_t pid);
+
+private:
+    ObdiiInternalAPI(const ObdiiInternalAPI&) = delete;
+    ObdiiInternalAPI& operator=(const ObdiiInternalAPI&) = delete;
+
+    bool HasVehicle() const;
+    // The vehicle's systems in order (none without a vehicle).
+    uint32_t GetSystemCount() const;
+    ObdiiDiagnosticSystem* GetSystem(uint32_t index) const;
+    // The lost-link path of the engine step.
+    void HandleLostLink();
+
+    ObdiiLibraryContext* context_;
+};
+
+#endif
