@@ -65,6 +65,8 @@ bool ScriptEngineHost::CreatePidScriptContext(ObdiiLibraryContext* library,
         delete created;
         return false;
     }
+    // Scripts find other PIDs and the vehicle's variables through the library context.
+    if (library != nullptr) created->SetLookup(library->GetPidScriptLookup());
     *context = created;
     return true;
 }
