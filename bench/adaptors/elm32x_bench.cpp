@@ -21,86 +21,20 @@
 #include <vector>
 
 #include "adaptors/elm32x_driver.h"
+#include "bench/adaptors/sim_process.h"
 #include "adaptors/ports/serial_port.h"
 #include "engine/obdii_log.h"
 
-extern char** environ;
-
 namespace {
 
-// The simulator program, started with its arguments; it prints the pseudo-terminal it listens
-// on and runs until it is told to stop.
-class SimulatorProcess {
- public:
-  ~SimulatorProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-
-  // The device path, or empty when the program could not be started.
-  std::string Start(const std::vector<std::string>& args) {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return std::string();
-    self[n] = '\0';
-    std::string program = std::string(self);
-    program = program.substr(0, program.rfind('/') + 1) + "elm327_sim";
-    if (access(program.c_str(), X_OK) != 0) return std::string();
-
-    int fds[2];
-    if (pipe(fds) != 0) return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-    if (spawned != 0) {
-      pid_ = -1;
-      return std::string();
-    }
-    // The first line names the device.
-    std::string text;
-    pollfd p = {out_, POLLIN, 0};
-    while (text.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
-      char buffer[256];
-      ssize_t got = read(out_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<size_t>(got));
-    }
-    const size_t at = text.find("/dev/");
-    if (at == std::string::npos) return std::string();
-    return text.substr(at, text.find_first_of(" \n", at) - at);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
+using benchsim::Exchange;
+using benchsim::SimulatorProcess;
 
 std::atomic<uint32_t> g_received_bytes{0};
 
 // Counts the bytes the port traces as received (level 9): "<port>: RECV: 0x.." per byte.
 void CountReceived(uint32_t, const char* text) {
   if (std::strstr(text, ": RECV: 0x") != nullptr) ++g_received_bytes;
-}
-
-bool Exchange(ObdiiInterfaceElm32x* driver) {
-  ObdiiJ1979Message request(0x01, 0x0D);
-  request.SetValidProtocolsFromCode(kProtocolAllObdii);
-  ObdiiMessage answer;
-  driver->SetExpectedResponseCount(1);
-  return driver->SendObdiiMessage(request, true) != 0 &&
-         driver->ReceiveResponse(request, &answer, 1000) == 1;
 }
 
 void BM_Elm32xPidsPerSecond(benchmark::State& state) {
