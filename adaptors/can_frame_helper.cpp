@@ -6,8 +6,8 @@
 #include "adaptors/interface_base.h"
 #include "base/base_string.h"
 #include "base/clock.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_message.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_message.h"
 
 namespace {
 

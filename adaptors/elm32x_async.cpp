@@ -10,8 +10,8 @@
 #include "adaptors/ports/data_port.h"
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
-#include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_event_callbacks.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 
@@ -529,7 +529,7 @@ ObdiiResultCode Elm32xAsyncWorker::TryNextBaudRate() {
 
 ObdiiResultCode Elm32xAsyncWorker::DetectionStatus() {
   ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectBaudRate_DetectionStatus()");
-  ObdiiLibraryContext* context = d_->GetContext();
+  ObdiiLinkHost* context = d_->GetContext();
   const char* trace_name = d_->GetDataPort()->GetTraceName();
   if (w_->last_result != kObdiiSuccess) {
     ObdiiLog(kLevel, "Failed to detect ELM interface on %s!", trace_name);

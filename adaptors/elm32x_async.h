@@ -9,8 +9,8 @@
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "base/clock.h"
-#include "engine/obdii_protocol.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_protocol.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiDataPort;
 

@@ -11,10 +11,10 @@
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
 #include "base/clock.h"
-#include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_options.h"
-#include "engine/obdii_translate.h"
+#include "engine/core/obdii_event_callbacks.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_options.h"
+#include "engine/core/obdii_translate.h"
 
 namespace {
 
@@ -412,7 +412,7 @@ bool ObdiiInterfaceElm32x::Elm327SetBaudRateDivisor(uint32_t divisor) {
 }
 
 double ObdiiInterfaceElm32x::ReadOption(uint32_t id, double fallback) const {
-  ObdiiLibraryContext* context = GetContext();
+  ObdiiLinkHost* context = GetContext();
   double value = 0.0;
   if (context == nullptr || context->GetOptions()->GetOptionFloat64(id, &value) != kObdiiSuccess) {
     return fallback;
@@ -746,7 +746,7 @@ bool ObdiiInterfaceElm32x::Elm32xIsReadyOrNotDevice() {
 }
 
 void ObdiiInterfaceElm32x::NotifyConnectionState(bool connected) {
-  ObdiiLibraryContext* context = GetContext();
+  ObdiiLinkHost* context = GetContext();
   if (context != nullptr) context->GetEventCallbacks()->NotifyConnectionState(1, connected ? 1 : 0);
 }
 

@@ -5,7 +5,7 @@
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/data_port.h"
 #include "base/clock.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 
 #include "adaptors/ports/data_port.h"
 #include "base/clock.h"
-#include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_options.h"
 
 namespace {
 

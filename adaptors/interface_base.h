@@ -12,14 +12,14 @@
 
 #include <cstdint>
 
+#include "adaptors/link_host.h"
 #include "base/base_string.h"
-#include "engine/obdii_message.h"
-#include "engine/obdii_protocol.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_message.h"
+#include "engine/core/obdii_protocol.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiDataPort;
 class ObdiiDiagnosticSystem;
-class ObdiiLibraryContext;
 
 class ObdiiInterface {
  public:
@@ -68,8 +68,9 @@ class ObdiiInterface {
   ObdiiDataPort* GetDataPort() const { return port_; }
   // Deletes the previous port, then takes this one (which may be null).
   void SetDataPort(ObdiiDataPort* port);
-  void SetContext(ObdiiLibraryContext* context) { context_ = context; }
-  ObdiiLibraryContext* GetContext() const { return context_; }
+  // The engine around the driver (not owned); null in a driver that stands alone.
+  void SetContext(ObdiiLinkHost* context) { context_ = context; }
+  ObdiiLinkHost* GetContext() const { return context_; }
   const BaseString& GetName() const { return name_; }
   void SetExpectedResponseCount(int32_t count) { expected_response_count_ = count; }
   int32_t GetExpectedResponseCount() const { return expected_response_count_; }
@@ -119,7 +120,7 @@ class ObdiiInterface {
   int TakeMessage(ObdiiMessage* out, uint32_t timeout_ms);
   void LogMessage(const char* title, const ObdiiMessage& message);
 
-  ObdiiLibraryContext* context_;
+  ObdiiLinkHost* context_;
   ObdiiDataPort* port_;
   BaseString name_;
   int64_t last_keep_alive_time_;
@@ -136,11 +137,11 @@ class ObdiiInterface {
 // "USB"); J2534 uses no port. 0 with the driver in *out (its context set); 100 when the port
 // cannot be made; 112 for a type no driver has.
 ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& name,
-                                     const BaseString& port_name, ObdiiLibraryContext* context,
+                                     const BaseString& port_name, ObdiiLinkHost* context,
                                      ObdiiInterface** out);
 // Builds a driver without a port, for the port name "AUTO": it searches the ports itself when
 // it opens. Null for a type no driver has.
 ObdiiInterface* CreateObdiiInterfaceAutoPort(const BaseString& type, const BaseString& name,
-                                             ObdiiLibraryContext* context);
+                                             ObdiiLinkHost* context);
 
 #endif  // ADAPTORS_INTERFACE_BASE_H

@@ -4,7 +4,7 @@
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/interface_base.h"
 #include "adaptors/ports/data_port.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const DriverType* FindDriverType(const BaseString& type) {
 }  // namespace
 
 ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& name,
-                                     const BaseString& port_name, ObdiiLibraryContext* context,
+                                     const BaseString& port_name, ObdiiLinkHost* context,
                                      ObdiiInterface** out) {
   *out = nullptr;
   const DriverType* driver = FindDriverType(type);
@@ -56,7 +56,7 @@ ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& n
 }
 
 ObdiiInterface* CreateObdiiInterfaceAutoPort(const BaseString& type, const BaseString& name,
-                                             ObdiiLibraryContext* context) {
+                                             ObdiiLinkHost* context) {
   const DriverType* driver = FindDriverType(type);
   if (driver == nullptr) {
     ObdiiLog(1, "ERROR: Unknown interface type!\n");

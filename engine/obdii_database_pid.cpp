@@ -7,8 +7,8 @@
 #include "base/clock.h"
 #include "base/xml/xml_helper_api.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_scan_mode.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/arrays.h"
-#include "engine/obdii_message.h"
+#include "engine/core/obdii_message.h"
 #include "engine/obdii_pid.h"
 
 // The PID of one parameter row of the definition database (TYPE 100 to 200). It builds the

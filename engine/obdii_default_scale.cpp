@@ -2,7 +2,7 @@
 // of the auxiliary-input PIDs.
 #include <cstddef>
 
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_pid.h"
 
 ObdiiResultCode ObdiiPid::DefaultScaleValue() {

@@ -4,10 +4,10 @@
 #include "base/clock.h"
 #include "engine/obdii_dtc_service.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_services.h"
 #include "engine/obdii_session.h"
-#include "storage/obdii_database.h"
+#include "engine/obdii_database.h"
 
 namespace {
 

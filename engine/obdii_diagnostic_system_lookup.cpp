@@ -2,10 +2,10 @@
 // information document.
 #include "engine/obdii_diagnostic_system.h"
 
-#include "engine/obdii_log.h"
-#include "engine/obdii_translate.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_translate.h"
 #include "engine/obdii_vehicle_info.h"
-#include "storage/obdii_database.h"
+#include "engine/obdii_database.h"
 
 bool ObdiiDiagnosticSystem::GetModuleName(uint32_t ecuAddress, BaseString* name) const {
     if ((ecuAddress == GetTargetAddress() || ecuAddress == GetResponseAddress()) &&

@@ -5,7 +5,7 @@
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_dtc.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_services.h"
 
 namespace {

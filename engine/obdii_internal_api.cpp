@@ -10,12 +10,12 @@
 #include "base/clock.h"
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_scan_mode.h"
 #include "engine/obdii_vehicle.h"
-#include "storage/obdii_database.h"
+#include "engine/obdii_database.h"
 
 namespace {
 

@@ -26,12 +26,12 @@
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "base/xml/xml_handles.h"
-#include "engine/obdii_event_callbacks.h"
+#include "engine/core/obdii_event_callbacks.h"
 #include "engine/obdii_o2_service.h"
-#include "engine/obdii_pid_info.h"
-#include "engine/obdii_pid_value.h"
-#include "engine/obdii_protocol.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_pid_info.h"
+#include "engine/core/obdii_pid_value.h"
+#include "engine/core/obdii_protocol.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiDiagnosticSystem;
 class ObdiiLibraryContext;

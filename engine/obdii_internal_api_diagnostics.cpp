@@ -6,7 +6,7 @@
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_o2_service.h"
 #include "engine/obdii_vehicle_info.h"
-#include "storage/obdii_database.h"
+#include "engine/obdii_database.h"
 #include "storage/vehicle_info_xml.h"
 
 // ---- Vehicle information and modules ----

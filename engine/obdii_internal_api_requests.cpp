@@ -5,12 +5,12 @@
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_internal_api.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_message.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_message.h"
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_pid.h"
 #include "engine/obdii_scan_mode.h"
-#include "storage/obdii_database.h"
+#include "engine/obdii_database.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_pid.h"
 #include "engine/obdii_vehicle.h"
-#include "script/obdii_script_pid.h"
+#include "engine/obdii_script_pid.h"
 #include "storage/vehicle_info_xml.h"
 
 namespace {

@@ -4,13 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "adaptors/link_host.h"
 #include "base/arrays.h"
 #include "base/base_string.h"
-#include "engine/obdii_event_callbacks.h"
-#include "engine/obdii_message.h"
-#include "engine/obdii_options.h"
-#include "engine/obdii_owned_ptr.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_event_callbacks.h"
+#include "engine/core/obdii_message.h"
+#include "engine/core/obdii_options.h"
+#include "engine/core/obdii_owned_ptr.h"
+#include "engine/core/obdii_result_code.h"
 #include "engine/obdii_script_host.h"
 
 // Engine objects that other units define; the context holds or owns them by pointer.
@@ -33,25 +34,25 @@ class ObdiiPidScriptLookup;
 //
 // The interface, the databases and the auxiliary inputs are created and deleted by facade
 // operations; the context only keeps them. Everything else it owns.
-class ObdiiLibraryContext {
+class ObdiiLibraryContext : public ObdiiLinkHost {
 public:
     // Sizes the script runtimes are created with.
     static const uint32_t kScriptRuntimeBytes = 65536;
     static const uint32_t kScriptStackChunkBytes = 4096;
 
     ObdiiLibraryContext();
-    virtual ~ObdiiLibraryContext();
+    ~ObdiiLibraryContext() override;
 
     void GetLanguage(BaseString* language) const;
     void SetLanguage(const char* language);
 
-    ObdiiOptions* GetOptions() { return &options_; }
+    ObdiiOptions* GetOptions() override { return &options_; }
 
     ObdiiInterface* GetInterface() const { return interface_; }
     // Stores the interface (the old one is not deleted here) and empties the response list.
     void SetInterface(ObdiiInterface* interface);
 
-    ObdiiDiagnosticSystem* GetDiagnosticSystem() const { return diagnosticSystem_; }
+    ObdiiDiagnosticSystem* GetDiagnosticSystem() const override { return diagnosticSystem_; }
     void SetDiagnosticSystem(ObdiiDiagnosticSystem* system) { diagnosticSystem_ = system; }
 
     // The trouble-code and monitor/oxygen-sensor services, the trouble-code list, the parameter
@@ -76,7 +77,7 @@ public:
     // PID-script context it creates for this library context (ObdiiPidScriptContext::SetLookup).
     ObdiiPidScriptLookup* GetPidScriptLookup() const { return scriptLookup_.Get(); }
 
-    ObdiiEventCallbacks* GetEventCallbacks() { return &eventCallbacks_; }
+    ObdiiEventCallbacks* GetEventCallbacks() override { return &eventCallbacks_; }
     ObdiiMessageList* GetResponseList() { return &responseList_; }
 
     // The scan mode exists while logging. Setting one deletes the previous one first.

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "adaptors/interface_base.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_message.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_message.h"
 #include "engine/obdii_services.h"
 
 namespace {

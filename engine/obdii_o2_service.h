@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiLibraryContext;
 class ObdiiMessage;

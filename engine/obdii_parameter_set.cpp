@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "base/xml/xml_helper_api.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_pid.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "base/xml/xml_handles.h"
-#include "engine/obdii_pid_value.h"
-#include "engine/obdii_raw_value.h"
-#include "engine/obdii_result_code.h"
-#include "script/obdii_script_pid.h"
+#include "engine/core/obdii_pid_value.h"
+#include "engine/core/obdii_raw_value.h"
+#include "engine/core/obdii_result_code.h"
+#include "engine/obdii_script_pid.h"
 
 class ObdiiLibraryContext;
 class ScriptObject;

@@ -6,13 +6,13 @@
 
 #include "adaptors/interface_base.h"
 #include "engine/obdii_database_pid.h"
-#include "engine/obdii_event_callbacks.h"
+#include "engine/core/obdii_event_callbacks.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_pid.h"
-#include "engine/obdii_translate.h"
+#include "engine/core/obdii_translate.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "base/arrays.h"
 #include "base/clock.h"
-#include "engine/obdii_message.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_message.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiLibraryContext;
 class ObdiiPid;

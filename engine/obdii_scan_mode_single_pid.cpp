@@ -1,8 +1,8 @@
 #include "adaptors/interface_base.h"
 #include "engine/obdii_database_pid.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_scan_mode.h"
 
 ObdiiScanModeSinglePid::ObdiiScanModeSinglePid(ObdiiLibraryContext* context)

@@ -1,7 +1,7 @@
 #include "adaptors/interface_base.h"
-#include "engine/obdii_event_callbacks.h"
+#include "engine/core/obdii_event_callbacks.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_scan_mode.h"
 
 ObdiiScanModeObdiiTerminal::ObdiiScanModeObdiiTerminal(ObdiiLibraryContext* context)

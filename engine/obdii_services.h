@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "engine/obdii_message.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_message.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiDiagnosticSystem;
 class ObdiiInterface;

@@ -3,7 +3,7 @@
 #include "adaptors/interface_base.h"
 #include "base/base_string.h"
 #include "engine/obdii_diagnostic_system.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_services.h"
 
 ObdiiDiagnosticSession::ObdiiDiagnosticSession(ObdiiLibraryContext* context,

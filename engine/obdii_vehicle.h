@@ -5,7 +5,7 @@
 
 #include "base/arrays.h"
 #include "base/base_string.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_result_code.h"
 
 class ObdiiDiagnosticSystem;
 

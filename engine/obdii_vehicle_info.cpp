@@ -4,7 +4,7 @@
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_services.h"
-#include "engine/obdii_translate.h"
+#include "engine/core/obdii_translate.h"
 #include "engine/obdii_vehicle.h"
 #include "storage/vehicle_info_xml.h"
 

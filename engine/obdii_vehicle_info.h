@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/base_string.h"
-#include "engine/obdii_result_code.h"
+#include "engine/core/obdii_result_code.h"
 #include "engine/obdii_vehicle_info_reader.h"
 
 class ObdiiLibraryContext;

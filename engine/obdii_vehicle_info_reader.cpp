@@ -5,9 +5,9 @@
 #include "adaptors/interface_base.h"
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
-#include "engine/obdii_message.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_log.h"
+#include "engine/core/obdii_message.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_services.h"
 #include "engine/obdii_vehicle.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/text_conversion.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "script/script_host_js.h"
 
 ObdiiPidScriptContext::ObdiiPidScriptContext(ObdiiLibraryContext* library)

@@ -9,8 +9,8 @@
 #ifndef ORV_SCRIPT_OBDII_PID_SCRIPT_CONTEXT_H
 #define ORV_SCRIPT_OBDII_PID_SCRIPT_CONTEXT_H
 
-#include "engine/obdii_raw_value.h"
-#include "script/obdii_script_pid.h"
+#include "engine/core/obdii_raw_value.h"
+#include "engine/obdii_script_pid.h"
 #include "script/script_host.h"
 
 class ObdiiLibraryContext;

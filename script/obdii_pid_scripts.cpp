@@ -1,7 +1,7 @@
 #include "script/obdii_pid_scripts.h"
 
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "engine/obdii_script_host.h"
 #include "script/obdii_pid_script_context.h"
 #include "script/script_host.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "base/base_string.h"
-#include "engine/obdii_result_code.h"
-#include "script/obdii_script_pid.h"
+#include "engine/core/obdii_result_code.h"
+#include "engine/obdii_script_pid.h"
 
 class ObdiiLibraryContext;
 class ScriptObject;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache clang-format
   # libraries
   libwxgtk3.2-dev libsqlite3-dev libmozjs-102-dev libcairo2-dev libfreetype-dev
   libtinyxml-dev libpugixml-dev zlib1g-dev libbz2-dev libssl-dev nlohmann-json3-dev

@@ -17,7 +17,7 @@
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "base/string_hash_map.h"
-#include "engine/obdii_pid_value.h"
+#include "engine/core/obdii_pid_value.h"
 #include "storage/log_frame.h"
 #include "storage/log_frame_store.h"
 #include "storage/log_pid_info.h"

@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "engine/obdii_pid_value.h"
+#include "engine/core/obdii_pid_value.h"
 #include "storage/log_document.h"
 #include "storage/log_pid_info.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/arrays.h"
 #include "base/base_string.h"
-#include "engine/obdii_pid_value.h"
+#include "engine/core/obdii_pid_value.h"
 
 // Frame flag bits; other bits are kept but mean nothing.
 enum : uint32_t {

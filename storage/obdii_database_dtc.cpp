@@ -1,14 +1,14 @@
 // Trouble-code tables and module-name tables.
-#include "engine/obdii_log.h"
-#include "storage/obdii_database.h"
+#include "engine/core/obdii_log.h"
+#include "storage/obdii_database_reader.h"
 #include "storage/obdii_database_rows.h"
 
-ObdiiDatabase* ObdiiDatabaseDtc::Self() { return static_cast<ObdiiDatabase*>(this); }
+ObdiiDatabaseReader* ObdiiDatabaseDtc::Self() { return static_cast<ObdiiDatabaseReader*>(this); }
 
 bool ObdiiDatabaseDtc::OnDatabaseOpened() {
     dtcTables_.Clear();
     dtcManufacturers_.Clear();
-    ObdiiDatabase* self = Self();
+    ObdiiDatabaseReader* self = Self();
     if (!self->TableExists("_DTC_MASTER_LIST_")) return true;
     PSqlResultSet rows;
     if (!self->ExecuteQuery("SELECT * FROM _DTC_MASTER_LIST_", &rows)) return false;
@@ -63,10 +63,10 @@ BaseString ObdiiDatabaseDtc::GetTroubleCodeManufacturerFromCurrentRow(const PSql
 
 bool ObdiiDatabaseDtc::LookupTroubleCode(const char* code, const char* table,
                                          BaseString* description, BaseString* manufacturer) {
-    ObdiiDatabase* self = Self();
+    ObdiiDatabaseReader* self = Self();
     PSqlResultSet rows;
     const BaseString query = BaseString::Formatted("SELECT * FROM %s WHERE DTC = '%s'", table,
-                                                   ObdiiDatabase::QuoteSqlText(code).c_str());
+                                                   ObdiiDatabaseReader::QuoteSqlText(code).c_str());
     if (!self->ExecuteQuery(query.c_str(), &rows)) return false;
     while (ObdiiNextRow(rows)) {
         const BaseString text = GetTroubleCodeDescriptionFromCurrentRow(rows);
@@ -90,7 +90,7 @@ bool ObdiiDatabaseDtc::LookupTroubleCodeByManufacturers(const char* code,
                                                         const StringArray& manufacturers,
                                                         StringArray* descriptions,
                                                         StringArray* rowManufacturers) {
-    ObdiiDatabase* self = Self();
+    ObdiiDatabaseReader* self = Self();
     StringArray found;
     for (uint32_t i = 0; i < manufacturers.Count(); ++i) {
         BaseString table;
@@ -98,7 +98,7 @@ bool ObdiiDatabaseDtc::LookupTroubleCodeByManufacturers(const char* code,
         PSqlResultSet rows;
         const BaseString query =
             BaseString::Formatted("SELECT * FROM %s WHERE DTC = '%s'", table.c_str(),
-                                  ObdiiDatabase::QuoteSqlText(code).c_str());
+                                  ObdiiDatabaseReader::QuoteSqlText(code).c_str());
         if (!self->ExecuteQuery(query.c_str(), &rows)) continue;
         while (ObdiiNextRow(rows)) {
             const BaseString text = GetTroubleCodeDescriptionFromCurrentRow(rows);
@@ -111,7 +111,7 @@ bool ObdiiDatabaseDtc::LookupTroubleCodeByManufacturers(const char* code,
     return descriptions ? descriptions->Count() > 0 : found.Count() > 0;
 }
 
-bool ObdiiDatabase::SearchModuleNameTable(const char* table, uint32_t address, BaseString* name) {
+bool ObdiiDatabaseReader::SearchModuleNameTable(const char* table, uint32_t address, BaseString* name) {
     PSqlResultSet rows;
     if (!ExecuteQuery(BaseString::Formatted("SELECT * FROM %s;", table).c_str(), &rows))
         return false;
@@ -131,7 +131,7 @@ bool ObdiiDatabase::SearchModuleNameTable(const char* table, uint32_t address, B
     return false;
 }
 
-bool ObdiiDatabase::FindModuleName(uint32_t address, const StringArray& tables, BaseString* name) {
+bool ObdiiDatabaseReader::FindModuleName(uint32_t address, const StringArray& tables, BaseString* name) {
     for (uint32_t i = 0; i < tables.Count(); ++i) {
         if (SearchModuleNameTable(tables.Item(i)->c_str(), address, name)) return true;
     }

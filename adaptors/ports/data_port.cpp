@@ -6,7 +6,7 @@
 
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "adaptors/ports/os_serial.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/clock.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "adaptors/elm32x_driver.h"
 #include "bench/adaptors/sim_process.h"
 #include "adaptors/ports/serial_port.h"
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "base/clock.h"
 #include "engine/obdii_internal_api.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_pid.h"
 #include "engine/obdii_scan_mode.h"
 #include "engine/obdii_vehicle.h"

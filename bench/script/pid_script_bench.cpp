@@ -9,7 +9,7 @@
 
 #include "engine/obdii_library_context.h"
 #include "script/obdii_pid_scripts.h"
-#include "script/obdii_script_pid.h"
+#include "engine/obdii_script_pid.h"
 #include "script/script_engine_host.h"
 
 namespace {

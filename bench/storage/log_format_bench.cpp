@@ -16,7 +16,7 @@
 #include <string>
 
 #include "base/byte_stream.h"
-#include "engine/obdii_pid_value.h"
+#include "engine/core/obdii_pid_value.h"
 #include "storage/log_format_v40.h"
 #include "storage/log_frame.h"
 

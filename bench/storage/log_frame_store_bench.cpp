@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "engine/obdii_pid_value.h"
+#include "engine/core/obdii_pid_value.h"
 #include "storage/log_file_api.h"
 
 namespace fs = std::filesystem;

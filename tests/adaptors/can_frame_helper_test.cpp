@@ -6,7 +6,7 @@
 
 #include "adaptors/can_frame_helper.h"
 #include "adaptors/interface_base.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace {
 

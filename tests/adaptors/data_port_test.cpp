@@ -5,7 +5,7 @@
 #include <string>
 
 #include "adaptors/ports/data_port.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
-#include "engine/obdii_library_context.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/adaptors/link_host_fixture.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
 
@@ -73,7 +73,7 @@ class Elm32xAsync : public ::testing::Test {
 
   sim::PtyLink link_;
   sim::Vehicle vehicle_;
-  ObdiiLibraryContext context_;
+  TestLinkHost context_;
   std::unique_ptr<sim::Elm327> elm_;
   std::unique_ptr<ObdiiInterfaceElm32x> driver_;
 };

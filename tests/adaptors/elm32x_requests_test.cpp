@@ -13,8 +13,8 @@
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
-#include "engine/obdii_library_context.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/adaptors/link_host_fixture.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
 
@@ -41,7 +41,7 @@ class Elm32xRig {
 
   sim::PtyLink link;
   sim::Vehicle vehicle;
-  ObdiiLibraryContext context;
+  TestLinkHost context;
   std::unique_ptr<sim::Elm327> elm;
   std::unique_ptr<ObdiiInterfaceElm32x> driver;
 };

@@ -9,9 +9,9 @@
 
 #include "adaptors/interface_base.h"
 #include "base/clock.h"
-#include "engine/obdii_library_context.h"
-#include "engine/obdii_options.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/adaptors/link_host_fixture.h"
+#include "engine/core/obdii_options.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 
 namespace {
@@ -100,7 +100,7 @@ class InterfaceBaseTest : public ::testing::Test {
                                                                      ecu));
   }
 
-  ObdiiLibraryContext context_;
+  TestLinkHost context_;
   ScriptedDriver driver_;
 };
 
@@ -430,7 +430,7 @@ TEST_F(InterfaceBaseTest, FilterDefaults) {
 }
 
 TEST(InterfaceFactory, RefusalsAndPorts) {
-  ObdiiLibraryContext context;
+  TestLinkHost context;
   ObdiiInterface* out = reinterpret_cast<ObdiiInterface*>(&context);  // must be reset
   {
     LogCapture log(9);

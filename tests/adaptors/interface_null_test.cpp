@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "adaptors/interface_null.h"
-#include "engine/obdii_library_context.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/adaptors/link_host_fixture.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(InterfaceNull, EveryOperationSucceeds) {
 }
 
 TEST(InterfaceNull, LinkIsNeverReportedLost) {
-  ObdiiLibraryContext context;
+  TestLinkHost context;
   ObdiiInterfaceNull null;
   null.SetContext(&context);
   LogCapture log(9);
@@ -41,7 +41,7 @@ TEST(InterfaceNull, LinkIsNeverReportedLost) {
 }
 
 TEST(InterfaceNull, NothingIsSentOrReceived) {
-  ObdiiLibraryContext context;
+  TestLinkHost context;
   ObdiiInterfaceNull null;
   null.SetContext(&context);
   ObdiiJ1979Message request(0x01, 0x0C);

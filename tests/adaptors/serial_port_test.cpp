@@ -11,7 +11,7 @@
 
 #include "adaptors/ports/os_serial.h"
 #include "adaptors/ports/serial_port.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 
 namespace {

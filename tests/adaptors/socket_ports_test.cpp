@@ -7,7 +7,7 @@
 
 #include "adaptors/ports/socket.h"
 #include "adaptors/ports/socket_ports.h"
-#include "tests/adaptors/log_capture.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 
 namespace {

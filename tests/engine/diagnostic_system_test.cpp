@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/obdii_library_context.h"
-#include "log_capture.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace {
 

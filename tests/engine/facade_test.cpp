@@ -15,14 +15,14 @@
 
 #include "engine/obdii_internal_api.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_pid.h"
 #include "engine/obdii_scan_mode.h"
 #include "engine/obdii_vehicle.h"
 #include "storage/pass_phrases.h"
 #include "storage/psql.h"
-#include "tests/engine/log_capture.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace {
 

@@ -9,28 +9,7 @@
 #include "engine/obdii_script_host.h"
 #include "engine/obdii_vehicle.h"
 #include "storage/vehicle_info_xml.h"
-
-// Stand-ins for the script host's objects, which the engine only holds.
-class ScriptRuntime {
-public:
-    uint32_t size;
-};
-class ScriptEngineContext {
-public:
-    uint32_t stackChunk;
-};
-class ObdiiPidScriptContext {
-public:
-    ObdiiLibraryContext* library;
-};
-class ObdiiPublicScriptContext {
-public:
-    ObdiiLibraryContext* library;
-};
-class ScriptObject {
-public:
-    std::string text;
-};
+#include "tests/engine/script_stand_ins.h"
 
 namespace {
 
@@ -96,7 +75,8 @@ public:
             errorText->AssignText("SyntaxError: missing ; before statement");
             return false;
         }
-        *script = new ScriptObject{text};
+        *script = new ScriptObject;
+        (*script)->text = text;
         return true;
     }
     void ReleaseScript(ObdiiLibraryContext*, Engine, ScriptObject* script) override {

@@ -9,20 +9,12 @@
 
 #include "base/clock.h"
 #include "engine/obdii_library_context.h"
-#include "engine/obdii_options.h"
+#include "engine/core/obdii_options.h"
 #include "engine/obdii_pid.h"
-#include "engine/obdii_pid_info.h"
+#include "engine/core/obdii_pid_info.h"
 #include "engine/obdii_script_host.h"
-#include "log_capture.h"
-
-// The compiled form the stand-in host hands out; the real one belongs to the script library,
-// which this test program does not link.
-class ScriptObject {
-public:
-    std::string text;
-    std::string name;
-    uint32_t firstLine = 0;
-};
+#include "tests/engine/core/log_capture.h"
+#include "tests/engine/script_stand_ins.h"
 
 namespace {
 

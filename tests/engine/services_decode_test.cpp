@@ -5,10 +5,10 @@
 
 #include "engine/obdii_dtc.h"
 #include "engine/obdii_dtc_service.h"
-#include "engine/obdii_message.h"
+#include "engine/core/obdii_message.h"
 #include "engine/obdii_o2_service.h"
 #include "engine/obdii_vehicle_info_reader.h"
-#include "log_capture.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace {
 

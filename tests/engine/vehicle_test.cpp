@@ -9,7 +9,7 @@
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_parameter_set.h"
-#include "script/obdii_script_pid.h"
+#include "engine/obdii_script_pid.h"
 
 namespace {
 

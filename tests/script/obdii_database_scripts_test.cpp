@@ -24,8 +24,8 @@
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_vehicle.h"
-#include "script_fixture.h"
-#include "storage/obdii_database.h"
+#include "tests/script/script_fixture.h"
+#include "engine/obdii_database.h"
 #include "storage/pass_phrases.h"
 #include "storage/psql.h"
 

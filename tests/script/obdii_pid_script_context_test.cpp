@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/obdii_message.h"
+#include "engine/core/obdii_message.h"
 #include "script/obdii_pid_scripts.h"
-#include "script_fixture.h"
+#include "tests/script/script_fixture.h"
 
 namespace {
 

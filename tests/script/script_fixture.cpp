@@ -1,10 +1,10 @@
-#include "script_fixture.h"
+#include "tests/script/script_fixture.h"
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 
-#include "engine/obdii_log.h"
+#include "engine/core/obdii_log.h"
 #include "script/obdii_pid_scripts.h"
 #include "script/script_engine_host.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/obdii_library_context.h"
-#include "script/obdii_script_pid.h"
+#include "engine/obdii_script_pid.h"
 
 // A PID whose state the test sets and reads directly; its default steps answer the codes in
 // stepResults and count their calls.

@@ -11,7 +11,7 @@
 #include "script/obdii_pid_scripts.h"
 #include "script/obdii_public_script_context.h"
 #include "script/script_engine_host.h"
-#include "script_fixture.h"
+#include "tests/script/script_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_vehicle.h"
 #include "script/obdii_pid_script_context.h"
-#include "script_fixture.h"
+#include "tests/script/script_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/byte_stream.h"
-#include "log_test_format.h"
-#include "storage_fixture.h"
+#include "tests/storage/log_test_format.h"
+#include "tests/storage/storage_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "base/byte_stream.h"
-#include "log_test_format.h"
-#include "storage_fixture.h"
+#include "tests/storage/log_test_format.h"
+#include "tests/storage/storage_fixture.h"
 
 namespace {
 

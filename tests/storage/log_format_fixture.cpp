@@ -1,4 +1,4 @@
-#include "log_format_fixture.h"
+#include "tests/storage/log_format_fixture.h"
 
 #include <cinttypes>
 #include <cstdio>

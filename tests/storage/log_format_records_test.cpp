@@ -7,7 +7,7 @@
 
 #include "base/block_stream.h"
 #include "base/byte_stream.h"
-#include "log_format_fixture.h"
+#include "tests/storage/log_format_fixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "storage/log_format_v40.h"
 #include "storage/log_frame.h"
-#include "log_format_fixture.h"
+#include "tests/storage/log_format_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "base/byte_stream.h"
 #include "storage/log_file_api.h"
 #include "storage/log_frame.h"
-#include "log_format_fixture.h"
-#include "storage_fixture.h"
+#include "tests/storage/log_format_fixture.h"
+#include "tests/storage/storage_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/byte_stream.h"
 #include "storage/log_format_blocks.h"
 #include "storage/log_format_v40.h"
-#include "log_format_fixture.h"
+#include "tests/storage/log_format_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/obdii_pid_value.h"
+#include "engine/core/obdii_pid_value.h"
 #include "storage/log_document.h"
 
 class LogTestFormat : public LogDocument {

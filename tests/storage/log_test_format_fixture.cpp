@@ -1,4 +1,4 @@
-#include "log_test_format.h"
+#include "tests/storage/log_test_format.h"
 
 #include <chrono>
 #include <cinttypes>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "storage/pass_phrases.h"
-#include "storage_fixture.h"
+#include "tests/storage/storage_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "storage/psql.h"
 #include "storage/sqlite_page_codec.h"
-#include "storage_fixture.h"
+#include "tests/storage/storage_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "storage_fixture.h"
+#include "tests/storage/storage_fixture.h"
 
 #include <sys/stat.h>
 

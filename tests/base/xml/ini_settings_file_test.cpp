@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/xml/tinyxml_settings_node.h"
-#include "xml_test_fixture.h"
+#include "tests/base/xml/xml_test_fixture.h"
 
 namespace {
 

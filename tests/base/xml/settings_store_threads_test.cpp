@@ -7,7 +7,7 @@
 
 #include "base/ini_settings_file.h"
 #include "base/xml/xml_settings_node.h"
-#include "xml_test_fixture.h"
+#include "tests/base/xml/xml_test_fixture.h"
 
 namespace {
 

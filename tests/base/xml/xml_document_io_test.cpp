@@ -15,7 +15,7 @@
 #include "base/byte_stream.h"
 #include "base/xml/tinyxml_settings_node.h"
 #include "base/xml/xml_helper_api.h"
-#include "xml_test_fixture.h"
+#include "tests/base/xml/xml_test_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "xml_test_fixture.h"
+#include "tests/base/xml/xml_test_fixture.h"
 
 #include <sys/wait.h>
 

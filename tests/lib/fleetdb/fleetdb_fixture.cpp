@@ -1,4 +1,4 @@
-#include "fleetdb_fixture.h"
+#include "tests/lib/fleetdb/fleetdb_fixture.h"
 
 #include <sys/stat.h>
 

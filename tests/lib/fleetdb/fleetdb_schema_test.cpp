@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fleetdb_fixture.h"
+#include "tests/lib/fleetdb/fleetdb_fixture.h"
 #include "lib/fleetdb/fleetdb.h"
 #include "storage/pass_phrases.h"
 #include "storage/psql.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/byte_stream.h"
-#include "fleetdb_fixture.h"
+#include "tests/lib/fleetdb/fleetdb_fixture.h"
 #include "lib/fleetdb/fleetdb.h"
 
 namespace {

@@ -1,0 +1,5 @@
+#include "engine/core/obdii_translate.h"
+
+const char* ObdiiTranslateText(const char* text) {
+    return text;
+}

@@ -1,5 +1,0 @@
-#include "engine/obdii_translate.h"
-
-const char* ObdiiTranslateText(const char* text) {
-    return text;
-}
