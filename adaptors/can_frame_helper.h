@@ -3,8 +3,8 @@
 // and its consecutive frames make one complete response, which is then delivered to the
 // interface as one ObdiiMessage; single frames pass straight through. Frames of other ECUs may
 // come interleaved.
-#ifndef ADAPTORS_CAN_FRAME_HELPER_H
-#define ADAPTORS_CAN_FRAME_HELPER_H
+#ifndef ORV_ADAPTORS_CAN_FRAME_HELPER_H
+#define ORV_ADAPTORS_CAN_FRAME_HELPER_H
 
 #include <cstdint>
 
@@ -54,4 +54,4 @@ class ObdiiCanFrameHelper {
   PtrList frames_;  // owned CanFrameRecord copies, in arrival order
 };
 
-#endif  // ADAPTORS_CAN_FRAME_HELPER_H
+#endif  // ORV_ADAPTORS_CAN_FRAME_HELPER_H

@@ -1,8 +1,8 @@
 // The record of the ELM32x driver's stepwise open: a state machine with a stack of return
 // states in which every step does one bounded piece of the port search, the baud detection and
 // the interface detection, so that a caller can run the open from a loop without blocking.
-#ifndef ADAPTORS_ELM32X_ASYNC_H
-#define ADAPTORS_ELM32X_ASYNC_H
+#ifndef ORV_ADAPTORS_ELM32X_ASYNC_H
+#define ORV_ADAPTORS_ELM32X_ASYNC_H
 
 #include <cstdint>
 
@@ -92,4 +92,4 @@ struct ElmAsyncWorkerData {
   Stopwatch echo_stopwatch;
 };
 
-#endif  // ADAPTORS_ELM32X_ASYNC_H
+#endif  // ORV_ADAPTORS_ELM32X_ASYNC_H

@@ -8,8 +8,8 @@
 // identification, port search, baud detection and the connection sequence),
 // elm32x_protocols.cpp (protocol detection and selection), elm32x_requests.cpp (requests and
 // answers on a connected link) and elm32x_async.cpp (the stepwise open).
-#ifndef ADAPTORS_ELM32X_DRIVER_H
-#define ADAPTORS_ELM32X_DRIVER_H
+#ifndef ORV_ADAPTORS_ELM32X_DRIVER_H
+#define ORV_ADAPTORS_ELM32X_DRIVER_H
 
 #include <cstdint>
 
@@ -236,4 +236,4 @@ class ObdiiInterfaceElm32x : public ObdiiInterface {
 // The factory row's constructor: the driver for the type name "ELM".
 ObdiiInterface* NewObdiiInterfaceElm32x(const BaseString& name, ObdiiDataPort* port);
 
-#endif  // ADAPTORS_ELM32X_DRIVER_H
+#endif  // ORV_ADAPTORS_ELM32X_DRIVER_H

@@ -7,8 +7,8 @@
 //
 // Times are milliseconds on the monotonic clock (base/clock.h), so that a step of the wall clock
 // cannot fire or suppress a keep-alive or a ping.
-#ifndef ADAPTORS_INTERFACE_BASE_H
-#define ADAPTORS_INTERFACE_BASE_H
+#ifndef ORV_ADAPTORS_INTERFACE_BASE_H
+#define ORV_ADAPTORS_INTERFACE_BASE_H
 
 #include <cstdint>
 
@@ -144,4 +144,4 @@ ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& n
 ObdiiInterface* CreateObdiiInterfaceAutoPort(const BaseString& type, const BaseString& name,
                                              ObdiiLinkHost* context);
 
-#endif  // ADAPTORS_INTERFACE_BASE_H
+#endif  // ORV_ADAPTORS_INTERFACE_BASE_H

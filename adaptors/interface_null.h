@@ -1,8 +1,8 @@
 // ObdiiInterfaceNull: the driver behind the interface type "DUMMY", a connection without an
 // OBD-II adaptor for users who connect auxiliary inputs only. Every operation succeeds without
 // doing anything; nothing is sent or received, and the link is never reported lost.
-#ifndef ADAPTORS_INTERFACE_NULL_H
-#define ADAPTORS_INTERFACE_NULL_H
+#ifndef ORV_ADAPTORS_INTERFACE_NULL_H
+#define ORV_ADAPTORS_INTERFACE_NULL_H
 
 #include "adaptors/interface_base.h"
 
@@ -20,4 +20,4 @@ class ObdiiInterfaceNull : public ObdiiInterface {
   int RealReceivePendingObdiiMessages(uint32_t timeout_ms) override;
 };
 
-#endif  // ADAPTORS_INTERFACE_NULL_H
+#endif  // ORV_ADAPTORS_INTERFACE_NULL_H

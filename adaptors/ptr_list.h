@@ -1,7 +1,7 @@
 // PtrList: a doubly linked list of untyped item pointers. The list owns its nodes, never the
 // items.
-#ifndef ADAPTORS_PTR_LIST_H
-#define ADAPTORS_PTR_LIST_H
+#ifndef ORV_ADAPTORS_PTR_LIST_H
+#define ORV_ADAPTORS_PTR_LIST_H
 
 #include <cstdint>
 
@@ -36,4 +36,4 @@ class PtrList {
   uint32_t count_;
 };
 
-#endif  // ADAPTORS_PTR_LIST_H
+#endif  // ORV_ADAPTORS_PTR_LIST_H

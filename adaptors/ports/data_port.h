@@ -3,8 +3,8 @@
 // trace every byte that passes at engine log level 9; the port kinds implement the Do...
 // operations. Every operation returns at once or after a short bounded wait. Only the OBD-II
 // worker thread uses data ports.
-#ifndef ADAPTORS_PORTS_DATA_PORT_H
-#define ADAPTORS_PORTS_DATA_PORT_H
+#ifndef ORV_ADAPTORS_PORTS_DATA_PORT_H
+#define ORV_ADAPTORS_PORTS_DATA_PORT_H
 
 #include <cstdint>
 
@@ -46,4 +46,4 @@ class ObdiiDataPort {
 // The caller owns the result.
 ObdiiDataPort* CreateObdiiDataPort(const BaseString& name);
 
-#endif  // ADAPTORS_PORTS_DATA_PORT_H
+#endif  // ORV_ADAPTORS_PORTS_DATA_PORT_H

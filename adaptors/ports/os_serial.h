@@ -1,8 +1,8 @@
 // The Linux layer under the serial ports: termios2 on a non-blocking descriptor, poll() for the
 // bounded waits, /sys/class/tty for the enumeration. Nothing else in the program includes the
 // terminal headers.
-#ifndef ADAPTORS_PORTS_OS_SERIAL_H
-#define ADAPTORS_PORTS_OS_SERIAL_H
+#ifndef ORV_ADAPTORS_PORTS_OS_SERIAL_H
+#define ORV_ADAPTORS_PORTS_OS_SERIAL_H
 
 #include <string>
 #include <vector>
@@ -46,4 +46,4 @@ std::vector<std::string> ListSerialDevices(const char* sys_class_tty);
 
 }  // namespace os_serial
 
-#endif  // ADAPTORS_PORTS_OS_SERIAL_H
+#endif  // ORV_ADAPTORS_PORTS_OS_SERIAL_H

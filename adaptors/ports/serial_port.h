@@ -3,8 +3,8 @@
 // ObdiiDataPort; ObdiiDataPortRs232Linux implements it on termios (os_serial.h). Reads return
 // what is buffered (waiting at most a millisecond on an idle line, so that polling drivers do not
 // spin a core); writes wait at most 50 ms for the output queue.
-#ifndef ADAPTORS_PORTS_SERIAL_PORT_H
-#define ADAPTORS_PORTS_SERIAL_PORT_H
+#ifndef ORV_ADAPTORS_PORTS_SERIAL_PORT_H
+#define ORV_ADAPTORS_PORTS_SERIAL_PORT_H
 
 #include <cstdint>
 
@@ -78,4 +78,4 @@ class ObdiiDataPortRs232Linux : public ObdiiDataPortRs232 {
 // search the ports themselves.
 ObdiiDataPortRs232* CreateSerialDataPort(const BaseString& port_id);
 
-#endif  // ADAPTORS_PORTS_SERIAL_PORT_H
+#endif  // ORV_ADAPTORS_PORTS_SERIAL_PORT_H

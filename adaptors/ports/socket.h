@@ -1,8 +1,8 @@
 // The small socket layer under the TCP and UDP data ports: an IPv4 address as text with a port,
 // and one non-blocking BSD socket with numeric status codes. Implemented in os_socket.cpp, the
 // only file of the program that includes the socket headers.
-#ifndef ADAPTORS_PORTS_SOCKET_H
-#define ADAPTORS_PORTS_SOCKET_H
+#ifndef ORV_ADAPTORS_PORTS_SOCKET_H
+#define ORV_ADAPTORS_PORTS_SOCKET_H
 
 #include <cstdint>
 
@@ -110,4 +110,4 @@ class Socket {
   bool connecting_;
 };
 
-#endif  // ADAPTORS_PORTS_SOCKET_H
+#endif  // ORV_ADAPTORS_PORTS_SOCKET_H

@@ -2,8 +2,8 @@
 // dotted IPv4 host. Both sit on the non-blocking Socket of socket.h; reads return at once (after
 // at most a millisecond's wait on an idle socket), the TCP connect and the flush are the only
 // longer waits. A UDP port keeps only the datagrams that come from its target.
-#ifndef ADAPTORS_PORTS_SOCKET_PORTS_H
-#define ADAPTORS_PORTS_SOCKET_PORTS_H
+#ifndef ORV_ADAPTORS_PORTS_SOCKET_PORTS_H
+#define ORV_ADAPTORS_PORTS_SOCKET_PORTS_H
 
 #include <cstdint>
 
@@ -87,4 +87,4 @@ class ObdiiDataPortUdp : public ObdiiDataPort {
 ObdiiDataPortTcp* CreateTcpDataPort(const SocketAddress& address, uint32_t timeout_ms);
 ObdiiDataPortUdp* CreateUdpDataPort(const SocketAddress& address);
 
-#endif  // ADAPTORS_PORTS_SOCKET_PORTS_H
+#endif  // ORV_ADAPTORS_PORTS_SOCKET_PORTS_H

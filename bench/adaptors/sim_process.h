@@ -1,7 +1,7 @@
 // What the ELM32x benchmarks share: the stand-alone ELM327 simulator started as a child process
 // on a pseudo-terminal, and one Mode $01 exchange through the driver.
-#ifndef BENCH_ADAPTORS_SIM_PROCESS_H
-#define BENCH_ADAPTORS_SIM_PROCESS_H
+#ifndef ORV_BENCH_ADAPTORS_SIM_PROCESS_H
+#define ORV_BENCH_ADAPTORS_SIM_PROCESS_H
 
 #include <poll.h>
 #include <signal.h>

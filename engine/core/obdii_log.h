@@ -1,5 +1,5 @@
-#ifndef ORV_ENGINE_OBDII_LOG_H
-#define ORV_ENGINE_OBDII_LOG_H
+#ifndef ORV_ENGINE_CORE_OBDII_LOG_H
+#define ORV_ENGINE_CORE_OBDII_LOG_H
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#ifndef ORV_ENGINE_OBDII_OWNED_PTR_H
-#define ORV_ENGINE_OBDII_OWNED_PTR_H
+#ifndef ORV_ENGINE_CORE_OBDII_OWNED_PTR_H
+#define ORV_ENGINE_CORE_OBDII_OWNED_PTR_H
 
 // Owns one object of a type that the owner's header only declares. The deleter is taken where
 // the object is handed over, where its type is complete, so the owner never needs the type's

@@ -2,8 +2,8 @@
 // (the answers arrive on the next receive), on a fake monotonic clock that a receive with
 // nothing to deliver advances by its whole time-out (at least 1 ms), so that waits and
 // time-outs take no real time.
-#ifndef TESTS_ADAPTORS_PID_FAKE_VEHICLE_LINK_H
-#define TESTS_ADAPTORS_PID_FAKE_VEHICLE_LINK_H
+#ifndef ORV_TESTS_ENGINE_PID_FAKE_VEHICLE_LINK_H
+#define ORV_TESTS_ENGINE_PID_FAKE_VEHICLE_LINK_H
 
 #include <cstdint>
 #include <deque>
@@ -109,4 +109,4 @@ class FakeVehicleLink : public ObdiiInterface {
 
 }  // namespace pidtest
 
-#endif  // TESTS_ADAPTORS_PID_FAKE_VEHICLE_LINK_H
+#endif  // ORV_TESTS_ENGINE_PID_FAKE_VEHICLE_LINK_H

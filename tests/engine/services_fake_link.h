@@ -2,8 +2,8 @@
 // from a function, a fake monotonic clock that empty waits advance) with answers in the header
 // form of its protocol and a record of the message filters it was asked for; and a rig of a
 // library context connected through it with a selected vehicle of one diagnostic system.
-#ifndef TESTS_ADAPTORS_SERVICES_FAKE_LINK_H
-#define TESTS_ADAPTORS_SERVICES_FAKE_LINK_H
+#ifndef ORV_TESTS_ENGINE_SERVICES_FAKE_LINK_H
+#define ORV_TESTS_ENGINE_SERVICES_FAKE_LINK_H
 
 #include <cstdint>
 #include <deque>
@@ -110,4 +110,4 @@ class ServiceRig {
 
 }  // namespace servicestest
 
-#endif  // TESTS_ADAPTORS_SERVICES_FAKE_LINK_H
+#endif  // ORV_TESTS_ENGINE_SERVICES_FAKE_LINK_H

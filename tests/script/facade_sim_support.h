@@ -3,8 +3,8 @@
 // options the shell sets, and recorders of the connection-state and validation callbacks.
 // Header only: every test program of this folder links the fixtures, and only the facade's
 // tests link the storage and script libraries.
-#ifndef TESTS_ADAPTORS_FACADE_SIM_SUPPORT_H
-#define TESTS_ADAPTORS_FACADE_SIM_SUPPORT_H
+#ifndef ORV_TESTS_SCRIPT_FACADE_SIM_SUPPORT_H
+#define ORV_TESTS_SCRIPT_FACADE_SIM_SUPPORT_H
 
 #include <memory>
 #include <string>
@@ -128,4 +128,4 @@ inline void ResetRecorders() {
 
 }  // namespace facade_sim
 
-#endif  // TESTS_ADAPTORS_FACADE_SIM_SUPPORT_H
+#endif  // ORV_TESTS_SCRIPT_FACADE_SIM_SUPPORT_H

@@ -3,8 +3,8 @@
 // separate pieces, a link that goes away). Replies can be paced at the line rate the driver set,
 // as an adaptor's UART would send them, since a pseudo-terminal itself is not slowed by the baud
 // rate.
-#ifndef TESTS_SIM_SIM_ADAPTOR_H
-#define TESTS_SIM_SIM_ADAPTOR_H
+#ifndef ORV_TESTS_SIM_SIM_ADAPTOR_H
+#define ORV_TESTS_SIM_SIM_ADAPTOR_H
 
 #include <atomic>
 #include <condition_variable>
@@ -109,4 +109,4 @@ class ScriptedAdaptor : public LineAdaptor {
 
 }  // namespace sim
 
-#endif  // TESTS_SIM_SIM_ADAPTOR_H
+#endif  // ORV_TESTS_SIM_SIM_ADAPTOR_H

@@ -11,8 +11,8 @@
 // sends at that rate, and what it writes at another rate arrives as garbage. Replies are paced
 // at the line rate (characters per second of 8N1), since a pseudo-terminal is not slowed by the
 // baud rate. Sockets carry everything at once.
-#ifndef TESTS_SIM_SIM_ELM327_H
-#define TESTS_SIM_SIM_ELM327_H
+#ifndef ORV_TESTS_SIM_SIM_ELM327_H
+#define ORV_TESTS_SIM_SIM_ELM327_H
 
 #include <cstdint>
 #include <deque>
@@ -140,4 +140,4 @@ class Elm327 : public Adaptor {
 
 }  // namespace sim
 
-#endif  // TESTS_SIM_SIM_ELM327_H
+#endif  // ORV_TESTS_SIM_SIM_ELM327_H

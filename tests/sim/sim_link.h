@@ -2,8 +2,8 @@
 // driver opens as a serial device, or a loopback TCP or UDP endpoint on 127.0.0.1 that the driver
 // connects to. A link is used by one thread at a time (the simulator's thread, or the test itself
 // when no simulator runs); only GetLineSettings may be called from any thread.
-#ifndef TESTS_SIM_SIM_LINK_H
-#define TESTS_SIM_SIM_LINK_H
+#ifndef ORV_TESTS_SIM_SIM_LINK_H
+#define ORV_TESTS_SIM_SIM_LINK_H
 
 #include <cstddef>
 #include <atomic>
@@ -115,4 +115,4 @@ class UdpLink : public Link {
 
 }  // namespace sim
 
-#endif  // TESTS_SIM_SIM_LINK_H
+#endif  // ORV_TESTS_SIM_SIM_LINK_H

@@ -2,8 +2,8 @@
 // J1979 requests from a handful of live values (speed, engine speed, coolant temperature), their
 // stored trouble codes and the VIN. Values may be changed from any thread while a simulator
 // answers from them.
-#ifndef TESTS_SIM_SIM_VEHICLE_H
-#define TESTS_SIM_SIM_VEHICLE_H
+#ifndef ORV_TESTS_SIM_SIM_VEHICLE_H
+#define ORV_TESTS_SIM_SIM_VEHICLE_H
 
 #include <cstdint>
 #include <mutex>
@@ -66,4 +66,4 @@ class Vehicle {
 
 }  // namespace sim
 
-#endif  // TESTS_SIM_SIM_VEHICLE_H
+#endif  // ORV_TESTS_SIM_SIM_VEHICLE_H
