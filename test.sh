@@ -21,6 +21,7 @@ step() { # name, command...
 }
 
 step "layer check" /usr/bin/python3 scripts/check_layers.py
+step "style check" bash scripts/check_format.sh
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step "build" cmake --build build -j "$jobs"
