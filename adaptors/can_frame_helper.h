@@ -16,42 +16,42 @@ class ObdiiMessage;
 
 // One CAN frame as parsed from an adaptor's line.
 struct CanFrameRecord {
-  // 4 bytes: 00 00 and the two bytes of an 11-bit identifier, or a 29-bit identifier's four.
-  ByteArray header_bytes;
-  // 0 single frame; 0x1L first frame; 0x2N consecutive frame with sequence number N.
-  uint8_t pci_byte = 0;
-  // Single frame: data length; first frame: total message length; consecutive frame: 0.
-  uint16_t length = 0;
-  ByteArray data_bytes;  // the bytes after the PCI byte(s)
+    // 4 bytes: 00 00 and the two bytes of an 11-bit identifier, or a 29-bit identifier's four.
+    ByteArray header_bytes;
+    // 0 single frame; 0x1L first frame; 0x2N consecutive frame with sequence number N.
+    uint8_t pci_byte = 0;
+    // Single frame: data length; first frame: total message length; consecutive frame: 0.
+    uint16_t length = 0;
+    ByteArray data_bytes;  // the bytes after the PCI byte(s)
 };
 
 class ObdiiCanFrameHelper {
- public:
-  ObdiiCanFrameHelper();
-  virtual ~ObdiiCanFrameHelper();  // Reset
+public:
+    ObdiiCanFrameHelper();
+    virtual ~ObdiiCanFrameHelper();  // Reset
 
-  // Stores or passes on the frame and delivers every message it completes through
-  // ObdiiInterface::OnMessageReceived (time-stamped now, on the interface's current protocol).
-  // Returns the number of messages delivered.
-  uint32_t ProcessCanFrame(const CanFrameRecord& frame, ObdiiInterface* interface);
-  // Deletes every stored frame.
-  void Reset();
-  uint32_t StoredFrameCount() const { return frames_.Count(); }
+    // Stores or passes on the frame and delivers every message it completes through
+    // ObdiiInterface::OnMessageReceived (time-stamped now, on the interface's current protocol).
+    // Returns the number of messages delivered.
+    uint32_t ProcessCanFrame(const CanFrameRecord& frame, ObdiiInterface* interface);
+    // Deletes every stored frame.
+    void Reset();
+    uint32_t StoredFrameCount() const { return frames_.Count(); }
 
- private:
-  ObdiiCanFrameHelper(const ObdiiCanFrameHelper&) = delete;
-  ObdiiCanFrameHelper& operator=(const ObdiiCanFrameHelper&) = delete;
+private:
+    ObdiiCanFrameHelper(const ObdiiCanFrameHelper&) = delete;
+    ObdiiCanFrameHelper& operator=(const ObdiiCanFrameHelper&) = delete;
 
-  void StoreFrame(const CanFrameRecord& frame);
-  // The message of the stored frames with this header, or false while one is missing.
-  bool AssembleMessage(const ByteArray& header, ObdiiMessage* message);
-  // The first stored frame with this header and PCI byte from position on; position moves past
-  // it.
-  CanFrameRecord* FindFrame(const ByteArray& header, PtrList::Node** position, uint8_t pci);
-  void RemoveFramesWithHeader(const ByteArray& header);
-  void Deliver(ObdiiMessage* message, ObdiiInterface* interface);
+    void StoreFrame(const CanFrameRecord& frame);
+    // The message of the stored frames with this header, or false while one is missing.
+    bool AssembleMessage(const ByteArray& header, ObdiiMessage* message);
+    // The first stored frame with this header and PCI byte from position on; position moves past
+    // it.
+    CanFrameRecord* FindFrame(const ByteArray& header, PtrList::Node** position, uint8_t pci);
+    void RemoveFramesWithHeader(const ByteArray& header);
+    void Deliver(ObdiiMessage* message, ObdiiInterface* interface);
 
-  PtrList frames_;  // owned CanFrameRecord copies, in arrival order
+    PtrList frames_;  // owned CanFrameRecord copies, in arrival order
 };
 
 #endif  // ORV_ADAPTORS_CAN_FRAME_HELPER_H

@@ -22,114 +22,114 @@ class ObdiiDataPort;
 class ObdiiDiagnosticSystem;
 
 class ObdiiInterface {
- public:
-  // Interface type ids of GetInterfaceType.
-  enum : uint32_t {
-    kTypeBase = 0,
-    kTypeElm = 1,
-    kTypeT16 = 2,
-    kTypeAutotap = 3,
-    kTypeJ2534 = 4,
-    kTypeOzen = 5,
-    kTypeAvt = 6,
-    kTypeNull = 100,
-  };
-  // A time-out argument of -1 stands for the OBD-II response time-out option.
-  static const int32_t kDefaultTimeout = -1;
-  static const uint32_t kPingQuietMs = 5000;
+public:
+    // Interface type ids of GetInterfaceType.
+    enum : uint32_t {
+        kTypeBase = 0,
+        kTypeElm = 1,
+        kTypeT16 = 2,
+        kTypeAutotap = 3,
+        kTypeJ2534 = 4,
+        kTypeOzen = 5,
+        kTypeAvt = 6,
+        kTypeNull = 100,
+    };
+    // A time-out argument of -1 stands for the OBD-II response time-out option.
+    static const int32_t kDefaultTimeout = -1;
+    static const uint32_t kPingQuietMs = 5000;
 
-  ObdiiInterface(const BaseString& name, ObdiiDataPort* port);  // owns the port from now on
-  explicit ObdiiInterface(const BaseString& name);
-  virtual ~ObdiiInterface();  // deletes the port
+    ObdiiInterface(const BaseString& name, ObdiiDataPort* port);  // owns the port from now on
+    explicit ObdiiInterface(const BaseString& name);
+    virtual ~ObdiiInterface();  // deletes the port
 
-  // Stepwise open, offered by the ELM32x driver only; the base answers false and 13.
-  virtual bool SupportsOpenConnectionEx();
-  virtual ObdiiResultCode OpenConnectionEx(ObdiiProtocolCode protocol);
-  virtual ObdiiResultCode OpenConnectionExWorker();
-  virtual ObdiiResultCode GetOpenConnectionExResult();
+    // Stepwise open, offered by the ELM32x driver only; the base answers false and 13.
+    virtual bool SupportsOpenConnectionEx();
+    virtual ObdiiResultCode OpenConnectionEx(ObdiiProtocolCode protocol);
+    virtual ObdiiResultCode OpenConnectionExWorker();
+    virtual ObdiiResultCode GetOpenConnectionExResult();
 
-  virtual ObdiiResultCode OpenConnection(ObdiiProtocolCode protocol) = 0;
-  virtual ObdiiResultCode CloseConnection() = 0;
-  // 0 while there is no connection.
-  virtual ObdiiProtocolCode GetCurrentProtocol() = 0;
-  virtual ObdiiResultCode PingInterface() = 0;
-  virtual ObdiiResultCode SendIsoKwpKeepAlive();
-  virtual ObdiiResultCode PingVehicle();
-  virtual ObdiiResultCode ReEstablishVehicleCommunications() = 0;
-  virtual uint32_t GetInterfaceType();
-  virtual ObdiiResultCode ApplyPassFilter(uint32_t first, uint32_t second);
-  virtual ObdiiResultCode ApplyPassMixedModeFilter(uint32_t first, uint32_t second);
-  virtual ObdiiResultCode ApplyFlowFilter(uint32_t first, uint32_t second);
-  // Nonzero when the adaptor took the message (whose header bytes are final).
-  virtual int RealSendObdiiMessage(const ObdiiMessage& message) = 0;
-  // Nonzero when at least one message was delivered through OnMessageReceived.
-  virtual int RealReceivePendingObdiiMessages(uint32_t timeout_ms) = 0;
+    virtual ObdiiResultCode OpenConnection(ObdiiProtocolCode protocol) = 0;
+    virtual ObdiiResultCode CloseConnection() = 0;
+    // 0 while there is no connection.
+    virtual ObdiiProtocolCode GetCurrentProtocol() = 0;
+    virtual ObdiiResultCode PingInterface() = 0;
+    virtual ObdiiResultCode SendIsoKwpKeepAlive();
+    virtual ObdiiResultCode PingVehicle();
+    virtual ObdiiResultCode ReEstablishVehicleCommunications() = 0;
+    virtual uint32_t GetInterfaceType();
+    virtual ObdiiResultCode ApplyPassFilter(uint32_t first, uint32_t second);
+    virtual ObdiiResultCode ApplyPassMixedModeFilter(uint32_t first, uint32_t second);
+    virtual ObdiiResultCode ApplyFlowFilter(uint32_t first, uint32_t second);
+    // Nonzero when the adaptor took the message (whose header bytes are final).
+    virtual int RealSendObdiiMessage(const ObdiiMessage& message) = 0;
+    // Nonzero when at least one message was delivered through OnMessageReceived.
+    virtual int RealReceivePendingObdiiMessages(uint32_t timeout_ms) = 0;
 
-  ObdiiDataPort* GetDataPort() const { return port_; }
-  // Deletes the previous port, then takes this one (which may be null).
-  void SetDataPort(ObdiiDataPort* port);
-  // The engine around the driver (not owned); null in a driver that stands alone.
-  void SetContext(ObdiiLinkHost* context) { context_ = context; }
-  ObdiiLinkHost* GetContext() const { return context_; }
-  const BaseString& GetName() const { return name_; }
-  void SetExpectedResponseCount(int32_t count) { expected_response_count_ = count; }
-  int32_t GetExpectedResponseCount() const { return expected_response_count_; }
-  // The messages ReceiveAllMessages collected; the scan modes clear it.
-  ObdiiMessageList* GetReceivedMessageList() { return &received_list_; }
-  void ClearReceiveQueue() { receive_queue_.Clear(); }
-  uint32_t GetReceiveQueueCount() const { return receive_queue_.GetCount(); }
-  int32_t GetKeepAliveFailCount() const { return keep_alive_fail_count_; }
+    ObdiiDataPort* GetDataPort() const { return port_; }
+    // Deletes the previous port, then takes this one (which may be null).
+    void SetDataPort(ObdiiDataPort* port);
+    // The engine around the driver (not owned); null in a driver that stands alone.
+    void SetContext(ObdiiLinkHost* context) { context_ = context; }
+    ObdiiLinkHost* GetContext() const { return context_; }
+    const BaseString& GetName() const { return name_; }
+    void SetExpectedResponseCount(int32_t count) { expected_response_count_ = count; }
+    int32_t GetExpectedResponseCount() const { return expected_response_count_; }
+    // The messages ReceiveAllMessages collected; the scan modes clear it.
+    ObdiiMessageList* GetReceivedMessageList() { return &received_list_; }
+    void ClearReceiveQueue() { receive_queue_.Clear(); }
+    uint32_t GetReceiveQueueCount() const { return receive_queue_.GetCount(); }
+    int32_t GetKeepAliveFailCount() const { return keep_alive_fail_count_; }
 
-  // Link layer. Time-outs in ms; -1 for the response time-out option.
-  // Sends a copy of the message, with the header generated for the current protocol when
-  // build_header is set; stamps the caller's message with the protocol. Drops every response
-  // still queued. Nonzero when sent.
-  int SendObdiiMessage(ObdiiMessage& message, bool build_header);
-  // Takes the oldest queued message, asking the driver for more when the queue is empty.
-  int ReceiveObdiiMessage(ObdiiMessage* out, int32_t timeout_ms);
-  // 1 when an answer to the request (or a negative response) arrived within the time-out.
-  int ReceiveResponse(const ObdiiMessage& request, ObdiiMessage* out, int32_t timeout_ms);
-  // As ReceiveResponse, but only the primary ECU's answer ends the wait early; when the time-out
-  // passes, the first answer from any ECU is returned. The time-out is checked after every
-  // message, so steady traffic from other ECUs cannot hold the wait open.
-  int ReceiveResponseFromPrimaryEcu(const ObdiiMessage& request, ObdiiMessage* out,
-                                    int32_t timeout_ms);
-  // Appends every message that comes, each waited for with the full time-out, to the received
-  // list; 1 when at least one came.
-  int ReceiveAllMessages(int32_t timeout_ms);
-  // The argument, or for -1 the OBD-II response time-out option.
-  uint32_t GetResponseTimeout(int32_t timeout_ms);
-  // Called by the drivers for every message they decode.
-  void OnMessageReceived(const ObdiiMessage& message);
+    // Link layer. Time-outs in ms; -1 for the response time-out option.
+    // Sends a copy of the message, with the header generated for the current protocol when
+    // build_header is set; stamps the caller's message with the protocol. Drops every response
+    // still queued. Nonzero when sent.
+    int SendObdiiMessage(ObdiiMessage& message, bool build_header);
+    // Takes the oldest queued message, asking the driver for more when the queue is empty.
+    int ReceiveObdiiMessage(ObdiiMessage* out, int32_t timeout_ms);
+    // 1 when an answer to the request (or a negative response) arrived within the time-out.
+    int ReceiveResponse(const ObdiiMessage& request, ObdiiMessage* out, int32_t timeout_ms);
+    // As ReceiveResponse, but only the primary ECU's answer ends the wait early; when the time-out
+    // passes, the first answer from any ECU is returned. The time-out is checked after every
+    // message, so steady traffic from other ECUs cannot hold the wait open.
+    int ReceiveResponseFromPrimaryEcu(const ObdiiMessage& request, ObdiiMessage* out,
+                                      int32_t timeout_ms);
+    // Appends every message that comes, each waited for with the full time-out, to the received
+    // list; 1 when at least one came.
+    int ReceiveAllMessages(int32_t timeout_ms);
+    // The argument, or for -1 the OBD-II response time-out option.
+    uint32_t GetResponseTimeout(int32_t timeout_ms);
+    // Called by the drivers for every message they decode.
+    void OnMessageReceived(const ObdiiMessage& message);
 
-  // The ping of the active diagnostic system that PingVehicle runs. The diagnostic-system unit
-  // installs its ECU ping here; while none is installed, a ping with a diagnostic system present
-  // answers 13 "Not implemented.".
-  typedef ObdiiResultCode (*DiagnosticSystemPing)(ObdiiDiagnosticSystem* system);
-  static void SetDiagnosticSystemPing(DiagnosticSystemPing ping);
+    // The ping of the active diagnostic system that PingVehicle runs. The diagnostic-system unit
+    // installs its ECU ping here; while none is installed, a ping with a diagnostic system present
+    // answers 13 "Not implemented.".
+    typedef ObdiiResultCode (*DiagnosticSystemPing)(ObdiiDiagnosticSystem* system);
+    static void SetDiagnosticSystemPing(DiagnosticSystemPing ping);
 
- protected:
-  // Monotonic milliseconds, read through the clock seam of base/clock.h.
-  static int64_t NowMs();
+protected:
+    // Monotonic milliseconds, read through the clock seam of base/clock.h.
+    static int64_t NowMs();
 
- private:
-  ObdiiInterface(const ObdiiInterface&) = delete;
-  ObdiiInterface& operator=(const ObdiiInterface&) = delete;
+private:
+    ObdiiInterface(const ObdiiInterface&) = delete;
+    ObdiiInterface& operator=(const ObdiiInterface&) = delete;
 
-  // ReceiveObdiiMessage with a resolved time-out.
-  int TakeMessage(ObdiiMessage* out, uint32_t timeout_ms);
-  void LogMessage(const char* title, const ObdiiMessage& message);
+    // ReceiveObdiiMessage with a resolved time-out.
+    int TakeMessage(ObdiiMessage* out, uint32_t timeout_ms);
+    void LogMessage(const char* title, const ObdiiMessage& message);
 
-  ObdiiLinkHost* context_;
-  ObdiiDataPort* port_;
-  BaseString name_;
-  int64_t last_keep_alive_time_;
-  int64_t last_send_time_;
-  int64_t last_receive_time_;
-  int32_t keep_alive_fail_count_;
-  int32_t expected_response_count_;
-  ObdiiMessageList receive_queue_;
-  ObdiiMessageList received_list_;
+    ObdiiLinkHost* context_;
+    ObdiiDataPort* port_;
+    BaseString name_;
+    int64_t last_keep_alive_time_;
+    int64_t last_send_time_;
+    int64_t last_receive_time_;
+    int32_t keep_alive_fail_count_;
+    int32_t expected_response_count_;
+    ObdiiMessageList receive_queue_;
+    ObdiiMessageList received_list_;
 };
 
 // Builds a driver by type name ("ELM", "T16", "Autotap", "J2534", "Ozen", "AVT838", "AVT841";

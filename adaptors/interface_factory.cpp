@@ -11,9 +11,9 @@ namespace {
 typedef ObdiiInterface* (*NewDriverFunction)(const BaseString& name, ObdiiDataPort* port);
 
 struct DriverType {
-  const char* type;     // compared without regard to case
-  bool uses_port;       // false: the driver reaches its device without a data port (J2534)
-  NewDriverFunction create;
+    const char* type;  // compared without regard to case
+    bool uses_port;    // false: the driver reaches its device without a data port (J2534)
+    NewDriverFunction create;
 };
 
 // The drivers of this build, in the order the automatic port search tries them (ELM, T16,
@@ -24,10 +24,10 @@ const DriverType kDriverTypes[] = {
 };
 
 const DriverType* FindDriverType(const BaseString& type) {
-  for (const DriverType& d : kDriverTypes) {
-    if (d.type != nullptr && type.CompareNoCase(d.type) == 0) return &d;
-  }
-  return nullptr;
+    for (const DriverType& d : kDriverTypes) {
+        if (d.type != nullptr && type.CompareNoCase(d.type) == 0) return &d;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -35,34 +35,34 @@ const DriverType* FindDriverType(const BaseString& type) {
 ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& name,
                                      const BaseString& port_name, ObdiiLinkHost* context,
                                      ObdiiInterface** out) {
-  *out = nullptr;
-  const DriverType* driver = FindDriverType(type);
-  ObdiiDataPort* port = nullptr;
-  if (type.CompareNoCase("J2534") != 0) {
-    const bool t21_usb = type.CompareNoCase("T16") == 0 && port_name.CompareNoCase("USB") == 0;
-    port = CreateObdiiDataPort(t21_usb ? BaseString("T21-USB-HID") : port_name);
-    if (port == nullptr) return kObdiiDataPortOpenFailed;
-  }
-  if (driver == nullptr) {
-    ObdiiLog(1, "ERROR: Unknown interface type!\n");
-    delete port;  // the device is not left open behind a refused type
-    return kObdiiInvalidInterfaceType;
-  }
-  ObdiiInterface* created = driver->create(name, driver->uses_port ? port : nullptr);
-  if (!driver->uses_port) delete port;
-  if (created != nullptr) created->SetContext(context);
-  *out = created;
-  return kObdiiSuccess;
+    *out = nullptr;
+    const DriverType* driver = FindDriverType(type);
+    ObdiiDataPort* port = nullptr;
+    if (type.CompareNoCase("J2534") != 0) {
+        const bool t21_usb = type.CompareNoCase("T16") == 0 && port_name.CompareNoCase("USB") == 0;
+        port = CreateObdiiDataPort(t21_usb ? BaseString("T21-USB-HID") : port_name);
+        if (port == nullptr) return kObdiiDataPortOpenFailed;
+    }
+    if (driver == nullptr) {
+        ObdiiLog(1, "ERROR: Unknown interface type!\n");
+        delete port;  // the device is not left open behind a refused type
+        return kObdiiInvalidInterfaceType;
+    }
+    ObdiiInterface* created = driver->create(name, driver->uses_port ? port : nullptr);
+    if (!driver->uses_port) delete port;
+    if (created != nullptr) created->SetContext(context);
+    *out = created;
+    return kObdiiSuccess;
 }
 
 ObdiiInterface* CreateObdiiInterfaceAutoPort(const BaseString& type, const BaseString& name,
                                              ObdiiLinkHost* context) {
-  const DriverType* driver = FindDriverType(type);
-  if (driver == nullptr) {
-    ObdiiLog(1, "ERROR: Unknown interface type!\n");
-    return nullptr;
-  }
-  ObdiiInterface* created = driver->create(name, nullptr);
-  if (created != nullptr) created->SetContext(context);
-  return created;
+    const DriverType* driver = FindDriverType(type);
+    if (driver == nullptr) {
+        ObdiiLog(1, "ERROR: Unknown interface type!\n");
+        return nullptr;
+    }
+    ObdiiInterface* created = driver->create(name, nullptr);
+    if (created != nullptr) created->SetContext(context);
+    return created;
 }

@@ -7,17 +7,17 @@
 #include "adaptors/interface_base.h"
 
 class ObdiiInterfaceNull : public ObdiiInterface {
- public:
-  ObdiiInterfaceNull();  // empty name, no data port
+public:
+    ObdiiInterfaceNull();  // empty name, no data port
 
-  ObdiiResultCode OpenConnection(ObdiiProtocolCode protocol) override;
-  ObdiiResultCode CloseConnection() override;
-  ObdiiProtocolCode GetCurrentProtocol() override;
-  ObdiiResultCode PingInterface() override;
-  ObdiiResultCode ReEstablishVehicleCommunications() override;
-  uint32_t GetInterfaceType() override;
-  int RealSendObdiiMessage(const ObdiiMessage& message) override;
-  int RealReceivePendingObdiiMessages(uint32_t timeout_ms) override;
+    ObdiiResultCode OpenConnection(ObdiiProtocolCode protocol) override;
+    ObdiiResultCode CloseConnection() override;
+    ObdiiProtocolCode GetCurrentProtocol() override;
+    ObdiiResultCode PingInterface() override;
+    ObdiiResultCode ReEstablishVehicleCommunications() override;
+    uint32_t GetInterfaceType() override;
+    int RealSendObdiiMessage(const ObdiiMessage& message) override;
+    int RealReceivePendingObdiiMessages(uint32_t timeout_ms) override;
 };
 
 #endif  // ORV_ADAPTORS_INTERFACE_NULL_H

@@ -50,9 +50,7 @@ int CompareStringsAscendingNoCase(const void* a, const void* b) {
     return StringAt(a).CompareNoCase(StringAt(b).c_str());
 }
 
-int CompareStringsDescending(const void* a, const void* b) {
-    return CompareStringsAscending(b, a);
-}
+int CompareStringsDescending(const void* a, const void* b) { return CompareStringsAscending(b, a); }
 
 int CompareStringsDescendingNoCase(const void* a, const void* b) {
     return CompareStringsAscendingNoCase(b, a);

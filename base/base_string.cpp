@@ -408,9 +408,9 @@ BaseString& BaseString::ReplaceFrom(int32_t start, const char* oldText, const ch
     int32_t count = CountOccurrences(start, oldText);
     if (count == 0) return *this;
     size_t newLen = std::strlen(newText);
-    int64_t finalLen = static_cast<int64_t>(length_) +
-                       static_cast<int64_t>(count) * (static_cast<int64_t>(newLen) -
-                                                      static_cast<int64_t>(oldLen));
+    int64_t finalLen =
+        static_cast<int64_t>(length_) +
+        static_cast<int64_t>(count) * (static_cast<int64_t>(newLen) - static_cast<int64_t>(oldLen));
     // Rebuild from a copy of the old content; patterns that point into this buffer are read
     // from the copy as well.
     BaseString copy(*this);

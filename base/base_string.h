@@ -19,10 +19,10 @@
 class BaseString {
 public:
     // Construction and assignment.
-    BaseString();                                   // empty, on the shared empty buffer
-    BaseString(const BaseString& other);            // copy: room for other's length + 1
-    BaseString(const char* text);                   // from a zero-terminated text
-    explicit BaseString(int32_t reserved);          // empty, with reserved + 16 bytes when > 0
+    BaseString();                           // empty, on the shared empty buffer
+    BaseString(const BaseString& other);    // copy: room for other's length + 1
+    BaseString(const char* text);           // from a zero-terminated text
+    explicit BaseString(int32_t reserved);  // empty, with reserved + 16 bytes when > 0
     ~BaseString();
 
     BaseString& operator=(const BaseString& other) { return AssignString(other); }
@@ -52,15 +52,15 @@ public:
     char* LastCharPtr() { return length_ > 0 ? data_ + length_ - 1 : data_; }
 
     // Comparison (stops at the first zero byte).
-    int Compare(const char* text) const;            // -1, 0 or 1, unsigned bytes
+    int Compare(const char* text) const;  // -1, 0 or 1, unsigned bytes
     bool EqualsText(const char* text) const { return Compare(text) == 0; }
     bool DiffersFromText(const char* text) const { return Compare(text) != 0; }
-    int CompareNoCase(const char* text) const;      // ASCII letters folded; sign only
+    int CompareNoCase(const char* text) const;  // ASCII letters folded; sign only
 
     // Search: index or -1.
     int32_t FindText(const char* text) const;
     int32_t FindChar(char ch) const;
-    int32_t FindLastText(const char* text) const;   // last of the non-overlapping occurrences
+    int32_t FindLastText(const char* text) const;  // last of the non-overlapping occurrences
     int32_t FindLastChar(char ch) const;
     int32_t CountOccurrences(int32_t start, const char* text) const;
     bool StartsWithText(const char* text) const;
@@ -115,7 +115,7 @@ public:
     int ToInt() const;
     long ToLong(int base) const;
     unsigned long ToUnsignedLong(int base) const;
-    double ToDouble() const;                        // strtod: follows the process locale
+    double ToDouble() const;  // strtod: follows the process locale
 
 private:
     void Init(int32_t n);
@@ -137,7 +137,9 @@ BaseString& AppendCharToString(BaseString& s, char ch);
 BaseString ConcatStrings(const BaseString& a, const BaseString& b);
 BaseString ConcatStringText(const BaseString& a, const char* b);
 BaseString ConcatTextString(const char* a, const BaseString& b);
-inline BaseString operator+(const BaseString& a, const BaseString& b) { return ConcatStrings(a, b); }
+inline BaseString operator+(const BaseString& a, const BaseString& b) {
+    return ConcatStrings(a, b);
+}
 inline BaseString operator+(const BaseString& a, const char* b) { return ConcatStringText(a, b); }
 inline BaseString operator+(const char* a, const BaseString& b) { return ConcatTextString(a, b); }
 
@@ -146,7 +148,7 @@ int32_t WideTextLength(const char16_t* text);
 
 class WideString {
 public:
-    WideString();                                   // empty, on the shared empty buffer
+    WideString();  // empty, on the shared empty buffer
     WideString(const WideString& other);
     ~WideString();
     WideString& operator=(const WideString& other);

@@ -27,21 +27,18 @@ uint64_t Get64(const uint8_t* p, bool big) {
 }
 
 void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 void Put64(uint8_t* p, uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // A write of exactly length bytes: the stream's code, or 7 when it took fewer.
 int WriteAll(ByteStream* stream, const void* data, uint32_t length) {
     uint32_t count = 0;
     int rc = stream->Write(data, length, count);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return count < length ? kStreamWriteError : 0;
 }
 
@@ -61,18 +58,17 @@ int CreateReplacement(const BaseString& target, FileStream** stream, BaseString&
             return kStreamNoMemory;  // no file name could be made
         tempName = target;
         tempName.AppendText(BaseString::Formatted(".%02x%02x%02x%02x.tmp", random[0], random[1],
-                                                  random[2], random[3]).c_str());
+                                                  random[2], random[3])
+                                .c_str());
         FileStream* file = new (std::nothrow) FileStream;
-        if (!file)
-            return kStreamNoMemory;
+        if (!file) return kStreamNoMemory;
         int rc = file->Open(tempName, kStreamWrite, kStreamCreateNew);
         if (rc == 0) {
             *stream = file;
             return 0;
         }
         delete file;
-        if (rc != kStreamFileExists)
-            return rc;
+        if (rc != kStreamFileExists) return rc;
     }
     return kStreamNoMemory;
 }
@@ -84,10 +80,8 @@ void DiscardReplacement(const BaseString& tempName) { std::remove(tempName.c_str
 int CommitReplacement(FileStream* file, const BaseString& tempName, const BaseString& target) {
     int rc = file->Close();
     delete file;
-    if (rc == 0 && std::rename(tempName.c_str(), target.c_str()) != 0)
-        rc = kStreamCreateFailed;
-    if (rc != 0)
-        DiscardReplacement(tempName);
+    if (rc == 0 && std::rename(tempName.c_str(), target.c_str()) != 0) rc = kStreamCreateFailed;
+    if (rc != 0) DiscardReplacement(tempName);
     return rc;
 }
 
@@ -98,8 +92,7 @@ int CommitReplacement(FileStream* file, const BaseString& tempName, const BaseSt
 BlockStreamV1::~BlockStreamV1() { Detach(); }
 
 void BlockStreamV1::Detach() {
-    if (owned_)
-        delete inner_;
+    if (owned_) delete inner_;
     inner_ = nullptr;
     owned_ = false;
     reading_ = false;
@@ -121,42 +114,33 @@ int BlockStreamV1::ReadHeaderBytes(uint8_t out[64]) {
     uint32_t count = 0;
     int rc = inner_->Read(out, kBlockStreamHeaderSize, count);
     innerPosition_ += count;
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return count < kBlockStreamHeaderSize ? kStreamReadError : 0;
 }
 
 int BlockStreamV1::ReadTrailer() {
     int rc = inner_->Seek(-int64_t(kBlockStreamHeaderSize), kSeekEnd);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     int64_t trailerAt = 0;
     rc = inner_->Tell(trailerAt);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     innerSize_ = trailerAt + kBlockStreamHeaderSize;
     innerPosition_ = trailerAt;
     rc = ReadHeaderBytes(trailer_);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     rc = inner_->Seek(kBlockStreamHeaderSize, kSeekBegin);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     innerPosition_ = kBlockStreamHeaderSize;
     return 0;
 }
 
 int BlockStreamV1::ReadHeadersV1() {
     int rc = ReadHeaderBytes(fileHeader_);
-    if (rc != 0)
-        return rc;
-    if (memcmp(fileHeader_, kFileMagic, 4) != 0)
-        return kStreamBadHeaderMagic;
-    if (fileHeader_[4] != 1 || fileHeader_[5] != 0)
-        return kStreamBadVersion;
+    if (rc != 0) return rc;
+    if (memcmp(fileHeader_, kFileMagic, 4) != 0) return kStreamBadHeaderMagic;
+    if (fileHeader_[4] != 1 || fileHeader_[5] != 0) return kStreamBadVersion;
     rc = ReadTrailer();
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return memcmp(trailer_ + 60, kTrailerMagic, 4) == 0 ? 0 : kStreamBadTrailerMagic;
 }
 
@@ -167,21 +151,16 @@ int64_t BlockStreamV1::TotalFromHeaderV1() const {
 int BlockStreamV1::ReadNextBlock(bool byteOrderBig) {
     uint8_t header[kBlockStreamHeaderSize];
     int rc = ReadHeaderBytes(header);
-    if (rc != 0)
-        return rc;
-    if (memcmp(header, kBlockMagic, 4) != 0)
-        return kStreamBadBlockMagic;
+    if (rc != 0) return rc;
+    if (memcmp(header, kBlockMagic, 4) != 0) return kStreamBadBlockMagic;
     uint32_t plainSize = Get32(header + 8, byteOrderBig);
     uint32_t encodedSize = Get32(header + 12, byteOrderBig);
     // A block never holds more than one block of plain bytes, and its payload cannot reach
     // past the end of the file: refuse both before allocating anything.
-    if (plainSize == 0 || plainSize > kBlockStreamBlockSize)
-        return kStreamDecodeFailed;
-    if (encodedSize > innerSize_ - innerPosition_)
-        return kStreamReadError;
+    if (plainSize == 0 || plainSize > kBlockStreamBlockSize) return kStreamDecodeFailed;
+    if (encodedSize > innerSize_ - innerPosition_) return kStreamReadError;
     uint8_t* payload = static_cast<uint8_t*>(malloc(encodedSize ? encodedSize : 1));
-    if (!payload)
-        return kStreamNoMemory;
+    if (!payload) return kStreamNoMemory;
     if (encodedSize > 0) {
         uint32_t count = 0;
         rc = inner_->Read(payload, encodedSize, count);
@@ -195,8 +174,7 @@ int BlockStreamV1::ReadNextBlock(bool byteOrderBig) {
     uint32_t plainLength = 0;
     rc = DecodeData(payload, encodedSize, &plain, &plainLength, header[5], plainSize);
     free(payload);
-    if (rc != 0)
-        return kStreamDecodeFailed;
+    if (rc != 0) return kStreamDecodeFailed;
     FreeCodecBuffer(buffer_);
     buffer_ = plain;
     valid_ = plainLength;
@@ -211,8 +189,7 @@ BlockStreamV2::~BlockStreamV2() {
     // dropped, never left half-done under the target's name.
     if (inner_) {
         Close();
-        if (inner_)
-            Abandon();
+        if (inner_) Abandon();
     }
 }
 
@@ -222,14 +199,11 @@ int BlockStreamV2::Open(const BaseString& name, uint32_t access, uint32_t dispos
 
 int BlockStreamV2::OpenWithEncoding(const BaseString& name, uint32_t access, uint32_t disposition,
                                     int encoding) {
-    if (inner_)
-        return kStreamAlreadyOpen;
+    if (inner_) return kStreamAlreadyOpen;
     if (access == kStreamRead) {
-        if (disposition != kStreamOpenExisting)
-            return kStreamBadDisposition;
+        if (disposition != kStreamOpenExisting) return kStreamBadDisposition;
         FileStream* file = new (std::nothrow) FileStream;
-        if (!file)
-            return kStreamNoMemory;
+        if (!file) return kStreamNoMemory;
         int rc = file->Open(name, access, disposition);
         if (rc != 0) {
             delete file;
@@ -237,21 +211,17 @@ int BlockStreamV2::OpenWithEncoding(const BaseString& name, uint32_t access, uin
         }
         return Attach(file, true, true, encoding);
     }
-    if (access != kStreamWrite)
-        return kStreamAccessDenied;
+    if (access != kStreamWrite) return kStreamAccessDenied;
     if (disposition != kStreamCreateNew && disposition != kStreamCreateAlways &&
         disposition != kStreamTruncateExisting)
         return kStreamBadDisposition;
     // The dispositions speak of the target; the bytes go to a temporary file beside it.
-    if (disposition == kStreamCreateNew && FileExists(name))
-        return kStreamFileExists;
-    if (disposition == kStreamTruncateExisting && !FileExists(name))
-        return kStreamFileMissing;
+    if (disposition == kStreamCreateNew && FileExists(name)) return kStreamFileExists;
+    if (disposition == kStreamTruncateExisting && !FileExists(name)) return kStreamFileMissing;
     FileStream* file = nullptr;
     BaseString tempName;
     int rc = CreateReplacement(name, &file, tempName);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     rc = Attach(file, true, false, encoding);
     if (rc != 0) {
         DiscardReplacement(tempName);
@@ -265,45 +235,36 @@ int BlockStreamV2::OpenWithEncoding(const BaseString& name, uint32_t access, uin
 int BlockStreamV2::Attach(ByteStream* stream, bool owned, bool forReading, int encoding) {
     if (inner_) {
         Close();
-        if (inner_)
-            Abandon();
+        if (inner_) Abandon();
     }
-    if (!stream)
-        return kStreamBadArguments;
+    if (!stream) return kStreamBadArguments;
     inner_ = stream;
     owned_ = owned;
     reading_ = forReading;
     int rc = forReading ? ReadHeaders() : StartWriting(encoding);
     if (rc != 0) {
-        if (forReading)
-            inner_->Seek(0, kSeekBegin);
+        if (forReading) inner_->Seek(0, kSeekBegin);
         Detach();
     }
     return rc;
 }
 
 void BlockStreamV2::Abandon() {
-    if (owned_)
-        delete inner_;
+    if (owned_) delete inner_;
     inner_ = nullptr;
-    if (!tempName_.IsEmpty())
-        DiscardReplacement(tempName_);
+    if (!tempName_.IsEmpty()) DiscardReplacement(tempName_);
     Detach();
 }
 
 int BlockStreamV2::ReadHeaders() {
     v1Active_ = false;
     int rc = ReadHeaderBytes(fileHeader_);
-    if (rc != 0)
-        return rc;
-    if (memcmp(fileHeader_, kFileMagic, 4) != 0)
-        return kStreamBadHeaderMagic;
-    if (fileHeader_[4] == 2)
-        return ReadTrailer();
+    if (rc != 0) return rc;
+    if (memcmp(fileHeader_, kFileMagic, 4) != 0) return kStreamBadHeaderMagic;
+    if (fileHeader_[4] == 2) return ReadTrailer();
     // Not version 2: perhaps version 1, read from the start again.
     rc = inner_->Seek(0, kSeekBegin);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     innerPosition_ = 0;
     rc = ReadHeadersV1();
     v1Active_ = rc == 0;
@@ -312,11 +273,9 @@ int BlockStreamV2::ReadHeaders() {
 
 int BlockStreamV2::StartWriting(int encoding) {
     int rc = WriteFileHeader();
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     buffer_ = static_cast<uint8_t*>(malloc(kBlockStreamBlockSize));
-    if (!buffer_)
-        return kStreamNoMemory;
+    if (!buffer_) return kStreamNoMemory;
     valid_ = 0;
     position_ = 0;
     total_ = 0;
@@ -333,12 +292,9 @@ int BlockStreamV2::WriteFileHeader() {
 }
 
 int BlockStreamV2::WriteBlock() {
-    if (!inner_)
-        return kStreamNotOpen;
-    if (reading_)
-        return kStreamAccessDenied;
-    if (position_ == 0)
-        return kStreamNotSupported;
+    if (!inner_) return kStreamNotOpen;
+    if (reading_) return kStreamAccessDenied;
+    if (position_ == 0) return kStreamNotSupported;
     uint8_t* encoded = nullptr;
     uint32_t encodedSize = 0;
     if (EncodeData(buffer_, position_, &encoded, &encodedSize, encoding_) != 0)
@@ -350,11 +306,9 @@ int BlockStreamV2::WriteBlock() {
     Put32(header + 12, encodedSize);
     Put32(header + 16, blocks_++);
     int rc = WriteAll(inner_, header, kBlockStreamHeaderSize);
-    if (rc == 0)
-        rc = WriteAll(inner_, encoded, encodedSize);
+    if (rc == 0) rc = WriteAll(inner_, encoded, encodedSize);
     FreeCodecBuffer(encoded);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     position_ = 0;
     return 0;
 }
@@ -370,8 +324,7 @@ int BlockStreamV2::WriteTrailer() {
 int BlockStreamV2::ReadBlock() { return ReadNextBlock(v1Active_); }
 
 int BlockStreamV2::TotalFromTrailer(int64_t& total) const {
-    if (!reading_)
-        return kStreamAccessDenied;
+    if (!reading_) return kStreamAccessDenied;
     if (memcmp(trailer_ + 60, kTrailerMagic, 4) != 0) {
         total = -1;
         return kStreamBadTrailerMagic;
@@ -381,14 +334,11 @@ int BlockStreamV2::TotalFromTrailer(int64_t& total) const {
 }
 
 int BlockStreamV2::Close() {
-    if (!inner_)
-        return kStreamNotOpen;
+    if (!inner_) return kStreamNotOpen;
     if (!reading_) {
         int rc = position_ > 0 ? WriteBlock() : 0;
-        if (rc == 0)
-            rc = WriteTrailer();
-        if (rc != 0)
-            return rc;  // still attached: the caller may try again or abandon
+        if (rc == 0) rc = WriteTrailer();
+        if (rc != 0) return rc;  // still attached: the caller may try again or abandon
         if (!tempName_.IsEmpty()) {
             // The document is complete: now it may replace the target.
             FileStream* file = static_cast<FileStream*>(inner_);
@@ -404,10 +354,8 @@ int BlockStreamV2::Close() {
 
 int BlockStreamV2::Read(void* buffer, uint32_t length, uint32_t& count) {
     count = 0;
-    if (!inner_)
-        return kStreamNotOpen;
-    if (!reading_)
-        return kStreamAccessDenied;
+    if (!inner_) return kStreamNotOpen;
+    if (!reading_) return kStreamAccessDenied;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     uint32_t remaining = length;
     int rc = 0;
@@ -420,11 +368,9 @@ int BlockStreamV2::Read(void* buffer, uint32_t length, uint32_t& count) {
             count += take;
             remaining -= take;
         }
-        if (remaining == 0)
-            break;
+        if (remaining == 0) break;
         rc = ReadBlock();
-        if (rc != 0)
-            break;
+        if (rc != 0) break;
     }
     total_ += count;
     return count > 0 ? 0 : rc;
@@ -432,10 +378,8 @@ int BlockStreamV2::Read(void* buffer, uint32_t length, uint32_t& count) {
 
 int BlockStreamV2::Write(const void* buffer, uint32_t length, uint32_t& count) {
     count = 0;
-    if (!inner_)
-        return kStreamNotOpen;
-    if (reading_)
-        return kStreamAccessDenied;
+    if (!inner_) return kStreamNotOpen;
+    if (reading_) return kStreamAccessDenied;
     const uint8_t* in = static_cast<const uint8_t*>(buffer);
     uint32_t remaining = length;
     while (remaining > 0) {
@@ -446,11 +390,9 @@ int BlockStreamV2::Write(const void* buffer, uint32_t length, uint32_t& count) {
         count += take;
         total_ += take;
         remaining -= take;
-        if (remaining == 0)
-            break;  // a buffer filled exactly waits for more, a Flush or the Close
+        if (remaining == 0) break;  // a buffer filled exactly waits for more, a Flush or the Close
         int rc = WriteBlock();
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     return 0;
 }
@@ -460,8 +402,7 @@ int BlockStreamV2::Tell(int64_t&) { return kStreamNotSupported; }
 int BlockStreamV2::SetSize(int64_t) { return kStreamNotSupported; }
 
 int BlockStreamV2::GetSize(int64_t& size) {
-    if (!inner_)
-        return kStreamNotOpen;
+    if (!inner_) return kStreamNotOpen;
     if (!reading_) {
         size = total_;
         return 0;
@@ -474,8 +415,7 @@ int BlockStreamV2::GetSize(int64_t& size) {
 }
 
 bool BlockStreamV2::AtEnd() {
-    if (!inner_ || !reading_)
-        return true;
+    if (!inner_ || !reading_) return true;
     int64_t total = 0;
     if (v1Active_)
         total = TotalFromHeaderV1();
@@ -485,12 +425,10 @@ bool BlockStreamV2::AtEnd() {
 }
 
 int BlockStreamV2::Flush() {
-    if (!inner_ || reading_)
-        return 0;
+    if (!inner_ || reading_) return 0;
     if (position_ > 0) {
         int rc = WriteBlock();
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     return inner_->Flush();
 }
@@ -506,11 +444,9 @@ ByteStream* OpenInputFile(const BaseString& name, int& code) {
         return nullptr;
     }
     code = block->Open(name, kStreamRead, kStreamOpenExisting);
-    if (code == 0)
-        return block;
+    if (code == 0) return block;
     delete block;
-    if (code == kStreamBadVersion)
-        return nullptr;
+    if (code == kStreamBadVersion) return nullptr;
     // Not a block-stream file: read it as it is.
     FileStream* file = new (std::nothrow) FileStream;
     if (!file) {
@@ -518,8 +454,7 @@ ByteStream* OpenInputFile(const BaseString& name, int& code) {
         return nullptr;
     }
     code = file->Open(name, kStreamRead, kStreamOpenExisting);
-    if (code == 0)
-        return file;
+    if (code == 0) return file;
     delete file;
     return nullptr;
 }
@@ -535,12 +470,10 @@ ByteStream* WrapInputStream(ByteStream* stream, bool deleteInputOnFailure, int& 
         return nullptr;
     }
     code = block->Attach(stream, false, true, kBlockStreamDefaultEncoding);
-    if (code == 0)
-        return block;
+    if (code == 0) return block;
     delete block;
     if (code == kStreamBadVersion) {
-        if (deleteInputOnFailure)
-            delete stream;
+        if (deleteInputOnFailure) delete stream;
         return nullptr;
     }
     return stream;  // rewound by the failed attach: plain bytes
@@ -550,19 +483,16 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
                       WriteProgressCallback progress) {
     constexpr int kOpenFailed = 2, kWriteFailed = 4;
     constexpr uint32_t kPiece = 4096;
-    if (!data && size > 0)
-        return kWriteFailed;
+    if (!data && size > 0) return kWriteFailed;
     // Both kinds write a temporary file and put it in place only when it is complete.
     BlockStream* block = nullptr;
     FileStream* plain = nullptr;
     BaseString tempName;
     if (encoding == 0) {
-        if (CreateReplacement(name, &plain, tempName) != 0)
-            return kOpenFailed;
+        if (CreateReplacement(name, &plain, tempName) != 0) return kOpenFailed;
     } else {
         block = new (std::nothrow) BlockStream;
-        if (!block)
-            return kOpenFailed;
+        if (!block) return kOpenFailed;
         if (block->OpenWithEncoding(name, kStreamWrite, kStreamCreateAlways, encoding) != 0) {
             delete block;
             return kOpenFailed;
@@ -571,8 +501,7 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
     ByteStream* stream = block ? static_cast<ByteStream*>(block) : plain;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     for (uint32_t written = 0; written < size;) {
-        if (progress)
-            progress(static_cast<double>(written) / size);
+        if (progress) progress(static_cast<double>(written) / size);
         uint32_t piece = size - written < kPiece ? size - written : kPiece;
         if (WriteAll(stream, bytes + written, piece) != 0) {
             if (block) {
@@ -589,15 +518,12 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
     int rc;
     if (block) {
         rc = block->Close();
-        if (rc != 0)
-            block->Abandon();
+        if (rc != 0) block->Abandon();
         delete block;
     } else {
         rc = CommitReplacement(plain, tempName, name);
     }
-    if (rc != 0)
-        return kWriteFailed;
-    if (progress)
-        progress(1.0);
+    if (rc != 0) return kWriteFailed;
+    if (progress) progress(1.0);
     return 0;
 }

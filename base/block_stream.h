@@ -92,7 +92,7 @@ public:
     // Writing: plain bytes accepted so far. Reading: the total of the trailer (version 2;
     // 51 with size -1 when its magic is missing) or of the file header (version 1).
     int GetSize(int64_t& size) override;
-    int SetSize(int64_t size) override;             // 3
+    int SetSize(int64_t size) override;  // 3
     bool AtEnd() override;
     // Writing: the pending bytes as a block, then the inner stream's flush.
     int Flush() override;

@@ -15,14 +15,10 @@ constexpr uint32_t kCopyChunk = 4096;
 
 int ToStdioOrigin(int origin) {
     switch (origin) {
-    case kSeekBegin:
-        return SEEK_SET;
-    case kSeekCurrent:
-        return SEEK_CUR;
-    case kSeekEnd:
-        return SEEK_END;
-    default:
-        return -1;  // refused by the system: a failed seek
+        case kSeekBegin: return SEEK_SET;
+        case kSeekCurrent: return SEEK_CUR;
+        case kSeekEnd: return SEEK_END;
+        default: return -1;  // refused by the system: a failed seek
     }
 }
 
@@ -159,25 +155,24 @@ int FileStream::Open(const BaseString& name, uint32_t access, uint32_t dispositi
     if (file_ != nullptr) return kStreamAlreadyOpen;
     if (disposition != kStreamOpenExisting && !(access & kStreamWrite)) return kStreamAccessDenied;
     switch (disposition) {
-    case kStreamCreateNew:
-        if (FileExists(name)) return kStreamFileExists;
-        if (!CreateOrTruncateFile(name)) return kStreamCreateFailed;
-        break;
-    case kStreamCreateAlways:
-        if (!CreateOrTruncateFile(name)) return kStreamCreateFailed;
-        break;
-    case kStreamOpenExisting:
-        if (!FileExists(name)) return kStreamFileMissing;
-        break;
-    case kStreamOpenAlways:
-        if (!FileExists(name) && !CreateOrTruncateFile(name)) return kStreamCreateFailed;
-        break;
-    case kStreamTruncateExisting:
-        if (!FileExists(name)) return kStreamFileMissing;
-        if (!CreateOrTruncateFile(name)) return kStreamCreateFailed;
-        break;
-    default:
-        return kStreamBadDisposition;
+        case kStreamCreateNew:
+            if (FileExists(name)) return kStreamFileExists;
+            if (!CreateOrTruncateFile(name)) return kStreamCreateFailed;
+            break;
+        case kStreamCreateAlways:
+            if (!CreateOrTruncateFile(name)) return kStreamCreateFailed;
+            break;
+        case kStreamOpenExisting:
+            if (!FileExists(name)) return kStreamFileMissing;
+            break;
+        case kStreamOpenAlways:
+            if (!FileExists(name) && !CreateOrTruncateFile(name)) return kStreamCreateFailed;
+            break;
+        case kStreamTruncateExisting:
+            if (!FileExists(name)) return kStreamFileMissing;
+            if (!CreateOrTruncateFile(name)) return kStreamCreateFailed;
+            break;
+        default: return kStreamBadDisposition;
     }
     BaseString mode;
     if (BuildModeString(access, mode) != 0) return kStreamAccessDenied;
@@ -280,7 +275,8 @@ int MemoryStream::AttachReadOnly(const void* data, int64_t size) {
     if (state_ != nullptr) return kStreamAlreadyOpen;
     if (data == nullptr || size <= 0) return kStreamBadArguments;
     // The lent bytes are only ever read: readOnly_ keeps every writer away from them.
-    state_ = new (std::nothrow) State{static_cast<uint8_t*>(const_cast<void*>(data)), size, 0, size};
+    state_ =
+        new (std::nothrow) State{static_cast<uint8_t*>(const_cast<void*>(data)), size, 0, size};
     if (state_ == nullptr) return kStreamNoMemory;
     readOnly_ = true;
     return 0;
@@ -350,17 +346,10 @@ int MemoryStream::Seek(int64_t offset, int origin) {
     if (state_ == nullptr) return kStreamNotOpen;
     int64_t base;
     switch (origin) {
-    case kSeekBegin:
-        base = 0;
-        break;
-    case kSeekCurrent:
-        base = state_->position;
-        break;
-    case kSeekEnd:
-        base = state_->size;
-        break;
-    default:
-        return 0;  // the position stays
+        case kSeekBegin: base = 0; break;
+        case kSeekCurrent: base = state_->position; break;
+        case kSeekEnd: base = state_->size; break;
+        default: return 0;  // the position stays
     }
     int64_t target;
     if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? -1 : INT64_MAX;

@@ -23,11 +23,11 @@ enum : uint32_t {
 
 // Dispositions (one value).
 enum : uint32_t {
-    kStreamCreateNew = 1,         // fail if the file exists
-    kStreamCreateAlways = 2,      // create or truncate
+    kStreamCreateNew = 1,     // fail if the file exists
+    kStreamCreateAlways = 2,  // create or truncate
     kStreamOpenExisting = 4,
-    kStreamOpenAlways = 8,        // create if missing, keep an existing file
-    kStreamTruncateExisting = 16, // fail if missing
+    kStreamOpenAlways = 8,         // create if missing, keep an existing file
+    kStreamTruncateExisting = 16,  // fail if missing
 };
 
 // Seek origins.
@@ -50,12 +50,12 @@ enum : int {
 enum StreamResult : int {
     kStreamOk = 0,
     kStreamCreateFailed = 1,
-    kStreamNoMemory = 2,         // also: no temporary file name could be made
-    kStreamNotSupported = 3,     // also: a block stream has nothing to write
+    kStreamNoMemory = 2,      // also: no temporary file name could be made
+    kStreamNotSupported = 3,  // also: a block stream has nothing to write
     kStreamOpenFailed = 4,
-    kStreamReadError = 6,        // or a short read; TempFileStream also reports failed writes
-    kStreamWriteError = 7,       // or a short write
-    kStreamSeekFailed = 8,       // or the target lay outside the data
+    kStreamReadError = 6,   // or a short read; TempFileStream also reports failed writes
+    kStreamWriteError = 7,  // or a short write
+    kStreamSeekFailed = 8,  // or the target lay outside the data
     kStreamTellFailed = 9,
     kStreamNotOpen = 10,
     kStreamAlreadyOpen = 11,

@@ -24,7 +24,9 @@ int64_t MonotonicNow() {
 
 int64_t MonotonicTimeMs() { return MonotonicNow(); }
 
-void SetClockSource(const ClockSource* source) { g_source.store(source, std::memory_order_release); }
+void SetClockSource(const ClockSource* source) {
+    g_source.store(source, std::memory_order_release);
+}
 
 int64_t CurrentTimeMs() {
     int64_t utc = UtcNow();

@@ -16,27 +16,27 @@
 enum EncodingType {
     kEncodingCopy = 0,
     kEncodingCopyAlt = 1,
-    kEncodingScrambleB = 2,             // scramble over the little-endian-word SHA-1
+    kEncodingScrambleB = 2,  // scramble over the little-endian-word SHA-1
     kEncodingBzip2 = 3,
     kEncodingIdeaCfb = 5,
     kEncodingZlib = 6,
-    kEncodingScrambleA = 7,             // scramble over standard SHA-1
+    kEncodingScrambleA = 7,  // scramble over standard SHA-1
     kEncodingBase16 = 8,
     kEncodingBase32 = 9,
     kEncodingBase64 = 10,
     kEncodingBzip2ScrambleBIdea = 100,
     kEncodingZlibScrambleBIdea = 101,
     kEncodingBzip2ScrambleAIdea = 102,
-    kEncodingZlibScrambleAIdea = 103,   // default of block streams, settings and reports
-    kEncodingZlibBase64 = 104,          // binary values inside XML
+    kEncodingZlibScrambleAIdea = 103,  // default of block streams, settings and reports
+    kEncodingZlibBase64 = 104,         // binary values inside XML
 };
 
 // Result codes of the codec (shared with the stream codes).
 enum CodecResult {
     kCodecOk = 0,
-    kCodecNoOutput = 1,         // a stage produced no output (no memory, bad data, too large)
-    kCodecBadVariant = 12,      // Sha1Digest: unknown variant
-    kCodecBadType = 13,         // not an encoding type
+    kCodecNoOutput = 1,     // a stage produced no output (no memory, bad data, too large)
+    kCodecBadVariant = 12,  // Sha1Digest: unknown variant
+    kCodecBadType = 13,     // not an encoding type
 };
 
 // Largest output DecodeData produces when the caller states no smaller bound. Decompression
@@ -108,9 +108,9 @@ bool ScrambleDecodeB(const uint8_t* input, uint32_t length, const uint8_t seed[2
 // IDEA (128-bit key as eight big-endian words, 8 rounds plus output transformation) in
 // 64-bit cipher feedback; the register starts as zeros for every call. Keeps the length.
 void IdeaEncryptBlock(const uint8_t key[16], const uint8_t input[8], uint8_t output[8]);
-bool IdeaCfbEncrypt(const uint8_t* input, uint32_t length, const uint8_t key[16],
-                    uint8_t** output, uint32_t* outputLength);
-bool IdeaCfbDecrypt(const uint8_t* input, uint32_t length, const uint8_t key[16],
-                    uint8_t** output, uint32_t* outputLength);
+bool IdeaCfbEncrypt(const uint8_t* input, uint32_t length, const uint8_t key[16], uint8_t** output,
+                    uint32_t* outputLength);
+bool IdeaCfbDecrypt(const uint8_t* input, uint32_t length, const uint8_t key[16], uint8_t** output,
+                    uint32_t* outputLength);
 
 #endif

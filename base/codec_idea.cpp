@@ -9,10 +9,8 @@ namespace {
 
 // Multiplication modulo 2^16 + 1, with 0 standing for 2^16.
 inline uint16_t Mul(uint32_t a, uint32_t b) {
-    if (a == 0)
-        return static_cast<uint16_t>(0x10001u - b);
-    if (b == 0)
-        return static_cast<uint16_t>(0x10001u - a);
+    if (a == 0) return static_cast<uint16_t>(0x10001u - b);
+    if (b == 0) return static_cast<uint16_t>(0x10001u - a);
     uint32_t p = a * b;
     uint32_t lo = p & 0xFFFFu, hi = p >> 16;
     return static_cast<uint16_t>(lo - hi + (lo < hi ? 1u : 0u));
@@ -70,8 +68,7 @@ bool Cfb(const uint8_t* input, uint32_t length, const uint8_t key[16], bool encr
     *output = nullptr;
     *outputLength = 0;
     uint8_t* out = static_cast<uint8_t*>(malloc(length ? length : 1));
-    if (!out)
-        return false;
+    if (!out) return false;
     uint16_t sub[52];
     ExpandKey(key, sub);
     uint8_t reg[8] = {};
@@ -98,12 +95,12 @@ void IdeaEncryptBlock(const uint8_t key[16], const uint8_t input[8], uint8_t out
     EncryptBlock(sub, input, output);
 }
 
-bool IdeaCfbEncrypt(const uint8_t* input, uint32_t length, const uint8_t key[16],
-                    uint8_t** output, uint32_t* outputLength) {
+bool IdeaCfbEncrypt(const uint8_t* input, uint32_t length, const uint8_t key[16], uint8_t** output,
+                    uint32_t* outputLength) {
     return Cfb(input, length, key, true, output, outputLength);
 }
 
-bool IdeaCfbDecrypt(const uint8_t* input, uint32_t length, const uint8_t key[16],
-                    uint8_t** output, uint32_t* outputLength) {
+bool IdeaCfbDecrypt(const uint8_t* input, uint32_t length, const uint8_t key[16], uint8_t** output,
+                    uint32_t* outputLength) {
     return Cfb(input, length, key, false, output, outputLength);
 }

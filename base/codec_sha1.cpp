@@ -19,8 +19,7 @@ public:
     Sha1Le() : h_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u} {}
 
     void Update(const uint8_t* data, size_t length) {
-        if (length == 0)
-            return;
+        if (length == 0) return;
         total_ += length;
         if (used_ > 0) {
             size_t take = 64 - used_ < length ? 64 - used_ : length;
@@ -28,13 +27,11 @@ public:
             used_ += take;
             data += take;
             length -= take;
-            if (used_ < 64)
-                return;
+            if (used_ < 64) return;
             Compress(block_);
             used_ = 0;
         }
-        for (; length >= 64; data += 64, length -= 64)
-            Compress(data);
+        for (; length >= 64; data += 64, length -= 64) Compress(data);
         memcpy(block_, data, length);
         used_ = length;
     }
@@ -43,8 +40,7 @@ public:
         uint64_t bits = total_ * 8;
         uint8_t pad[72] = {0x80};
         size_t padLength = (used_ < 56 ? 56 : 120) - used_;
-        for (int i = 0; i < 8; ++i)
-            pad[padLength + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+        for (int i = 0; i < 8; ++i) pad[padLength + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
         Update(pad, padLength + 8);
         for (int i = 0; i < 5; ++i) {
             out[4 * i] = static_cast<uint8_t>(h_[i] >> 24);
@@ -62,8 +58,7 @@ private:
         for (int i = 0; i < 16; ++i)
             w[i] = uint32_t(p[4 * i]) | uint32_t(p[4 * i + 1]) << 8 | uint32_t(p[4 * i + 2]) << 16 |
                    uint32_t(p[4 * i + 3]) << 24;
-        for (int i = 16; i < 80; ++i)
-            w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
         uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
         for (int i = 0; i < 80; ++i) {
             uint32_t f, k;
@@ -151,19 +146,16 @@ bool Scramble(const uint8_t* input, uint32_t length, const uint8_t seed[20], int
     *output = nullptr;
     *outputLength = 0;
     Sha1Hasher hasher(variant);
-    if (!hasher.Ok())
-        return false;
+    if (!hasher.Ok()) return false;
     uint8_t* out = static_cast<uint8_t*>(malloc(length ? length : 1));
-    if (!out)
-        return false;
+    if (!out) return false;
     uint8_t key[20];
     memcpy(key, seed, 20);
     uint32_t pos = 0;
     for (; length - pos >= 20; pos += 20) {
         const uint8_t* in = input + pos;
         uint8_t* o = out + pos;
-        for (int i = 0; i < 20; ++i)
-            o[i] = in[i] ^ key[i];
+        for (int i = 0; i < 20; ++i) o[i] = in[i] ^ key[i];
         // The next key is the digest of the plain block: the input when encoding, the
         // output when decoding.
         if (!hasher.Digest(encode ? in : o, 20, key)) {
@@ -171,8 +163,7 @@ bool Scramble(const uint8_t* input, uint32_t length, const uint8_t seed[20], int
             return false;
         }
     }
-    for (uint32_t i = 0; pos + i < length; ++i)
-        out[pos + i] = input[pos + i] ^ key[i];
+    for (uint32_t i = 0; pos + i < length; ++i) out[pos + i] = input[pos + i] ^ key[i];
     *output = out;
     *outputLength = length;
     return true;
@@ -181,8 +172,7 @@ bool Scramble(const uint8_t* input, uint32_t length, const uint8_t seed[20], int
 }  // namespace
 
 int Sha1Digest(const void* data, size_t length, uint8_t out[20], int variant) {
-    if (variant != 0 && variant != 1)
-        return kCodecBadVariant;
+    if (variant != 0 && variant != 1) return kCodecBadVariant;
     Sha1Hasher hasher(variant);
     if (!hasher.Ok() || !hasher.Digest(static_cast<const uint8_t*>(data), length, out))
         return kCodecNoOutput;

@@ -43,10 +43,10 @@ public:
 
     // Readers: false (output unchanged) when the section or the key is missing.
     bool ReadString(const char* section, const char* key, BaseString& value);
-    BaseString GetString(const char* section, const char* key);        // "" when missing
+    BaseString GetString(const char* section, const char* key);  // "" when missing
     bool ReadChar(const char* section, const char* key, int8_t& value);
     bool ReadUnsigned(const char* section, const char* key, uint32_t& value);
-    uint32_t GetUnsigned(const char* section, const char* key);        // 0 when missing
+    uint32_t GetUnsigned(const char* section, const char* key);  // 0 when missing
     bool ReadDouble(const char* section, const char* key, double& value);
     bool ReadBool(const char* section, const char* key, int32_t& value);  // 1 only for "yes"
 

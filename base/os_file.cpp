@@ -62,7 +62,9 @@ int OsCreateTempFile(int* fd) {
     return 0;
 }
 
-void OsForceTempFileFallback(bool force) { g_forceFallback.store(force, std::memory_order_relaxed); }
+void OsForceTempFileFallback(bool force) {
+    g_forceFallback.store(force, std::memory_order_relaxed);
+}
 
 bool OsReadFd(int fd, void* buffer, uint32_t length, uint32_t* count) {
     uint32_t done = 0;

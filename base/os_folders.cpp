@@ -21,7 +21,7 @@ bool OsCreateFolders(const char* path) {
     if (p.empty()) return false;
     if (IsFolder(p)) return true;
     // Create each missing component from the top down.
-    for (size_t slash = p.find('/', 1); ; slash = p.find('/', slash + 1)) {
+    for (size_t slash = p.find('/', 1);; slash = p.find('/', slash + 1)) {
         std::string part = slash == std::string::npos ? p : p.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;

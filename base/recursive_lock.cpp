@@ -19,12 +19,9 @@ void RecursiveLock::CloseEvent() {
 
 int RecursiveLock::Acquire(int64_t timeoutMs) {
     switch (OsLockMutex(mutex_, timeoutMs)) {
-    case kOsLockAcquired:
-        break;
-    case kOsLockTimedOut:
-        return kLockTimedOut;
-    default:
-        return kLockFailed;
+        case kOsLockAcquired: break;
+        case kOsLockTimedOut: return kLockTimedOut;
+        default: return kLockFailed;
     }
     // Owner and recursion are written only by the thread that holds the mutex.
     if (recursion_.load(std::memory_order_relaxed) == 0) {

@@ -27,9 +27,7 @@ bool PointsInto(const void* p, const BaseString& s) {
 }
 
 // Empties out and sizes it for a typical result of n bytes.
-void PrepareOutput(BaseString& out, size_t n) {
-    out.Reallocate(static_cast<int32_t>(n) + 1);
-}
+void PrepareOutput(BaseString& out, size_t n) { out.Reallocate(static_cast<int32_t>(n) + 1); }
 
 // A byte count n that ends inside a multi-byte sequence is moved back to the sequence's start,
 // so that cut text stays whole code points.
@@ -377,7 +375,8 @@ int64_t TextToInt64(const char* text) {
         ++p;
     }
     uint64_t value = 0;
-    for (int d; (d = DecimalDigitValue(*p)) >= 0; ++p) value = value * 10 + static_cast<uint64_t>(d);
+    for (int d; (d = DecimalDigitValue(*p)) >= 0; ++p)
+        value = value * 10 + static_cast<uint64_t>(d);
     if (negative) value = 0 - value;
     return static_cast<int64_t>(value);
 }

@@ -2,8 +2,7 @@
 
 #include "engine/obdii_library_context.h"
 
-ObdiiDatabase::ObdiiDatabase(ObdiiLibraryContext* context)
-    : context_(context), vehicle_(nullptr) {}
+ObdiiDatabase::ObdiiDatabase(ObdiiLibraryContext* context) : context_(context), vehicle_(nullptr) {}
 
 ObdiiDatabase::~ObdiiDatabase() = default;
 

@@ -54,18 +54,10 @@ BaseString TakeEnumText(BaseString* rest) {
         if (next == '\0') break;
         ++p;
         switch (next) {
-            case 'n':
-                item.AppendChar('\n');
-                break;
-            case 'r':
-                item.AppendChar('\r');
-                break;
-            case 't':
-                item.AppendChar('\t');
-                break;
-            default:
-                item.AppendChar(next);
-                break;
+            case 'n': item.AppendChar('\n'); break;
+            case 'r': item.AppendChar('\r'); break;
+            case 't': item.AppendChar('\t'); break;
+            default: item.AppendChar(next); break;
         }
     }
     const int32_t used = static_cast<int32_t>(p - rest->c_str());
@@ -188,7 +180,8 @@ bool ObdiiDatabase::LoadParameterFromCurrentRow(ObdiiDiagnosticSystem* system,
         const int32_t type = row.GetInt(BaseString("TYPE"), 0);
         if (type < static_cast<int32_t>(ObdiiPid::kParameterTypeDatabaseFirst) ||
             type > static_cast<int32_t>(ObdiiPid::kParameterTypeDatabaseLast)) {
-            ObdiiLog(3, "ObdiiDatabase::LoadParameterFromCurrentRow(): Unknown parameter type: %d\n",
+            ObdiiLog(3,
+                     "ObdiiDatabase::LoadParameterFromCurrentRow(): Unknown parameter type: %d\n",
                      type);
             return false;
         }

@@ -17,9 +17,8 @@ const uint32_t kValidationLevel = 3;
 
 uint32_t ResponseTimeout(ObdiiLibraryContext* context) {
     uint32_t timeout = ObdiiPid::kDefaultResponseTimeoutMs;
-    if (context == nullptr ||
-        context->GetOptions()->GetOptionUint32(ObdiiOptions::kResponseTimeout, &timeout) !=
-            kObdiiSuccess)
+    if (context == nullptr || context->GetOptions()->GetOptionUint32(ObdiiOptions::kResponseTimeout,
+                                                                     &timeout) != kObdiiSuccess)
         timeout = ObdiiPid::kDefaultResponseTimeoutMs;
     return timeout;
 }
@@ -49,17 +48,11 @@ ObdiiPidObdii::ObdiiPidObdii(ObdiiLibraryContext* context) : ObdiiPid(context) {
 
 ObdiiPidObdii::~ObdiiPidObdii() = default;
 
-bool ObdiiPidObdii::IsSupported() const {
-    return GetValidEcuCount() != 0;
-}
+bool ObdiiPidObdii::IsSupported() const { return GetValidEcuCount() != 0; }
 
-bool ObdiiPidObdii::HasValidEcuList() const {
-    return IsSupported();
-}
+bool ObdiiPidObdii::HasValidEcuList() const { return IsSupported(); }
 
-void ObdiiPidObdii::ResetValidation() {
-    ClearValidEcus();
-}
+void ObdiiPidObdii::ResetValidation() { ClearValidEcus(); }
 
 void ObdiiPidObdii::WriteValidEcusXml(XmlElementHandle element) {
     if (element == nullptr) return;
@@ -150,8 +143,7 @@ ObdiiResultCode ObdiiPidObdii::BuildRequest(ObdiiMessage* message) const {
             message->SetMessageType(ObdiiMessage::kTypePhysical);
             message->SetEcuAddress(GetTargetAddress());
             break;
-        default:
-            return kObdiiNotImplemented;
+        default: return kObdiiNotImplemented;
     }
     message->SetValidProtocols(ProtocolSet());
     ObdiiInterface* interface = InterfaceOf(GetContext());
@@ -191,11 +183,10 @@ ObdiiResultCode ObdiiPidObdii::ReceiveResponseMessage(const ObdiiMessage& reques
         case kRequestMode22Sub01:
         case kRequestMode2A:
             if (interface == nullptr) break;
-            received = interface->ReceiveResponse(request, response,
-                                                  ObdiiInterface::kDefaultTimeout);
+            received =
+                interface->ReceiveResponse(request, response, ObdiiInterface::kDefaultTimeout);
             break;
-        default:
-            return kObdiiNotImplemented;
+        default: return kObdiiNotImplemented;
     }
     if (received == 0) return kObdiiNoResponse;
     if (response->IsNegativeResponse()) return kObdiiGeneralResponse;
@@ -208,14 +199,9 @@ bool ObdiiPidObdii::GetFieldOffset(uint32_t* firstDataByte) const {
             *firstDataByte = GetStartByte() + 2 + (IsFreezeFrameScan() ? 1 : 0);
             return true;
         case kRequestMode22:
-        case kRequestMode22Sub01:
-            *firstDataByte = GetStartByte() + 3;
-            return true;
-        case kRequestMode2A:
-            *firstDataByte = GetStartByte() + 2;
-            return true;
-        default:
-            return false;
+        case kRequestMode22Sub01: *firstDataByte = GetStartByte() + 3; return true;
+        case kRequestMode2A: *firstDataByte = GetStartByte() + 2; return true;
+        default: return false;
     }
 }
 

@@ -15,9 +15,8 @@ const char kSystemTable[] = "_DIAGNOSTIC_SYSTEM_MASTER_LIST_";
 
 void LogVehicle(const char* what, const ObdiiVehicle& vehicle) {
     ObdiiLog(3, "%s for Year: %s Make: %s Model: %s Type: %s Obdii_Key: %s VehicleFlags: 0x%08x",
-             what, vehicle.GetYear().c_str(), vehicle.GetMake().c_str(),
-             vehicle.GetModel().c_str(), vehicle.GetType().c_str(), vehicle.GetObdiiKey().c_str(),
-             vehicle.GetVehicleFlags());
+             what, vehicle.GetYear().c_str(), vehicle.GetMake().c_str(), vehicle.GetModel().c_str(),
+             vehicle.GetType().c_str(), vehicle.GetObdiiKey().c_str(), vehicle.GetVehicleFlags());
 }
 
 }  // namespace
@@ -64,9 +63,8 @@ bool ObdiiDatabase::LoadVehicleInformation() {
                          "ObdiiDatabase::LoadVehicleInformation(): Unhandled SQL Exception (while "
                          "trying to load ECU variant list): %s\n",
                          e.GetText().c_str());
-                ObdiiLog(3,
-                         "This database doesn't seem to have an ECU_VARIANT column. Selecting "
-                         "vehicle anyways with no ECU variants!\n");
+                ObdiiLog(3, "This database doesn't seem to have an ECU_VARIANT column. Selecting "
+                            "vehicle anyways with no ECU variants!\n");
                 continue;
             }
             ObdiiLog(3, "Vehicle ECU variants are: %s", variants.c_str());
@@ -102,8 +100,9 @@ bool ObdiiDatabase::ParseVehicleVars(const char* text) {
         if (name.IsEmpty() || value.IsEmpty()) {
             ObdiiLog(3, "ObdiiDatabase::ParseVehicleVars(): Invalid vehicle variable string: %s\n",
                      all.c_str());
-            ObdiiLog(1, "%s", ObdiiTranslateText(
-                                  "ERROR: Invalid vehicle variable string for selected vehicle!\n"));
+            ObdiiLog(1, "%s",
+                     ObdiiTranslateText(
+                         "ERROR: Invalid vehicle variable string for selected vehicle!\n"));
             ObdiiLog(1, "%s",
                      ObdiiTranslateText("ERROR: SOME FUNCTIONALITY MAY NOT WORK CORRECTLY, PLEASE "
                                         "NOTIFY TECHNICAL SUPPORT!\n"));

@@ -12,7 +12,7 @@ ObdiiResultCode ObdiiPid::DefaultScaleValue() {
         case kDataTypeUnm:
         case kDataTypeSnm: {
             const double number = GetDataType() == kDataTypeSnm ? raw.GetBytesAsFloat64Signed()
-                                                                 : raw.GetBytesAsFloat64();
+                                                                : raw.GetBytesAsFloat64();
             value->PidValueType = ObdiiPidValue::kTypeNumber;
             value->EnglishValue = number;
             value->MetricValue = number;
@@ -53,14 +53,21 @@ ObdiiResultCode ObdiiPid::DefaultScaleValue() {
 namespace {
 
 // NIST ITS-90 type K inverse coefficients (mV to degrees Celsius), one set per range.
-const double kBelowZero[10] = {0.0,          2.5173462E+01, -1.1662878E+00, -1.0833638E+00,
-                               -8.9773540E-01, -3.7342377E-01, -8.6632643E-02, -1.0450598E-02,
-                               -5.1920577E-04, 0.0};
+const double kBelowZero[10] = {0.0,
+                               2.5173462E+01,
+                               -1.1662878E+00,
+                               -1.0833638E+00,
+                               -8.9773540E-01,
+                               -3.7342377E-01,
+                               -8.6632643E-02,
+                               -1.0450598E-02,
+                               -5.1920577E-04,
+                               0.0};
 const double kToMiddle[10] = {0.0,          2.508355E+01,  7.860106E-02, -2.503131E-01,
                               8.315270E-02, -1.228034E-02, 9.804036E-04, -4.413030E-05,
                               1.057734E-06, -1.052755E-08};
-const double kToTop[10] = {-1.318058E+02, 4.830222E+01,  -1.646031E+00, 5.464731E-02,
-                           -9.650715E-04, 8.802193E-06, -3.110810E-08, 0.0, 0.0, 0.0};
+const double kToTop[10] = {-1.318058E+02, 4.830222E+01,  -1.646031E+00, 5.464731E-02, -9.650715E-04,
+                           8.802193E-06,  -3.110810E-08, 0.0,           0.0,          0.0};
 
 }  // namespace
 

@@ -104,14 +104,12 @@ bool ObdiiDiagnosticSystem::IsFunctionalTarget() const {
 uint32_t ObdiiDiagnosticSystem::GetTargetAddressForProtocol(ObdiiProtocolCode protocol) const {
     if (!IsFunctionalTarget()) return ObdiiParseAddressText(targetAddress_.c_str());
     switch (GetProtocolType(protocol)) {
-        case kProtocolTypeIso15765_11Bit:
-            return kFunctionalAddressCan11Bit;
+        case kProtocolTypeIso15765_11Bit: return kFunctionalAddressCan11Bit;
         case kProtocolTypeJ1850Vpw:
         case kProtocolTypeJ1850Pwm:
         case kProtocolTypeIso9141:
         case kProtocolTypeIso14230:
-        case kProtocolTypeIso15765_29Bit:
-            return kFunctionalAddressOther;
+        case kProtocolTypeIso15765_29Bit: return kFunctionalAddressOther;
         default:
             ObdiiLog(3, "Unsupported protocol type in ObdiiDiagnosticSystem::GetTargetAddress()\n");
             return 0;

@@ -33,8 +33,7 @@ bool ObdiiDiagnosticSystem::GetTroubleCodeDescription(const char* code, BaseStri
 
 ObdiiResultCode ObdiiDiagnosticSystem::ReadEcuInformation() {
     if (!IsUsable()) return kObdiiInvalidDiagnosticSystem;
-    ObdiiLog(3, "DIAGSYS: Detecting ECU information on diagnostic system '%s'.",
-             systemId_.c_str());
+    ObdiiLog(3, "DIAGSYS: Detecting ECU information on diagnostic system '%s'.", systemId_.c_str());
     for (uint32_t i = 0; i < ecuInfoModes_.Count(); ++i) {
         const BaseString& mode = *ecuInfoModes_.Item(i);
         ObdiiVehicleInfo info(context_);

@@ -179,9 +179,8 @@ ObdiiResultCode ObdiiDtcService::ReadTroubleCodesMode18Ford(ObdiiDiagnosticSyste
     if (!IsIsoTp(link)) return kObdiiInvalidProtocol;
     FordFilter filter;
     filter.Read(*this, system->GetContext());
-    return ReadMode18(system, [&](uint16_t code, uint8_t, uint32_t ecu) {
-        filter.Add(code, ecu, list);
-    });
+    return ReadMode18(system,
+                      [&](uint16_t code, uint8_t, uint32_t ecu) { filter.Add(code, ecu, list); });
 }
 
 ObdiiResultCode ObdiiDtcService::ReadTroubleCodesMode18Chrysler(ObdiiDiagnosticSystem* system,
@@ -230,8 +229,7 @@ ObdiiResultCode ObdiiDtcService::ReadTroubleCodesGMLAN(ObdiiDiagnosticSystem* sy
 }
 
 ObdiiResultCode ObdiiDtcService::ReadTroubleCodesMode19GM(ObdiiDiagnosticSystem* system,
-                                                          ObdiiDtcList* list,
-                                                          bool pending) const {
+                                                          ObdiiDtcList* list, bool pending) const {
     ObdiiLog(3, "ReadTroubleCodesMode19GM()\n");
     ObdiiInterface* link = SystemInterface(system);
     if (link == nullptr) return kObdiiInterfaceNotConnected;

@@ -19,15 +19,13 @@
 
 namespace {
 
-const uint32_t kChangedAll =
-    ObdiiEventCallbacks::kAdaptorPresent | ObdiiEventCallbacks::kVehicleConnected |
-    ObdiiEventCallbacks::kReconnecting;
+const uint32_t kChangedAll = ObdiiEventCallbacks::kAdaptorPresent |
+                             ObdiiEventCallbacks::kVehicleConnected |
+                             ObdiiEventCallbacks::kReconnecting;
 const uint32_t kChangedLink =
     ObdiiEventCallbacks::kAdaptorPresent | ObdiiEventCallbacks::kVehicleConnected;
 
-const char* TextOf(const char* text) {
-    return text ? text : "";
-}
+const char* TextOf(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
@@ -71,9 +69,7 @@ ObdiiResultCode ObdiiInternalAPI::Initialize(const char* language) {
     return kObdiiSuccess;
 }
 
-ObdiiResultCode ObdiiInternalAPI::Uninitialize() {
-    return UnloadDatabases();
-}
+ObdiiResultCode ObdiiInternalAPI::Uninitialize() { return UnloadDatabases(); }
 
 ObdiiResultCode ObdiiInternalAPI::SetCallback(uint32_t slot,
                                               ObdiiEventCallbacks::Function function) {
@@ -138,9 +134,8 @@ ObdiiResultCode ObdiiInternalAPI::FindVehicleKey(const char* year, const char* m
     // The reader answers 53 both for a query that fails and for a file without the vehicle,
     // so the search goes on to the file that has it.
     for (uint32_t i = 0; i < context_->GetDatabaseCount(); ++i) {
-        if (context_->GetDatabase(i)->GetObdiiKeyForVehicle(TextOf(year), TextOf(make),
-                                                            TextOf(model), TextOf(type),
-                                                            key) == kObdiiSuccess)
+        if (context_->GetDatabase(i)->GetObdiiKeyForVehicle(
+                TextOf(year), TextOf(make), TextOf(model), TextOf(type), key) == kObdiiSuccess)
             return kObdiiSuccess;
     }
     return kObdiiNotFound;
@@ -262,9 +257,7 @@ ObdiiResultCode ObdiiInternalAPI::CloseConnection() {
     return kObdiiSuccess;
 }
 
-bool ObdiiInternalAPI::IsConnected() const {
-    return context_->GetInterface() != nullptr;
-}
+bool ObdiiInternalAPI::IsConnected() const { return context_->GetInterface() != nullptr; }
 
 ObdiiProtocolCode ObdiiInternalAPI::GetActiveProtocol() const {
     ObdiiInterface* interface = context_->GetInterface();

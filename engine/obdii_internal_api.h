@@ -39,7 +39,7 @@ class ObdiiLibraryContext;
 // What OpenConnection connects through. Type names are compared without regard to case;
 // "DUMMY" is the null interface, which needs no vehicle, port or diagnostic system.
 struct ObdiiConnectionInfo {
-    BaseString InterfaceType;       // "ELM", ... or "DUMMY"
+    BaseString InterfaceType;  // "ELM", ... or "DUMMY"
     BaseString InterfaceName;
     BaseString PortName;            // a port name of the data-port factory, or "AUTO"
     BaseString DiagnosticSystemId;  // one of GetDiagnosticSystemList's ids
@@ -85,10 +85,10 @@ public:
     // Deletes every database, front first. Always 0.
     ObdiiResultCode UnloadDatabases();
     // The four lists of every database, without exact duplicates, sorted ignoring case.
-    ObdiiResultCode GetVehicleSelectionLists(const char* year, const char* make,
-                                             const char* model, const char* type,
-                                             StringArray* years, StringArray* makes,
-                                             StringArray* models, StringArray* types);
+    ObdiiResultCode GetVehicleSelectionLists(const char* year, const char* make, const char* model,
+                                             const char* type, StringArray* years,
+                                             StringArray* makes, StringArray* models,
+                                             StringArray* types);
     // The first database whose query runs gives the key (left unchanged when that database has
     // no such vehicle); 53 when no database's query runs.
     ObdiiResultCode FindVehicleKey(const char* year, const char* make, const char* model,

@@ -52,8 +52,7 @@ uint32_t ObdiiInternalAPI::GetParameterCount() const {
     return context_->GetParameterSet()->GetCount();
 }
 
-ObdiiResultCode ObdiiInternalAPI::GetParameterInfo(const char* uniqueId,
-                                                   ObdiiPidInfo* info) const {
+ObdiiResultCode ObdiiInternalAPI::GetParameterInfo(const char* uniqueId, ObdiiPidInfo* info) const {
     const ObdiiPid* pid = uniqueId ? context_->GetParameterSet()->Find(uniqueId) : nullptr;
     if (!pid) return kObdiiParameterNotFound;
     if (!info) return kObdiiSuccess;
@@ -61,8 +60,8 @@ ObdiiResultCode ObdiiInternalAPI::GetParameterInfo(const char* uniqueId,
     info->Supported = pid->IsSupported() ? 1 : 0;
     info->UnitSystem = pid->GetUnitSystem();
     const uint32_t type = pid->GetParameterType();
-    info->ParameterType = type >= ObdiiPidInfo::kParameterTypeCap ? ObdiiPidInfo::kParameterTypeCap
-                                                                  : type;
+    info->ParameterType =
+        type >= ObdiiPidInfo::kParameterTypeCap ? ObdiiPidInfo::kParameterTypeCap : type;
     info->MetricPrecision = pid->GetMetricPrecision();
     info->EnglishPrecision = pid->GetEnglishPrecision();
     info->Priority = pid->GetPriority();
@@ -129,12 +128,10 @@ ObdiiResultCode ObdiiInternalAPI::ScanParameterByIndex(uint32_t index, ObdiiPidV
                                                        bool freezeFrame, uint32_t frameNumber) {
     const ObdiiParameterSet* set = context_->GetParameterSet();
     if (index >= set->GetCount()) return kObdiiParameterNotFound;
-    return ScanParameter(set->GetAt(index)->GetUniqueId().c_str(), value, freezeFrame,
-                         frameNumber);
+    return ScanParameter(set->GetAt(index)->GetUniqueId().c_str(), value, freezeFrame, frameNumber);
 }
 
-ObdiiResultCode ObdiiInternalAPI::ScanParameterByDataId(const char* dataId,
-                                                        ObdiiPidValue* value) {
+ObdiiResultCode ObdiiInternalAPI::ScanParameterByDataId(const char* dataId, ObdiiPidValue* value) {
     if (!context_->GetInterface()) return kObdiiInterfaceNotConnected;
     const ObdiiParameterSet* set = context_->GetParameterSet();
     for (uint32_t i = 0; dataId && i < set->GetCount(); ++i) {
@@ -160,8 +157,7 @@ ObdiiResultCode ObdiiInternalAPI::ValidateParameters(uint32_t validationMode, vo
     for (uint32_t i = 0; i < work.Count();) {
         ObdiiPid* pid = pidAt(i);
         const double percent = static_cast<double>(i) / work.Count() * 90.0;
-        if (callbacks->ReportValidationProgress(&pid->GetUniqueId(), percent, userData) == 0)
-            break;
+        if (callbacks->ReportValidationProgress(&pid->GetUniqueId(), percent, userData) == 0) break;
         pid->CompileScripts();
         pid->SetValidationMode(validationMode);
         ObdiiLog(kProgressLevel, "Performing primary validation for PID: %s",
@@ -177,8 +173,7 @@ ObdiiResultCode ObdiiInternalAPI::ValidateParameters(uint32_t validationMode, vo
     for (uint32_t i = 0; i < work.Count(); ++i) {
         ObdiiPid* pid = pidAt(i);
         const double percent = static_cast<double>(i) / work.Count() * 10.0 + 90.0;
-        if (callbacks->ReportValidationProgress(&pid->GetUniqueId(), percent, userData) == 0)
-            break;
+        if (callbacks->ReportValidationProgress(&pid->GetUniqueId(), percent, userData) == 0) break;
         if (!pid->IsSupported()) continue;
         pid->SetValidationMode(validationMode);
         ObdiiLog(kProgressLevel, "Performing secondary validation for PID: %s",
@@ -222,8 +217,7 @@ ObdiiResultCode ObdiiInternalAPI::RemovePidScripts() {
 
 // ---- Logging ----
 
-ObdiiResultCode ObdiiInternalAPI::StartLogging(uint32_t loggingMode,
-                                               const StringArray& uniqueIds) {
+ObdiiResultCode ObdiiInternalAPI::StartLogging(uint32_t loggingMode, const StringArray& uniqueIds) {
     if (!HasVehicle()) return kObdiiNoVehicleSelected;
     if (!context_->GetInterface()) return kObdiiInterfaceNotConnected;
     if (context_->GetScanMode()) return kObdiiLoggingAlreadyStarted;
@@ -260,9 +254,7 @@ ObdiiResultCode ObdiiInternalAPI::ResumeLogging() {
     return scanMode->Resume();
 }
 
-bool ObdiiInternalAPI::IsLogging() const {
-    return context_->GetScanMode() != nullptr;
-}
+bool ObdiiInternalAPI::IsLogging() const { return context_->GetScanMode() != nullptr; }
 
 int64_t ObdiiInternalAPI::GetLoggingStartTime() const {
     const ObdiiScanMode* scanMode = context_->GetScanMode();
@@ -285,8 +277,7 @@ ObdiiResultCode ObdiiInternalAPI::SendCustomMessage(uint32_t length, const uint8
     message.SetValidProtocolsFromCode(protocol);
     message.SetEcuAddressFromHeaderBytes(protocol);
     message.SetMessageTypeFromHeaderBytes(protocol);
-    return interface->SendObdiiMessage(message, false) ? kObdiiSuccess
-                                                       : kObdiiCommunicationError;
+    return interface->SendObdiiMessage(message, false) ? kObdiiSuccess : kObdiiCommunicationError;
 }
 
 ObdiiResultCode ObdiiInternalAPI::SendJ1979Message(uint8_t mode, uint8_t pid) {
@@ -295,6 +286,5 @@ ObdiiResultCode ObdiiInternalAPI::SendJ1979Message(uint8_t mode, uint8_t pid) {
     if (!interface) return kObdiiInterfaceNotConnected;
     ObdiiJ1979Message message(mode, pid);
     message.SetValidProtocolsFromCode(interface->GetCurrentProtocol());
-    return interface->SendObdiiMessage(message, true) ? kObdiiSuccess
-                                                      : kObdiiCommunicationError;
+    return interface->SendObdiiMessage(message, true) ? kObdiiSuccess : kObdiiCommunicationError;
 }

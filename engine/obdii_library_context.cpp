@@ -75,9 +75,7 @@ ObdiiAuxInput* ObdiiLibraryContext::GetAuxInput(uint32_t index) const {
                                       : nullptr;
 }
 
-void ObdiiLibraryContext::AddAuxInput(ObdiiAuxInput* input) {
-    auxInputs_.Add(input);
-}
+void ObdiiLibraryContext::AddAuxInput(ObdiiAuxInput* input) { auxInputs_.Add(input); }
 
 ObdiiAuxInput* ObdiiLibraryContext::RemoveAuxInput(uint32_t index) {
     ObdiiAuxInput* input = GetAuxInput(index);
@@ -90,9 +88,7 @@ ObdiiDatabase* ObdiiLibraryContext::GetDatabase(uint32_t index) const {
                                       : nullptr;
 }
 
-void ObdiiLibraryContext::AddDatabase(ObdiiDatabase* database) {
-    databases_.Add(database);
-}
+void ObdiiLibraryContext::AddDatabase(ObdiiDatabase* database) { databases_.Add(database); }
 
 ObdiiDatabase* ObdiiLibraryContext::RemoveDatabase(uint32_t index) {
     ObdiiDatabase* database = GetDatabase(index);

@@ -9,8 +9,8 @@
 
 namespace {
 
-const double kMode06VoltsPerCount = 0.000122;   // unit and scaling id 0x0A
-const double kMode06SecondsPerCount = 0.001;    // unit and scaling id 0x10
+const double kMode06VoltsPerCount = 0.000122;  // unit and scaling id 0x0A
+const double kMode06SecondsPerCount = 0.001;   // unit and scaling id 0x10
 
 // Sends a functional request and takes the primary ECU's answer.
 ObdiiResultCode Ask(ObdiiInterface* link, std::initializer_list<uint8_t> data,
@@ -30,10 +30,8 @@ uint32_t FuelSystemStatus(uint8_t value) {
         case 2:
         case 4:
         case 8:
-        case 16:
-            return value;
-        default:
-            return 0;
+        case 16: return value;
+        default: return 0;
     }
 }
 
@@ -63,7 +61,7 @@ void ObdiiO2Service::DecodeMonitorStatus(uint8_t b, uint8_t c, uint8_t d,
     for (uint32_t k = 0; k < 4; ++k) {
         const bool supported = (b & (1u << k)) != 0;
         const bool incomplete = (b & (1u << (k + 4))) != 0;
-        status->State[k] = !supported  ? ObdiiMonitorStatus::kNotSupported
+        status->State[k] = !supported   ? ObdiiMonitorStatus::kNotSupported
                            : incomplete ? ObdiiMonitorStatus::kNotComplete
                                         : ObdiiMonitorStatus::kComplete;
     }
@@ -71,7 +69,7 @@ void ObdiiO2Service::DecodeMonitorStatus(uint8_t b, uint8_t c, uint8_t d,
     for (uint32_t k = 0; k < 8; ++k) {
         const bool supported = (c & (1u << k)) != 0;
         const bool incomplete = (d & (1u << k)) != 0;
-        status->State[4 + k] = !supported  ? ObdiiMonitorStatus::kNotSupported
+        status->State[4 + k] = !supported   ? ObdiiMonitorStatus::kNotSupported
                                : incomplete ? ObdiiMonitorStatus::kNotComplete
                                             : ObdiiMonitorStatus::kComplete;
     }
@@ -209,9 +207,8 @@ ObdiiResultCode ObdiiO2Service::ReadO2SensorTestResultsMode06(
     return kObdiiSuccess;
 }
 
-ObdiiResultCode ObdiiO2Service::ReadO2SensorTestResults(ObdiiLibraryContext* context,
-                                                        uint32_t bank, uint32_t sensor,
-                                                        uint32_t layoutFlag,
+ObdiiResultCode ObdiiO2Service::ReadO2SensorTestResults(ObdiiLibraryContext* context, uint32_t bank,
+                                                        uint32_t sensor, uint32_t layoutFlag,
                                                         ObdiiO2SensorTestResults* results) const {
     ObdiiInterface* link = ObdiiServiceInterface(context);
     if (link == nullptr) {

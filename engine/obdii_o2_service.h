@@ -32,8 +32,8 @@ struct ObdiiMonitorStatus {
 // Where the oxygen sensors sit (Mode $01 PID $13 or $1D) and the fuel-system status (PID $03).
 struct ObdiiO2SensorLocations {
     enum : uint32_t { kLayoutPid13 = 0, kLayoutPid1D = 1 };
-    uint32_t LayoutFlag;  // 0: 2 banks of 4 sensors (PID $13); 1: 4 banks of 2 (PID $1D)
-    uint32_t SensorPresent[8];  // bits 0 to 7 of the location byte
+    uint32_t LayoutFlag;         // 0: 2 banks of 4 sensors (PID $13); 1: 4 banks of 2 (PID $1D)
+    uint32_t SensorPresent[8];   // bits 0 to 7 of the location byte
     uint32_t FuelSystem1Status;  // 1, 2, 4, 8 or 16 as reported; 0 for any other value
     uint32_t FuelSystem2Status;
 };
@@ -51,7 +51,7 @@ struct ObdiiO2SensorTestResults {
     uint32_t LayoutFlag;
     uint32_t Bank;
     uint32_t Sensor;
-    uint32_t AnyResult;  // some test is present
+    uint32_t AnyResult;                   // some test is present
     ObdiiO2SensorTest Tests[kTestCount];  // index 0 is test id 1
 };
 

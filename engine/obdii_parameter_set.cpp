@@ -27,11 +27,11 @@ const AuxCode kLm1Codes[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0},  {5, 0},
                              {6, 0}, {7, 0}, {8, 0}, {10, 0}, {11, 0}};
 const AuxCode kAemCodes[] = {{1, 0}, {2, 0}};
 const AuxCode kTechEdgeCodes[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
-const AuxCode kRavkoCodes[] = {
-    {100, 0},  {101, 0},  {200, 0},  {201, 0},  {300, 0},  {301, 0},  {1000, 0},
-    {1001, 0}, {1002, 0}, {1003, 0}, {1004, 0}, {1005, 0}, {1006, 0}, {1007, 0},
-    {1008, 0}, {1009, 0}, {1010, 0}, {1011, 0}, {1012, 0}, {1013, 0}, {1014, 0},
-    {1015, 0}, {1016, 0}, {1017, 0}, {1018, 0}};
+const AuxCode kRavkoCodes[] = {{100, 0},  {101, 0},  {200, 0},  {201, 0},  {300, 0},
+                               {301, 0},  {1000, 0}, {1001, 0}, {1002, 0}, {1003, 0},
+                               {1004, 0}, {1005, 0}, {1006, 0}, {1007, 0}, {1008, 0},
+                               {1009, 0}, {1010, 0}, {1011, 0}, {1012, 0}, {1013, 0},
+                               {1014, 0}, {1015, 0}, {1016, 0}, {1017, 0}, {1018, 0}};
 const AuxCode kZeitronixCodes[] = {{1, 0},  {2, 0},  {3, 0},  {4, 0},  {5, 0},
                                    {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0},
                                    {16, 0}, {17, 0}, {18, 0}, {19, 0}, {20, 0}};
@@ -56,15 +56,11 @@ const AuxDevice kAuxDevices[] = {
 
 }  // namespace
 
-void ObdiiSetAuxPidFactory(ObdiiAuxPidFactory factory) {
-    gAuxPidFactory.store(factory);
-}
+void ObdiiSetAuxPidFactory(ObdiiAuxPidFactory factory) { gAuxPidFactory.store(factory); }
 
 ObdiiParameterSet::ObdiiParameterSet(ObdiiLibraryContext* context) : context_(context) {}
 
-ObdiiParameterSet::~ObdiiParameterSet() {
-    Clear();
-}
+ObdiiParameterSet::~ObdiiParameterSet() { Clear(); }
 
 void ObdiiParameterSet::AddParameter(ObdiiPid* pid) {
     if (pid == nullptr) return;
@@ -98,7 +94,8 @@ void ObdiiParameterSet::RemoveAt(uint32_t index) {
         index_.Remove(pid->GetUniqueId());
     } else {
         index_.Clear();
-        for (uint32_t i = 0; i < pids_.Count(); ++i) index_.Insert(GetAt(i)->GetUniqueId(), GetAt(i));
+        for (uint32_t i = 0; i < pids_.Count(); ++i)
+            index_.Insert(GetAt(i)->GetUniqueId(), GetAt(i));
     }
     delete pid;
 }

@@ -14,13 +14,9 @@ std::atomic<ObdiiPidScriptRunner> gPidScriptRunner{nullptr};
 
 }  // namespace
 
-void ObdiiSetPidScriptRunner(ObdiiPidScriptRunner runner) {
-    gPidScriptRunner.store(runner);
-}
+void ObdiiSetPidScriptRunner(ObdiiPidScriptRunner runner) { gPidScriptRunner.store(runner); }
 
-ObdiiPidScriptRunner ObdiiGetPidScriptRunner() {
-    return gPidScriptRunner.load();
-}
+ObdiiPidScriptRunner ObdiiGetPidScriptRunner() { return gPidScriptRunner.load(); }
 
 ObdiiPid::ObdiiPid(ObdiiLibraryContext* context)
     : context_(context),
@@ -68,21 +64,13 @@ void ObdiiPid::ReleaseScripts() {
 
 // ---- Virtual operations of the base ----
 
-uint32_t ObdiiPid::GetParameterType() const {
-    return parameterType_;
-}
+uint32_t ObdiiPid::GetParameterType() const { return parameterType_; }
 
-bool ObdiiPid::IsSupported() const {
-    return false;
-}
+bool ObdiiPid::IsSupported() const { return false; }
 
-bool ObdiiPid::HasValidEcuList() const {
-    return false;
-}
+bool ObdiiPid::HasValidEcuList() const { return false; }
 
-void ObdiiPid::ResetValidation() {
-    ClearValidEcus();
-}
+void ObdiiPid::ResetValidation() { ClearValidEcus(); }
 
 void ObdiiPid::WriteValidEcusXml(XmlElementHandle) {}
 
@@ -105,9 +93,8 @@ ObdiiResultCode ObdiiPid::DefaultPrimaryValidate() {
 
 ObdiiResultCode ObdiiPid::ScanOnce(bool, uint32_t) {
     uint32_t timeout = kDefaultResponseTimeoutMs;
-    if (context_ == nullptr ||
-        context_->GetOptions()->GetOptionUint32(ObdiiOptions::kResponseTimeout, &timeout) !=
-            kObdiiSuccess)
+    if (context_ == nullptr || context_->GetOptions()->GetOptionUint32(
+                                   ObdiiOptions::kResponseTimeout, &timeout) != kObdiiSuccess)
         timeout = kDefaultResponseTimeoutMs;
 
     ObdiiResultCode result = CompileScripts();
@@ -148,10 +135,9 @@ ObdiiResultCode ObdiiPid::CompileScripts() {
     for (uint32_t kind = 0; kind < kScriptKindCount; ++kind) {
         if (scripts_[kind] != nullptr || scriptTexts_[kind].IsEmpty()) continue;
         ScriptObject* script = nullptr;
-        if (context_ == nullptr ||
-            ObdiiCompileScript(context_, ObdiiScriptHost::kPidScriptEngine,
-                               scriptTexts_[kind].c_str(), uniqueId_.c_str(), 1, &script,
-                               nullptr) != kObdiiSuccess)
+        if (context_ == nullptr || ObdiiCompileScript(context_, ObdiiScriptHost::kPidScriptEngine,
+                                                      scriptTexts_[kind].c_str(), uniqueId_.c_str(),
+                                                      1, &script, nullptr) != kObdiiSuccess)
             return kObdiiScriptCompileError;
         scripts_[kind] = script;
     }
@@ -179,21 +165,13 @@ ObdiiResultCode ObdiiPid::RunStep(uint32_t kind) {
     }
 }
 
-ObdiiResultCode ObdiiPid::PreScan() {
-    return RunStep(kPreScanScript);
-}
+ObdiiResultCode ObdiiPid::PreScan() { return RunStep(kPreScanScript); }
 
-ObdiiResultCode ObdiiPid::PostScan() {
-    return RunStep(kPostScanScript);
-}
+ObdiiResultCode ObdiiPid::PostScan() { return RunStep(kPostScanScript); }
 
-ObdiiResultCode ObdiiPid::PrimaryValidate() {
-    return RunStep(kPrimaryValidateScript);
-}
+ObdiiResultCode ObdiiPid::PrimaryValidate() { return RunStep(kPrimaryValidateScript); }
 
-ObdiiResultCode ObdiiPid::ScaleValue() {
-    return RunStep(kConversionScript);
-}
+ObdiiResultCode ObdiiPid::ScaleValue() { return RunStep(kConversionScript); }
 
 void ObdiiPid::SecondaryValidate() {
     if (ScriptObject* script = scripts_[kSecondaryValidateScript]) RunPidScript(script);
@@ -300,9 +278,7 @@ uint32_t ObdiiPid::GetValidEcuAddress(uint32_t index) const {
                : 0;
 }
 
-bool ObdiiPid::IsValidEcu(uint32_t address) const {
-    return FindValidEcu(address) >= 0;
-}
+bool ObdiiPid::IsValidEcu(uint32_t address) const { return FindValidEcu(address) >= 0; }
 
 bool ObdiiPid::GetValidEcuRawValue(uint32_t address, ObdiiRawValue* value) const {
     const int32_t index = FindValidEcu(address);
@@ -311,9 +287,7 @@ bool ObdiiPid::GetValidEcuRawValue(uint32_t address, ObdiiRawValue* value) const
     return true;
 }
 
-void ObdiiPid::AddValidEcu(uint32_t address) {
-    AddValidEcuWithRawValue(address, ObdiiRawValue());
-}
+void ObdiiPid::AddValidEcu(uint32_t address) { AddValidEcuWithRawValue(address, ObdiiRawValue()); }
 
 void ObdiiPid::AddValidEcuWithRawValue(uint32_t address, const ObdiiRawValue& value) {
     if (FindValidEcu(address) >= 0) return;

@@ -39,20 +39,20 @@ public:
     };
     // Request types (OBDII_TYPE).
     enum : uint32_t {
-        kRequestJ1979 = 1,            // Mode $01, or $02 for a freeze frame
-        kRequestMode22 = 0x22,        // 22 hi lo to the target address
+        kRequestJ1979 = 1,               // Mode $01, or $02 for a freeze frame
+        kRequestMode22 = 0x22,           // 22 hi lo to the target address
         kRequestMode22Sub01 = 0x220001,  // "$22_xx_01": 22 hi lo 01
-        kRequestMode2A = 0x2A,        // 2A 01 lo
+        kRequestMode2A = 0x2A,           // 2A 01 lo
     };
     // Data types (DATA_TYPE).
     enum : uint32_t {
         kDataTypeUnknown = 0,
-        kDataTypeUnm = 1,    // unsigned number
-        kDataTypeSnm = 2,    // signed number
+        kDataTypeUnm = 1,  // unsigned number
+        kDataTypeSnm = 2,  // signed number
         kDataTypeBcd = 3,
-        kDataTypeBln = 4,    // boolean
+        kDataTypeBln = 4,  // boolean
         kDataTypeAscii = 5,
-        kDataTypeEnm = 6,    // enumeration
+        kDataTypeEnm = 6,  // enumeration
         kDataTypeOther = 7,
     };
     enum : uint32_t {

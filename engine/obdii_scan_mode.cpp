@@ -48,16 +48,14 @@ ObdiiScanMode::ObdiiScanMode(ObdiiLibraryContext* context)
 
 ObdiiScanMode::~ObdiiScanMode() = default;
 
-uint32_t ObdiiScanMode::GetLoggingMode() const {
-    return kLoggingModeNone;
-}
+uint32_t ObdiiScanMode::GetLoggingMode() const { return kLoggingModeNone; }
 
 const char* ObdiiScanMode::GetStateName(uint32_t state) {
     static const char* const kNames[] = {
-        "ScanModeState_Unknown",   "ScanModeState_Starting", "ScanModeState_Stopping",
-        "ScanModeState_Stopped",   "ScanModeState_Pausing",  "ScanModeState_Paused",
-        "ScanModeState_Resuming",  "ScanModeState_PreScan",  "ScanModeState_PostScan",
-        "ScanModeState_Scaling",   "ScanModeState_NextPidOrFrame",
+        "ScanModeState_Unknown",  "ScanModeState_Starting",       "ScanModeState_Stopping",
+        "ScanModeState_Stopped",  "ScanModeState_Pausing",        "ScanModeState_Paused",
+        "ScanModeState_Resuming", "ScanModeState_PreScan",        "ScanModeState_PostScan",
+        "ScanModeState_Scaling",  "ScanModeState_NextPidOrFrame",
     };
     return state < sizeof kNames / sizeof kNames[0] ? kNames[state] : nullptr;
 }
@@ -130,7 +128,8 @@ ObdiiResultCode ObdiiScanMode::Start(const StringArray& uniqueIds) {
         requested_ = uniqueIds;
         Prepare();
         if (scannedPids_.Count() == 0) {
-            ObdiiLog(kLoggingLevel, "Cannot start data logging, PID list is empty (after sorting).");
+            ObdiiLog(kLoggingLevel,
+                     "Cannot start data logging, PID list is empty (after sorting).");
             return kObdiiParameterListEmpty;
         }
     }
@@ -210,7 +209,8 @@ ObdiiResultCode ObdiiScanMode::Worker() {
     ObdiiTrace("ObdiiScanMode::Worker()");
     if (context_->GetInterface() == nullptr) {
         ObdiiTrace("ObdiiScanMode::Worker() GetObdiiLink() returned NULL!!!");
-        ObdiiTrace("ObdiiScanMode::Worker() We must be reconnecting, or the reconnection failed!!!");
+        ObdiiTrace(
+            "ObdiiScanMode::Worker() We must be reconnecting, or the reconnection failed!!!");
         return kObdiiInterfaceNotConnected;
     }
     const uint32_t budget = ReadOption(ObdiiOptions::kWorkerTimeout, 0);
@@ -348,8 +348,8 @@ ObdiiResultCode ObdiiScanMode::StatePostScan() {
         ObdiiTrace("%s: Fail count is now %u. (Success count is %u)", id,
                    static_cast<uint32_t>(*fails), static_cast<uint32_t>(*successes));
         if (ReadOption(ObdiiOptions::kLogWithoutValidation, 0) != 0) {
-            const uint32_t retries = ReadOption(ObdiiOptions::kLoggingRetryCount,
-                                                kDefaultRetryCount);
+            const uint32_t retries =
+                ReadOption(ObdiiOptions::kLoggingRetryCount, kDefaultRetryCount);
             if (static_cast<uint32_t>(*fails) >= retries && *successes == 0 &&
                 !IsBlacklisted(static_cast<uint32_t>(currentIndex_))) {
                 blacklist_.Add(currentIndex_);
@@ -397,10 +397,10 @@ ObdiiResultCode ObdiiScanMode::StateScaling() {
 }
 
 uint32_t ObdiiScanMode::ChooseFrameKind() const {
-    const uint32_t priority2Wait = ReadOption(ObdiiOptions::kPriority2FrameWaitCount,
-                                              kDefaultPriority2Wait);
-    const uint32_t priority3Wait = ReadOption(ObdiiOptions::kPriority3FrameWaitCount,
-                                              kDefaultPriority3Wait);
+    const uint32_t priority2Wait =
+        ReadOption(ObdiiOptions::kPriority2FrameWaitCount, kDefaultPriority2Wait);
+    const uint32_t priority3Wait =
+        ReadOption(ObdiiOptions::kPriority3FrameWaitCount, kDefaultPriority3Wait);
     if (priority2Count_ >= priority3Wait) return 3;
     if (priority1Count_ >= priority2Wait) return 2;
     return 1;

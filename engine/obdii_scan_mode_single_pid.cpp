@@ -10,9 +10,7 @@ ObdiiScanModeSinglePid::ObdiiScanModeSinglePid(ObdiiLibraryContext* context)
 
 ObdiiScanModeSinglePid::~ObdiiScanModeSinglePid() = default;
 
-uint32_t ObdiiScanModeSinglePid::GetLoggingMode() const {
-    return kLoggingModeSinglePid;
-}
+uint32_t ObdiiScanModeSinglePid::GetLoggingMode() const { return kLoggingModeSinglePid; }
 
 ObdiiResultCode ObdiiScanModeSinglePid::StateStarting() {
     ObdiiTrace("ObdiiScanModeSinglePid::StateStarting()");
@@ -55,10 +53,10 @@ ObdiiResultCode ObdiiScanModeSinglePid::GetBufferedResponseMessage(ObdiiPidObdii
     int32_t index = -1;
     if (!FindBufferedResponse(pid, &index)) return kObdiiNoResponse;
     GetContext()->GetInterface()->GetReceivedMessageList()->CopyOut(*message,
-                                                                     static_cast<uint32_t>(index));
+                                                                    static_cast<uint32_t>(index));
     if (ObdiiIsTraceEnabled())
-        ObdiiTrace("Found message response in buffer (index %u): %s",
-                   static_cast<uint32_t>(index), DescribeMessage(*message).c_str());
+        ObdiiTrace("Found message response in buffer (index %u): %s", static_cast<uint32_t>(index),
+                   DescribeMessage(*message).c_str());
     return kObdiiSuccess;
 }
 

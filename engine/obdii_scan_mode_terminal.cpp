@@ -9,9 +9,7 @@ ObdiiScanModeObdiiTerminal::ObdiiScanModeObdiiTerminal(ObdiiLibraryContext* cont
 
 ObdiiScanModeObdiiTerminal::~ObdiiScanModeObdiiTerminal() = default;
 
-uint32_t ObdiiScanModeObdiiTerminal::GetLoggingMode() const {
-    return kLoggingModeTerminal;
-}
+uint32_t ObdiiScanModeObdiiTerminal::GetLoggingMode() const { return kLoggingModeTerminal; }
 
 ObdiiResultCode ObdiiScanModeObdiiTerminal::StateNextPidOrFrame() {
     ObdiiTrace("ObdiiScanModeObdiiTerminal::StateNextPidOrFrame()");

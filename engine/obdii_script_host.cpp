@@ -50,13 +50,9 @@ std::atomic<ObdiiScriptHost*> gScriptHost{&gNoScriptHost};
 
 }  // namespace
 
-void ObdiiSetScriptHost(ObdiiScriptHost* host) {
-    gScriptHost.store(host ? host : &gNoScriptHost);
-}
+void ObdiiSetScriptHost(ObdiiScriptHost* host) { gScriptHost.store(host ? host : &gNoScriptHost); }
 
-ObdiiScriptHost* ObdiiGetScriptHost() {
-    return gScriptHost.load();
-}
+ObdiiScriptHost* ObdiiGetScriptHost() { return gScriptHost.load(); }
 
 ObdiiResultCode ObdiiCompileScript(ObdiiLibraryContext* library, ObdiiScriptHost::Engine engine,
                                    const char* text, const char* name, uint32_t firstLine,

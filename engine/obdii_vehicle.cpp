@@ -23,8 +23,7 @@ ObdiiVehicle::ObdiiVehicle() : selected_(false), flags_(0) {}
 ObdiiVehicle::~ObdiiVehicle() { Clear(); }
 
 ObdiiResultCode ObdiiVehicle::SetVehicle(const char* year, const char* make, const char* model,
-                                         const char* type, const char* obdiiKey,
-                                         uint32_t flags) {
+                                         const char* type, const char* obdiiKey, uint32_t flags) {
     Clear();
     year_.AssignText(year ? year : "");
     make_.AssignText(make ? make : "");
@@ -55,9 +54,8 @@ void ObdiiVehicle::Clear() {
 }
 
 ObdiiDiagnosticSystem* ObdiiVehicle::GetDiagnosticSystem(uint32_t index) const {
-    return index < systems_.Count()
-               ? static_cast<ObdiiDiagnosticSystem*>(*systems_.ItemPtr(index))
-               : nullptr;
+    return index < systems_.Count() ? static_cast<ObdiiDiagnosticSystem*>(*systems_.ItemPtr(index))
+                                    : nullptr;
 }
 
 ObdiiDiagnosticSystem* ObdiiVehicle::FindDiagnosticSystem(const char* systemId) const {

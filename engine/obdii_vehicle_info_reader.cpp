@@ -27,8 +27,7 @@ bool IsAlphaNumeric(uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-void AppendAlphaNumeric(const ObdiiMessage& message, uint32_t from, uint32_t to,
-                        BaseString* text) {
+void AppendAlphaNumeric(const ObdiiMessage& message, uint32_t from, uint32_t to, BaseString* text) {
     for (uint32_t i = from; i <= to; ++i) {
         const uint8_t c = message.GetDataByte(i);
         if (IsAlphaNumeric(c)) text->AppendChar(static_cast<char>(c));
@@ -53,18 +52,12 @@ ObdiiResultCode AskOnce(ObdiiInterface* link, ObdiiMessage& request, ObdiiMessag
 }
 
 const char* const kComplianceNames[] = {
-    "OBD-II (California ARB)",
-    "OBD (Federal EPA)",
-    "OBD and OBD-II",
-    "OBD-I",
-    "Not OBD Compliant",
-    "EOBD (Europe)",
-    "EOBD and OBD-II",
-    "EOBD and OBD",
-    "EOBD, OBD and OBD-II",
-    "JOBD",
-    "JOBD and OBD-II",
-    "JOBD and EOBD",
+    "OBD-II (California ARB)", "OBD (Federal EPA)",
+    "OBD and OBD-II",          "OBD-I",
+    "Not OBD Compliant",       "EOBD (Europe)",
+    "EOBD and OBD-II",         "EOBD and OBD",
+    "EOBD, OBD and OBD-II",    "JOBD",
+    "JOBD and OBD-II",         "JOBD and EOBD",
     "JOBD, EOBD and OBD-II",
 };
 
@@ -264,8 +257,7 @@ ObdiiResultCode ObdiiVehicleInfoReader::GmReadDataBlock(uint32_t ecuAddress, uin
     if (result != kObdiiSuccess) return result;
     if (response.IsNegativeResponse()) return kObdiiGeneralResponse;
     if (response.GetDataByte(1) != blockId) return kObdiiUnrecognizedResponse;
-    for (uint32_t at = 2; at < response.GetDataLength(); ++at)
-        block->Add(response.GetDataByte(at));
+    for (uint32_t at = 2; at < response.GetDataLength(); ++at) block->Add(response.GetDataByte(at));
     return kObdiiSuccess;
 }
 
@@ -324,8 +316,7 @@ ObdiiResultCode ObdiiVehicleInfoReader::ReadVinGmMethod3() {
 
 ObdiiResultCode ObdiiVehicleInfoReader::ReadFordVidBlockBytes(ByteArray* bytes, uint32_t offset,
                                                               uint32_t byteCount,
-                                                              bool addressInHighBytes,
-                                                              bool ptec) {
+                                                              bool addressInHighBytes, bool ptec) {
     ObdiiLog(5, "ReadFordVidBlockBytes() Offset = 0x%02x ByteCount = 0x%02x bPTEC = %d\n", offset,
              byteCount, ptec ? 1 : 0);
     ObdiiInterface* link = Interface();
@@ -348,10 +339,9 @@ ObdiiResultCode ObdiiVehicleInfoReader::ReadFordVidBlockBytes(ByteArray* bytes, 
         const uint8_t a2 = static_cast<uint8_t>(address >> 16);
         const uint8_t a1 = static_cast<uint8_t>(address >> 8);
         const uint8_t a0 = static_cast<uint8_t>(address);
-        ObdiiPhysicalMessage read = ptec ? PhysicalTo(kManufacturerEcu, "J1850PWM",
-                                                      {0x23, 0x00, a2, a1, a0})
-                                         : PhysicalTo(kManufacturerEcu, "J1850PWM",
-                                                      {0x23, a2, a1, a0});
+        ObdiiPhysicalMessage read =
+            ptec ? PhysicalTo(kManufacturerEcu, "J1850PWM", {0x23, 0x00, a2, a1, a0})
+                 : PhysicalTo(kManufacturerEcu, "J1850PWM", {0x23, a2, a1, a0});
         link->SetExpectedResponseCount(1);
         result = AskOnce(link, read, &response);
         if (result != kObdiiSuccess) return result;

@@ -105,7 +105,8 @@ bool Obdii_BreakPoint(JSContext*, unsigned argc, JS::Value* vp) {
 bool Obdii_DtcValueToString(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isInt32())
-        return StopScript("Script Error: Obdii.DtcValueToString() only takes one integer parameter!");
+        return StopScript(
+            "Script Error: Obdii.DtcValueToString() only takes one integer parameter!");
     static const char kLetters[] = {'P', 'C', 'B', 'U'};
     uint32_t code = static_cast<uint32_t>(args[0].toInt32()) & 0xFFFF;
     char text[16];
@@ -125,8 +126,8 @@ bool Obdii_GetValidEcuRawValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     ObdiiScriptPid* pid =
         context->GetLookup() ? context->GetLookup()->FindPid(uniqueId.c_str()) : nullptr;
     ObdiiRawValue raw;
-    bool found = pid != nullptr &&
-                 pid->GetValidEcuRawValue(static_cast<uint32_t>(args[1].toInt32()), &raw);
+    bool found =
+        pid != nullptr && pid->GetValidEcuRawValue(static_cast<uint32_t>(args[1].toInt32()), &raw);
     if (found) context->SetCurrentRawValue(raw);
     args.rval().setBoolean(found);
     return true;
@@ -139,7 +140,8 @@ bool VehicleVariable(JSContext* cx, const JS::CallArgs& args, BaseString* value,
     if (context == nullptr) return false;
     BaseString name;
     if (!ScriptValueToText(cx, args[0], &name)) return false;
-    if (context->GetLookup()) *found = context->GetLookup()->GetVehicleVariable(name.c_str(), value);
+    if (context->GetLookup())
+        *found = context->GetLookup()->GetVehicleVariable(name.c_str(), value);
     return true;
 }
 
@@ -171,9 +173,10 @@ bool Obdii_GetVehicleVariableUint32(JSContext* cx, unsigned argc, JS::Value* vp)
         args.rval().set(args[1]);
         return true;
     }
-    uint32_t number = value.StartsWithChar('$')
-                          ? static_cast<uint32_t>(value.Mid(1, value.Length() - 1).ToUnsignedLong(16))
-                          : static_cast<uint32_t>(value.ToUnsignedLong(10));
+    uint32_t number =
+        value.StartsWithChar('$')
+            ? static_cast<uint32_t>(value.Mid(1, value.Length() - 1).ToUnsignedLong(16))
+            : static_cast<uint32_t>(value.ToUnsignedLong(10));
     return ReturnUnsigned(args, number);
 }
 
@@ -221,8 +224,9 @@ bool PidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
     if (pid == nullptr) return false;
     const ObdiiPidValue* value = pid->GetPidValue();
     if (value->PidValueType == ObdiiPidValue::kTypeText)
-        return ReturnText(cx, args, english ? value->EnglishValueString.c_str()
-                                            : value->MetricValueString.c_str());
+        return ReturnText(cx, args,
+                          english ? value->EnglishValueString.c_str()
+                                  : value->MetricValueString.c_str());
     args.rval().setNumber(english ? value->EnglishValue : value->MetricValue);
     return true;
 }
@@ -318,7 +322,8 @@ bool RawValue_GetBitLength(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool RawValue_GetByte(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1)
-        return StopScript("Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!");
+        return StopScript(
+            "Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!");
     ObdiiRawValue* raw = RawValueOf(cx);
     if (raw == nullptr) return false;
     int32_t index;
@@ -362,14 +367,17 @@ bool RawValue_GetBytesAsFloat64Signed(JSContext* cx, unsigned argc, JS::Value* v
 bool RawValue_GetFordBPPAsFloat64(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2)
-        return StopScript("Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two "
-                          "function parameters!");
+        return StopScript(
+            "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two "
+            "function parameters!");
     if (!args[0].isInt32())
-        return StopScript("Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the "
-                          "first function parameter to be an integer!");
+        return StopScript(
+            "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the "
+            "first function parameter to be an integer!");
     if (!args[1].isBoolean())
-        return StopScript("Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the "
-                          "second function parameter to be a boolean!");
+        return StopScript(
+            "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the "
+            "second function parameter to be a boolean!");
     ObdiiRawValue* raw = RawValueOf(cx);
     if (raw == nullptr) return false;
     double x = args[1].toBoolean() ? raw->GetBytesAsFloat64Signed() : raw->GetBytesAsFloat64();
@@ -495,13 +503,13 @@ bool EnumerateValidEcus(JSContext* cx, JS::HandleObject object, JS::MutableHandl
 bool MayResolveId(const JSAtomState&, jsid id, JSObject*) { return id.isInt(); }
 
 const JSClassOps kObjectOps = {
-    nullptr, nullptr, nullptr, nullptr, ResolveObjectId, MayResolveId,
-    nullptr, nullptr, nullptr, nullptr,
+    nullptr,      nullptr, nullptr, nullptr, ResolveObjectId,
+    MayResolveId, nullptr, nullptr, nullptr, nullptr,
 };
 
 const JSClassOps kValidEcuListOps = {
-    nullptr, nullptr, nullptr, EnumerateValidEcus, ResolveValidEcuId, MayResolveId,
-    nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, EnumerateValidEcus, ResolveValidEcuId, MayResolveId, nullptr,
+    nullptr, nullptr, nullptr,
 };
 
 #define ORV_SCRIPT_CLASS(var, name, ops) \
@@ -636,8 +644,8 @@ const JSPropertySpec kRawValueProperties[] = {
 JSObject* DefineObject(JSContext* cx, JS::HandleObject parent, const char* name,
                        const JSClass* clasp, ObdiiPidScriptContext* context,
                        const JSFunctionSpec* functions, const JSPropertySpec* properties) {
-    JS::RootedObject object(
-        cx, JS_DefineObject(cx, parent, name, clasp, JSPROP_READONLY | JSPROP_PERMANENT));
+    JS::RootedObject object(cx, JS_DefineObject(cx, parent, name, clasp,
+                                                JSPROP_READONLY | JSPROP_PERMANENT));
     if (!object) return nullptr;
     JS::SetReservedSlot(object, 0, JS::PrivateValue(context));
     if (functions && !JS_DefineFunctions(cx, object, functions)) return nullptr;

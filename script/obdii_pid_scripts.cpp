@@ -56,17 +56,16 @@ ObdiiResultCode ObdiiRunPidScript(ObdiiLibraryContext* library, ObdiiScriptPid* 
     return result;
 }
 
-ObdiiResultCode ObdiiRunPidStep(ObdiiLibraryContext* library, ObdiiScriptPid* pid,
-                                uint32_t kind) {
+ObdiiResultCode ObdiiRunPidStep(ObdiiLibraryContext* library, ObdiiScriptPid* pid, uint32_t kind) {
     if (kind >= ObdiiScriptPid::kScriptKindCount) return kObdiiNotImplemented;
     if (ScriptObject* script = pid->GetCompiledScript(kind))
         return ObdiiRunPidScript(library, pid, script);
     if (!pid->GetScriptText(kind).IsEmpty()) return kObdiiScriptCompileError;
     switch (kind) {
-    case ObdiiScriptPid::kPreScanScript: return pid->DefaultPreScan();
-    case ObdiiScriptPid::kPostScanScript: return pid->DefaultPostScan();
-    case ObdiiScriptPid::kPrimaryValidateScript: return pid->DefaultPrimaryValidate();
-    case ObdiiScriptPid::kConversionScript: return pid->DefaultScaleValue();
-    default: return kObdiiSuccess;  // no built-in secondary validation
+        case ObdiiScriptPid::kPreScanScript: return pid->DefaultPreScan();
+        case ObdiiScriptPid::kPostScanScript: return pid->DefaultPostScan();
+        case ObdiiScriptPid::kPrimaryValidateScript: return pid->DefaultPrimaryValidate();
+        case ObdiiScriptPid::kConversionScript: return pid->DefaultScaleValue();
+        default: return kObdiiSuccess;  // no built-in secondary validation
     }
 }

@@ -31,7 +31,6 @@ ObdiiResultCode ObdiiRunPidScript(ObdiiLibraryContext* library, ObdiiScriptPid* 
 // for the secondary validation). A step whose script text is not empty but did not compile
 // fails with 403 instead of falling back to the built-in step, which would deliver a value the
 // database never meant.
-ObdiiResultCode ObdiiRunPidStep(ObdiiLibraryContext* library, ObdiiScriptPid* pid,
-                                uint32_t kind);
+ObdiiResultCode ObdiiRunPidStep(ObdiiLibraryContext* library, ObdiiScriptPid* pid, uint32_t kind);
 
 #endif

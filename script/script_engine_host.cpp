@@ -94,9 +94,9 @@ void ScriptEngineHost::DestroyEngineContext(ScriptEngineContext* engine) { delet
 
 void ScriptEngineHost::DestroyRuntime(ScriptRuntime* runtime) { delete runtime; }
 
-bool ScriptEngineHost::CompileScript(ObdiiLibraryContext* library, Engine which,
-                                     const char* text, const char* name, uint32_t firstLine,
-                                     ScriptObject** script, BaseString* errorText) {
+bool ScriptEngineHost::CompileScript(ObdiiLibraryContext* library, Engine which, const char* text,
+                                     const char* name, uint32_t firstLine, ScriptObject** script,
+                                     BaseString* errorText) {
     *script = nullptr;
     ScriptEngineContext* engine;
     ScriptScope* scope;

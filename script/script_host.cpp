@@ -50,7 +50,8 @@ private:
     typedef std::chrono::steady_clock Clock;
     static int64_t Now() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   Clock::now().time_since_epoch()).count();
+                   Clock::now().time_since_epoch())
+            .count();
     }
 
     void Watch() {
@@ -64,15 +65,16 @@ private:
                 continue;
             }
             uint64_t id = runId_.load(std::memory_order_relaxed);
-            int64_t deadline = runStart_.load(std::memory_order_relaxed) +
-                               static_cast<int64_t>(timeoutMs_) + 2;
+            int64_t deadline =
+                runStart_.load(std::memory_order_relaxed) + static_cast<int64_t>(timeoutMs_) + 2;
             // After a request for this run, wait a little before asking again: the run may be
             // inside a native call that does not look at interrupts.
             if (requestedFor == id) deadline = Now() + 10;
             wake_.wait_until(hold, Clock::time_point(std::chrono::milliseconds(deadline)),
                              [this] { return quit_; });
             if (quit_) break;
-            if (armed_.load() && runId_.load(std::memory_order_relaxed) == id && Now() >= deadline) {
+            if (armed_.load() && runId_.load(std::memory_order_relaxed) == id &&
+                Now() >= deadline) {
                 JS_RequestInterruptCallback(cx_);
                 requestedFor = id;
             }
@@ -124,9 +126,8 @@ void ToScriptReport(JSErrorReport* report, uint32_t flags, ScriptErrorReport* ou
         // The engine counts the offset in UTF-16 units; turn it into bytes of the text.
         BaseString before;
         WideToAnsi(report->linebuf(), before, static_cast<int32_t>(report->tokenOffset()));
-        out->tokenOffset = report->tokenOffset() < report->linebufLength()
-                               ? before.Length()
-                               : line->Length();
+        out->tokenOffset =
+            report->tokenOffset() < report->linebufLength() ? before.Length() : line->Length();
     }
 }
 
@@ -309,8 +310,9 @@ void ScriptEngineContext::ReportError(const ScriptErrorReport& report) {
 
 bool ScriptEngineContext::CheckTimeout(const char* fileName) {
     if (!running_ || static_cast<uint64_t>(runTimer_.ElapsedMs()) <= timeout_) return false;
-    errorText_.Format("%s : Script timed out. Execution did not complete within the timeout period.",
-                      fileName ? fileName : "NULL");
+    errorText_.Format(
+        "%s : Script timed out. Execution did not complete within the timeout period.",
+        fileName ? fileName : "NULL");
     timedOut_ = true;
     return true;
 }
@@ -318,8 +320,8 @@ bool ScriptEngineContext::CheckTimeout(const char* fileName) {
 bool ScriptEngineContext::Execute(ScriptObject* script, ScriptScope* scope) {
     BeginRun();
     // Scripts are compiled for a scope chain of their own, which a global object cannot be.
-    if (!CheckThread() || script == nullptr || script->GetScript() == nullptr ||
-        scope == nullptr || scope->GetObject() == nullptr || scope->IsGlobal())
+    if (!CheckThread() || script == nullptr || script->GetScript() == nullptr || scope == nullptr ||
+        scope->GetObject() == nullptr || scope->IsGlobal())
         return false;
     JSContext* cx = engine_->cx;
     ScriptRunScope run(this);
@@ -496,8 +498,7 @@ bool ScriptObject::Run(ScriptEngineContext* engine, ScriptScope* scope) {
     return engine != nullptr && engine->Execute(this, scope);
 }
 
-bool ScriptObject::CallFunction(ScriptEngineContext* engine, ScriptScope* scope,
-                                const char* name) {
+bool ScriptObject::CallFunction(ScriptEngineContext* engine, ScriptScope* scope, const char* name) {
     return engine != nullptr && engine->CallFunction(scope, name);
 }
 
@@ -517,7 +518,8 @@ bool ScriptValueToText(JSContext* cx, JS::HandleValue value, BaseString* text) {
 JSString* ScriptTextToValue(JSContext* cx, const char* text) {
     BaseString utf8;
     AnsiToUtf8Core(text, utf8, -1);
-    return JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(utf8.c_str(), static_cast<size_t>(utf8.Length())));
+    return JS_NewStringCopyUTF8N(cx,
+                                 JS::UTF8Chars(utf8.c_str(), static_cast<size_t>(utf8.Length())));
 }
 
 void ScriptReportPendingException(JSContext* cx, ScriptEngineContext* engine, bool exception) {

@@ -20,9 +20,9 @@
 #include "base/base_string.h"
 #include "base/clock.h"
 
-struct ScriptThreadEngine;   // the thread's shared engine context (script_host_js.h)
-struct ScriptRootedObject;   // an engine object kept alive while its holder lives
-struct ScriptRootedScript;   // a compiled script kept alive until it is released
+struct ScriptThreadEngine;  // the thread's shared engine context (script_host_js.h)
+struct ScriptRootedObject;  // an engine object kept alive while its holder lives
+struct ScriptRootedScript;  // a compiled script kept alive until it is released
 struct JSContext;
 
 // Starts the JavaScript engine for the process. Optional: the first ScriptRuntime::Create does
@@ -58,9 +58,9 @@ private:
 struct ScriptErrorReport {
     enum : uint32_t { kWarning = 1, kException = 2, kStrict = 4 };
     uint32_t flags = 0;
-    const char* fileName = nullptr;    // null: "NULL"
+    const char* fileName = nullptr;  // null: "NULL"
     int32_t line = 0;
-    int32_t number = 0;                // the engine's error number
+    int32_t number = 0;  // the engine's error number
     const char* message = "";
     const char* sourceLine = nullptr;  // the offending line, when the report has one
     int32_t tokenOffset = -1;          // offset of the offending token in it; -1 for none

@@ -31,8 +31,8 @@ class ScriptWatchdog;
 struct ScriptThreadEngine {
     JSContext* cx = nullptr;
     std::thread::id owner;
-    uint32_t runtimes = 0;                    // ScriptRuntimes of the thread holding it
-    ScriptEngineContext* current = nullptr;   // the one compiling or running now
+    uint32_t runtimes = 0;                   // ScriptRuntimes of the thread holding it
+    ScriptEngineContext* current = nullptr;  // the one compiling or running now
     ScriptWatchdog* watchdog = nullptr;
 };
 

@@ -30,7 +30,7 @@ typedef int (*LogProgressCallback)(double percent, void* user);
 // Result codes of the log formats and the library's file entry points.
 enum LogFileResult : int {
     kLogOk = 0,
-    kLogNotProvided = 1,       // the bare document has no format
+    kLogNotProvided = 1,  // the bare document has no format
     kLogCancelled = 2,
     kLogNotALogFile = 3,
     kLogPasswordMismatch = 4,
@@ -162,12 +162,12 @@ private:
     LogFrameContainer* frames_;  // owned
     uint32_t currentIndex_;
     uint64_t startTime_;
-    LogFrame* currentFrame_;     // owned; null until BeginFrame or a loaded frame
-    StringHashMap statistics_;   // unique id -> owned LogPidStatistics
+    LogFrame* currentFrame_;    // owned; null until BeginFrame or a loaded frame
+    StringHashMap statistics_;  // unique id -> owned LogPidStatistics
     LogPidInfoList pidInfos_;
     BaseString vin_;
     BaseString comment_;
-    StringArray names_;          // property i is names_[i] with values_[i]
+    StringArray names_;  // property i is names_[i] with values_[i]
     StringArray values_;
     uint64_t generation_;
 };

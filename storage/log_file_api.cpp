@@ -206,8 +206,7 @@ uint64_t LogFileApiGetFrameTime(uint32_t index) {
 }
 
 uint64_t LogFileApiGetFrameRelativeTime(uint32_t index) {
-    return WithDocument(uint64_t{0},
-                        [&](LogDocument& d) { return d.GetFrameRelativeTime(index); });
+    return WithDocument(uint64_t{0}, [&](LogDocument& d) { return d.GetFrameRelativeTime(index); });
 }
 
 uint64_t LogFileApiGetFrameDeltaTime(uint32_t index) {

@@ -132,7 +132,8 @@ int LogBlockEncoder::WriteJob(Job& job) {
 }
 
 int LogBlockEncoder::Drain(bool waitForAll) {
-    const size_t limit = waitForAll ? 0 : kInFlightPerWorker * (workers_.empty() ? 1 : workers_.size());
+    const size_t limit =
+        waitForAll ? 0 : kInFlightPerWorker * (workers_.empty() ? 1 : workers_.size());
     for (;;) {
         Job* front = nullptr;
         {

@@ -75,9 +75,9 @@ private:
     uint32_t sequence_;
     uint64_t plainBytes_;
     int error_;
-    std::vector<uint8_t> block_;     // plain bytes of the block being filled
-    std::deque<Job*> inFlight_;      // in block order, owned
-    std::deque<Job*> queue_;         // waiting for a worker (also in inFlight_)
+    std::vector<uint8_t> block_;  // plain bytes of the block being filled
+    std::deque<Job*> inFlight_;   // in block order, owned
+    std::deque<Job*> queue_;      // waiting for a worker (also in inFlight_)
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable jobDone_;

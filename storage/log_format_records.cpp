@@ -135,9 +135,7 @@ int LogRecordReader::Take(void* data, uint32_t length, bool summed) {
 
 int LogRecordReader::Read(void* data, uint32_t length) { return Take(data, length, true); }
 
-int LogRecordReader::ReadUnsummed(void* data, uint32_t length) {
-    return Take(data, length, false);
-}
+int LogRecordReader::ReadUnsummed(void* data, uint32_t length) { return Take(data, length, false); }
 
 int LogRecordReader::ReadText(BaseString& text) {
     uint8_t head[kTextHeadSize];

@@ -49,7 +49,9 @@ inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[
 inline uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint64_t Get64(const uint8_t* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
+inline uint64_t Get64(const uint8_t* p) {
+    return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32;
+}
 inline double GetDouble(const uint8_t* p) {
     uint64_t bits = Get64(p);
     double d;
@@ -125,14 +127,14 @@ private:
     bool Exceeds(uint64_t length) const;
 
     ByteStream* stream_;
-    uint8_t* chunk_;       // bytes read ahead from the stream
+    uint8_t* chunk_;  // bytes read ahead from the stream
     uint32_t chunkUsed_;
     uint32_t chunkFill_;
     bool ended_;
     uint32_t sum_;
-    int64_t left_;         // bytes the stream held at the start; -1 when it cannot tell
-    uint64_t delivered_;   // bytes handed out so far
-    char* text_;           // the read buffer of text bodies, reused and grown as needed
+    int64_t left_;        // bytes the stream held at the start; -1 when it cannot tell
+    uint64_t delivered_;  // bytes handed out so far
+    char* text_;          // the read buffer of text bodies, reused and grown as needed
     size_t textCapacity_;
 };
 

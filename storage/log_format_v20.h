@@ -27,8 +27,8 @@ public:
              void* user) override;
 
 private:
-    int ReadBody(logformat::LogRecordReader& in, const char* password,
-                 LogProgressCallback callback, void* user);
+    int ReadBody(logformat::LogRecordReader& in, const char* password, LogProgressCallback callback,
+                 void* user);
 };
 
 #endif

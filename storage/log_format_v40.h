@@ -56,8 +56,8 @@ public:
               void* user) override;
 
 private:
-    int ReadBody(logformat::LogRecordReader& in, const char* password,
-                 LogProgressCallback callback, void* user);
+    int ReadBody(logformat::LogRecordReader& in, const char* password, LogProgressCallback callback,
+                 void* user);
     int ReadFrame(logformat::LogRecordReader& in, LogFrame& frame);
     // The three parts of the logical stream, in the order the writer makes them: the frames
     // (completing the descriptions), the records before them, the records after them.

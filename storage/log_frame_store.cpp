@@ -137,8 +137,8 @@ bool LogFrameStore::AppendFrame(LogFrame* frame, bool deleteAfter) {
     if (file_->Seek(0, kSeekEnd) == 0 && file_->Tell(offset) == 0 &&
         SerializeFrameValues(*frame, &size)) {
         uint32_t written = 0;
-        bool complete = size == 0 ||
-                        (file_->Write(scratch_.Data(), size, written) == 0 && written == size);
+        bool complete =
+            size == 0 || (file_->Write(scratch_.Data(), size, written) == 0 && written == size);
         LogFrameIndexEntry* entry = complete ? new (std::nothrow) LogFrameIndexEntry : nullptr;
         if (entry) {
             entry->offset = offset;

@@ -8,7 +8,9 @@
 
 namespace {
 
-void* IndexToValue(uint32_t index) { return reinterpret_cast<void*>(static_cast<uintptr_t>(index)); }
+void* IndexToValue(uint32_t index) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+}
 uint32_t ValueToIndex(void* value) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
 }

@@ -22,7 +22,7 @@ struct LogPidInfo {
 
     BaseString unique_id;  // as "SAE.RPM"
     BaseString data_id;
-    BaseString name;       // display name
+    BaseString name;  // display name
     BaseString english_units;
     BaseString metric_units;
     uint32_t english_precision = kDefaultPrecision;  // decimals

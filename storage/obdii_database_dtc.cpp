@@ -33,7 +33,8 @@ BaseString ObdiiDatabaseDtc::GetTroubleCodeDescriptionFromCurrentRow(const PSqlR
     try {
         if (!language.EqualsText("EN")) {
             try {
-                description = row.GetString(BaseString::Formatted("DESCRIPTION_%s", language.c_str()));
+                description =
+                    row.GetString(BaseString::Formatted("DESCRIPTION_%s", language.c_str()));
             } catch (const PSqlException&) {
                 description.Clear();
             }
@@ -104,20 +105,23 @@ bool ObdiiDatabaseDtc::LookupTroubleCodeByManufacturers(const char* code,
             const BaseString text = GetTroubleCodeDescriptionFromCurrentRow(rows);
             if (text.IsEmpty()) continue;
             if (descriptions) descriptions->Add(text);
-            if (rowManufacturers) rowManufacturers->Add(GetTroubleCodeManufacturerFromCurrentRow(rows));
+            if (rowManufacturers)
+                rowManufacturers->Add(GetTroubleCodeManufacturerFromCurrentRow(rows));
             found.Add(text);
         }
     }
     return descriptions ? descriptions->Count() > 0 : found.Count() > 0;
 }
 
-bool ObdiiDatabaseReader::SearchModuleNameTable(const char* table, uint32_t address, BaseString* name) {
+bool ObdiiDatabaseReader::SearchModuleNameTable(const char* table, uint32_t address,
+                                                BaseString* name) {
     PSqlResultSet rows;
     if (!ExecuteQuery(BaseString::Formatted("SELECT * FROM %s;", table).c_str(), &rows))
         return false;
     try {
         while (ObdiiNextRow(rows)) {
-            const uint32_t start = ParseNumber(rows.GetString(BaseString("RANGE_START")).c_str(), 16);
+            const uint32_t start =
+                ParseNumber(rows.GetString(BaseString("RANGE_START")).c_str(), 16);
             const uint32_t end = ParseNumber(rows.GetString(BaseString("RANGE_END")).c_str(), 16);
             if (start <= address && address <= end) {
                 if (name) *name = GetTableTranslatedColumnString(rows, "NAME");
@@ -131,7 +135,8 @@ bool ObdiiDatabaseReader::SearchModuleNameTable(const char* table, uint32_t addr
     return false;
 }
 
-bool ObdiiDatabaseReader::FindModuleName(uint32_t address, const StringArray& tables, BaseString* name) {
+bool ObdiiDatabaseReader::FindModuleName(uint32_t address, const StringArray& tables,
+                                         BaseString* name) {
     for (uint32_t i = 0; i < tables.Count(); ++i) {
         if (SearchModuleNameTable(tables.Item(i)->c_str(), address, name)) return true;
     }

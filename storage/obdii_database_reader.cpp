@@ -122,7 +122,7 @@ BaseString ObdiiDatabaseReader::GetColumnLanguage() const {
 }
 
 BaseString ObdiiDatabaseReader::GetTableTranslatedColumnString(const PSqlResultSet& row,
-                                                         const char* column) {
+                                                               const char* column) {
     BaseString value;
     const BaseString language = GetColumnLanguage();
     if (!language.EqualsText("EN")) {
@@ -136,7 +136,8 @@ BaseString ObdiiDatabaseReader::GetTableTranslatedColumnString(const PSqlResultS
     try {
         value = row.GetString(BaseString(column));
     } catch (const PSqlException& e) {
-        ObdiiLog(3, "ObdiiDatabase::GetTableTranslatedColumnString(): Unhandled SQL Exception: %s\n",
+        ObdiiLog(3,
+                 "ObdiiDatabase::GetTableTranslatedColumnString(): Unhandled SQL Exception: %s\n",
                  e.GetText().c_str());
         value.Clear();
     }
@@ -156,7 +157,7 @@ StringArray ObdiiDatabaseReader::SplitList(const BaseString& text, char separato
 }
 
 StringArray ObdiiDatabaseReader::GetColumnList(const PSqlResultSet& row, const char* column,
-                                         char separator) {
+                                               char separator) {
     return SplitList(row.GetString(BaseString(column)), separator);
 }
 
@@ -219,7 +220,8 @@ StringArray ObdiiDatabaseReader::GetModelList(const char* year, const char* make
         "GetModelList");
 }
 
-StringArray ObdiiDatabaseReader::GetTypeList(const char* year, const char* make, const char* model) {
+StringArray ObdiiDatabaseReader::GetTypeList(const char* year, const char* make,
+                                             const char* model) {
     return ReadDistinctValues(
         BaseString::Formatted("SELECT DISTINCT TYPE FROM _VEHICLE_MASTER_LIST_ WHERE YEAR = '%s' "
                               "AND MAKE = '%s' AND MODEL = '%s' AND TYPE <> '' AND TYPE IS NOT "
@@ -229,10 +231,9 @@ StringArray ObdiiDatabaseReader::GetTypeList(const char* year, const char* make,
         "GetTypeList");
 }
 
-ObdiiResultCode ObdiiDatabaseReader::GetVehicleSelectionLists(const char* year, const char* make,
-                                                        const char* model, const char*,
-                                                        StringArray* years, StringArray* makes,
-                                                        StringArray* models, StringArray* types) {
+ObdiiResultCode ObdiiDatabaseReader::GetVehicleSelectionLists(
+    const char* year, const char* make, const char* model, const char*, StringArray* years,
+    StringArray* makes, StringArray* models, StringArray* types) {
     if (years) years->AppendAll(GetYearList());
     if (makes) makes->AppendAll(GetMakeList(year));
     if (models) models->AppendAll(GetModelList(year, make));
@@ -241,8 +242,8 @@ ObdiiResultCode ObdiiDatabaseReader::GetVehicleSelectionLists(const char* year, 
 }
 
 ObdiiResultCode ObdiiDatabaseReader::GetObdiiKeyForVehicle(const char* year, const char* make,
-                                                     const char* model, const char* type,
-                                                     BaseString* key) {
+                                                           const char* model, const char* type,
+                                                           BaseString* key) {
     const BaseString query = BaseString::Formatted(
         "SELECT OBDII_KEY FROM _VEHICLE_MASTER_LIST_ WHERE YEAR = '%s' AND MAKE = '%s' AND "
         "MODEL = '%s' AND TYPE = '%s';",

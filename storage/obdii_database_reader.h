@@ -106,10 +106,10 @@ public:
     StringArray GetModelList(const char* year, const char* make);
     StringArray GetTypeList(const char* year, const char* make, const char* model);
     // Appends the four lists to the caller's arrays; the type filter is not used. Always 0.
-    ObdiiResultCode GetVehicleSelectionLists(const char* year, const char* make,
-                                             const char* model, const char* type,
-                                             StringArray* years, StringArray* makes,
-                                             StringArray* models, StringArray* types);
+    ObdiiResultCode GetVehicleSelectionLists(const char* year, const char* make, const char* model,
+                                             const char* type, StringArray* years,
+                                             StringArray* makes, StringArray* models,
+                                             StringArray* types);
     // 0 with the key of the first matching row; 53 when no row matches (the key is left as
     // it was) or the query fails. A second matching row is logged as a database error.
     ObdiiResultCode GetObdiiKeyForVehicle(const char* year, const char* make, const char* model,

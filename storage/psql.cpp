@@ -70,11 +70,11 @@ const char* const PSqlDatabase::kProbeQuery =
 namespace {
 
 const char* const kCodeNames[] = {
-    "SQLITE_OK",       "SQLITE_ERROR",    "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
-    "SQLITE_BUSY",     "SQLITE_LOCKED",   "SQLITE_NOMEM",    "SQLITE_READONLY", "SQLITE_INTERRUPT",
-    "SQLITE_IOERR",    "SQLITE_CORRUPT",  "SQLITE_NOTFOUND", "SQLITE_FULL",     "SQLITE_CANTOPEN",
-    "SQLITE_PROTOCOL", "SQLITE_EMPTY",    "SQLITE_SCHEMA",   "SQLITE_TOOBIG",   "SQLITE_CONSTRAINT",
-    "SQLITE_MISMATCH", "SQLITE_MISUSE",   "SQLITE_NOLFS",    "SQLITE_AUTH",     "SQLITE_FORMAT",
+    "SQLITE_OK",       "SQLITE_ERROR",   "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
+    "SQLITE_BUSY",     "SQLITE_LOCKED",  "SQLITE_NOMEM",    "SQLITE_READONLY", "SQLITE_INTERRUPT",
+    "SQLITE_IOERR",    "SQLITE_CORRUPT", "SQLITE_NOTFOUND", "SQLITE_FULL",     "SQLITE_CANTOPEN",
+    "SQLITE_PROTOCOL", "SQLITE_EMPTY",   "SQLITE_SCHEMA",   "SQLITE_TOOBIG",   "SQLITE_CONSTRAINT",
+    "SQLITE_MISMATCH", "SQLITE_MISUSE",  "SQLITE_NOLFS",    "SQLITE_AUTH",     "SQLITE_FORMAT",
     "SQLITE_RANGE",    "SQLITE_NOTADB",
 };
 
@@ -393,19 +393,11 @@ void PSqlDatabase::SetBusyTimeout(int milliseconds) {
 BaseString PSqlDatabase::MakeKeyText(int keyType, const BaseString& passPhrase) {
     const char* prefix = nullptr;
     switch (keyType) {
-    case kEncryptionNone:
-        return BaseString();
-    case kEncryptionRc4:
-        prefix = "rc4:";
-        break;
-    case kEncryptionAes128:
-        prefix = "aes128:";
-        break;
-    case kEncryptionAes256:
-        prefix = "aes256:";
-        break;
-    default:
-        ThrowWrapperNumber(kPSqlInvalidEncryptionType, static_cast<unsigned>(keyType));
+        case kEncryptionNone: return BaseString();
+        case kEncryptionRc4: prefix = "rc4:"; break;
+        case kEncryptionAes128: prefix = "aes128:"; break;
+        case kEncryptionAes256: prefix = "aes256:"; break;
+        default: ThrowWrapperNumber(kPSqlInvalidEncryptionType, static_cast<unsigned>(keyType));
     }
     if (passPhrase.IsEmpty()) return BaseString();
     BaseString utf8 = AnsiToUtf8String(passPhrase);
@@ -431,17 +423,15 @@ void PSqlDatabase::Open(const BaseString& path, int flags, int encryptionType,
     int keyTypes[2];
     int count = 0;
     switch (encryptionType) {
-    case kEncryptionAny:
-        keyTypes[count++] = kEncryptionAes128;
-        keyTypes[count++] = kEncryptionRc4;
-        break;
-    case kEncryptionRc4:
-    case kEncryptionAes128:
-    case kEncryptionAes256:
-        keyTypes[count++] = encryptionType;
-        break;
-    default:
-        ThrowWrapperNumber(kPSqlInvalidEncryptionType, static_cast<unsigned>(encryptionType));
+        case kEncryptionAny:
+            keyTypes[count++] = kEncryptionAes128;
+            keyTypes[count++] = kEncryptionRc4;
+            break;
+        case kEncryptionRc4:
+        case kEncryptionAes128:
+        case kEncryptionAes256: keyTypes[count++] = encryptionType; break;
+        default:
+            ThrowWrapperNumber(kPSqlInvalidEncryptionType, static_cast<unsigned>(encryptionType));
     }
     for (int i = 0; i < count; ++i) {
         try {
@@ -567,16 +557,10 @@ StringArray PSqlDatabase::GetTableNames() {
 
 void PSqlDatabase::Begin(int transactionType) {
     switch (transactionType) {
-    case 1:
-        ExecuteUpdate("begin deferred transaction");
-        break;
-    case 2:
-    case 3:
-        ExecuteUpdate("begin immediate transaction");
-        break;
-    default:
-        ExecuteUpdate("begin transaction");
-        break;
+        case 1: ExecuteUpdate("begin deferred transaction"); break;
+        case 2:
+        case 3: ExecuteUpdate("begin immediate transaction"); break;
+        default: ExecuteUpdate("begin transaction"); break;
     }
 }
 

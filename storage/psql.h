@@ -86,7 +86,7 @@ public:
     bool IsEof() const { return eof_; }
     int GetColumnCount() const { return columns_; }
     int GetColumnIndex(const BaseString& name) const;  // ASCII case ignored
-    int GetColumnType(int index) const;                 // 1 integer .. 5 null
+    int GetColumnType(int index) const;                // 1 integer .. 5 null
 
     BaseString GetString(int index) const;  // "" for null
     BaseString GetString(const BaseString& name) const;

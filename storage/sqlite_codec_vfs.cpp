@@ -13,7 +13,7 @@
 namespace {
 
 const char kPageOneMagic[16] = "SQLite format 3";  // with its terminating zero: 16 bytes
-constexpr int64_t kPendingByte = 0x40000000;        // SQLite's lock-byte offset
+constexpr int64_t kPendingByte = 0x40000000;       // SQLite's lock-byte offset
 constexpr int kDefaultPageSize = 4096;
 
 struct LayerFile;
@@ -38,7 +38,7 @@ struct LayerFile {
     FileKind kind;
 
     // Database files.
-    const char* name;        // as SQLite passed it to xOpen (finds the journal's name)
+    const char* name;  // as SQLite passed it to xOpen (finds the journal's name)
     SqlitePageCodec* codec;
     bool verified;           // page 1 decrypted to the magic text under this key
     bool fakeHeaderPending;  // an attached file's open-time header read is still to come
@@ -122,9 +122,7 @@ bool GeometryFromDisk(LayerFile* db) {
     return db->codec->SetGeometry(pageSize, header[20]);
 }
 
-bool EnsureGeometry(LayerFile* db) {
-    return db->codec->HasGeometry() || GeometryFromDisk(db);
-}
+bool EnsureGeometry(LayerFile* db) { return db->codec->HasGeometry() || GeometryFromDisk(db); }
 
 bool PageOneHasMagic(SqlitePageCodec* codec, uint8_t* page) {
     return codec->DecryptPage(page, 1) &&
@@ -212,8 +210,8 @@ void FakeHeader(LayerFile* db, uint8_t* buf, int amt) {
     std::memset(buf, 0, amt);
     if (amt < 24) return;
     SqlitePageCodec* mainCodec = KeyedCodec(db->owner->mainFile);
-    int pageSize = mainCodec != nullptr && mainCodec->HasGeometry() ? mainCodec->PageSize()
-                                                                   : kDefaultPageSize;
+    int pageSize =
+        mainCodec != nullptr && mainCodec->HasGeometry() ? mainCodec->PageSize() : kDefaultPageSize;
     buf[16] = uint8_t(pageSize >> 8);
     buf[17] = uint8_t(pageSize >> 16);
     buf[18] = 1;
@@ -232,8 +230,7 @@ int DatabaseRead(LayerFile* f, void* buf, int amt, sqlite3_int64 off) {
     if (f->fakeHeaderPending) {
         f->fakeHeaderPending = false;
         sqlite3_int64 size = 0;
-        if (off == 0 && f->inner->pMethods->xFileSize(f->inner, &size) == SQLITE_OK &&
-            size == 0) {
+        if (off == 0 && f->inner->pMethods->xFileSize(f->inner, &size) == SQLITE_OK && size == 0) {
             FakeHeader(f, static_cast<uint8_t*>(buf), amt);
             return SQLITE_OK;
         }
@@ -443,24 +440,18 @@ int FileClose(sqlite3_file* file) {
 int FileRead(sqlite3_file* file, void* buf, int amt, sqlite3_int64 off) {
     LayerFile* f = AsLayer(file);
     switch (f->kind) {
-    case kDatabaseFile:
-        return DatabaseRead(f, buf, amt, off);
-    case kJournalFile:
-        return JournalRead(f, buf, amt, off);
-    default:
-        return InnerRead(f, buf, amt, off);
+        case kDatabaseFile: return DatabaseRead(f, buf, amt, off);
+        case kJournalFile: return JournalRead(f, buf, amt, off);
+        default: return InnerRead(f, buf, amt, off);
     }
 }
 
 int FileWrite(sqlite3_file* file, const void* buf, int amt, sqlite3_int64 off) {
     LayerFile* f = AsLayer(file);
     switch (f->kind) {
-    case kDatabaseFile:
-        return DatabaseWrite(f, buf, amt, off);
-    case kJournalFile:
-        return JournalWrite(f, buf, amt, off);
-    default:
-        return InnerWrite(f, buf, amt, off);
+        case kDatabaseFile: return DatabaseWrite(f, buf, amt, off);
+        case kJournalFile: return JournalWrite(f, buf, amt, off);
+        default: return InnerWrite(f, buf, amt, off);
     }
 }
 

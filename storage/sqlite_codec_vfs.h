@@ -27,9 +27,9 @@ constexpr int kCodecFcntlGetKey = 0x4f520102;  // argument: CodecKeyReply
 struct CodecAttachRequest {
     const void* key;
     int length;
-    int replace;    // in: 0 keeps an existing codec
-    int attached;   // out: 1 when a new codec was put on the file
-    int reserve;    // out: the reserve the new codec asks for
+    int replace;   // in: 0 keeps an existing codec
+    int attached;  // out: 1 when a new codec was put on the file
+    int reserve;   // out: the reserve the new codec asks for
 };
 
 struct CodecKeyReply {

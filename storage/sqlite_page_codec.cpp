@@ -144,13 +144,10 @@ void SqlitePageCodec::ParseKey(const uint8_t* key, int length) {
 
 int SqlitePageCodec::RequestedReserve() const {
     switch (cipher_) {
-    case kCipherRc4:
-        return 4;
-    case kCipherAes128:
-    case kCipherAes256:
-        return 12;
-    default:
-        return 0;
+        case kCipherRc4: return 4;
+        case kCipherAes128:
+        case kCipherAes256: return 12;
+        default: return 0;
     }
 }
 
@@ -255,12 +252,9 @@ bool SqlitePageCodec::DecryptPage(uint8_t* data, uint32_t pageNumber) {
 
 const uint8_t* SqlitePageCodec::Transform(uint8_t* data, uint32_t pageNumber, int operation) {
     switch (operation) {
-    case kDecrypt:
-        return DecryptPage(data, pageNumber) ? data : nullptr;
-    case kEncryptForDatabase:
-    case kEncryptForJournal:
-        return EncryptPage(data, pageNumber);
-    default:
-        return nullptr;
+        case kDecrypt: return DecryptPage(data, pageNumber) ? data : nullptr;
+        case kEncryptForDatabase:
+        case kEncryptForJournal: return EncryptPage(data, pageNumber);
+        default: return nullptr;
     }
 }

@@ -102,7 +102,7 @@ private:
     evp_cipher_ctx_st* aes_ = nullptr;  // key schedule expanded once
     int pageSize_ = 0;
     int reserve_ = 0;
-    uint8_t* work_ = nullptr;           // key stream [0, P), output page at P + 4; 2P + 8 bytes
+    uint8_t* work_ = nullptr;  // key stream [0, P), output page at P + 4; 2P + 8 bytes
 };
 
 #endif

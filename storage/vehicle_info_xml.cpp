@@ -116,9 +116,7 @@ XmlElementHandle VehicleModuleInfoXml::EcuList(bool create) const {
 
 bool VehicleModuleInfoXml::HasEcu(uint32_t address) const { return FindEcu(address) != nullptr; }
 
-uint32_t VehicleModuleInfoXml::GetEcuCount() const {
-    return XmlCountChildElements(EcuList(false));
-}
+uint32_t VehicleModuleInfoXml::GetEcuCount() const { return XmlCountChildElements(EcuList(false)); }
 
 uint32_t VehicleModuleInfoXml::GetEcuAddress(uint32_t index) const {
     XmlElementHandle ecu = XmlGetChildElement(EcuList(false), index);
@@ -209,8 +207,7 @@ bool VehiclePidInfoXml::HasValidatedSystem(const BaseString& name) const {
 
 void VehiclePidInfoXml::AddValidatedSystem(const BaseString& name) {
     if (HasValidatedSystem(name)) return;
-    XmlAddChildElementWithText(Section(kPidRecord, kValidatedSystems, true), kSystem,
-                               name.c_str());
+    XmlAddChildElementWithText(Section(kPidRecord, kValidatedSystems, true), kSystem, name.c_str());
 }
 
 XmlElementHandle VehiclePidInfoXml::GetPidSettingsNode() {

@@ -11,33 +11,33 @@
 #include "base/base_string.h"
 
 class ObdiiDataPort {
- public:
-  enum Kind : uint32_t { kSerial = 1, kTcp = 2, kUdp = 3, kUsbHid = 150 };
+public:
+    enum Kind : uint32_t { kSerial = 1, kTcp = 2, kUdp = 3, kUsbHid = 150 };
 
-  virtual ~ObdiiDataPort();
-  virtual uint32_t GetDataPortType() const = 0;
-  // Short name for log lines: the serial port id, "TCP", "UDP" or "USB".
-  virtual const char* GetTraceName() const = 0;
-  // Full name: the serial port id, "tcp://host:port", "udp://host:port" or "T21-USB-HID".
-  virtual BaseString GetPortName() const = 0;
+    virtual ~ObdiiDataPort();
+    virtual uint32_t GetDataPortType() const = 0;
+    // Short name for log lines: the serial port id, "TCP", "UDP" or "USB".
+    virtual const char* GetTraceName() const = 0;
+    // Full name: the serial port id, "tcp://host:port", "udp://host:port" or "T21-USB-HID".
+    virtual BaseString GetPortName() const = 0;
 
-  bool ReadByte(uint8_t* byte);
-  bool WriteByte(uint8_t byte);
-  bool ReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count);
-  bool WriteBuffer(const uint8_t* buffer, uint32_t size);
-  // Discards pending input (and, on serial ports, pending output).
-  void Flush();
+    bool ReadByte(uint8_t* byte);
+    bool WriteByte(uint8_t byte);
+    bool ReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count);
+    bool WriteBuffer(const uint8_t* buffer, uint32_t size);
+    // Discards pending input (and, on serial ports, pending output).
+    void Flush();
 
- protected:
-  virtual bool DoReadByte(uint8_t* byte) = 0;
-  virtual bool DoWriteByte(uint8_t byte) = 0;
-  virtual bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) = 0;
-  virtual bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) = 0;
-  virtual bool DoFlush() = 0;
+protected:
+    virtual bool DoReadByte(uint8_t* byte) = 0;
+    virtual bool DoWriteByte(uint8_t byte) = 0;
+    virtual bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) = 0;
+    virtual bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) = 0;
+    virtual bool DoFlush() = 0;
 
- private:
-  void TraceByte(const char* direction, uint8_t byte) const;
-  void TraceBuffer(const char* direction, const uint8_t* buffer, uint32_t count) const;
+private:
+    void TraceByte(const char* direction, uint8_t byte) const;
+    void TraceBuffer(const char* direction, const uint8_t* buffer, uint32_t count) const;
 };
 
 // Turns a port name chosen by the user into an open port, or null: "COMn", a name beginning with

@@ -13,37 +13,37 @@ const uint32_t kFlushMs = 49;
 const int kMaxDroppedPerRead = 16;
 
 SocketAddress ParseSocketPortName(const BaseString& name, int32_t prefix_length) {
-  BaseString rest = name.Mid(prefix_length, name.Length());
-  BaseString host;
-  BaseString port = rest;
-  int32_t colon = rest.FindLastChar(':');
-  if (colon >= 0) {
-    host = rest.Left(colon);
-    port = rest.Mid(colon + 1, rest.Length());
-  }
-  int32_t family = SocketAddress::kFamilyIpv4;
-  if (host.StartsWithChar('[') && host.EndsWithChar(']')) {
-    host = host.Mid(1, host.Length() - 2);
-    family = SocketAddress::kFamilyBracketed;
-  }
-  return SocketAddress(host, static_cast<uint16_t>(port.ToUnsignedLong(10)), family);
+    BaseString rest = name.Mid(prefix_length, name.Length());
+    BaseString host;
+    BaseString port = rest;
+    int32_t colon = rest.FindLastChar(':');
+    if (colon >= 0) {
+        host = rest.Left(colon);
+        port = rest.Mid(colon + 1, rest.Length());
+    }
+    int32_t family = SocketAddress::kFamilyIpv4;
+    if (host.StartsWithChar('[') && host.EndsWithChar(']')) {
+        host = host.Mid(1, host.Length() - 2);
+        family = SocketAddress::kFamilyBracketed;
+    }
+    return SocketAddress(host, static_cast<uint16_t>(port.ToUnsignedLong(10)), family);
 }
 
 BaseString SocketPortName(const char* scheme, const SocketAddress& a) {
-  if (a.GetFamily() == SocketAddress::kFamilyBracketed) {
-    return BaseString::Formatted("%s://[%s]:%u", scheme, a.GetHost().c_str(), a.GetPort());
-  }
-  return BaseString::Formatted("%s://%s:%u", scheme, a.GetHost().c_str(), a.GetPort());
+    if (a.GetFamily() == SocketAddress::kFamilyBracketed) {
+        return BaseString::Formatted("%s://[%s]:%u", scheme, a.GetHost().c_str(), a.GetPort());
+    }
+    return BaseString::Formatted("%s://%s:%u", scheme, a.GetHost().c_str(), a.GetPort());
 }
 
 void LogLocalAddress(Socket* socket) {
-  SocketAddress local;
-  if (socket->GetLocalAddress(&local) == kSocketOk) {
-    ObdiiLog(kPortLogLevel, "Socket local address is %s:%u.\n", local.GetHost().c_str(),
-             local.GetPort());
-  } else {
-    ObdiiLog(kPortLogLevel, "Failed to get socket local address!\n");
-  }
+    SocketAddress local;
+    if (socket->GetLocalAddress(&local) == kSocketOk) {
+        ObdiiLog(kPortLogLevel, "Socket local address is %s:%u.\n", local.GetHost().c_str(),
+                 local.GetPort());
+    } else {
+        ObdiiLog(kPortLogLevel, "Failed to get socket local address!\n");
+    }
 }
 
 }  // namespace
@@ -61,105 +61,107 @@ ObdiiDataPortTcp::~ObdiiDataPortTcp() { Close(); }
 BaseString ObdiiDataPortTcp::GetPortName() const { return SocketPortName("tcp", remote_); }
 
 bool ObdiiDataPortTcp::Open(const SocketAddress& address, uint32_t timeout_ms) {
-  Close();
-  const char* host = address.GetHost().c_str();
-  unsigned port = address.GetPort();
-  ObdiiLog(kPortLogLevel, "Opening TCP socket connection %s:%u...\n", host, port);
-  int32_t status = socket_.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll);
-  if (status != kSocketOk) {
-    ObdiiLog(kPortLogLevel, "Socket creation failed. Status = %u.\n", status);
-    return false;
-  }
-  status = socket_.Connect(address, false);
-  if (status != kSocketOk) {
-    ObdiiLog(kPortLogLevel, "Error initiating socket connection to %s:%u. Status = %u.\n", host,
-             port, status);
-    return false;
-  }
-  Stopwatch watch;
-  watch.Start();
-  for (;;) {
-    status = socket_.GetConnectStatus();
-    if (status == kSocketOk) break;
-    if (status != kSocketInProgress) {
-      ObdiiLog(kPortLogLevel, "Socket connection failed while connecting to %s:%u.\n", host, port);
-      return false;
+    Close();
+    const char* host = address.GetHost().c_str();
+    unsigned port = address.GetPort();
+    ObdiiLog(kPortLogLevel, "Opening TCP socket connection %s:%u...\n", host, port);
+    int32_t status = socket_.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll);
+    if (status != kSocketOk) {
+        ObdiiLog(kPortLogLevel, "Socket creation failed. Status = %u.\n", status);
+        return false;
     }
-    uint32_t elapsed = watch.ElapsedMs();
-    if (elapsed > timeout_ms) {
-      ObdiiLog(kPortLogLevel, "Socket connection timed out while connecting to %s:%u.\n", host,
-               port);
-      return false;
+    status = socket_.Connect(address, false);
+    if (status != kSocketOk) {
+        ObdiiLog(kPortLogLevel, "Error initiating socket connection to %s:%u. Status = %u.\n", host,
+                 port, status);
+        return false;
     }
-    // Waits for the connect to finish instead of spinning; wakes at once when it does.
-    uint32_t left = timeout_ms - elapsed + 1;
-    socket_.WaitWritable(static_cast<int>(left < 10 ? left : 10));
-  }
-  if (!socket_.SetNoDelay(false)) {  // keep Nagle's algorithm
-    ObdiiLog(kPortLogLevel, "Error setting nagle mode on socket connected to %s:%u. Status = %u.\n",
-             host, port, 0u);
-    return false;
-  }
-  ObdiiLog(kPortLogLevel, "Socket successfully connected to %s:%u!\n", host, port);
-  LogLocalAddress(&socket_);
-  remote_ = address;
-  return true;
+    Stopwatch watch;
+    watch.Start();
+    for (;;) {
+        status = socket_.GetConnectStatus();
+        if (status == kSocketOk) break;
+        if (status != kSocketInProgress) {
+            ObdiiLog(kPortLogLevel, "Socket connection failed while connecting to %s:%u.\n", host,
+                     port);
+            return false;
+        }
+        uint32_t elapsed = watch.ElapsedMs();
+        if (elapsed > timeout_ms) {
+            ObdiiLog(kPortLogLevel, "Socket connection timed out while connecting to %s:%u.\n",
+                     host, port);
+            return false;
+        }
+        // Waits for the connect to finish instead of spinning; wakes at once when it does.
+        uint32_t left = timeout_ms - elapsed + 1;
+        socket_.WaitWritable(static_cast<int>(left < 10 ? left : 10));
+    }
+    if (!socket_.SetNoDelay(false)) {  // keep Nagle's algorithm
+        ObdiiLog(kPortLogLevel,
+                 "Error setting nagle mode on socket connected to %s:%u. Status = %u.\n", host,
+                 port, 0u);
+        return false;
+    }
+    ObdiiLog(kPortLogLevel, "Socket successfully connected to %s:%u!\n", host, port);
+    LogLocalAddress(&socket_);
+    remote_ = address;
+    return true;
 }
 
 bool ObdiiDataPortTcp::Close() {
-  socket_.Close();
-  return true;
+    socket_.Close();
+    return true;
 }
 
 bool ObdiiDataPortTcp::IsConnected() { return socket_.GetConnectStatus() == kSocketOk; }
 
 bool ObdiiDataPortTcp::DoReadByte(uint8_t* byte) {
-  uint32_t n = 0;
-  int32_t status = socket_.Receive(byte, 1, &n);
-  if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
-    status = socket_.Receive(byte, 1, &n);
-  }
-  return status == kSocketOk && n == 1;
+    uint32_t n = 0;
+    int32_t status = socket_.Receive(byte, 1, &n);
+    if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
+        status = socket_.Receive(byte, 1, &n);
+    }
+    return status == kSocketOk && n == 1;
 }
 
 bool ObdiiDataPortTcp::DoWriteByte(uint8_t byte) {
-  uint32_t sent = 0;
-  return socket_.Send(&byte, 1, &sent) == kSocketOk && sent == 1;
+    uint32_t sent = 0;
+    return socket_.Send(&byte, 1, &sent) == kSocketOk && sent == 1;
 }
 
 bool ObdiiDataPortTcp::DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) {
-  *count = 0;
-  int32_t status = socket_.Receive(buffer, size, count);
-  if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
-    status = socket_.Receive(buffer, size, count);
-  }
-  return status == kSocketOk;  // 0 bytes: the peer closed the connection
+    *count = 0;
+    int32_t status = socket_.Receive(buffer, size, count);
+    if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
+        status = socket_.Receive(buffer, size, count);
+    }
+    return status == kSocketOk;  // 0 bytes: the peer closed the connection
 }
 
 bool ObdiiDataPortTcp::DoWriteBuffer(const uint8_t* buffer, uint32_t size) {
-  uint32_t sent = 0;
-  return socket_.Send(buffer, size, &sent) == kSocketOk && sent == size;
+    uint32_t sent = 0;
+    return socket_.Send(buffer, size, &sent) == kSocketOk && sent == size;
 }
 
 bool ObdiiDataPortTcp::DoFlush() {
-  Stopwatch watch;
-  watch.Start();
-  while (socket_.IsReadable()) {
-    uint8_t byte;
-    uint32_t n = 0;
-    if (socket_.Receive(&byte, 1, &n) != kSocketOk || n == 0) break;
-    if (watch.ElapsedMs() > kFlushMs) break;
-  }
-  return true;
+    Stopwatch watch;
+    watch.Start();
+    while (socket_.IsReadable()) {
+        uint8_t byte;
+        uint32_t n = 0;
+        if (socket_.Receive(&byte, 1, &n) != kSocketOk || n == 0) break;
+        if (watch.ElapsedMs() > kFlushMs) break;
+    }
+    return true;
 }
 
 ObdiiDataPortTcp* CreateTcpDataPort(const SocketAddress& address, uint32_t timeout_ms) {
-  ObdiiDataPortTcp* port = new ObdiiDataPortTcp();
-  if (!port->Open(address, timeout_ms)) {
-    delete port;
-    return nullptr;
-  }
-  return port;
+    ObdiiDataPortTcp* port = new ObdiiDataPortTcp();
+    if (!port->Open(address, timeout_ms)) {
+        delete port;
+        return nullptr;
+    }
+    return port;
 }
 
 // ---- UDP ----
@@ -171,102 +173,102 @@ ObdiiDataPortUdp::~ObdiiDataPortUdp() { Close(); }
 BaseString ObdiiDataPortUdp::GetPortName() const { return SocketPortName("udp", target_); }
 
 bool ObdiiDataPortUdp::Open(const SocketAddress& address) {
-  Close();
-  int32_t status =
-      socket_.Create(Socket::kTypeDatagram, Socket::kNonBlocking | Socket::kSendAll);
-  if (status != kSocketOk) {
-    ObdiiLog(kPortLogLevel, "Socket creation failed. Status = %u.\n", status);
-    return false;
-  }
-  ObdiiLog(kPortLogLevel, "Successfully created UDP socket for target address %s:%u!\n",
-           address.GetHost().c_str(), address.GetPort());
-  LogLocalAddress(&socket_);
-  target_ = address;
-  return true;
+    Close();
+    int32_t status = socket_.Create(Socket::kTypeDatagram, Socket::kNonBlocking | Socket::kSendAll);
+    if (status != kSocketOk) {
+        ObdiiLog(kPortLogLevel, "Socket creation failed. Status = %u.\n", status);
+        return false;
+    }
+    ObdiiLog(kPortLogLevel, "Successfully created UDP socket for target address %s:%u!\n",
+             address.GetHost().c_str(), address.GetPort());
+    LogLocalAddress(&socket_);
+    target_ = address;
+    return true;
 }
 
 bool ObdiiDataPortUdp::Close() {
-  socket_.Close();
-  pending_ = 0;
-  return true;
+    socket_.Close();
+    pending_ = 0;
+    return true;
 }
 
 void ObdiiDataPortUdp::Refill() {
-  if (pending_ > 0 || !socket_.IsOpen()) return;
-  bool waited = false;
-  for (int dropped = 0; dropped <= kMaxDroppedPerRead;) {
-    uint32_t n = 0;
-    int32_t status = socket_.ReceiveFrom(buffer_, kDatagramSize, &n, &source_);
-    if (status == kSocketWouldBlock && !waited) {
-      waited = true;
-      if (socket_.WaitReadable(kIdleReadWaitMs)) continue;
-      return;
+    if (pending_ > 0 || !socket_.IsOpen()) return;
+    bool waited = false;
+    for (int dropped = 0; dropped <= kMaxDroppedPerRead;) {
+        uint32_t n = 0;
+        int32_t status = socket_.ReceiveFrom(buffer_, kDatagramSize, &n, &source_);
+        if (status == kSocketWouldBlock && !waited) {
+            waited = true;
+            if (socket_.WaitReadable(kIdleReadWaitMs)) continue;
+            return;
+        }
+        if (status != kSocketOk) return;
+        // The socket is not connected, so anyone may send to it: only the target's datagrams count.
+        if (!source_.SameEndpoint(target_)) {
+            ObdiiLog(kPortLogLevel,
+                     "%s: Dropped a %u byte UDP packet from %s:%u (not the target)\n",
+                     GetTraceName(), n, source_.GetHost().c_str(), source_.GetPort());
+            ++dropped;
+            continue;
+        }
+        ObdiiLog(kPortLogLevel, "%s: Received a %u byte UDP packet from %s:%u\n", GetTraceName(), n,
+                 source_.GetHost().c_str(), source_.GetPort());
+        pending_ = n;
+        return;
     }
-    if (status != kSocketOk) return;
-    // The socket is not connected, so anyone may send to it: only the target's datagrams count.
-    if (!source_.SameEndpoint(target_)) {
-      ObdiiLog(kPortLogLevel, "%s: Dropped a %u byte UDP packet from %s:%u (not the target)\n",
-               GetTraceName(), n, source_.GetHost().c_str(), source_.GetPort());
-      ++dropped;
-      continue;
-    }
-    ObdiiLog(kPortLogLevel, "%s: Received a %u byte UDP packet from %s:%u\n", GetTraceName(), n,
-             source_.GetHost().c_str(), source_.GetPort());
-    pending_ = n;
-    return;
-  }
 }
 
 void ObdiiDataPortUdp::Take(uint8_t* out, uint32_t n) {
-  std::memcpy(out, buffer_, n);
-  std::memmove(buffer_, buffer_ + n, pending_ - n);
-  pending_ -= n;
+    std::memcpy(out, buffer_, n);
+    std::memmove(buffer_, buffer_ + n, pending_ - n);
+    pending_ -= n;
 }
 
 bool ObdiiDataPortUdp::DoReadByte(uint8_t* byte) {
-  Refill();
-  if (pending_ == 0) return false;
-  Take(byte, 1);
-  return true;
+    Refill();
+    if (pending_ == 0) return false;
+    Take(byte, 1);
+    return true;
 }
 
 bool ObdiiDataPortUdp::DoWriteByte(uint8_t byte) {
-  uint32_t sent = 0;
-  return socket_.SendTo(&byte, 1, &sent, target_) == kSocketOk && sent == 1;
+    uint32_t sent = 0;
+    return socket_.SendTo(&byte, 1, &sent, target_) == kSocketOk && sent == 1;
 }
 
 bool ObdiiDataPortUdp::DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) {
-  *count = 0;
-  Refill();
-  if (pending_ == 0) return false;
-  uint32_t n = size < pending_ ? size : pending_;
-  Take(buffer, n);
-  *count = n;
-  return true;
+    *count = 0;
+    Refill();
+    if (pending_ == 0) return false;
+    uint32_t n = size < pending_ ? size : pending_;
+    Take(buffer, n);
+    *count = n;
+    return true;
 }
 
 bool ObdiiDataPortUdp::DoWriteBuffer(const uint8_t* buffer, uint32_t size) {
-  uint32_t sent = 0;
-  return socket_.SendTo(buffer, size, &sent, target_) == kSocketOk && sent == size;
+    uint32_t sent = 0;
+    return socket_.SendTo(buffer, size, &sent, target_) == kSocketOk && sent == size;
 }
 
 bool ObdiiDataPortUdp::DoFlush() {
-  Stopwatch watch;
-  watch.Start();
-  while (socket_.IsReadable()) {
-    uint32_t n = 0;
-    if (socket_.ReceiveFrom(buffer_, kDatagramSize, &n, nullptr) != kSocketOk || n == 0) break;
-    if (watch.ElapsedMs() > kFlushMs) break;
-  }
-  pending_ = 0;
-  return true;
+    Stopwatch watch;
+    watch.Start();
+    while (socket_.IsReadable()) {
+        uint32_t n = 0;
+        if (socket_.ReceiveFrom(buffer_, kDatagramSize, &n, nullptr) != kSocketOk || n == 0) break;
+        if (watch.ElapsedMs() > kFlushMs) break;
+    }
+    pending_ = 0;
+    return true;
 }
 
 ObdiiDataPortUdp* CreateUdpDataPort(const SocketAddress& address) {
-  ObdiiDataPortUdp* port = new ObdiiDataPortUdp();
-  if (!port->Open(address)) {
-    delete port;
-    return nullptr;
-  }
-  return port;
+    ObdiiDataPortUdp* port = new ObdiiDataPortUdp();
+    if (!port->Open(address)) {
+        delete port;
+        return nullptr;
+    }
+    return port;
 }

@@ -21,66 +21,66 @@ SocketAddress ParseTcpPortName(const BaseString& name);
 SocketAddress ParseUdpPortName(const BaseString& name);
 
 class ObdiiDataPortTcp : public ObdiiDataPort {
- public:
-  static const int kIdleReadWaitMs = 1;
+public:
+    static const int kIdleReadWaitMs = 1;
 
-  ObdiiDataPortTcp();
-  ~ObdiiDataPortTcp() override;  // closes
+    ObdiiDataPortTcp();
+    ~ObdiiDataPortTcp() override;  // closes
 
-  uint32_t GetDataPortType() const override { return kTcp; }
-  const char* GetTraceName() const override { return "TCP"; }
-  BaseString GetPortName() const override;
+    uint32_t GetDataPortType() const override { return kTcp; }
+    const char* GetTraceName() const override { return "TCP"; }
+    BaseString GetPortName() const override;
 
-  // Connects, waiting at most timeout_ms.
-  bool Open(const SocketAddress& address, uint32_t timeout_ms);
-  bool Close();
-  bool IsConnected();
+    // Connects, waiting at most timeout_ms.
+    bool Open(const SocketAddress& address, uint32_t timeout_ms);
+    bool Close();
+    bool IsConnected();
 
- protected:
-  bool DoReadByte(uint8_t* byte) override;
-  bool DoWriteByte(uint8_t byte) override;
-  bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
-  bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
-  bool DoFlush() override;
+protected:
+    bool DoReadByte(uint8_t* byte) override;
+    bool DoWriteByte(uint8_t byte) override;
+    bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
+    bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
+    bool DoFlush() override;
 
- private:
-  Socket socket_;
-  SocketAddress remote_;
+private:
+    Socket socket_;
+    SocketAddress remote_;
 };
 
 class ObdiiDataPortUdp : public ObdiiDataPort {
- public:
-  static const int kIdleReadWaitMs = 1;
-  static const uint32_t kDatagramSize = 1400;
+public:
+    static const int kIdleReadWaitMs = 1;
+    static const uint32_t kDatagramSize = 1400;
 
-  ObdiiDataPortUdp();
-  ~ObdiiDataPortUdp() override;  // closes
+    ObdiiDataPortUdp();
+    ~ObdiiDataPortUdp() override;  // closes
 
-  uint32_t GetDataPortType() const override { return kUdp; }
-  const char* GetTraceName() const override { return "UDP"; }
-  BaseString GetPortName() const override;
+    uint32_t GetDataPortType() const override { return kUdp; }
+    const char* GetTraceName() const override { return "UDP"; }
+    BaseString GetPortName() const override;
 
-  bool Open(const SocketAddress& address);
-  bool Close();
-  uint32_t PendingCount() const { return pending_; }
+    bool Open(const SocketAddress& address);
+    bool Close();
+    uint32_t PendingCount() const { return pending_; }
 
- protected:
-  bool DoReadByte(uint8_t* byte) override;
-  bool DoWriteByte(uint8_t byte) override;
-  bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
-  bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
-  bool DoFlush() override;
+protected:
+    bool DoReadByte(uint8_t* byte) override;
+    bool DoWriteByte(uint8_t byte) override;
+    bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
+    bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
+    bool DoFlush() override;
 
- private:
-  // Receives one datagram from the target into the buffer when none is pending.
-  void Refill();
-  void Take(uint8_t* out, uint32_t n);
+private:
+    // Receives one datagram from the target into the buffer when none is pending.
+    void Refill();
+    void Take(uint8_t* out, uint32_t n);
 
-  Socket socket_;
-  SocketAddress target_;
-  uint8_t buffer_[kDatagramSize];
-  uint32_t pending_;
-  SocketAddress source_;
+    Socket socket_;
+    SocketAddress target_;
+    uint8_t buffer_[kDatagramSize];
+    uint32_t pending_;
+    SocketAddress source_;
 };
 
 // A new port opened on the address, or null.

@@ -166,8 +166,7 @@ XmlElementHandle PugiXmlSettingsNode::CreateElement(const char*) { return nullpt
 bool PugiXmlSettingsNode::DeleteElement(XmlElementHandle) { return false; }
 XmlElementHandle PugiXmlSettingsNode::CloneElement(XmlElementHandle) { return nullptr; }
 
-XmlElementHandle PugiXmlSettingsNode::FindChildElement(XmlElementHandle parent,
-                                                       const char* name) {
+XmlElementHandle PugiXmlSettingsNode::FindChildElement(XmlElementHandle parent, const char* name) {
     if (parent == nullptr) return nullptr;
     const char* utf8 = ToUtf8(name);
     if (utf8 == nullptr) return nullptr;
@@ -226,8 +225,7 @@ const char* PugiXmlSettingsNode::SetElementTextRaw(XmlElementHandle, const char*
 XmlAttributeHandle PugiXmlSettingsNode::LinkAttribute(XmlElementHandle, XmlAttributeHandle) {
     return nullptr;
 }
-XmlAttributeHandle PugiXmlSettingsNode::AddAttribute(XmlElementHandle, const char*,
-                                                     const char*) {
+XmlAttributeHandle PugiXmlSettingsNode::AddAttribute(XmlElementHandle, const char*, const char*) {
     return nullptr;
 }
 void PugiXmlSettingsNode::RemoveAttribute(XmlElementHandle, const char*) {}
@@ -241,8 +239,7 @@ uint32_t PugiXmlSettingsNode::CountAttributes(XmlElementHandle element) {
     return count;
 }
 
-XmlAttributeHandle PugiXmlSettingsNode::GetAttributeAt(XmlElementHandle element,
-                                                       uint32_t index) {
+XmlAttributeHandle PugiXmlSettingsNode::GetAttributeAt(XmlElementHandle element, uint32_t index) {
     if (element == nullptr) return nullptr;
     for (pugi::xml_attribute a = Node(element).first_attribute(); a; a = a.next_attribute()) {
         if (index-- == 0) return Handle(a);
@@ -250,8 +247,7 @@ XmlAttributeHandle PugiXmlSettingsNode::GetAttributeAt(XmlElementHandle element,
     return nullptr;
 }
 
-XmlAttributeHandle PugiXmlSettingsNode::FindAttribute(XmlElementHandle element,
-                                                      const char* name) {
+XmlAttributeHandle PugiXmlSettingsNode::FindAttribute(XmlElementHandle element, const char* name) {
     if (element == nullptr) return nullptr;
     const char* utf8 = ToUtf8(name);
     if (utf8 == nullptr) return nullptr;

@@ -37,4 +37,3 @@ void ThreadBufferTable::Clear() {
         DeleteObject(object);
     }
 }
-

@@ -101,8 +101,7 @@ XmlElementHandle TinyXmlSettingsNode::CloneElement(XmlElementHandle element) {
     return copy != nullptr ? ElementHandle(copy->ToElement()) : nullptr;
 }
 
-XmlElementHandle TinyXmlSettingsNode::FindChildElement(XmlElementHandle parent,
-                                                       const char* name) {
+XmlElementHandle TinyXmlSettingsNode::FindChildElement(XmlElementHandle parent, const char* name) {
     if (parent == nullptr) return nullptr;
     return ElementHandle(TinyFindChild(TinyElement(parent), ToUtf8(name)));
 }
@@ -163,8 +162,7 @@ XmlElementHandle TinyXmlSettingsNode::AddChildElement(XmlElementHandle parent, c
 }
 
 XmlElementHandle TinyXmlSettingsNode::AddChildElementWithText(XmlElementHandle parent,
-                                                              const char* name,
-                                                              const char* text) {
+                                                              const char* name, const char* text) {
     if (parent == nullptr) return nullptr;
     XmlElementHandle element = CreateElement(name);
     if (element == nullptr) return nullptr;
@@ -224,13 +222,11 @@ uint32_t TinyXmlSettingsNode::CountAttributes(XmlElementHandle element) {
     return TinyCountAttributes(TinyElement(element));
 }
 
-XmlAttributeHandle TinyXmlSettingsNode::GetAttributeAt(XmlElementHandle element,
-                                                       uint32_t index) {
+XmlAttributeHandle TinyXmlSettingsNode::GetAttributeAt(XmlElementHandle element, uint32_t index) {
     return AttributeHandle(TinyAttributeAt(TinyElement(element), index));
 }
 
-XmlAttributeHandle TinyXmlSettingsNode::FindAttribute(XmlElementHandle element,
-                                                      const char* name) {
+XmlAttributeHandle TinyXmlSettingsNode::FindAttribute(XmlElementHandle element, const char* name) {
     if (element == nullptr) return nullptr;
     return AttributeHandle(TinyFindAttribute(TinyElement(element), ToUtf8(name)));
 }
@@ -262,8 +258,7 @@ const char* TinyXmlSettingsNode::GetAttributeValue(XmlAttributeHandle attribute)
     return Result(TinyAttribute(attribute)->Value());
 }
 
-const char* TinyXmlSettingsNode::SetAttributeName(XmlAttributeHandle attribute,
-                                                  const char* name) {
+const char* TinyXmlSettingsNode::SetAttributeName(XmlAttributeHandle attribute, const char* name) {
     if (attribute == nullptr) return kXmlEmptyText;
     const char* utf8 = ToUtf8(name);
     if (utf8 == nullptr) return kXmlEmptyText;

@@ -31,8 +31,7 @@ public:
     XmlElementHandle CloneElement(XmlElementHandle element) override;
     XmlElementHandle FindChildElement(XmlElementHandle parent, const char* name) override;
     XmlElementHandle FirstChildElement(XmlElementHandle element) override;
-    XmlElementHandle NextSiblingElement(XmlElementHandle parent,
-                                        XmlElementHandle element) override;
+    XmlElementHandle NextSiblingElement(XmlElementHandle parent, XmlElementHandle element) override;
     const char* GetElementName(XmlElementHandle element) override;
     const char* GetElementText(XmlElementHandle element) override;
     double GetElementDouble(XmlElementHandle element) override;

@@ -97,8 +97,7 @@ const char* TinyElementText(const TiXmlElement* element) {
 
 const char* TinySetElementText(TiXmlElement* element, const char* text) {
     if (element == nullptr || text == nullptr) return nullptr;
-    for (TiXmlNode* child = element->FirstChild(); child != nullptr;
-         child = child->NextSibling()) {
+    for (TiXmlNode* child = element->FirstChild(); child != nullptr; child = child->NextSibling()) {
         if (TiXmlText* textNode = child->ToText()) {
             textNode->SetValue(text);
             return textNode->Value();

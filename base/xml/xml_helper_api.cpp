@@ -151,8 +151,7 @@ XmlAttributeHandle XmlLinkAttribute(XmlElementHandle element, XmlAttributeHandle
     return AttributeHandle(TinyAttachAttribute(E(element), TinyAttribute(attribute)));
 }
 
-XmlAttributeHandle XmlAddAttribute(XmlElementHandle element, const char* name,
-                                   const char* value) {
+XmlAttributeHandle XmlAddAttribute(XmlElementHandle element, const char* name, const char* value) {
     if (element == nullptr) return nullptr;
     XmlAttributeHandle attribute = XmlCreateAttribute(name, value);
     if (attribute == nullptr) return nullptr;
@@ -197,8 +196,7 @@ const char* XmlGetAttribute(XmlElementHandle element, const char* name) {
     return XmlGetAttributeValue(attribute);
 }
 
-XmlAttributeHandle XmlSetAttribute(XmlElementHandle element, const char* name,
-                                   const char* value) {
+XmlAttributeHandle XmlSetAttribute(XmlElementHandle element, const char* name, const char* value) {
     if (element == nullptr) return nullptr;
     XmlAttributeHandle attribute = XmlFindAttribute(element, name);
     if (attribute != nullptr) {

@@ -105,22 +105,19 @@ bool XmlSettingsNode::ReadChildUInt8(XmlElementHandle parent, const char* name, 
 bool XmlSettingsNode::ReadChildInt16(XmlElementHandle parent, const char* name, int16_t* value) {
     return ReadChildInteger(parent, name, value);
 }
-bool XmlSettingsNode::ReadChildUInt16(XmlElementHandle parent, const char* name,
-                                      uint16_t* value) {
+bool XmlSettingsNode::ReadChildUInt16(XmlElementHandle parent, const char* name, uint16_t* value) {
     return ReadChildInteger(parent, name, value);
 }
 bool XmlSettingsNode::ReadChildInt32(XmlElementHandle parent, const char* name, int32_t* value) {
     return ReadChildInteger(parent, name, value);
 }
-bool XmlSettingsNode::ReadChildUInt32(XmlElementHandle parent, const char* name,
-                                      uint32_t* value) {
+bool XmlSettingsNode::ReadChildUInt32(XmlElementHandle parent, const char* name, uint32_t* value) {
     return ReadChildInteger(parent, name, value);
 }
 bool XmlSettingsNode::ReadChildInt64(XmlElementHandle parent, const char* name, int64_t* value) {
     return ReadChildInteger(parent, name, value);
 }
-bool XmlSettingsNode::ReadChildUInt64(XmlElementHandle parent, const char* name,
-                                      uint64_t* value) {
+bool XmlSettingsNode::ReadChildUInt64(XmlElementHandle parent, const char* name, uint64_t* value) {
     return ReadChildInteger(parent, name, value);
 }
 
@@ -335,8 +332,7 @@ uint32_t XmlSettingsNode::GetChildBlobSize(XmlElementHandle parent, const char* 
 // ---- Attributes ----
 
 template <typename T>
-bool XmlSettingsNode::ReadAttributeInteger(XmlElementHandle element, const char* name,
-                                           T* value) {
+bool XmlSettingsNode::ReadAttributeInteger(XmlElementHandle element, const char* name, T* value) {
     XmlAttributeHandle attribute = FindAttribute(element, name);
     if (attribute == nullptr) return false;
     int64_t number = TextToInt64(AsciiText(GetAttributeValue(attribute)));
@@ -344,15 +340,14 @@ bool XmlSettingsNode::ReadAttributeInteger(XmlElementHandle element, const char*
     return true;
 }
 
-bool XmlSettingsNode::ReadAttributeText(XmlElementHandle element, const char* name,
-                                        char* buffer, uint32_t bufferSize) {
+bool XmlSettingsNode::ReadAttributeText(XmlElementHandle element, const char* name, char* buffer,
+                                        uint32_t bufferSize) {
     XmlAttributeHandle attribute = FindAttribute(element, name);
     if (attribute == nullptr) return false;
     return CopyText(GetAttributeValue(attribute), buffer, bufferSize);
 }
 
-bool XmlSettingsNode::ReadAttributeInt8(XmlElementHandle element, const char* name,
-                                        int8_t* value) {
+bool XmlSettingsNode::ReadAttributeInt8(XmlElementHandle element, const char* name, int8_t* value) {
     return ReadAttributeInteger(element, name, value);
 }
 bool XmlSettingsNode::ReadAttributeUInt8(XmlElementHandle element, const char* name,
@@ -491,28 +486,24 @@ int XmlSettingsNode::SetAttributeNumberText(XmlElementHandle element, const char
 int XmlSettingsNode::SetAttributeInt8(XmlElementHandle element, const char* name, int8_t value) {
     return SetAttributeInt64(element, name, value);
 }
-int XmlSettingsNode::SetAttributeUInt8(XmlElementHandle element, const char* name,
-                                       uint8_t value) {
+int XmlSettingsNode::SetAttributeUInt8(XmlElementHandle element, const char* name, uint8_t value) {
     return SetAttributeUInt64(element, name, value);
 }
-int XmlSettingsNode::SetAttributeInt16(XmlElementHandle element, const char* name,
-                                       int16_t value) {
+int XmlSettingsNode::SetAttributeInt16(XmlElementHandle element, const char* name, int16_t value) {
     return SetAttributeInt64(element, name, value);
 }
 int XmlSettingsNode::SetAttributeUInt16(XmlElementHandle element, const char* name,
                                         uint16_t value) {
     return SetAttributeUInt64(element, name, value);
 }
-int XmlSettingsNode::SetAttributeInt32(XmlElementHandle element, const char* name,
-                                       int32_t value) {
+int XmlSettingsNode::SetAttributeInt32(XmlElementHandle element, const char* name, int32_t value) {
     return SetAttributeInt64(element, name, value);
 }
 int XmlSettingsNode::SetAttributeUInt32(XmlElementHandle element, const char* name,
                                         uint32_t value) {
     return SetAttributeUInt64(element, name, value);
 }
-int XmlSettingsNode::SetAttributeInt64(XmlElementHandle element, const char* name,
-                                       int64_t value) {
+int XmlSettingsNode::SetAttributeInt64(XmlElementHandle element, const char* name, int64_t value) {
     char text[kNumberBufferSize];
     Int64ToText(value, text, 10);
     return SetAttributeNumberText(element, name, text);
@@ -523,14 +514,12 @@ int XmlSettingsNode::SetAttributeUInt64(XmlElementHandle element, const char* na
     UInt64ToText(value, text, 10);
     return SetAttributeNumberText(element, name, text);
 }
-int XmlSettingsNode::SetAttributeDouble(XmlElementHandle element, const char* name,
-                                        double value) {
+int XmlSettingsNode::SetAttributeDouble(XmlElementHandle element, const char* name, double value) {
     char text[kNumberBufferSize];
     DoubleToText(text, kNumberBufferSize, value);
     return SetAttributeNumberText(element, name, text);
 }
-int XmlSettingsNode::SetAttributeBool(XmlElementHandle element, const char* name,
-                                      int32_t value) {
+int XmlSettingsNode::SetAttributeBool(XmlElementHandle element, const char* name, int32_t value) {
     return SetAttributeNumberText(element, name, value != 0 ? "yes" : "no");
 }
 

@@ -30,9 +30,9 @@ class ByteStream;
 
 // Save types shared by every save of an XML document.
 enum XmlSaveType : uint8_t {
-    kXmlSavePlain = 0,        // plain UTF-8 XML text
-    kXmlSaveZlib = 1,         // block stream, encoding 6
-    kXmlSaveScrambled = 2,    // block stream, encoding 103
+    kXmlSavePlain = 0,      // plain UTF-8 XML text
+    kXmlSaveZlib = 1,       // block stream, encoding 6
+    kXmlSaveScrambled = 2,  // block stream, encoding 103
 };
 
 class XmlSettingsNode {
@@ -144,8 +144,7 @@ public:
                                             uint64_t value);
     virtual XmlElementHandle SetChildDouble(XmlElementHandle parent, const char* name,
                                             double value);
-    virtual XmlElementHandle SetChildBool(XmlElementHandle parent, const char* name,
-                                          int32_t value);
+    virtual XmlElementHandle SetChildBool(XmlElementHandle parent, const char* name, int32_t value);
 
     // Removes every child element of that name; stops when a removal fails. Always 0.
     virtual int RemoveChildElements(XmlElementHandle parent, const char* name);
@@ -167,14 +166,11 @@ public:
     virtual bool ReadAttributeInt8(XmlElementHandle element, const char* name, int8_t* value);
     virtual bool ReadAttributeUInt8(XmlElementHandle element, const char* name, uint8_t* value);
     virtual bool ReadAttributeInt16(XmlElementHandle element, const char* name, int16_t* value);
-    virtual bool ReadAttributeUInt16(XmlElementHandle element, const char* name,
-                                     uint16_t* value);
+    virtual bool ReadAttributeUInt16(XmlElementHandle element, const char* name, uint16_t* value);
     virtual bool ReadAttributeInt32(XmlElementHandle element, const char* name, int32_t* value);
-    virtual bool ReadAttributeUInt32(XmlElementHandle element, const char* name,
-                                     uint32_t* value);
+    virtual bool ReadAttributeUInt32(XmlElementHandle element, const char* name, uint32_t* value);
     virtual bool ReadAttributeInt64(XmlElementHandle element, const char* name, int64_t* value);
-    virtual bool ReadAttributeUInt64(XmlElementHandle element, const char* name,
-                                     uint64_t* value);
+    virtual bool ReadAttributeUInt64(XmlElementHandle element, const char* name, uint64_t* value);
     virtual bool ReadAttributeDouble(XmlElementHandle element, const char* name, double* value);
     virtual bool ReadAttributeBool(XmlElementHandle element, const char* name, int32_t* value);
 
@@ -223,21 +219,21 @@ private:
     const char* ModeText(const char* ascii, int slot);
     const char* AsciiText(const char* modeText);
 
-    template <typename T> bool ReadChildInteger(XmlElementHandle parent, const char* name,
-                                                T* value);
-    template <typename T> bool ReadAttributeInteger(XmlElementHandle element, const char* name,
-                                                    T* value);
+    template <typename T>
+    bool ReadChildInteger(XmlElementHandle parent, const char* name, T* value);
+    template <typename T>
+    bool ReadAttributeInteger(XmlElementHandle element, const char* name, T* value);
     bool CopyText(const char* text, char* buffer, uint32_t bufferSize);
     XmlElementHandle SetChildNumberText(XmlElementHandle parent, const char* name,
                                         const char* ascii);
     int SetAttributeNumberText(XmlElementHandle element, const char* name, const char* ascii);
 
     int32_t textMode_;
-    BaseString input_;          // the caller's last argument in UTF-8
-    BaseString output_;         // the last result in modes 0 and 1
-    WideString wideOutput_;     // the last result in mode 2
-    BaseString asciiScratch_;   // mode 2: a result narrowed for parsing
-    WideString wideScratch_[2]; // mode 2: ASCII texts widened for the primitives
+    BaseString input_;           // the caller's last argument in UTF-8
+    BaseString output_;          // the last result in modes 0 and 1
+    WideString wideOutput_;      // the last result in mode 2
+    BaseString asciiScratch_;    // mode 2: a result narrowed for parsing
+    WideString wideScratch_[2];  // mode 2: ASCII texts widened for the primitives
 };
 
 #endif

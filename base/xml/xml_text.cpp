@@ -14,19 +14,13 @@ const char* XmlConvertToUtf8(int32_t mode, const char* text, BaseString& buffer)
     if (text == nullptr) return nullptr;
     BaseString converted;
     switch (mode) {
-        case kXmlTextLatin1:
-            Latin1ToUtf8(text, converted, -1);
-            break;
-        case kXmlTextAnsi:
-            AnsiToUtf8Core(text, converted, -1);
-            break;
+        case kXmlTextLatin1: Latin1ToUtf8(text, converted, -1); break;
+        case kXmlTextAnsi: AnsiToUtf8Core(text, converted, -1); break;
         case kXmlTextUtf16:
             WideToUtf8(reinterpret_cast<const char16_t*>(text), converted, -1);
             break;
-        case kXmlTextUtf8:
-            return text;
-        default:
-            return nullptr;
+        case kXmlTextUtf8: return text;
+        default: return nullptr;
     }
     buffer.AssignString(converted);
     return buffer.c_str();
@@ -37,12 +31,8 @@ const char* XmlConvertFromUtf8(int32_t mode, const char* utf8, BaseString& buffe
     if (utf8 == nullptr) return nullptr;
     BaseString converted;
     switch (mode) {
-        case kXmlTextLatin1:
-            Utf8ToLatin1(utf8, converted, -1);
-            break;
-        case kXmlTextAnsi:
-            Utf8ToAnsiCore(utf8, converted, -1);
-            break;
+        case kXmlTextLatin1: Utf8ToLatin1(utf8, converted, -1); break;
+        case kXmlTextAnsi: Utf8ToAnsiCore(utf8, converted, -1); break;
         case kXmlTextUtf16: {
             WideString convertedWide;
             Utf8ToWide(utf8, convertedWide, -1);
@@ -50,10 +40,8 @@ const char* XmlConvertFromUtf8(int32_t mode, const char* utf8, BaseString& buffe
             wide.AppendText(convertedWide.c_str());
             return reinterpret_cast<const char*>(wide.c_str());
         }
-        case kXmlTextUtf8:
-            return utf8;
-        default:
-            return nullptr;
+        case kXmlTextUtf8: return utf8;
+        default: return nullptr;
     }
     buffer.AssignString(converted);
     return buffer.c_str();
@@ -62,8 +50,8 @@ const char* XmlConvertFromUtf8(int32_t mode, const char* utf8, BaseString& buffe
 namespace {
 
 struct XmlTextBuffers {
-    BaseString input;    // the last text converted to UTF-8
-    BaseString output;   // the last text converted back
+    BaseString input;   // the last text converted to UTF-8
+    BaseString output;  // the last text converted back
     WideString wideOutput;
 };
 

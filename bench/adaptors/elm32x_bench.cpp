@@ -34,52 +34,54 @@ std::atomic<uint32_t> g_received_bytes{0};
 
 // Counts the bytes the port traces as received (level 9): "<port>: RECV: 0x.." per byte.
 void CountReceived(uint32_t, const char* text) {
-  if (std::strstr(text, ": RECV: 0x") != nullptr) ++g_received_bytes;
+    if (std::strstr(text, ": RECV: 0x") != nullptr) ++g_received_bytes;
 }
 
 void BM_Elm32xPidsPerSecond(benchmark::State& state) {
-  const unsigned baud = static_cast<unsigned>(state.range(0));
-  // A v1.5 on 11-bit CAN at 500 kbit/s, 38400 baud after power-up; the driver switches to
-  // 115200 with ATBRD where the adaptor allows it.
-  std::vector<std::string> args = {"--latency", "0"};
-  if (baud != 115200) args.push_back("--no-brd");
-  SimulatorProcess simulator;
-  const std::string device = simulator.Start(args);
-  if (device.empty()) {
-    state.SkipWithError("elm327_sim could not be started (is it built beside this program?)");
-    return;
-  }
-  ObdiiInterfaceElm32x driver(BaseString("ELM"), CreateSerialDataPort(BaseString(device.c_str())));
-  if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess ||
-      driver.GetDetectedBaudRate() != baud || !Exchange(&driver)) {
-    state.SkipWithError("no connection at the rate");
-    return;
-  }
-  // One exchange in the steady state, its received bytes counted from the port's trace.
-  g_received_bytes = 0;
-  ObdiiSetLogCallback(&CountReceived);
-  ObdiiSetLogLevel(9);
-  const bool counted = Exchange(&driver);
-  ObdiiSetLogLevel(0);
-  ObdiiSetLogCallback(nullptr);
-  const double bytes_per_exchange = g_received_bytes.load();
-  if (!counted || bytes_per_exchange == 0) {
-    state.SkipWithError("no answer");
-    return;
-  }
-
-  for (auto _ : state) {
-    if (!Exchange(&driver)) {
-      state.SkipWithError("no answer");
-      break;
+    const unsigned baud = static_cast<unsigned>(state.range(0));
+    // A v1.5 on 11-bit CAN at 500 kbit/s, 38400 baud after power-up; the driver switches to
+    // 115200 with ATBRD where the adaptor allows it.
+    std::vector<std::string> args = {"--latency", "0"};
+    if (baud != 115200) args.push_back("--no-brd");
+    SimulatorProcess simulator;
+    const std::string device = simulator.Start(args);
+    if (device.empty()) {
+        state.SkipWithError("elm327_sim could not be started (is it built beside this program?)");
+        return;
     }
-  }
-  const double limit = (baud / 10.0) / bytes_per_exchange;  // exchanges a second
-  const double done = static_cast<double>(state.iterations());
-  state.counters["pids_per_s"] = benchmark::Counter(done, benchmark::Counter::kIsRate);
-  state.counters["limit_per_s"] = limit;
-  state.counters["ratio_to_limit"] = benchmark::Counter(done / limit, benchmark::Counter::kIsRate);
-  state.counters["bytes_per_pid"] = bytes_per_exchange;
+    ObdiiInterfaceElm32x driver(BaseString("ELM"),
+                                CreateSerialDataPort(BaseString(device.c_str())));
+    if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess ||
+        driver.GetDetectedBaudRate() != baud || !Exchange(&driver)) {
+        state.SkipWithError("no connection at the rate");
+        return;
+    }
+    // One exchange in the steady state, its received bytes counted from the port's trace.
+    g_received_bytes = 0;
+    ObdiiSetLogCallback(&CountReceived);
+    ObdiiSetLogLevel(9);
+    const bool counted = Exchange(&driver);
+    ObdiiSetLogLevel(0);
+    ObdiiSetLogCallback(nullptr);
+    const double bytes_per_exchange = g_received_bytes.load();
+    if (!counted || bytes_per_exchange == 0) {
+        state.SkipWithError("no answer");
+        return;
+    }
+
+    for (auto _ : state) {
+        if (!Exchange(&driver)) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    const double limit = (baud / 10.0) / bytes_per_exchange;  // exchanges a second
+    const double done = static_cast<double>(state.iterations());
+    state.counters["pids_per_s"] = benchmark::Counter(done, benchmark::Counter::kIsRate);
+    state.counters["limit_per_s"] = limit;
+    state.counters["ratio_to_limit"] =
+        benchmark::Counter(done / limit, benchmark::Counter::kIsRate);
+    state.counters["bytes_per_pid"] = bytes_per_exchange;
 }
 
 BENCHMARK(BM_Elm32xPidsPerSecond)

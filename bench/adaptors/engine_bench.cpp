@@ -49,7 +49,6 @@ const std::vector<std::string> kSimulatorArgs = {"--latency", "0"};
 
 // ---- The driver alone ----
 
-
 // Exchanges per second over kMeasureMs; 0 when the driver could not connect at 115200.
 double DriverPidsPerSecond() {
     SimulatorProcess simulator;
@@ -118,10 +117,11 @@ EngineFigures EnginePidsPerSecond(int pidCount) {
     }
     api.SelectVehicle("", "", "", "", "", ObdiiVehicle::kFlagGenericObdii);
     api.LoadParameterSet();
-    const std::pair<uint32_t, double> options[] = {
-        {ObdiiOptions::kKeepAliveInterval, 2500}, {ObdiiOptions::kPriority2FrameWaitCount, 10},
-        {ObdiiOptions::kPriority3FrameWaitCount, 5}, {ObdiiOptions::kResponseTimeout, 300},
-        {ObdiiOptions::kWorkerTimeout, 10}};
+    const std::pair<uint32_t, double> options[] = {{ObdiiOptions::kKeepAliveInterval, 2500},
+                                                   {ObdiiOptions::kPriority2FrameWaitCount, 10},
+                                                   {ObdiiOptions::kPriority3FrameWaitCount, 5},
+                                                   {ObdiiOptions::kResponseTimeout, 300},
+                                                   {ObdiiOptions::kWorkerTimeout, 10}};
     for (const auto& option : options) api.SetOption(option.first, option.second);
     ObdiiConnectionInfo connection;
     connection.InterfaceType = "ELM";

@@ -14,11 +14,10 @@
 
 namespace {
 
-const char kRpmScript[] =
-    "var rpm = Obdii.RawValue.GetBytesAsUint32() / 4;"
-    "Obdii.PidValue.English = rpm;"
-    "Obdii.PidValue.Metric = rpm;"
-    "Obdii.ScriptStatus = Obdii.Status.Success;";
+const char kRpmScript[] = "var rpm = Obdii.RawValue.GetBytesAsUint32() / 4;"
+                          "Obdii.PidValue.English = rpm;"
+                          "Obdii.PidValue.Metric = rpm;"
+                          "Obdii.ScriptStatus = Obdii.Status.Success;";
 
 class BenchPid : public ObdiiScriptPid {
 public:

@@ -166,7 +166,8 @@ BENCHMARK(BM_WriteCsvEnglishOnly)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     std::random_device random;
-    fs::path folder = fs::temp_directory_path() / ("orv-log-format-bench-" + std::to_string(random()));
+    fs::path folder =
+        fs::temp_directory_path() / ("orv-log-format-bench-" + std::to_string(random()));
     fs::create_directories(folder);
     gFolder = folder.string();
 
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
 
     // Times of the last iteration of each; ratios above 1 mean the 4.0 writer is faster.
     if (gWriteSeconds > 0 && gCsvSeconds > 0) {
-        std::printf("CSV (both numbers) time / 4.0 write time: %.2f\n", gCsvSeconds / gWriteSeconds);
+        std::printf("CSV (both numbers) time / 4.0 write time: %.2f\n",
+                    gCsvSeconds / gWriteSeconds);
     }
     if (gWriteSeconds > 0 && gCsvEnglishSeconds > 0) {
         std::printf("CSV (English only) time / 4.0 write time: %.2f\n",

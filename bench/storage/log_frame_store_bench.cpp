@@ -33,7 +33,8 @@ long StatusKb(const std::string& key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::atol(line.c_str() + key.size() + 1);
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::atol(line.c_str() + key.size() + 1);
     }
     return -1;
 }
@@ -87,7 +88,8 @@ void BM_Record200kFramesOf20Values(benchmark::State& state) {
         long before = StatusKb("VmRSS");
         auto begin = std::chrono::steady_clock::now();
         RecordLog(kFrames);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         long after = StatusKb("VmRSS");
         UnnamedFiles temp = FindUnnamedTempFiles();
         state.counters["frames_per_s"] = kFrames / seconds;

@@ -43,8 +43,10 @@ void RemoveFiles(const std::string& path) {
 }
 
 void Insert(sqlite3* db) {
-    sqlite3_exec(db, "CREATE TABLE samples(id INTEGER PRIMARY KEY, pid TEXT, value REAL, t INTEGER);"
-                     "BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE samples(id INTEGER PRIMARY KEY, pid TEXT, value REAL, t INTEGER);"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO samples(pid, value, t) VALUES(?, ?, ?);", -1, &insert,
                        nullptr);

@@ -53,21 +53,13 @@ void ObdiiSetTraceCallback(ObdiiTraceCallback callback) {
     gTraceCallback.store(callback, std::memory_order_relaxed);
 }
 
-void ObdiiSetLogLevel(uint8_t level) {
-    gLogLevel.store(level, std::memory_order_relaxed);
-}
+void ObdiiSetLogLevel(uint8_t level) { gLogLevel.store(level, std::memory_order_relaxed); }
 
-uint8_t ObdiiGetLogLevel() {
-    return gLogLevel.load(std::memory_order_relaxed);
-}
+uint8_t ObdiiGetLogLevel() { return gLogLevel.load(std::memory_order_relaxed); }
 
-void ObdiiEnableTrace(bool on) {
-    gTraceEnabled.store(on, std::memory_order_relaxed);
-}
+void ObdiiEnableTrace(bool on) { gTraceEnabled.store(on, std::memory_order_relaxed); }
 
-bool ObdiiIsTraceEnabled() {
-    return gTraceEnabled.load(std::memory_order_relaxed);
-}
+bool ObdiiIsTraceEnabled() { return gTraceEnabled.load(std::memory_order_relaxed); }
 
 void ObdiiHexDump(uint32_t level, const ByteArray& bytes) {
     const uint32_t count = bytes.Count();

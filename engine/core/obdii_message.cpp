@@ -62,9 +62,7 @@ const IntArray& ObdiiMessage::GetValidProtocols() const {
     return validProtocols_;
 }
 
-void ObdiiMessage::SetValidProtocols(const IntArray& protocols) {
-    validProtocols_ = protocols;
-}
+void ObdiiMessage::SetValidProtocols(const IntArray& protocols) { validProtocols_ = protocols; }
 
 ObdiiResultCode ObdiiMessage::SetValidProtocolsFromCode(ObdiiProtocolCode code) {
     validProtocols_.FreeStorage();
@@ -133,9 +131,7 @@ void ObdiiMessage::SetDataByte(uint32_t position, uint8_t byte) {
     if (dataLength_ < position + 1) dataLength_ = position + 1;
 }
 
-bool ObdiiMessage::IsNegativeResponse() const {
-    return dataLength_ != 0 && data_[0] == 0x7F;
-}
+bool ObdiiMessage::IsNegativeResponse() const { return dataLength_ != 0 && data_[0] == 0x7F; }
 
 bool ObdiiMessage::GenerateRequestMessageHeaderBytes(ObdiiProtocolCode protocol) {
     ClearHeader();
@@ -194,9 +190,7 @@ void ObdiiMessage::SetMessageTypeFromHeaderBytes(ObdiiProtocolCode protocol) {
         case kProtocolTypeIso15765_29Bit:
             functional = GetHeaderByte(1) == 0xDB && GetHeaderByte(2) == 0x33;
             break;
-        case kProtocolTypeIso14230:
-            functional = GetHeaderByte(1) == 0x33;
-            break;
+        case kProtocolTypeIso14230: functional = GetHeaderByte(1) == 0x33; break;
         default:
             if ((protocol & kProtocolFlagObdii) == 0) {
                 ObdiiLog(0,
@@ -218,12 +212,8 @@ void ObdiiMessage::SetEcuAddressFromHeaderBytes(ObdiiProtocolCode protocol) {
         case kProtocolTypeJ1850Pwm:
         case kProtocolTypeIso9141:
         case kProtocolTypeIso14230:
-        case kProtocolTypeFordIso9141:
-            ecuAddress_ = GetHeaderByte(2);
-            break;
-        case kProtocolTypeIso15765_29Bit:
-            ecuAddress_ = GetHeaderByte(3);
-            break;
+        case kProtocolTypeFordIso9141: ecuAddress_ = GetHeaderByte(2); break;
+        case kProtocolTypeIso15765_29Bit: ecuAddress_ = GetHeaderByte(3); break;
         case kProtocolTypeIso15765_11Bit:
             ecuAddress_ = (static_cast<uint32_t>(GetHeaderByte(0)) << 24) |
                           (static_cast<uint32_t>(GetHeaderByte(1)) << 16) |
@@ -257,14 +247,12 @@ bool ObdiiMessage::IsResponseToRequest(const ObdiiMessage& request) const {
         case 0x09:
         case 0x10:
         case 0x3B:
-        case 0x3C:
-            return GetDataByte(1) == request.GetDataByte(1);
+        case 0x3C: return GetDataByte(1) == request.GetDataByte(1);
         case 0x05:
         case 0x22:
             return GetDataByte(1) == request.GetDataByte(1) &&
                    GetDataByte(2) == request.GetDataByte(2);
-        case 0x2A:
-            return GetDataByte(1) == request.GetDataByte(2);
+        case 0x2A: return GetDataByte(1) == request.GetDataByte(2);
         case 0x03:
         case 0x04:
         case 0x07:
@@ -273,8 +261,7 @@ bool ObdiiMessage::IsResponseToRequest(const ObdiiMessage& request) const {
         case 0x18:
         case 0x19:
         case 0x23:
-        case 0x3E:
-            return true;
+        case 0x3E: return true;
         default:
             ObdiiLog(0,
                      "ALERT: ObdiiMessage::IsResponseToRequest() only validates the mode byte for "
@@ -321,8 +308,7 @@ ObdiiResultCode ObdiiMessage::ExtractRawValue(uint32_t firstDataByte, uint32_t s
 
     uint8_t bytes[ObdiiRawValue::kMaxBytes];
     const uint32_t count = (bitLength + 7) / 8;
-    for (uint32_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<uint8_t>(number >> (8 * i));
+    for (uint32_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(number >> (8 * i));
     result.Set(count, bytes, static_cast<int32_t>(bitLength),
                ObdiiRawValue::kLeastSignificantFirst);
     result.SetTimeStamp(
@@ -331,13 +317,9 @@ ObdiiResultCode ObdiiMessage::ExtractRawValue(uint32_t firstDataByte, uint32_t s
     return code;
 }
 
-ObdiiFunctionalMessage::ObdiiFunctionalMessage() {
-    SetMessageType(kTypeFunctional);
-}
+ObdiiFunctionalMessage::ObdiiFunctionalMessage() { SetMessageType(kTypeFunctional); }
 
-ObdiiPhysicalMessage::ObdiiPhysicalMessage() {
-    SetMessageType(kTypePhysical);
-}
+ObdiiPhysicalMessage::ObdiiPhysicalMessage() { SetMessageType(kTypePhysical); }
 
 ObdiiPhysicalMessage::ObdiiPhysicalMessage(uint32_t ecuAddress) {
     SetMessageType(kTypePhysical);
@@ -353,13 +335,9 @@ ObdiiJ1979Message::ObdiiJ1979Message(uint8_t mode, uint8_t pid) {
 
 ObdiiMessageList::ObdiiMessageList() = default;
 
-ObdiiMessageList::~ObdiiMessageList() {
-    Clear();
-}
+ObdiiMessageList::~ObdiiMessageList() { Clear(); }
 
-uint32_t ObdiiMessageList::GetCount() const {
-    return items_.Count();
-}
+uint32_t ObdiiMessageList::GetCount() const { return items_.Count(); }
 
 ObdiiMessage* ObdiiMessageList::Item(uint32_t index) const {
     return static_cast<ObdiiMessage*>(*items_.ItemPtr(index));
@@ -382,6 +360,5 @@ void ObdiiMessageList::RemoveAt(uint32_t index) {
 }
 
 void ObdiiMessageList::Clear() {
-    while (items_.Count() > 0)
-        RemoveAt(0);
+    while (items_.Count() > 0) RemoveAt(0);
 }

@@ -15,14 +15,14 @@ public:
         kTypeText = 2,
     };
 
-    BaseString UniqueId;             // the PID's unique id, such as "SAE.RPM"
-    BaseString DataId;               // empty for live values; from the log for read-back ones
+    BaseString UniqueId;  // the PID's unique id, such as "SAE.RPM"
+    BaseString DataId;    // empty for live values; from the log for read-back ones
     uint32_t PidValueType = kTypeNotSet;
-    double EnglishValue = 0.0;       // type 1, else 0
-    double MetricValue = 0.0;        // type 1, else 0
-    BaseString EnglishValueString;   // type 2, else empty
-    BaseString MetricValueString;    // type 2, else empty
-    uint32_t TimeStamp = 0;          // ms since the start of logging
+    double EnglishValue = 0.0;      // type 1, else 0
+    double MetricValue = 0.0;       // type 1, else 0
+    BaseString EnglishValueString;  // type 2, else empty
+    BaseString MetricValueString;   // type 2, else empty
+    uint32_t TimeStamp = 0;         // ms since the start of logging
 };
 
 #endif

@@ -63,17 +63,14 @@ const ProtocolRow* FindRowByCode(ObdiiProtocolCode code) {
     return nullptr;
 }
 
-void AppendCode(IntArray& set, ObdiiProtocolCode code) {
-    set.Add(static_cast<int32_t>(code));
-}
+void AppendCode(IntArray& set, ObdiiProtocolCode code) { set.Add(static_cast<int32_t>(code)); }
 
 }  // namespace
 
 ObdiiResultCode AddProtocolsFromCode(ObdiiProtocolCode code, IntArray& set) {
     if (code == kProtocolNone) return kObdiiInvalidProtocol;
     if (code == kProtocolAllObdii) {
-        for (ObdiiProtocolCode member : kAllObdiiOrder)
-            AppendCode(set, member);
+        for (ObdiiProtocolCode member : kAllObdiiOrder) AppendCode(set, member);
     } else {
         AppendCode(set, code);
     }

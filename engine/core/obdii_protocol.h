@@ -60,9 +60,7 @@ enum : uint32_t {
     kProtocolTypeFordUbp = 0x21,
 };
 
-inline uint32_t GetProtocolType(ObdiiProtocolCode code) {
-    return code & 0xFF;
-}
+inline uint32_t GetProtocolType(ObdiiProtocolCode code) { return code & 0xFF; }
 
 // Code 0 gives 110 and adds nothing; code 1 appends the eleven OBD-II codes; any other code is
 // appended unchanged. Duplicates are then removed from the whole set, the first of equal values

@@ -16,9 +16,7 @@ void ObdiiRawValue::Set(uint32_t count, const uint8_t* bytes, int32_t bitLength,
     byteOrder_ = byteOrder;
 }
 
-void ObdiiRawValue::Clear() {
-    Set(0, nullptr, 0, 0);
-}
+void ObdiiRawValue::Clear() { Set(0, nullptr, 0, 0); }
 
 uint8_t ObdiiRawValue::GetByte(uint32_t index) const {
     return index < byteCount_ ? data_[index] : 0;

@@ -120,9 +120,10 @@ const ResultText kResultTexts[] = {
 
 const char* GetResultCodeText(ObdiiResultCode code) {
     const ResultText* end = std::end(kResultTexts);
-    const ResultText* it = std::lower_bound(
-        std::begin(kResultTexts), end, code,
-        [](const ResultText& entry, ObdiiResultCode value) { return entry.code < value; });
+    const ResultText* it = std::lower_bound(std::begin(kResultTexts), end, code,
+                                            [](const ResultText& entry, ObdiiResultCode value) {
+                                                return entry.code < value;
+                                            });
     if (it != end && it->code == code) return ObdiiTranslateText(it->text);
     return ObdiiTranslateText("Unknown error.");
 }

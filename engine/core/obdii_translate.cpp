@@ -1,5 +1,3 @@
 #include "engine/core/obdii_translate.h"
 
-const char* ObdiiTranslateText(const char* text) {
-    return text;
-}
+const char* ObdiiTranslateText(const char* text) { return text; }

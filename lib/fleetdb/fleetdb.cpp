@@ -16,9 +16,7 @@
 
 const char kFleetDatabaseFileName[] = "kst_fleetdb.vdb";
 
-BaseString GetDefaultFleetDatabasePath() {
-    return GetAppDataFolder(true) + kFleetDatabaseFileName;
-}
+BaseString GetDefaultFleetDatabasePath() { return GetAppDataFolder(true) + kFleetDatabaseFileName; }
 
 namespace {
 
@@ -83,9 +81,9 @@ void ReportException(const PSqlException& e, const char* file, int line) {
 #define REPORT(e) ReportException((e), __FILE__, __LINE__)
 
 // Takes the object's lock for the rest of the enclosing public operation.
-#define FLEET_LOCK(failure)                               \
-    int lockResult = LockRecursiveLock(lock_);            \
-    ScopedUnlock lockScope(&lock_, lockResult);           \
+#define FLEET_LOCK(failure)                     \
+    int lockResult = LockRecursiveLock(lock_);  \
+    ScopedUnlock lockScope(&lock_, lockResult); \
     if (lockResult != kLockAcquired) return failure
 
 void RequireRowChanged(int changed) {
@@ -255,14 +253,12 @@ int FleetDatabase::Upgrade() {
     FLEET_LOCK(kFleetUpdateFailed);
     if (db_ == nullptr) return kFleetNotOpen;
     switch (ReadDatabaseRevision()) {
-    case 1: {
-        int rc = UpgradeToRevision2();
-        return rc != kFleetOk ? rc : UpgradeToRevision3();
-    }
-    case 2:
-        return UpgradeToRevision3();
-    default:
-        return kFleetOk;
+        case 1: {
+            int rc = UpgradeToRevision2();
+            return rc != kFleetOk ? rc : UpgradeToRevision3();
+        }
+        case 2: return UpgradeToRevision3();
+        default: return kFleetOk;
     }
 }
 
@@ -417,22 +413,22 @@ int FleetDatabase::SetVehicleUint32(uint32_t vehicleKey, const char* column, uin
 }
 
 // The per-column operations: a getter and a setter over the generic column access.
-#define FLEET_COLUMN_GETTER(Name, Type, Generic, column)                   \
-    int FleetDatabase::Get##Name(uint32_t vehicleKey, Type& value) {       \
-        return GetVehicle##Generic(vehicleKey, column, value);             \
+#define FLEET_COLUMN_GETTER(Name, Type, Generic, column)             \
+    int FleetDatabase::Get##Name(uint32_t vehicleKey, Type& value) { \
+        return GetVehicle##Generic(vehicleKey, column, value);       \
     }
-#define FLEET_COLUMN_SETTER(Name, Type, Generic, column)                   \
-    int FleetDatabase::Set##Name(uint32_t vehicleKey, Type value) {        \
-        return SetVehicle##Generic(vehicleKey, column, value);             \
+#define FLEET_COLUMN_SETTER(Name, Type, Generic, column)            \
+    int FleetDatabase::Set##Name(uint32_t vehicleKey, Type value) { \
+        return SetVehicle##Generic(vehicleKey, column, value);      \
     }
-#define FLEET_TEXT_COLUMN(Name, column)                                    \
-    FLEET_COLUMN_GETTER(Name, BaseString, String, column)                  \
+#define FLEET_TEXT_COLUMN(Name, column)                   \
+    FLEET_COLUMN_GETTER(Name, BaseString, String, column) \
     FLEET_COLUMN_SETTER(Name, const BaseString&, String, column)
-#define FLEET_UINT32_COLUMN(Name, column)                                  \
-    FLEET_COLUMN_GETTER(Name, uint32_t, Uint32, column)                    \
+#define FLEET_UINT32_COLUMN(Name, column)               \
+    FLEET_COLUMN_GETTER(Name, uint32_t, Uint32, column) \
     FLEET_COLUMN_SETTER(Name, uint32_t, Uint32, column)
-#define FLEET_UINT64_COLUMN(Name, column)                                  \
-    FLEET_COLUMN_GETTER(Name, uint64_t, Uint64, column)                    \
+#define FLEET_UINT64_COLUMN(Name, column)               \
+    FLEET_COLUMN_GETTER(Name, uint64_t, Uint64, column) \
     FLEET_COLUMN_SETTER(Name, uint64_t, Uint64, column)
 
 FLEET_TEXT_COLUMN(ObdiiKey, "OBDII_KEY")
@@ -570,9 +566,9 @@ int FleetDatabase::VehicleExists(uint32_t vehicleKey) {
     FLEET_LOCK(kFleetNotOpen);
     if (db_ == nullptr) return kFleetNotOpen;
     try {
-        QueryRow(*db_, BaseString::Formatted(
-                           "SELECT VEHICLE_KEY FROM VEHICLE_LIST WHERE VEHICLE_KEY = %u;",
-                           vehicleKey));
+        QueryRow(*db_,
+                 BaseString::Formatted(
+                     "SELECT VEHICLE_KEY FROM VEHICLE_LIST WHERE VEHICLE_KEY = %u;", vehicleKey));
         return kFleetOk;
     } catch (const PSqlException& e) {
         REPORT(e);
@@ -587,9 +583,8 @@ int FleetDatabase::FindVehicleByVin(const BaseString& vin, uint32_t& vehicleKey)
     BaseString upper(vin);
     upper.MakeUpper();
     try {
-        PSqlResultSet rs = db_->ExecuteQuery(
-            BaseString::Formatted("SELECT VEHICLE_KEY FROM VEHICLE_LIST WHERE VIN = '%s';",
-                                  QuoteSqlText(upper).c_str()));
+        PSqlResultSet rs = db_->ExecuteQuery(BaseString::Formatted(
+            "SELECT VEHICLE_KEY FROM VEHICLE_LIST WHERE VIN = '%s';", QuoteSqlText(upper).c_str()));
         if (!rs.NextRow()) return kFleetQueryFailed;
         vehicleKey = static_cast<uint32_t>(rs.GetInt64(0, 0));
         return kFleetOk;
@@ -672,9 +667,8 @@ int FleetDatabase::GetLogFileData(uint32_t logKey, MemoryStream*& stream) {
         const uint8_t* bytes = rs.GetBlob("LOGFILE_DATA", length);
         if (bytes == nullptr) Raise("NULL blob data value pointer returned.");
         std::unique_ptr<MemoryStream> memory(new (std::nothrow) MemoryStream());
-        if (memory == nullptr ||
-            memory->Open(BaseString(), kStreamRead | kStreamWrite, kStreamCreateAlways) !=
-                kStreamOk) {
+        if (memory == nullptr || memory->Open(BaseString(), kStreamRead | kStreamWrite,
+                                              kStreamCreateAlways) != kStreamOk) {
             Raise("Failed to create blob data file object.");
         }
         uint32_t written = 0;

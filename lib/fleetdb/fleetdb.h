@@ -36,8 +36,8 @@ enum FleetDatabaseResult : int {
     kFleetQueryFailed = 105,        // a query failed or found no row
     kFleetUpdateFailed = 106,       // an insert, update, delete or upgrade failed or changed no row
     kFleetNotOpen = 107,
-    kFleetIncompatible = 108,       // compatibility level above 1
-    kFleetNeedsNewerRevision = 109, // log files need revision 2, DISABLE_MODE_09_SUPPORT 3
+    kFleetIncompatible = 108,        // compatibility level above 1
+    kFleetNeedsNewerRevision = 109,  // log files need revision 2, DISABLE_MODE_09_SUPPORT 3
 };
 
 // Open flags.

@@ -77,14 +77,12 @@ private:
         if (token == nullptr) Fail();
         ++position_;
         switch (token->kind) {
-            case Token::kNumber:
-                return token->number;
+            case Token::kNumber: return token->number;
             case Token::kLetter: {
                 auto found = letters_.find(token->name);
                 return found == letters_.end() ? 0.0 : found->second;
             }
-            case Token::kX:
-                return x_;
+            case Token::kX: return x_;
             case Token::kS16: {
                 if (!TakeOperator('(')) Fail();
                 const double inner = And();

@@ -26,7 +26,7 @@ private:
     struct Token {
         enum Kind { kNumber, kLetter, kX, kS16, kOperator } kind;
         double number;
-        char name;      // letter, or the operator's first character ('>' for >>)
+        char name;  // letter, or the operator's first character ('>' for >>)
     };
     class Parser;
 

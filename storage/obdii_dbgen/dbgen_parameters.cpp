@@ -55,19 +55,18 @@ struct Field {
     int32_t startByte;
     int32_t startBit;
     int32_t bitLength;
-    int32_t span;      // data bytes the field touches
-    bool aligned;      // whole bytes
-    int32_t lowPad;    // unaligned fields: bits below the field in its byte
+    int32_t span;    // data bytes the field touches
+    bool aligned;    // whole bytes
+    int32_t lowPad;  // unaligned fields: bits below the field in its byte
 
     char Letter(int32_t k) const { return static_cast<char>('A' + startByte + k); }
-    bool Holds(char letter) const {
-        return letter >= Letter(0) && letter <= Letter(span - 1);
-    }
+    bool Holds(char letter) const { return letter >= Letter(0) && letter <= Letter(span - 1); }
 
     // The JavaScript that rebuilds a data byte of the response from the raw value.
     std::string ByteExpression(char letter) const {
         if (aligned)
-            return "Obdii.RawValue.GetByte(" + std::to_string(span - 1 - (letter - Letter(0))) + ")";
+            return "Obdii.RawValue.GetByte(" + std::to_string(span - 1 - (letter - Letter(0))) +
+                   ")";
         std::string expression = "Obdii.RawValue.GetBytesAsUint32()";
         if (lowPad > 0) expression += " * " + std::to_string(1 << lowPad);
         return expression;
@@ -84,8 +83,8 @@ struct Field {
             return span == 1 ? "data byte " + first
                              : "data bytes " + first + "-" + std::string(1, Letter(span - 1));
         if (bitLength == 1) return "bit " + std::to_string(startBit) + " of data byte " + first;
-        return "bits " + std::to_string(startBit) + "-" +
-               std::to_string(startBit - bitLength + 1) + " of data byte " + first;
+        return "bits " + std::to_string(startBit) + "-" + std::to_string(startBit - bitLength + 1) +
+               " of data byte " + first;
     }
 };
 
@@ -193,9 +192,8 @@ std::vector<ParameterRow> BuildService01Parameters(const TsvTable& signals, cons
             row.metricUnits = metricUnit;
             row.englishUnits = englishUnit;
 
-            const std::string where =
-                title + ". Service $01 PID $" + pid + " (freeze frames: service $02), " +
-                field.Position();
+            const std::string where = title + ". Service $01 PID $" + pid +
+                                      " (freeze frames: service $02), " + field.Position();
             std::string script = "// " + title + ": " + formulaText +
                                  (metricUnit.empty() ? "" : " " + metricUnit) + "\n";
 
@@ -213,7 +211,8 @@ std::vector<ParameterRow> BuildService01Parameters(const TsvTable& signals, cons
                     row.enumValues += std::to_string(found->second[k].first) + "=" +
                                       EscapeEnumText(found->second[k].second);
                     if (k > 0) listed += ", ";
-                    listed += std::to_string(found->second[k].first) + " " + found->second[k].second;
+                    listed +=
+                        std::to_string(found->second[k].first) + " " + found->second[k].second;
                 }
                 row.description =
                     where + ": " +
@@ -222,7 +221,8 @@ std::vector<ParameterRow> BuildService01Parameters(const TsvTable& signals, cons
                          : "one of " + std::to_string(found->second.size()) + " listed states") +
                     ".";
                 script += ByteLines(field, scaling.letters);
-                script += "var text = Obdii.ThisPid.LookupEnumString(" + scaling.expression + ");\n";
+                script +=
+                    "var text = Obdii.ThisPid.LookupEnumString(" + scaling.expression + ");\n";
                 script += "Obdii.PidValue.Metric = text;\nObdii.PidValue.English = text;\n";
             } else if (kind == "dtc") {
                 if (scaling.kind != Scaling::kTroubleCode)
@@ -231,8 +231,8 @@ std::vector<ParameterRow> BuildService01Parameters(const TsvTable& signals, cons
                 row.description = where + ": the trouble code, empty when none is stored.";
                 script += ByteLines(field, scaling.letters);
                 script += "var code = " + scaling.expression + ";\n";
-                script += "var text = code == 0 ? " + Quoted("") +
-                          " : Obdii.DtcValueToString(code);\n";
+                script +=
+                    "var text = code == 0 ? " + Quoted("") + " : Obdii.DtcValueToString(code);\n";
                 script += "Obdii.PidValue.Metric = text;\nObdii.PidValue.English = text;\n";
             } else if (kind == "bitmap" || kind == "number") {
                 if (scaling.kind == Scaling::kTroubleCode)
@@ -250,10 +250,9 @@ std::vector<ParameterRow> BuildService01Parameters(const TsvTable& signals, cons
                     const double low = scaling.formula->Evaluate(zero);
                     const double high = scaling.formula->Evaluate(step);
                     row.metricPrecision = PrecisionForStep(high - low);
-                    row.englishPrecision =
-                        english ? PrecisionForStep(english->Evaluate({}, high) -
-                                                   english->Evaluate({}, low))
-                                : row.metricPrecision;
+                    row.englishPrecision = english ? PrecisionForStep(english->Evaluate({}, high) -
+                                                                      english->Evaluate({}, low))
+                                                   : row.metricPrecision;
                 }
                 if (kind == "bitmap") {
                     row.description = where + ", bit-mapped.";

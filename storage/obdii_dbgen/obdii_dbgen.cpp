@@ -116,27 +116,59 @@ Table TableFromTsv(const std::string& name, const TsvTable& source, const std::s
 Table ParameterTable(const std::string& name, const std::vector<ParameterRow>& parameters) {
     Table table;
     table.name = name;
-    const char* const kColumns[][2] = {
-        {"TYPE", "i"},          {"DATA_ID", "t"},          {"UNIQUE_ID", "t"},
-        {"NAME", "t"},          {"DESCRIPTION", "t"},      {"CATEGORY", "t"},
-        {"OBDII_TYPE", "t"},    {"PARAMETER_ID", "t"},     {"PID_LENGTH", "i"},
-        {"START_BYTE", "i"},    {"START_BIT", "i"},        {"BIT_LENGTH", "i"},
-        {"DATA_TYPE", "t"},     {"ENGLISH_UNITS", "t"},    {"METRIC_UNITS", "t"},
-        {"ENGLISH_PRECISION", "i"}, {"METRIC_PRECISION", "i"}, {"PRIORITY", "i"},
-        {"PRESCAN_SCRIPT", "t"}, {"POSTSCAN_SCRIPT", "t"}, {"PRIMARY_VALIDATE_SCRIPT", "t"},
-        {"SECONDARY_VALIDATE_SCRIPT", "t"}, {"CONVERSION_SCRIPT", "t"}, {"ECU_VARIANT", "t"},
-        {"ENUM_VALUES", "t"}};
+    const char* const kColumns[][2] = {{"TYPE", "i"},
+                                       {"DATA_ID", "t"},
+                                       {"UNIQUE_ID", "t"},
+                                       {"NAME", "t"},
+                                       {"DESCRIPTION", "t"},
+                                       {"CATEGORY", "t"},
+                                       {"OBDII_TYPE", "t"},
+                                       {"PARAMETER_ID", "t"},
+                                       {"PID_LENGTH", "i"},
+                                       {"START_BYTE", "i"},
+                                       {"START_BIT", "i"},
+                                       {"BIT_LENGTH", "i"},
+                                       {"DATA_TYPE", "t"},
+                                       {"ENGLISH_UNITS", "t"},
+                                       {"METRIC_UNITS", "t"},
+                                       {"ENGLISH_PRECISION", "i"},
+                                       {"METRIC_PRECISION", "i"},
+                                       {"PRIORITY", "i"},
+                                       {"PRESCAN_SCRIPT", "t"},
+                                       {"POSTSCAN_SCRIPT", "t"},
+                                       {"PRIMARY_VALIDATE_SCRIPT", "t"},
+                                       {"SECONDARY_VALIDATE_SCRIPT", "t"},
+                                       {"CONVERSION_SCRIPT", "t"},
+                                       {"ECU_VARIANT", "t"},
+                                       {"ENUM_VALUES", "t"}};
     for (const auto& column : kColumns) table.columns.push_back({column[0], column[1][0] == 'i'});
     const int64_t kDatabasePidType = 100;
     for (const ParameterRow& p : parameters) {
-        table.rows.push_back({Integer(kDatabasePidType), Text(""), Text(p.uniqueId), Text(p.name),
-                              Text(p.description), Text(p.category), Text(p.obdiiType),
-                              Text(p.parameterId), Integer(p.pidLength), Integer(p.startByte),
-                              Integer(p.startBit), Integer(p.bitLength), Text(p.dataType),
-                              Text(p.englishUnits), Text(p.metricUnits),
-                              Integer(p.englishPrecision), Integer(p.metricPrecision),
-                              Integer(p.priority), Text(""), Text(""), Text(""), Text(""),
-                              Text(p.conversionScript), Text(""), Text(p.enumValues)});
+        table.rows.push_back({Integer(kDatabasePidType),
+                              Text(""),
+                              Text(p.uniqueId),
+                              Text(p.name),
+                              Text(p.description),
+                              Text(p.category),
+                              Text(p.obdiiType),
+                              Text(p.parameterId),
+                              Integer(p.pidLength),
+                              Integer(p.startByte),
+                              Integer(p.startBit),
+                              Integer(p.bitLength),
+                              Text(p.dataType),
+                              Text(p.englishUnits),
+                              Text(p.metricUnits),
+                              Integer(p.englishPrecision),
+                              Integer(p.metricPrecision),
+                              Integer(p.priority),
+                              Text(""),
+                              Text(""),
+                              Text(""),
+                              Text(""),
+                              Text(p.conversionScript),
+                              Text(""),
+                              Text(p.enumValues)});
     }
     table.indexedColumns.push_back("UNIQUE_ID");
     return table;
@@ -171,15 +203,11 @@ void WriteTable(PSqlDatabase& db, const Table& table) {
         for (size_t i = 0; i < row.size(); ++i) {
             const int index = static_cast<int>(i) + 1;
             switch (row[i].kind) {
-                case SqlValue::kNull:
-                    statement.BindNull(index);
-                    break;
+                case SqlValue::kNull: statement.BindNull(index); break;
                 case SqlValue::kText:
                     statement.BindString(index, BaseString(row[i].text.c_str()));
                     break;
-                case SqlValue::kInteger:
-                    statement.BindInt64(index, row[i].number);
-                    break;
+                case SqlValue::kInteger: statement.BindInt64(index, row[i].number); break;
             }
         }
         statement.ExecuteUpdate();
@@ -198,8 +226,8 @@ void WriteDatabase(const std::string& path, const std::vector<Table>& tables) {
     std::remove((temporary + "-journal").c_str());
     try {
         PSqlDatabase db;
-        db.Open(BaseString(temporary.c_str()), kOpenReadWriteCreate, PSqlDatabase::kEncryptionAes128,
-                GetDefinitionDatabasePassPhrase());
+        db.Open(BaseString(temporary.c_str()), kOpenReadWriteCreate,
+                PSqlDatabase::kEncryptionAes128, GetDefinitionDatabasePassPhrase());
         db.Begin(1);
         for (const Table& table : tables) WriteTable(db, table);
         db.Commit();
@@ -254,7 +282,8 @@ int main(int argc, char** argv) {
         files.push_back({"pobdii.002",
                          {TableFromTsv("_OBDII_MASTER_LIST_", master, "pobdii.002"),
                           TableFromTsv("SAE_J1979_INFO_TYPES", infoTypes, "")}});
-        files.push_back({"pobdii.003", {TableFromTsv("_OBDII_MASTER_LIST_", master, "pobdii.003")}});
+        files.push_back(
+            {"pobdii.003", {TableFromTsv("_OBDII_MASTER_LIST_", master, "pobdii.003")}});
 
         for (const File& file : files) {
             if (file.tables.front().rows.size() != 1)

@@ -11,182 +11,178 @@ namespace {
 
 // An in-memory port: reads come from a script, writes are recorded.
 class MemoryPort : public ObdiiDataPort {
- public:
-  uint32_t GetDataPortType() const override { return kTcp; }
-  const char* GetTraceName() const override { return "MEM"; }
-  BaseString GetPortName() const override { return BaseString("mem://"); }
+public:
+    uint32_t GetDataPortType() const override { return kTcp; }
+    const char* GetTraceName() const override { return "MEM"; }
+    BaseString GetPortName() const override { return BaseString("mem://"); }
 
-  std::deque<uint8_t> input;
-  std::string written;
-  bool fail_writes = false;
-  int flushes = 0;
+    std::deque<uint8_t> input;
+    std::string written;
+    bool fail_writes = false;
+    int flushes = 0;
 
- protected:
-  bool DoReadByte(uint8_t* byte) override {
-    if (input.empty()) return false;
-    *byte = input.front();
-    input.pop_front();
-    return true;
-  }
-  bool DoWriteByte(uint8_t byte) override {
-    if (fail_writes) return false;
-    written += static_cast<char>(byte);
-    return true;
-  }
-  bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override {
-    *count = 0;
-    while (*count < size && !input.empty()) {
-      buffer[(*count)++] = input.front();
-      input.pop_front();
+protected:
+    bool DoReadByte(uint8_t* byte) override {
+        if (input.empty()) return false;
+        *byte = input.front();
+        input.pop_front();
+        return true;
     }
-    return *count > 0;
-  }
-  bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override {
-    if (fail_writes) return false;
-    written.append(reinterpret_cast<const char*>(buffer), size);
-    return true;
-  }
-  bool DoFlush() override {
-    ++flushes;
-    input.clear();
-    return true;
-  }
+    bool DoWriteByte(uint8_t byte) override {
+        if (fail_writes) return false;
+        written += static_cast<char>(byte);
+        return true;
+    }
+    bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override {
+        *count = 0;
+        while (*count < size && !input.empty()) {
+            buffer[(*count)++] = input.front();
+            input.pop_front();
+        }
+        return *count > 0;
+    }
+    bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override {
+        if (fail_writes) return false;
+        written.append(reinterpret_cast<const char*>(buffer), size);
+        return true;
+    }
+    bool DoFlush() override {
+        ++flushes;
+        input.clear();
+        return true;
+    }
 };
 
 TEST(DataPortTrace, ByteTraceShowsPrintableCharactersOnly) {
-  struct Case {
-    uint8_t byte;
-    const char* sent;
-  } cases[] = {
-      {'A', "MEM: SENT: 0x41 [A]\n"},  {' ', "MEM: SENT: 0x20 [ ]\n"},
-      {0x7F, "MEM: SENT: 0x7F [\x7F]\n"}, {0x0D, "MEM: SENT: 0x0D\n"},
-      {0x1F, "MEM: SENT: 0x1F\n"},     {0x80, "MEM: SENT: 0x80\n"},
-      {0xFF, "MEM: SENT: 0xFF\n"},
-  };
-  for (const Case& c : cases) {
-    LogCapture log(9);
-    MemoryPort port;
-    ASSERT_TRUE(port.WriteByte(c.byte));
-    auto lines = log.Lines();
-    ASSERT_EQ(1u, lines.size()) << int(c.byte);
-    EXPECT_EQ(9u, lines[0].level);
-    EXPECT_EQ(c.sent, lines[0].text);
-  }
+    struct Case {
+        uint8_t byte;
+        const char* sent;
+    } cases[] = {
+        {'A', "MEM: SENT: 0x41 [A]\n"},     {' ', "MEM: SENT: 0x20 [ ]\n"},
+        {0x7F, "MEM: SENT: 0x7F [\x7F]\n"}, {0x0D, "MEM: SENT: 0x0D\n"},
+        {0x1F, "MEM: SENT: 0x1F\n"},        {0x80, "MEM: SENT: 0x80\n"},
+        {0xFF, "MEM: SENT: 0xFF\n"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log(9);
+        MemoryPort port;
+        ASSERT_TRUE(port.WriteByte(c.byte));
+        auto lines = log.Lines();
+        ASSERT_EQ(1u, lines.size()) << int(c.byte);
+        EXPECT_EQ(9u, lines[0].level);
+        EXPECT_EQ(c.sent, lines[0].text);
+    }
 }
 
 TEST(DataPortTrace, ReceivedByteAndBufferTraces) {
-  LogCapture log(9);
-  MemoryPort port;
-  port.input = {'O', 'K', 0x0D, 0x00, '>'};
-  uint8_t b = 0;
-  ASSERT_TRUE(port.ReadByte(&b));
-  uint8_t buf[8];
-  uint32_t n = 0;
-  ASSERT_TRUE(port.ReadBuffer(buf, sizeof buf, &n));
-  ASSERT_EQ(4u, n);
-  auto lines = log.Lines();
-  ASSERT_EQ(2u, lines.size());
-  EXPECT_EQ("MEM: RECV: 0x4F [O]\n", lines[0].text);
-  EXPECT_EQ("MEM: RECV: BUF: 0x4B 0x0D 0x00 0x3E [K..>] 4 bytes total\n\n", lines[1].text);
+    LogCapture log(9);
+    MemoryPort port;
+    port.input = {'O', 'K', 0x0D, 0x00, '>'};
+    uint8_t b = 0;
+    ASSERT_TRUE(port.ReadByte(&b));
+    uint8_t buf[8];
+    uint32_t n = 0;
+    ASSERT_TRUE(port.ReadBuffer(buf, sizeof buf, &n));
+    ASSERT_EQ(4u, n);
+    auto lines = log.Lines();
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("MEM: RECV: 0x4F [O]\n", lines[0].text);
+    EXPECT_EQ("MEM: RECV: BUF: 0x4B 0x0D 0x00 0x3E [K..>] 4 bytes total\n\n", lines[1].text);
 }
 
 TEST(DataPortTrace, FailedTransfersAndLowLevelsTraceNothing) {
-  {
-    LogCapture log(9);
-    MemoryPort port;
-    uint8_t b;
-    uint32_t n;
-    EXPECT_FALSE(port.ReadByte(&b));
-    EXPECT_FALSE(port.ReadBuffer(&b, 1, &n));
-    port.fail_writes = true;
-    EXPECT_FALSE(port.WriteByte('x'));
-    EXPECT_FALSE(port.WriteBuffer(&b, 1));
-    EXPECT_TRUE(log.Lines().empty());
-  }
-  {
-    LogCapture log(8);
-    MemoryPort port;
-    port.input = {'a', 'b'};
-    uint8_t b;
-    EXPECT_TRUE(port.ReadByte(&b));
-    EXPECT_TRUE(port.WriteBuffer(reinterpret_cast<const uint8_t*>("AT\r"), 3));
-    port.Flush();
-    EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ("AT\r", port.written);
-  }
+    {
+        LogCapture log(9);
+        MemoryPort port;
+        uint8_t b;
+        uint32_t n;
+        EXPECT_FALSE(port.ReadByte(&b));
+        EXPECT_FALSE(port.ReadBuffer(&b, 1, &n));
+        port.fail_writes = true;
+        EXPECT_FALSE(port.WriteByte('x'));
+        EXPECT_FALSE(port.WriteBuffer(&b, 1));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    {
+        LogCapture log(8);
+        MemoryPort port;
+        port.input = {'a', 'b'};
+        uint8_t b;
+        EXPECT_TRUE(port.ReadByte(&b));
+        EXPECT_TRUE(port.WriteBuffer(reinterpret_cast<const uint8_t*>("AT\r"), 3));
+        port.Flush();
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ("AT\r", port.written);
+    }
 }
 
 TEST(DataPortTrace, FlushLogsThenDiscards) {
-  LogCapture log(9);
-  MemoryPort port;
-  port.input = {'x'};
-  port.Flush();
-  EXPECT_EQ(1, port.flushes);
-  EXPECT_TRUE(port.input.empty());
-  ASSERT_EQ(1u, log.Lines().size());
-  EXPECT_EQ("MEM: Flushing data port...\n", log.Lines()[0].text);
+    LogCapture log(9);
+    MemoryPort port;
+    port.input = {'x'};
+    port.Flush();
+    EXPECT_EQ(1, port.flushes);
+    EXPECT_TRUE(port.input.empty());
+    ASSERT_EQ(1u, log.Lines().size());
+    EXPECT_EQ("MEM: Flushing data port...\n", log.Lines()[0].text);
 }
 
 // Names that no port kind takes, and socket names that cannot connect, give no port; the
 // connects are refused before any traffic (no host resolution, no any-address connect).
 TEST(DataPortFactory, NamesThatGiveNoPort) {
-  const char* names[] = {
-      "",                          // empty
-      "CO",                        // shorter than a serial prefix
-      "XYZ",                       // no kind
-      "TCP://127.0.0.1:35000",     // socket prefixes are matched with case
-      "UDP://127.0.0.1:35000",
-      "tcp://",                    // no host
-      "tcp://35000",               // no colon: empty host, the any address
-      "tcp://[::1]:35000",         // bracketed form: no IPv4 text
-      "tcp://localhost:35000",     // host names are not resolved
-      "COMx",                      // a COM id without a number
-      "/dev/orv-no-such-device",   // a device path that does not exist
-      "ttyorvnosuchdevice",
-  };
-  for (const char* name : names) {
-    ObdiiDataPort* port = CreateObdiiDataPort(BaseString(name));
-    EXPECT_EQ(nullptr, port) << name;
-    delete port;
-  }
+    const char* names[] = {
+        "",                       // empty
+        "CO",                     // shorter than a serial prefix
+        "XYZ",                    // no kind
+        "TCP://127.0.0.1:35000",  // socket prefixes are matched with case
+        "UDP://127.0.0.1:35000",
+        "tcp://",                   // no host
+        "tcp://35000",              // no colon: empty host, the any address
+        "tcp://[::1]:35000",        // bracketed form: no IPv4 text
+        "tcp://localhost:35000",    // host names are not resolved
+        "COMx",                     // a COM id without a number
+        "/dev/orv-no-such-device",  // a device path that does not exist
+        "ttyorvnosuchdevice",
+    };
+    for (const char* name : names) {
+        ObdiiDataPort* port = CreateObdiiDataPort(BaseString(name));
+        EXPECT_EQ(nullptr, port) << name;
+        delete port;
+    }
 }
 
 // Serial ids in either case, tty names and device paths are serial names: the factory opens the
 // device they map to (which is absent or busy here, so the open decides).
 TEST(DataPortFactory, SerialNamesOpenTheirDevice) {
-  struct Case {
-    const char* name;
-    const char* path;
-  } cases[] = {
-      {"COM3", "/dev/ttyS2"},
-      {"com7", "/dev/ttyS6"},
-      {"COM12", "/dev/ttyS11"},
-      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-      {"ttyACM0", "/dev/ttyACM0"},
-      {"TTYacm0", "/dev/TTYacm0"},
-  };
-  for (const Case& c : cases) {
-    LogCapture log(9);
-    ObdiiDataPort* port = CreateObdiiDataPort(BaseString(c.name));
-    if (port != nullptr) {  // the machine has such a device
-      EXPECT_EQ(ObdiiDataPort::kSerial, port->GetDataPortType()) << c.name;
-      EXPECT_STREQ(c.name, port->GetPortName().c_str());
-      delete port;
-    } else {
-      EXPECT_TRUE(log.Has(std::string("open(\"") + c.path + "\") failed for port " + c.name))
-          << c.name;
+    struct Case {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"COM3", "/dev/ttyS2"},           {"com7", "/dev/ttyS6"},      {"COM12", "/dev/ttyS11"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"ttyACM0", "/dev/ttyACM0"}, {"TTYacm0", "/dev/TTYacm0"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log(9);
+        ObdiiDataPort* port = CreateObdiiDataPort(BaseString(c.name));
+        if (port != nullptr) {  // the machine has such a device
+            EXPECT_EQ(ObdiiDataPort::kSerial, port->GetDataPortType()) << c.name;
+            EXPECT_STREQ(c.name, port->GetPortName().c_str());
+            delete port;
+        } else {
+            EXPECT_TRUE(log.Has(std::string("open(\"") + c.path + "\") failed for port " + c.name))
+                << c.name;
+        }
     }
-  }
 }
 
 TEST(DataPortFactory, HidNameIsMatchedWithoutCase) {
-  for (const char* name : {"T21-USB-HID", "t21-usb-hid"}) {
-    LogCapture log(9);
-    ObdiiDataPort* port = CreateObdiiDataPort(BaseString(name));
-    EXPECT_EQ(nullptr, port);  // no USB HID port in this build
-    EXPECT_TRUE(log.Has("USB HID data ports are not available")) << name;
-    delete port;
-  }
+    for (const char* name : {"T21-USB-HID", "t21-usb-hid"}) {
+        LogCapture log(9);
+        ObdiiDataPort* port = CreateObdiiDataPort(BaseString(name));
+        EXPECT_EQ(nullptr, port);  // no USB HID port in this build
+        EXPECT_TRUE(log.Has("USB HID data ports are not available")) << name;
+        delete port;
+    }
 }
 
 }  // namespace

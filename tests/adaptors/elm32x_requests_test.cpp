@@ -25,258 +25,264 @@ const int32_t kWaitMs = 1000;
 const int32_t kShortWaitMs = 300;
 
 class Elm32xRig {
- public:
-  explicit Elm32xRig(const sim::Elm327::Config& config) {
-    EXPECT_TRUE(link.Create());
-    elm.reset(new sim::Elm327(&link, &vehicle, config));
-    elm->Start();
-    driver.reset(new ObdiiInterfaceElm32x(
-        BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
-    driver->SetContext(&context);
-  }
-  ~Elm32xRig() {
-    driver.reset();
-    elm->Stop();
-  }
+public:
+    explicit Elm32xRig(const sim::Elm327::Config& config) {
+        EXPECT_TRUE(link.Create());
+        elm.reset(new sim::Elm327(&link, &vehicle, config));
+        elm->Start();
+        driver.reset(new ObdiiInterfaceElm32x(
+            BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
+        driver->SetContext(&context);
+    }
+    ~Elm32xRig() {
+        driver.reset();
+        elm->Stop();
+    }
 
-  sim::PtyLink link;
-  sim::Vehicle vehicle;
-  TestLinkHost context;
-  std::unique_ptr<sim::Elm327> elm;
-  std::unique_ptr<ObdiiInterfaceElm32x> driver;
+    sim::PtyLink link;
+    sim::Vehicle vehicle;
+    TestLinkHost context;
+    std::unique_ptr<sim::Elm327> elm;
+    std::unique_ptr<ObdiiInterfaceElm32x> driver;
 };
 
 sim::Elm327::Config Chip(const char* identity, int protocol) {
-  sim::Elm327::Config c;
-  c.identity = identity;
-  c.protocol = protocol;
-  return c;
+    sim::Elm327::Config c;
+    c.identity = identity;
+    c.protocol = protocol;
+    return c;
 }
 
 ObdiiJ1979Message Request(uint8_t mode, uint8_t pid) {
-  ObdiiJ1979Message m(mode, pid);
-  m.SetValidProtocolsFromCode(kProtocolAllObdii);
-  return m;
+    ObdiiJ1979Message m(mode, pid);
+    m.SetValidProtocolsFromCode(kProtocolAllObdii);
+    return m;
 }
 
 std::vector<uint8_t> Data(const ObdiiMessage& m) {
-  return std::vector<uint8_t>(m.GetDataBytes(), m.GetDataBytes() + m.GetDataLength());
+    return std::vector<uint8_t>(m.GetDataBytes(), m.GetDataBytes() + m.GetDataLength());
 }
 
 std::vector<uint8_t> Header(const ObdiiMessage& m) {
-  return std::vector<uint8_t>(m.GetHeaderBytes(), m.GetHeaderBytes() + m.GetHeaderLength());
+    return std::vector<uint8_t>(m.GetHeaderBytes(), m.GetHeaderBytes() + m.GetHeaderLength());
 }
 
 // Sends with the expected response count and waits for the answer.
 bool Exchange(ObdiiInterfaceElm32x* driver, ObdiiMessage request, int32_t count,
               ObdiiMessage* answer, int32_t wait_ms = kWaitMs) {
-  driver->SetExpectedResponseCount(count);
-  if (!driver->SendObdiiMessage(request, true)) return false;
-  return driver->ReceiveResponse(request, answer, wait_ms) == 1;
+    driver->SetExpectedResponseCount(count);
+    if (!driver->SendObdiiMessage(request, true)) return false;
+    return driver->ReceiveResponse(request, answer, wait_ms) == 1;
 }
 
 TEST(Elm32xRequests, CountDigitOnVersion13AndHeaderOnlyWhenItChanges) {
-  Elm32xRig rig(Chip("ELM327 v1.3", 6));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  rig.elm->ClearCommands();
-  rig.vehicle.SetSpeed(88);
-  ObdiiMessage answer;
-  ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x00), 1, &answer));
-  ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer));
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 88}), Data(answer));
-  EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x07, 0xE8}), Header(answer));
-  EXPECT_EQ(0x7E8u, answer.GetEcuAddress());
-  // No hint, no digit; a physical request to the engine ECU sets its header.
-  ObdiiPhysicalMessage physical(0x7E0);
-  physical.AppendDataByte(0x01);
-  physical.AppendDataByte(0x0D);
-  physical.SetValidProtocolsFromCode(kProtocolAllObdii);
-  ASSERT_TRUE(Exchange(rig.driver.get(), physical, -1, &answer));
-  EXPECT_EQ((std::vector<std::string>{"ATSH0007DF", "01001", "010D1", "ATSH0007E0", "010D"}),
-            rig.elm->HeardLines());
-  EXPECT_EQ(0x07, rig.driver->GetLastHeader()[1]);
-  EXPECT_EQ(0xE0, rig.driver->GetLastHeader()[2]);
+    Elm32xRig rig(Chip("ELM327 v1.3", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    rig.elm->ClearCommands();
+    rig.vehicle.SetSpeed(88);
+    ObdiiMessage answer;
+    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x00), 1, &answer));
+    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer));
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 88}), Data(answer));
+    EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x07, 0xE8}), Header(answer));
+    EXPECT_EQ(0x7E8u, answer.GetEcuAddress());
+    // No hint, no digit; a physical request to the engine ECU sets its header.
+    ObdiiPhysicalMessage physical(0x7E0);
+    physical.AppendDataByte(0x01);
+    physical.AppendDataByte(0x0D);
+    physical.SetValidProtocolsFromCode(kProtocolAllObdii);
+    ASSERT_TRUE(Exchange(rig.driver.get(), physical, -1, &answer));
+    EXPECT_EQ((std::vector<std::string>{"ATSH0007DF", "01001", "010D1", "ATSH0007E0", "010D"}),
+              rig.elm->HeardLines());
+    EXPECT_EQ(0x07, rig.driver->GetLastHeader()[1]);
+    EXPECT_EQ(0xE0, rig.driver->GetLastHeader()[2]);
 }
 
 TEST(Elm32xRequests, NoCountDigitBeforeVersion13) {
-  Elm32xRig rig(Chip("ELM327 v1.2", 6));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  rig.elm->ClearCommands();
-  ObdiiMessage answer;
-  ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x00), 1, &answer));
-  EXPECT_EQ((std::vector<std::string>{"ATSH0007DF", "0100"}), rig.elm->HeardLines());
+    Elm32xRig rig(Chip("ELM327 v1.2", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    rig.elm->ClearCommands();
+    ObdiiMessage answer;
+    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x00), 1, &answer));
+    EXPECT_EQ((std::vector<std::string>{"ATSH0007DF", "0100"}), rig.elm->HeardLines());
 }
 
 // A multi-frame VIN is one message; its prompt comes after the line that ends the receive, and
 // the next request first drains it.
 TEST(Elm32xRequests, MultiFrameVinAndTheOwedPrompt) {
-  Elm32xRig rig(Chip("ELM327 v1.5", 6));
-  rig.vehicle.SetVin("WVWZZZ1KZ8W123456");
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  ObdiiMessage answer;
-  ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x09, 0x02), 1, &answer));
-  ASSERT_EQ(20u, answer.GetDataLength());
-  EXPECT_EQ(std::string("WVWZZZ1KZ8W123456"),
-            std::string(reinterpret_cast<const char*>(answer.GetDataBytes()) + 3, 17));
-  EXPECT_EQ(0x49, answer.GetDataByte(0));
-  EXPECT_EQ(0u, rig.driver->GetStoredFrameCount());
-  EXPECT_TRUE(rig.driver->IsPromptPending());
-  EXPECT_EQ(0u, rig.driver->GetReceiveQueueCount());
+    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    rig.vehicle.SetVin("WVWZZZ1KZ8W123456");
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    ObdiiMessage answer;
+    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x09, 0x02), 1, &answer));
+    ASSERT_EQ(20u, answer.GetDataLength());
+    EXPECT_EQ(std::string("WVWZZZ1KZ8W123456"),
+              std::string(reinterpret_cast<const char*>(answer.GetDataBytes()) + 3, 17));
+    EXPECT_EQ(0x49, answer.GetDataByte(0));
+    EXPECT_EQ(0u, rig.driver->GetStoredFrameCount());
+    EXPECT_TRUE(rig.driver->IsPromptPending());
+    EXPECT_EQ(0u, rig.driver->GetReceiveQueueCount());
 
-  LogCapture log(7);
-  rig.vehicle.SetRpm(2000);
-  ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0C), 1, &answer));
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x1F, 0x40}), Data(answer));
-  // The drain came before the request was written.
-  std::vector<CapturedLine> lines = log.Lines();
-  size_t drain = lines.size();
-  size_t write = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (drain == lines.size() && lines[i].text.find("DoWaitForPrompt()") != std::string::npos) {
-      drain = i;
+    LogCapture log(7);
+    rig.vehicle.SetRpm(2000);
+    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0C), 1, &answer));
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x1F, 0x40}), Data(answer));
+    // The drain came before the request was written.
+    std::vector<CapturedLine> lines = log.Lines();
+    size_t drain = lines.size();
+    size_t write = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (drain == lines.size() && lines[i].text.find("DoWaitForPrompt()") != std::string::npos) {
+            drain = i;
+        }
+        if (write == lines.size() && lines[i].text.find("WriteString(0)") != std::string::npos) {
+            write = i;
+        }
     }
-    if (write == lines.size() && lines[i].text.find("WriteString(0)") != std::string::npos) {
-      write = i;
-    }
-  }
-  EXPECT_LT(drain, write);
+    EXPECT_LT(drain, write);
 }
 
 TEST(Elm32xRequests, SeveralEcusAnswer) {
-  Elm32xRig rig(Chip("ELM327 v1.5", 6));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  ObdiiMessage request = Request(0x01, 0x00);
-  ASSERT_TRUE(rig.driver->SendObdiiMessage(request, true));
-  EXPECT_EQ(1, rig.driver->ReceiveAllMessages(400));
-  ObdiiMessageList* list = rig.driver->GetReceivedMessageList();
-  ASSERT_EQ(2u, list->GetCount());
-  ObdiiMessage m;
-  list->CopyOut(m, 0);
-  EXPECT_EQ(0x7E8u, m.GetEcuAddress());
-  list->CopyOut(m, 1);
-  EXPECT_EQ(0x7E9u, m.GetEcuAddress());
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x00, 0x80, 0x00, 0x00, 0x00}), Data(m));
+    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    ObdiiMessage request = Request(0x01, 0x00);
+    ASSERT_TRUE(rig.driver->SendObdiiMessage(request, true));
+    EXPECT_EQ(1, rig.driver->ReceiveAllMessages(400));
+    ObdiiMessageList* list = rig.driver->GetReceivedMessageList();
+    ASSERT_EQ(2u, list->GetCount());
+    ObdiiMessage m;
+    list->CopyOut(m, 0);
+    EXPECT_EQ(0x7E8u, m.GetEcuAddress());
+    list->CopyOut(m, 1);
+    EXPECT_EQ(0x7E9u, m.GetEcuAddress());
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x00, 0x80, 0x00, 0x00, 0x00}), Data(m));
 }
 
 // With headers on, the trailing check byte of a J1850 or ISO line is no data.
 TEST(Elm32xRequests, HeadersOfEveryProtocolAndNoCheckByteInTheData) {
-  struct Case {
-    int elm_protocol;
-    ObdiiProtocolCode code;
-    std::vector<uint8_t> header;
-    uint32_t ecu;
-  } const kCases[] = {
-      {1, kProtocolObdiiJ1850Pwm, {0x41, 0x6B, 0x10}, 0x10},
-      {2, kProtocolObdiiJ1850Vpw, {0x48, 0x6B, 0x10}, 0x10},
-      {3, kProtocolIso9141NoInit, {0x48, 0x6B, 0x10}, 0x10},
-      {5, kProtocolIso14230NoInit, {0x84, 0xF1, 0x10}, 0x10},
-      {6, kProtocolObdiiIso15765_11Bit500, {0x00, 0x00, 0x07, 0xE8}, 0x7E8},
-      {7, kProtocolObdiiIso15765_29Bit500, {0x18, 0xDA, 0xF1, 0x10}, 0x10},
-      {8, kProtocolObdiiIso15765_11Bit250, {0x00, 0x00, 0x07, 0xE8}, 0x7E8},
-      {9, kProtocolObdiiIso15765_29Bit250, {0x18, 0xDA, 0xF1, 0x10}, 0x10},
-  };
-  for (const Case& c : kCases) {
-    Elm32xRig rig(Chip("ELM327 v1.5", c.elm_protocol));
-    rig.vehicle.SetRpm(1726.5);
-    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(c.code)) << c.elm_protocol;
-    ObdiiMessage answer;
-    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0C), 1, &answer)) << c.elm_protocol;
-    EXPECT_EQ(c.header, Header(answer)) << c.elm_protocol;
-    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x1A, 0xFA}), Data(answer)) << c.elm_protocol;
-    EXPECT_EQ(c.ecu, answer.GetEcuAddress()) << c.elm_protocol;
-    EXPECT_EQ(c.code, answer.GetProtocol()) << c.elm_protocol;
-  }
+    struct Case {
+        int elm_protocol;
+        ObdiiProtocolCode code;
+        std::vector<uint8_t> header;
+        uint32_t ecu;
+    } const kCases[] = {
+        {1, kProtocolObdiiJ1850Pwm, {0x41, 0x6B, 0x10}, 0x10},
+        {2, kProtocolObdiiJ1850Vpw, {0x48, 0x6B, 0x10}, 0x10},
+        {3, kProtocolIso9141NoInit, {0x48, 0x6B, 0x10}, 0x10},
+        {5, kProtocolIso14230NoInit, {0x84, 0xF1, 0x10}, 0x10},
+        {6, kProtocolObdiiIso15765_11Bit500, {0x00, 0x00, 0x07, 0xE8}, 0x7E8},
+        {7, kProtocolObdiiIso15765_29Bit500, {0x18, 0xDA, 0xF1, 0x10}, 0x10},
+        {8, kProtocolObdiiIso15765_11Bit250, {0x00, 0x00, 0x07, 0xE8}, 0x7E8},
+        {9, kProtocolObdiiIso15765_29Bit250, {0x18, 0xDA, 0xF1, 0x10}, 0x10},
+    };
+    for (const Case& c : kCases) {
+        Elm32xRig rig(Chip("ELM327 v1.5", c.elm_protocol));
+        rig.vehicle.SetRpm(1726.5);
+        ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(c.code)) << c.elm_protocol;
+        ObdiiMessage answer;
+        ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0C), 1, &answer)) << c.elm_protocol;
+        EXPECT_EQ(c.header, Header(answer)) << c.elm_protocol;
+        EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x1A, 0xFA}), Data(answer)) << c.elm_protocol;
+        EXPECT_EQ(c.ecu, answer.GetEcuAddress()) << c.elm_protocol;
+        EXPECT_EQ(c.code, answer.GetProtocol()) << c.elm_protocol;
+    }
 }
 
 // Error answers deliver nothing and leave the link ready for the next request.
 TEST(Elm32xRequests, ErrorAnswersDeliverNothing) {
-  const char* const kAnswers[] = {"NO DATA",           "BUS INIT: ...ERROR", "UNABLE TO CONNECT",
-                                  "CAN ERROR",         "BUFFER FULL",        "STOPPED",
-                                  "?",                 "41 0D"};
-  Elm32xRig rig(Chip("ELM327 v1.5", 6));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  rig.vehicle.SetSpeed(42);
-  for (const char* text : kAnswers) {
-    rig.elm->ForceAnswer(text);
-    ObdiiMessage answer;
-    EXPECT_FALSE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer, kShortWaitMs))
-        << text;
-    ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer)) << text;
-    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 42}), Data(answer)) << text;
-  }
+    const char* const kAnswers[] = {"NO DATA",
+                                    "BUS INIT: ...ERROR",
+                                    "UNABLE TO CONNECT",
+                                    "CAN ERROR",
+                                    "BUFFER FULL",
+                                    "STOPPED",
+                                    "?",
+                                    "41 0D"};
+    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    rig.vehicle.SetSpeed(42);
+    for (const char* text : kAnswers) {
+        rig.elm->ForceAnswer(text);
+        ObdiiMessage answer;
+        EXPECT_FALSE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer, kShortWaitMs))
+            << text;
+        ASSERT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer)) << text;
+        EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 42}), Data(answer)) << text;
+    }
 }
 
 TEST(Elm32xRequests, ShortDataLineIsDropped) {
-  Elm32xRig rig(Chip("ELM327 v1.5", 2));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiJ1850Vpw));
-  rig.elm->ForceAnswer("48 6B 10");
-  LogCapture log(7);
-  ObdiiMessage answer;
-  EXPECT_FALSE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer, kShortWaitMs));
-  EXPECT_TRUE(log.Has("Elm32xReceiveMessage(): not enough data bytes (3)"));
+    Elm32xRig rig(Chip("ELM327 v1.5", 2));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiJ1850Vpw));
+    rig.elm->ForceAnswer("48 6B 10");
+    LogCapture log(7);
+    ObdiiMessage answer;
+    EXPECT_FALSE(Exchange(rig.driver.get(), Request(0x01, 0x0D), 1, &answer, kShortWaitMs));
+    EXPECT_TRUE(log.Has("Elm32xReceiveMessage(): not enough data bytes (3)"));
 }
 
 TEST(Elm32xRequests, NoAnswerFromTheVehicle) {
-  Elm32xRig rig(Chip("ELM327 v1.5", 6));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  ObdiiMessage answer;
-  // PID $0B is not supported: the chip waits out its time-out and answers NO DATA.
-  EXPECT_FALSE(Exchange(rig.driver.get(), Request(0x01, 0x0B), 1, &answer, kShortWaitMs));
-  EXPECT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x00), 1, &answer));
+    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    ObdiiMessage answer;
+    // PID $0B is not supported: the chip waits out its time-out and answers NO DATA.
+    EXPECT_FALSE(Exchange(rig.driver.get(), Request(0x01, 0x0B), 1, &answer, kShortWaitMs));
+    EXPECT_TRUE(Exchange(rig.driver.get(), Request(0x01, 0x00), 1, &answer));
 }
 
 TEST(Elm32xRequests, LostLinkFailsTheSendAndThePing) {
-  Elm32xRig rig(Chip("ELM327 v1.5", 6));
-  ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  rig.elm->LoseLink();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ObdiiMessage request = Request(0x01, 0x0D);
-  EXPECT_EQ(0, rig.driver->SendObdiiMessage(request, true));
-  EXPECT_EQ(kObdiiInterfaceCommFailure, rig.driver->PingInterface());
+    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    rig.elm->LoseLink();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ObdiiMessage request = Request(0x01, 0x0D);
+    EXPECT_EQ(0, rig.driver->SendObdiiMessage(request, true));
+    EXPECT_EQ(kObdiiInterfaceCommFailure, rig.driver->PingInterface());
 }
 
 // On TCP a receive time-out of 200-499 ms grows by 300 ms; the owed prompt is waited for with
 // nudges of a space.
 TEST(Elm32xRequestsTcp, TimeOutGrowthAndNudges) {
-  sim::TcpLink link;
-  ASSERT_TRUE(link.Listen());
-  sim::Vehicle vehicle;
-  sim::Elm327 elm(&link, &vehicle);
-  elm.Start();
-  ObdiiInterfaceElm32x driver(
-      BaseString("ELM"),
-      CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), 1000));
-  ASSERT_EQ(kObdiiSuccess, driver.OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    sim::TcpLink link;
+    ASSERT_TRUE(link.Listen());
+    sim::Vehicle vehicle;
+    sim::Elm327 elm(&link, &vehicle);
+    elm.Start();
+    ObdiiInterfaceElm32x driver(
+        BaseString("ELM"),
+        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), 1000));
+    ASSERT_EQ(kObdiiSuccess, driver.OpenConnection(kProtocolObdiiIso15765_11Bit500));
 
-  struct Case {
-    uint32_t timeout;
-    long long low;
-    long long high;
-  } const kCases[] = {{250, 545, 700}, {500, 495, 650}};
-  for (const Case& c : kCases) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(driver.Elm32xReceiveMessage(c.timeout));
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, c.low) << c.timeout;
-    EXPECT_LT(ms, c.high) << c.timeout;
-  }
+    struct Case {
+        uint32_t timeout;
+        long long low;
+        long long high;
+    } const kCases[] = {{250, 545, 700}, {500, 495, 650}};
+    for (const Case& c : kCases) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(driver.Elm32xReceiveMessage(c.timeout));
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+        EXPECT_GE(ms, c.low) << c.timeout;
+        EXPECT_LT(ms, c.high) << c.timeout;
+    }
 
-  // A receive that ends on an unknown line leaves the prompt owed.
-  elm.SetSplitPrompt(120);
-  elm.ForceAnswer("BUFFER FULL");
-  driver.SetExpectedResponseCount(1);
-  ASSERT_TRUE(driver.Elm32xSendMessage(Request(0x01, 0x0D)));
-  EXPECT_FALSE(driver.Elm32xReceiveMessage(300));
-  EXPECT_TRUE(driver.IsPromptPending());
-  ObdiiMessage answer;
-  elm.ClearReceived();
-  elm.SetSplitPrompt(0);
-  LogCapture log(7);
-  EXPECT_TRUE(Exchange(&driver, Request(0x01, 0x0D), 1, &answer));
-  EXPECT_TRUE(log.Has("Elm32xSendMessage() Nudging TCP port..."));
-  EXPECT_EQ(0u, elm.Received().find(' '));
-  elm.Stop();
+    // A receive that ends on an unknown line leaves the prompt owed.
+    elm.SetSplitPrompt(120);
+    elm.ForceAnswer("BUFFER FULL");
+    driver.SetExpectedResponseCount(1);
+    ASSERT_TRUE(driver.Elm32xSendMessage(Request(0x01, 0x0D)));
+    EXPECT_FALSE(driver.Elm32xReceiveMessage(300));
+    EXPECT_TRUE(driver.IsPromptPending());
+    ObdiiMessage answer;
+    elm.ClearReceived();
+    elm.SetSplitPrompt(0);
+    LogCapture log(7);
+    EXPECT_TRUE(Exchange(&driver, Request(0x01, 0x0D), 1, &answer));
+    EXPECT_TRUE(log.Has("Elm32xSendMessage() Nudging TCP port..."));
+    EXPECT_EQ(0u, elm.Received().find(' '));
+    elm.Stop();
 }
 
 }  // namespace

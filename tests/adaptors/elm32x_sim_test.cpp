@@ -14,200 +14,199 @@
 namespace {
 
 class Elm327Wire : public ::testing::Test {
- protected:
-  void Start(const sim::Elm327::Config& config, unsigned baud = 38400) {
-    ASSERT_TRUE(link_.Create());
-    elm_.reset(new sim::Elm327(&link_, &vehicle_, config));
-    elm_->Start();
-    port_.reset(CreateSerialDataPort(BaseString(link_.DevicePath().c_str())));
-    ASSERT_NE(nullptr, port_);
-    ASSERT_TRUE(port_->SetLineSettings(baud, 8, ObdiiDataPortRs232::kParityNone, 0, false));
-  }
-  void TearDown() override {
-    port_.reset();
-    if (elm_) elm_->Stop();
-  }
-  // Writes the command and a carriage return; everything up to the prompt (included).
-  std::string Ask(const std::string& command, int wait_ms = 2000) {
-    std::string line = command + "\r";
-    port_->WriteBuffer(reinterpret_cast<const uint8_t*>(line.data()),
-                       static_cast<uint32_t>(line.size()));
-    std::string answer;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    while (std::chrono::steady_clock::now() < deadline) {
-      uint8_t b;
-      if (!port_->ReadByte(&b)) continue;
-      answer += static_cast<char>(b);
-      if (b == '>') break;
+protected:
+    void Start(const sim::Elm327::Config& config, unsigned baud = 38400) {
+        ASSERT_TRUE(link_.Create());
+        elm_.reset(new sim::Elm327(&link_, &vehicle_, config));
+        elm_->Start();
+        port_.reset(CreateSerialDataPort(BaseString(link_.DevicePath().c_str())));
+        ASSERT_NE(nullptr, port_);
+        ASSERT_TRUE(port_->SetLineSettings(baud, 8, ObdiiDataPortRs232::kParityNone, 0, false));
     }
-    return answer;
-  }
+    void TearDown() override {
+        port_.reset();
+        if (elm_) elm_->Stop();
+    }
+    // Writes the command and a carriage return; everything up to the prompt (included).
+    std::string Ask(const std::string& command, int wait_ms = 2000) {
+        std::string line = command + "\r";
+        port_->WriteBuffer(reinterpret_cast<const uint8_t*>(line.data()),
+                           static_cast<uint32_t>(line.size()));
+        std::string answer;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            uint8_t b;
+            if (!port_->ReadByte(&b)) continue;
+            answer += static_cast<char>(b);
+            if (b == '>') break;
+        }
+        return answer;
+    }
 
-  sim::PtyLink link_;
-  sim::Vehicle vehicle_;
-  std::unique_ptr<sim::Elm327> elm_;
-  std::unique_ptr<ObdiiDataPortRs232> port_;
+    sim::PtyLink link_;
+    sim::Vehicle vehicle_;
+    std::unique_ptr<sim::Elm327> elm_;
+    std::unique_ptr<ObdiiDataPortRs232> port_;
 };
 
 sim::Elm327::Config Chip(const char* identity, int protocol) {
-  sim::Elm327::Config c;
-  c.identity = identity;
-  c.protocol = protocol;
-  return c;
+    sim::Elm327::Config c;
+    c.identity = identity;
+    c.protocol = protocol;
+    return c;
 }
 
 TEST_F(Elm327Wire, EchoPromptSearchAndHeaders) {
-  Start(Chip("ELM327 v1.5", 6));
-  vehicle_.SetSpeed(50);
-  EXPECT_EQ("ATI\rELM327 v1.5\r\r>", Ask("ATI"));
-  EXPECT_EQ("ATE0\rOK\r\r>", Ask("ATE0"));
-  // Line feeds hold from the answer of ATL1 on.
-  EXPECT_EQ("OK\r\n\r\n>", Ask("ATL1"));
-  EXPECT_EQ("OK\r\r>", Ask("ATL0"));
-  EXPECT_EQ("SEARCHING...\r41 0D 32 \r\r>", Ask("010D"));
-  EXPECT_EQ("A6\r\r>", Ask("ATDPN"));
-  EXPECT_EQ("AUTO, ISO 15765-4 (CAN 11/500)\r\r>", Ask("ATDP"));
-  EXPECT_EQ("OK\r\r>", Ask("ATH1"));
-  EXPECT_EQ("7E8 03 41 0D 32 \r\r>", Ask("010D"));
-  // Both ECUs answer Mode $01 PID $00; with a count of 1 only the first.
-  EXPECT_EQ("7E8 06 41 00 88 18 00 10 \r7E9 06 41 00 80 00 00 00 \r\r>", Ask("0100"));
-  EXPECT_EQ("7E8 06 41 00 88 18 00 10 \r\r>", Ask("01001"));
-  EXPECT_EQ("OK\r\r>", Ask("ATSH7E1"));
-  EXPECT_EQ("7E9 06 41 00 80 00 00 00 \r\r>", Ask("0100"));
-  EXPECT_EQ("NO DATA\r\r>", Ask("010D"));  // the transmission ECU has no speed
-  EXPECT_EQ("?\r\r>", Ask("ATXYZ"));
-  EXPECT_EQ("?\r\r>", Ask("01 0G"));
-  EXPECT_EQ(
-      (std::vector<std::string>{"ATI", "ATE0", "ATL1", "ATL0", "010D", "ATDPN", "ATDP", "ATH1",
-                                "010D", "0100", "01001", "ATSH7E1", "0100", "010D", "ATXYZ",
-                                "01 0G"}),
-      elm_->HeardLines());
+    Start(Chip("ELM327 v1.5", 6));
+    vehicle_.SetSpeed(50);
+    EXPECT_EQ("ATI\rELM327 v1.5\r\r>", Ask("ATI"));
+    EXPECT_EQ("ATE0\rOK\r\r>", Ask("ATE0"));
+    // Line feeds hold from the answer of ATL1 on.
+    EXPECT_EQ("OK\r\n\r\n>", Ask("ATL1"));
+    EXPECT_EQ("OK\r\r>", Ask("ATL0"));
+    EXPECT_EQ("SEARCHING...\r41 0D 32 \r\r>", Ask("010D"));
+    EXPECT_EQ("A6\r\r>", Ask("ATDPN"));
+    EXPECT_EQ("AUTO, ISO 15765-4 (CAN 11/500)\r\r>", Ask("ATDP"));
+    EXPECT_EQ("OK\r\r>", Ask("ATH1"));
+    EXPECT_EQ("7E8 03 41 0D 32 \r\r>", Ask("010D"));
+    // Both ECUs answer Mode $01 PID $00; with a count of 1 only the first.
+    EXPECT_EQ("7E8 06 41 00 88 18 00 10 \r7E9 06 41 00 80 00 00 00 \r\r>", Ask("0100"));
+    EXPECT_EQ("7E8 06 41 00 88 18 00 10 \r\r>", Ask("01001"));
+    EXPECT_EQ("OK\r\r>", Ask("ATSH7E1"));
+    EXPECT_EQ("7E9 06 41 00 80 00 00 00 \r\r>", Ask("0100"));
+    EXPECT_EQ("NO DATA\r\r>", Ask("010D"));  // the transmission ECU has no speed
+    EXPECT_EQ("?\r\r>", Ask("ATXYZ"));
+    EXPECT_EQ("?\r\r>", Ask("01 0G"));
+    EXPECT_EQ((std::vector<std::string>{"ATI", "ATE0", "ATL1", "ATL0", "010D", "ATDPN", "ATDP",
+                                        "ATH1", "010D", "0100", "01001", "ATSH7E1", "0100", "010D",
+                                        "ATXYZ", "01 0G"}),
+              elm_->HeardLines());
 }
 
 TEST_F(Elm327Wire, MultiFrameAnswersWithAndWithoutHeaders) {
-  Start(Chip("ELM327 v1.5", 6));
-  vehicle_.SetVin("1HGCM82633A004352");
-  Ask("ATE0");
-  EXPECT_EQ(
-      "SEARCHING...\r014\r0: 49 02 01 31 48 47 \r1: 43 4D 38 32 36 33 33 \r"
-      "2: 41 30 30 34 33 35 32 \r\r>",
-      Ask("09021"));
-  Ask("ATH1");
-  EXPECT_EQ(
-      "7E8 10 14 49 02 01 31 48 47 \r7E8 21 43 4D 38 32 36 33 33 \r"
-      "7E8 22 41 30 30 34 33 35 32 \r\r>",
-      Ask("09021"));
+    Start(Chip("ELM327 v1.5", 6));
+    vehicle_.SetVin("1HGCM82633A004352");
+    Ask("ATE0");
+    EXPECT_EQ("SEARCHING...\r014\r0: 49 02 01 31 48 47 \r1: 43 4D 38 32 36 33 33 \r"
+              "2: 41 30 30 34 33 35 32 \r\r>",
+              Ask("09021"));
+    Ask("ATH1");
+    EXPECT_EQ("7E8 10 14 49 02 01 31 48 47 \r7E8 21 43 4D 38 32 36 33 33 \r"
+              "7E8 22 41 30 30 34 33 35 32 \r\r>",
+              Ask("09021"));
 }
 
 // The check byte ends every J1850 and ISO line: CRC-8 on J1850, the sum on ISO.
 TEST_F(Elm327Wire, NonCanHeadersCarryTheCheckByte) {
-  struct Case {
-    int protocol;
-    const char* select;
-    const char* answer;
-  } const kCases[] = {
-      {1, "ATSP1", "41 6B 10 41 0D 32 F6 \r\r>"},
-      {2, "ATSP2", "48 6B 10 41 0D 32 BA \r\r>"},
-      {3, "ATSP3", "BUS INIT: ...OK\r48 6B 10 41 0D 32 43 \r\r>"},
-      {5, "ATSP5", "BUS INIT: ...OK\r83 F1 10 41 0D 32 04 \r\r>"},
-      {7, "ATSP7", "18 DA F1 10 03 41 0D 32 \r\r>"},
-  };
-  for (const Case& c : kCases) {
-    elm_.reset();
-    port_.reset();
-    link_.Drop();
-    Start(Chip("ELM327 v1.5", c.protocol));
-    vehicle_.SetSpeed(50);
-    vehicle_.SetEcuCount(1);
-    Ask("ATE0");
-    Ask("ATH1");
-    Ask(c.select);
-    EXPECT_EQ(c.answer, Ask("010D")) << c.select;
-  }
+    struct Case {
+        int protocol;
+        const char* select;
+        const char* answer;
+    } const kCases[] = {
+        {1, "ATSP1", "41 6B 10 41 0D 32 F6 \r\r>"},
+        {2, "ATSP2", "48 6B 10 41 0D 32 BA \r\r>"},
+        {3, "ATSP3", "BUS INIT: ...OK\r48 6B 10 41 0D 32 43 \r\r>"},
+        {5, "ATSP5", "BUS INIT: ...OK\r83 F1 10 41 0D 32 04 \r\r>"},
+        {7, "ATSP7", "18 DA F1 10 03 41 0D 32 \r\r>"},
+    };
+    for (const Case& c : kCases) {
+        elm_.reset();
+        port_.reset();
+        link_.Drop();
+        Start(Chip("ELM327 v1.5", c.protocol));
+        vehicle_.SetSpeed(50);
+        vehicle_.SetEcuCount(1);
+        Ask("ATE0");
+        Ask("ATH1");
+        Ask(c.select);
+        EXPECT_EQ(c.answer, Ask("010D")) << c.select;
+    }
 }
 
 TEST_F(Elm327Wire, ProtocolFailuresAsTheChipReportsThem) {
-  Start(Chip("ELM327 v1.5", 6));
-  Ask("ATE0");
-  EXPECT_EQ("OK\r\r>", Ask("ATTP3"));
-  EXPECT_EQ("BUS INIT: ...ERROR\r\r>", Ask("0100"));
-  EXPECT_EQ("OK\r\r>", Ask("ATTP7"));
-  EXPECT_EQ("CAN ERROR\r\r>", Ask("0100"));
-  EXPECT_EQ("OK\r\r>", Ask("ATTP2"));
-  EXPECT_EQ("NO DATA\r\r>", Ask("0100"));
-  vehicle_.SetSpeed(1);
-  elm_->ForceAnswer("BUFFER FULL");
-  elm_->ForceAnswer("STOPPED");
-  EXPECT_EQ("OK\r\r>", Ask("ATTP6"));
-  EXPECT_EQ("BUFFER FULL\r\r>", Ask("010D1"));
-  EXPECT_EQ("STOPPED\r\r>", Ask("010D1"));
-  EXPECT_EQ("41 0D 01 \r\r>", Ask("010D1"));
+    Start(Chip("ELM327 v1.5", 6));
+    Ask("ATE0");
+    EXPECT_EQ("OK\r\r>", Ask("ATTP3"));
+    EXPECT_EQ("BUS INIT: ...ERROR\r\r>", Ask("0100"));
+    EXPECT_EQ("OK\r\r>", Ask("ATTP7"));
+    EXPECT_EQ("CAN ERROR\r\r>", Ask("0100"));
+    EXPECT_EQ("OK\r\r>", Ask("ATTP2"));
+    EXPECT_EQ("NO DATA\r\r>", Ask("0100"));
+    vehicle_.SetSpeed(1);
+    elm_->ForceAnswer("BUFFER FULL");
+    elm_->ForceAnswer("STOPPED");
+    EXPECT_EQ("OK\r\r>", Ask("ATTP6"));
+    EXPECT_EQ("BUFFER FULL\r\r>", Ask("010D1"));
+    EXPECT_EQ("STOPPED\r\r>", Ask("010D1"));
+    EXPECT_EQ("41 0D 01 \r\r>", Ask("010D1"));
 }
 
 TEST_F(Elm327Wire, NoVehicleIsUnableToConnect) {
-  Start(Chip("ELM327 v1.5", 0));
-  EXPECT_EQ("0100\rSEARCHING...\rUNABLE TO CONNECT\r\r>", Ask("0100"));
+    Start(Chip("ELM327 v1.5", 0));
+    EXPECT_EQ("0100\rSEARCHING...\rUNABLE TO CONNECT\r\r>", Ask("0100"));
 }
 
 TEST_F(Elm327Wire, OlderVersionsRefuseTheCountDigitAndTheBaudDivisor) {
-  Start(Chip("ELM327 v1.1", 6));
-  Ask("ATE0");
-  EXPECT_EQ("?\r\r>", Ask("01001"));
-  EXPECT_EQ("?\r\r>", Ask("ATBRD 23"));
-  EXPECT_EQ("SEARCHING...\r41 00 88 18 00 10 \r41 00 80 00 00 00 \r\r>", Ask("0100"));
+    Start(Chip("ELM327 v1.1", 6));
+    Ask("ATE0");
+    EXPECT_EQ("?\r\r>", Ask("01001"));
+    EXPECT_EQ("?\r\r>", Ask("ATBRD 23"));
+    EXPECT_EQ("SEARCHING...\r41 00 88 18 00 10 \r41 00 80 00 00 00 \r\r>", Ask("0100"));
 }
 
 // At another rate the chip hears nothing; its own rate comes back with ATZ.
 TEST_F(Elm327Wire, OnlyItsOwnRateIsHeard) {
-  Start(Chip("ELM327 v1.5", 6), 9600);
-  EXPECT_EQ("", Ask("ATI", 300));
-  ASSERT_EQ(1u, elm_->Commands().size());
-  EXPECT_FALSE(elm_->Commands()[0].heard);
-  EXPECT_EQ(9600u, elm_->Commands()[0].baud);
-  ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
-  EXPECT_EQ("ATZ\r\r\rELM327 v1.5\r\r>", Ask("ATZ"));
+    Start(Chip("ELM327 v1.5", 6), 9600);
+    EXPECT_EQ("", Ask("ATI", 300));
+    ASSERT_EQ(1u, elm_->Commands().size());
+    EXPECT_FALSE(elm_->Commands()[0].heard);
+    EXPECT_EQ(9600u, elm_->Commands()[0].baud);
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    EXPECT_EQ("ATZ\r\r\rELM327 v1.5\r\r>", Ask("ATZ"));
 }
 
 // Replies come at the line rate: 8N1 is ten bits a character.
 TEST_F(Elm327Wire, RepliesArePacedAtTheLineRate) {
-  Start(Chip("ELM327 v1.5", 6), 9600);
-  elm_.reset();
-  sim::Elm327::Config config;
-  config.baud = 9600;
-  elm_.reset(new sim::Elm327(&link_, &vehicle_, config));
-  elm_->Start();
-  auto start = std::chrono::steady_clock::now();
-  const std::string answer = Ask("ATI");  // 17 characters: 17.7 ms at 960 a second
-  auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ("ATI\rELM327 v1.5\r\r>", answer);
-  EXPECT_GE(us, 17000);
+    Start(Chip("ELM327 v1.5", 6), 9600);
+    elm_.reset();
+    sim::Elm327::Config config;
+    config.baud = 9600;
+    elm_.reset(new sim::Elm327(&link_, &vehicle_, config));
+    elm_->Start();
+    auto start = std::chrono::steady_clock::now();
+    const std::string answer = Ask("ATI");  // 17 characters: 17.7 ms at 960 a second
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count();
+    EXPECT_EQ("ATI\rELM327 v1.5\r\r>", answer);
+    EXPECT_GE(us, 17000);
 }
 
 TEST(Elm327Vehicle, AnswersFromTheModel) {
-  sim::Vehicle v;
-  v.SetSpeed(300);  // held to 255
-  v.SetRpm(1000);
-  v.SetCoolant(-50);  // held to -40
-  v.SetDtcs(0, {0x0133, 0xC100});
-  auto one = [&](std::vector<uint8_t> request, bool can) {
-    std::vector<sim::EcuReply> r = v.Answer(request, 0, can);
-    return r.empty() ? std::vector<uint8_t>() : r[0].data;
-  };
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 255}), one({0x01, 0x0D}, true));
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x0F, 0xA0}), one({0x01, 0x0C}, true));
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x05, 0x00}), one({0x01, 0x05}, true));
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x01, 0x82, 0x07, 0xE5, 0x00}), one({0x01, 0x01}, true));
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 255, 0x0C, 0x0F, 0xA0}), one({0x01, 0x0D, 0x0C}, true));
-  EXPECT_EQ((std::vector<uint8_t>{0x43, 0x02, 0x01, 0x33, 0xC1, 0x00}), one({0x03}, true));
-  EXPECT_EQ((std::vector<uint8_t>{0x43, 0x01, 0x33, 0xC1, 0x00, 0x00, 0x00}), one({0x03}, false));
-  EXPECT_EQ((std::vector<uint8_t>{0x7F, 0x22, 0x11}), one({0x22, 0xF1, 0x90}, true));
-  EXPECT_TRUE(one({0x01, 0x0B}, true).empty());
-  EXPECT_EQ(5u, v.Answer({0x09, 0x02}, 0, false).size());
-  EXPECT_EQ(2u, v.Answer({0x03}, sim::Vehicle::kAllEcus, true).size());
-  EXPECT_EQ((std::vector<uint8_t>{0x44}), one({0x04}, true));
-  EXPECT_TRUE(v.Dtcs(0).empty());
-  EXPECT_EQ((std::vector<uint8_t>{0x41, 0x01, 0x00, 0x07, 0xE5, 0x00}), one({0x01, 0x01}, true));
+    sim::Vehicle v;
+    v.SetSpeed(300);  // held to 255
+    v.SetRpm(1000);
+    v.SetCoolant(-50);  // held to -40
+    v.SetDtcs(0, {0x0133, 0xC100});
+    auto one = [&](std::vector<uint8_t> request, bool can) {
+        std::vector<sim::EcuReply> r = v.Answer(request, 0, can);
+        return r.empty() ? std::vector<uint8_t>() : r[0].data;
+    };
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 255}), one({0x01, 0x0D}, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x0F, 0xA0}), one({0x01, 0x0C}, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x05, 0x00}), one({0x01, 0x05}, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x01, 0x82, 0x07, 0xE5, 0x00}), one({0x01, 0x01}, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 255, 0x0C, 0x0F, 0xA0}),
+              one({0x01, 0x0D, 0x0C}, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x43, 0x02, 0x01, 0x33, 0xC1, 0x00}), one({0x03}, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x43, 0x01, 0x33, 0xC1, 0x00, 0x00, 0x00}), one({0x03}, false));
+    EXPECT_EQ((std::vector<uint8_t>{0x7F, 0x22, 0x11}), one({0x22, 0xF1, 0x90}, true));
+    EXPECT_TRUE(one({0x01, 0x0B}, true).empty());
+    EXPECT_EQ(5u, v.Answer({0x09, 0x02}, 0, false).size());
+    EXPECT_EQ(2u, v.Answer({0x03}, sim::Vehicle::kAllEcus, true).size());
+    EXPECT_EQ((std::vector<uint8_t>{0x44}), one({0x04}, true));
+    EXPECT_TRUE(v.Dtcs(0).empty());
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x01, 0x00, 0x07, 0xE5, 0x00}), one({0x01, 0x01}, true));
 }
 
 }  // namespace

@@ -19,212 +19,219 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 long long MsSince(Clock::time_point t) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
 class SerialPortOnPty : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(far_.Create());
-    port_ = CreateSerialDataPort(BaseString(far_.DevicePath().c_str()));
-    ASSERT_NE(nullptr, port_);
-  }
-  void TearDown() override { delete port_; }
-
-  std::string FarRead(size_t expected, int wait_ms = 1000) {
-    std::string got;
-    auto start = Clock::now();
-    while (got.size() < expected && MsSince(start) < wait_ms) {
-      uint8_t buf[256];
-      int n = far_.Read(buf, sizeof buf, 20);
-      if (n < 0) break;
-      got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(far_.Create());
+        port_ = CreateSerialDataPort(BaseString(far_.DevicePath().c_str()));
+        ASSERT_NE(nullptr, port_);
     }
-    return got;
-  }
+    void TearDown() override { delete port_; }
 
-  sim::PtyLink far_;
-  ObdiiDataPortRs232* port_ = nullptr;
+    std::string FarRead(size_t expected, int wait_ms = 1000) {
+        std::string got;
+        auto start = Clock::now();
+        while (got.size() < expected && MsSince(start) < wait_ms) {
+            uint8_t buf[256];
+            int n = far_.Read(buf, sizeof buf, 20);
+            if (n < 0) break;
+            got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+        }
+        return got;
+    }
+
+    sim::PtyLink far_;
+    ObdiiDataPortRs232* port_ = nullptr;
 };
 
 TEST_F(SerialPortOnPty, FarEndSeesTheLineSettings) {
-  struct Case {
-    uint32_t baud;
-    uint8_t data_bits, parity, stop_bits;
-    bool flow;
-    char seen_parity;
-  } cases[] = {
-      {38400, 8, ObdiiDataPortRs232::kParityOdd, 0, false, 'O'},
-      {150000, 8, ObdiiDataPortRs232::kParityNone, 0, false, 'N'},  // through termios2
-      {9600, 7, ObdiiDataPortRs232::kParityOdd, 1, true, 'O'},      // always 8 bits, 1 stop
-      {115200, 8, ObdiiDataPortRs232::kParityEven, 0, false, 'E'},
-      {57600, 8, ObdiiDataPortRs232::kParityMark, 0, false, 'M'},
-      {19200, 8, ObdiiDataPortRs232::kParitySpace, 0, false, 'S'},
-      {10400, 8, 9, 0, false, 'N'},  // an unknown parity code is none
-  };
-  for (const Case& c : cases) {
-    ASSERT_TRUE(port_->SetLineSettings(c.baud, c.data_bits, c.parity, c.stop_bits, c.flow));
-    sim::LineSettings seen;
-    ASSERT_TRUE(far_.GetLineSettings(&seen));
-    EXPECT_EQ(c.baud, seen.baud);
-    EXPECT_EQ(8, seen.data_bits) << c.baud;
-    EXPECT_EQ(c.seen_parity, seen.parity) << c.baud;
-    EXPECT_EQ(1, seen.stop_bits) << c.baud;
-    EXPECT_FALSE(seen.rts_cts) << c.baud;  // the flow flag changes nothing
-    EXPECT_TRUE(seen.raw) << c.baud;
-  }
+    struct Case {
+        uint32_t baud;
+        uint8_t data_bits, parity, stop_bits;
+        bool flow;
+        char seen_parity;
+    } cases[] = {
+        {38400, 8, ObdiiDataPortRs232::kParityOdd, 0, false, 'O'},
+        {150000, 8, ObdiiDataPortRs232::kParityNone, 0, false, 'N'},  // through termios2
+        {9600, 7, ObdiiDataPortRs232::kParityOdd, 1, true, 'O'},      // always 8 bits, 1 stop
+        {115200, 8, ObdiiDataPortRs232::kParityEven, 0, false, 'E'},
+        {57600, 8, ObdiiDataPortRs232::kParityMark, 0, false, 'M'},
+        {19200, 8, ObdiiDataPortRs232::kParitySpace, 0, false, 'S'},
+        {10400, 8, 9, 0, false, 'N'},  // an unknown parity code is none
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(port_->SetLineSettings(c.baud, c.data_bits, c.parity, c.stop_bits, c.flow));
+        sim::LineSettings seen;
+        ASSERT_TRUE(far_.GetLineSettings(&seen));
+        EXPECT_EQ(c.baud, seen.baud);
+        EXPECT_EQ(8, seen.data_bits) << c.baud;
+        EXPECT_EQ(c.seen_parity, seen.parity) << c.baud;
+        EXPECT_EQ(1, seen.stop_bits) << c.baud;
+        EXPECT_FALSE(seen.rts_cts) << c.baud;  // the flow flag changes nothing
+        EXPECT_TRUE(seen.raw) << c.baud;
+    }
 }
 
 TEST_F(SerialPortOnPty, IdleReadReturnsFalseWithinTheBoundedWait) {
-  ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
-  uint8_t b;
-  uint8_t buf[16];
-  uint32_t n = 99;
-  auto start = Clock::now();
-  EXPECT_FALSE(port_->ReadByte(&b));
-  EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));  // nothing read is a failure
-  EXPECT_EQ(0u, n);
-  EXPECT_LT(MsSince(start), 50);
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    uint8_t b;
+    uint8_t buf[16];
+    uint32_t n = 99;
+    auto start = Clock::now();
+    EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));  // nothing read is a failure
+    EXPECT_EQ(0u, n);
+    EXPECT_LT(MsSince(start), 50);
 }
 
 TEST_F(SerialPortOnPty, BytesPassUnchangedBothWays) {
-  ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
-  // Carriage returns, line feeds, NUL and control bytes are data, not line editing.
-  const std::string to_far("ATZ\r\n\x00\x03\x11\x13\x7F\xFF", 11);
-  ASSERT_TRUE(port_->WriteBuffer(reinterpret_cast<const uint8_t*>(to_far.data()),
-                                 static_cast<uint32_t>(to_far.size())));
-  ASSERT_TRUE(port_->WriteByte('!'));
-  EXPECT_EQ(to_far + "!", FarRead(to_far.size() + 1));
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    // Carriage returns, line feeds, NUL and control bytes are data, not line editing.
+    const std::string to_far("ATZ\r\n\x00\x03\x11\x13\x7F\xFF", 11);
+    ASSERT_TRUE(port_->WriteBuffer(reinterpret_cast<const uint8_t*>(to_far.data()),
+                                   static_cast<uint32_t>(to_far.size())));
+    ASSERT_TRUE(port_->WriteByte('!'));
+    EXPECT_EQ(to_far + "!", FarRead(to_far.size() + 1));
 
-  const std::string from_far("ELM327 v1.5\r\r>\x00\x03\x1A", 17);
-  ASSERT_TRUE(far_.Write(from_far));
-  std::string got;
-  auto start = Clock::now();
-  while (got.size() < from_far.size() && MsSince(start) < 1000) {
-    uint8_t b;
-    if (port_->ReadByte(&b)) got += static_cast<char>(b);
-  }
-  EXPECT_EQ(from_far, got);
+    const std::string from_far("ELM327 v1.5\r\r>\x00\x03\x1A", 17);
+    ASSERT_TRUE(far_.Write(from_far));
+    std::string got;
+    auto start = Clock::now();
+    while (got.size() < from_far.size() && MsSince(start) < 1000) {
+        uint8_t b;
+        if (port_->ReadByte(&b)) got += static_cast<char>(b);
+    }
+    EXPECT_EQ(from_far, got);
 }
 
 TEST_F(SerialPortOnPty, FlushDiscardsPendingInput) {
-  ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
-  ASSERT_TRUE(far_.Write(std::string("stale bytes")));
-  // Wait until the bytes are in the port's input queue.
-  uint8_t first;
-  auto start = Clock::now();
-  while (!port_->ReadByte(&first) && MsSince(start) < 1000) {
-  }
-  ASSERT_EQ('s', first);
-  port_->Flush();
-  uint8_t b;
-  EXPECT_FALSE(port_->ReadByte(&b));
-  ASSERT_TRUE(far_.Write(std::string("N")));
-  start = Clock::now();
-  while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
-  }
-  EXPECT_EQ('N', b);
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    ASSERT_TRUE(far_.Write(std::string("stale bytes")));
+    // Wait until the bytes are in the port's input queue.
+    uint8_t first;
+    auto start = Clock::now();
+    while (!port_->ReadByte(&first) && MsSince(start) < 1000) {
+    }
+    ASSERT_EQ('s', first);
+    port_->Flush();
+    uint8_t b;
+    EXPECT_FALSE(port_->ReadByte(&b));
+    ASSERT_TRUE(far_.Write(std::string("N")));
+    start = Clock::now();
+    while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
+    }
+    EXPECT_EQ('N', b);
 }
 
 TEST_F(SerialPortOnPty, LostFarEndFailsTransfersAtOnce) {
-  ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
-  far_.Drop();
-  auto start = Clock::now();
-  uint8_t b;
-  uint8_t buf[8];
-  uint32_t n;
-  EXPECT_FALSE(port_->ReadByte(&b));
-  EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
-  EXPECT_FALSE(port_->WriteByte('A'));
-  EXPECT_LT(MsSince(start), 200);
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    far_.Drop();
+    auto start = Clock::now();
+    uint8_t b;
+    uint8_t buf[8];
+    uint32_t n;
+    EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
+    EXPECT_FALSE(port_->WriteByte('A'));
+    EXPECT_LT(MsSince(start), 200);
 }
 
 TEST_F(SerialPortOnPty, NamesAndSecondOpen) {
-  EXPECT_EQ(ObdiiDataPort::kSerial, port_->GetDataPortType());
-  EXPECT_STREQ(far_.DevicePath().c_str(), port_->GetTraceName());
-  EXPECT_STREQ(far_.DevicePath().c_str(), port_->GetPortName().c_str());
-  LogCapture log(9);
-  EXPECT_FALSE(port_->Open(BaseString(far_.DevicePath().c_str())));
-  EXPECT_TRUE(log.Has("Port handle not NULL. Must be already open. Returning FALSE...\n"));
-  // The open port still works.
-  ASSERT_TRUE(port_->WriteByte('x'));
-  EXPECT_EQ("x", FarRead(1));
-  EXPECT_TRUE(port_->Close());
-  EXPECT_FALSE(port_->WriteByte('y'));
-  EXPECT_TRUE(port_->Close());
+    EXPECT_EQ(ObdiiDataPort::kSerial, port_->GetDataPortType());
+    EXPECT_STREQ(far_.DevicePath().c_str(), port_->GetTraceName());
+    EXPECT_STREQ(far_.DevicePath().c_str(), port_->GetPortName().c_str());
+    LogCapture log(9);
+    EXPECT_FALSE(port_->Open(BaseString(far_.DevicePath().c_str())));
+    EXPECT_TRUE(log.Has("Port handle not NULL. Must be already open. Returning FALSE...\n"));
+    // The open port still works.
+    ASSERT_TRUE(port_->WriteByte('x'));
+    EXPECT_EQ("x", FarRead(1));
+    EXPECT_TRUE(port_->Close());
+    EXPECT_FALSE(port_->WriteByte('y'));
+    EXPECT_TRUE(port_->Close());
 }
 
 TEST(SerialPort, OpenRefusals) {
-  ObdiiDataPortRs232Linux port;
-  LogCapture log(9);
-  EXPECT_FALSE(port.Open(BaseString()));
-  EXPECT_TRUE(log.Has("Port identifier is empty! Returning FALSE...\n"));
-  EXPECT_FALSE(port.Open(BaseString("/dev/null")));  // not a terminal
-  EXPECT_FALSE(port.Open(BaseString("COM0")));
-  EXPECT_FALSE(port.IsOpen());
-  EXPECT_STREQ("", port.GetTraceName());
-  EXPECT_EQ(nullptr, CreateSerialDataPort(BaseString("/dev/orv-no-such-tty")));
+    ObdiiDataPortRs232Linux port;
+    LogCapture log(9);
+    EXPECT_FALSE(port.Open(BaseString()));
+    EXPECT_TRUE(log.Has("Port identifier is empty! Returning FALSE...\n"));
+    EXPECT_FALSE(port.Open(BaseString("/dev/null")));  // not a terminal
+    EXPECT_FALSE(port.Open(BaseString("COM0")));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_STREQ("", port.GetTraceName());
+    EXPECT_EQ(nullptr, CreateSerialDataPort(BaseString("/dev/orv-no-such-tty")));
 }
 
 TEST(SerialPort, DevicePathsOfPortIds) {
-  struct Case {
-    const char* id;
-    const char* path;
-  } cases[] = {
-      {"COM1", "/dev/ttyS0"},     {"com7", "/dev/ttyS6"},        {"COM12", "/dev/ttyS11"},
-      {"COM", ""},                {"COM0", ""},                  {"COM3x", ""},
-      {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/dev/pts/4", "/dev/pts/4"},
-      {"ttyACM0", "/dev/ttyACM0"}, {"rfcomm0", "/dev/rfcomm0"}, {"", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.path, os_serial::DevicePathForPortId(c.id)) << c.id;
-  }
+    struct Case {
+        const char* id;
+        const char* path;
+    } cases[] = {
+        {"COM1", "/dev/ttyS0"},
+        {"com7", "/dev/ttyS6"},
+        {"COM12", "/dev/ttyS11"},
+        {"COM", ""},
+        {"COM0", ""},
+        {"COM3x", ""},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/dev/pts/4", "/dev/pts/4"},
+        {"ttyACM0", "/dev/ttyACM0"},
+        {"rfcomm0", "/dev/rfcomm0"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.path, os_serial::DevicePathForPortId(c.id)) << c.id;
+    }
 }
 
 // Enumeration over a sysfs-like folder: UART slots without hardware are skipped, other kinds
 // of tty are not serial ports.
 TEST(SerialPort, EnumerationReadsTheTtyFolder) {
-  char root_template[] = "/tmp/orv-sysfs-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(root_template));
-  std::string root = root_template;
-  struct Entry {
-    const char* name;
-    const char* type;  // null: no type file
-  } entries[] = {
-      {"ttyS0", "4"}, {"ttyS1", "0"}, {"ttyS10", "4"}, {"ttyUSB0", nullptr},
-      {"ttyACM1", nullptr}, {"rfcomm0", nullptr}, {"tty0", nullptr}, {"ttyprintk", nullptr},
-      {"console", nullptr}, {"ttyUSB", nullptr},
-  };
-  for (const Entry& e : entries) {
-    std::string dir = root + "/" + e.name;
-    ASSERT_EQ(0, mkdir(dir.c_str(), 0755));
-    if (e.type) std::ofstream(dir + "/type") << e.type << "\n";
-  }
-  LogCapture log(9);
-  StringArray ports = ObdiiDataPortRs232Linux::EnumValidPorts(root.c_str());
-  ports.Sort(true, true);
-  std::vector<std::string> got;
-  for (uint32_t i = 0; i < ports.Count(); ++i) got.push_back(ports.Item(i)->c_str());
-  std::vector<std::string> want = {"/dev/rfcomm0", "/dev/ttyACM1", "/dev/ttyUSB0", "COM1",
-                                   "COM11"};
-  EXPECT_EQ(want, got);
-  EXPECT_TRUE(log.Has("ObdiiDataPortRs232Linux::EnumValidPorts()"));
-  for (const Entry& e : entries) {
-    std::string dir = root + "/" + e.name;
-    std::remove((dir + "/type").c_str());
-    rmdir(dir.c_str());
-  }
-  rmdir(root.c_str());
+    char root_template[] = "/tmp/orv-sysfs-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(root_template));
+    std::string root = root_template;
+    struct Entry {
+        const char* name;
+        const char* type;  // null: no type file
+    } entries[] = {
+        {"ttyS0", "4"},       {"ttyS1", "0"},       {"ttyS10", "4"},   {"ttyUSB0", nullptr},
+        {"ttyACM1", nullptr}, {"rfcomm0", nullptr}, {"tty0", nullptr}, {"ttyprintk", nullptr},
+        {"console", nullptr}, {"ttyUSB", nullptr},
+    };
+    for (const Entry& e : entries) {
+        std::string dir = root + "/" + e.name;
+        ASSERT_EQ(0, mkdir(dir.c_str(), 0755));
+        if (e.type) std::ofstream(dir + "/type") << e.type << "\n";
+    }
+    LogCapture log(9);
+    StringArray ports = ObdiiDataPortRs232Linux::EnumValidPorts(root.c_str());
+    ports.Sort(true, true);
+    std::vector<std::string> got;
+    for (uint32_t i = 0; i < ports.Count(); ++i) got.push_back(ports.Item(i)->c_str());
+    std::vector<std::string> want = {"/dev/rfcomm0", "/dev/ttyACM1", "/dev/ttyUSB0", "COM1",
+                                     "COM11"};
+    EXPECT_EQ(want, got);
+    EXPECT_TRUE(log.Has("ObdiiDataPortRs232Linux::EnumValidPorts()"));
+    for (const Entry& e : entries) {
+        std::string dir = root + "/" + e.name;
+        std::remove((dir + "/type").c_str());
+        rmdir(dir.c_str());
+    }
+    rmdir(root.c_str());
 }
 
 TEST(SerialPort, SystemEnumerationIsSortedAndLogged) {
-  LogCapture log(9);
-  StringArray ports = ObdiiDataPortRs232::EnumValidPorts();
-  for (uint32_t i = 1; i < ports.Count(); ++i) {
-    EXPECT_LT(ports.Item(i - 1)->Compare(ports.Item(i)->c_str()), 0);
-  }
-  EXPECT_EQ(1u, log.Count("Valid RS232 port list:"));
-  EXPECT_EQ(ports.Count(), log.Count("Data Port: "));
+    LogCapture log(9);
+    StringArray ports = ObdiiDataPortRs232::EnumValidPorts();
+    for (uint32_t i = 1; i < ports.Count(); ++i) {
+        EXPECT_LT(ports.Item(i - 1)->Compare(ports.Item(i)->c_str()), 0);
+    }
+    EXPECT_EQ(1u, log.Count("Valid RS232 port list:"));
+    EXPECT_EQ(ports.Count(), log.Count("Data Port: "));
 }
 
 }  // namespace

@@ -15,312 +15,313 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 long long MsSince(Clock::time_point t) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 std::string FarRead(sim::Link* far, size_t expected, int wait_ms = 1000) {
-  std::string got;
-  auto start = Clock::now();
-  while (got.size() < expected && MsSince(start) < wait_ms) {
-    uint8_t buf[2048];
-    int n = far->Read(buf, sizeof buf, 20);
-    if (n < 0) break;
-    got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
-  }
-  return got;
+    std::string got;
+    auto start = Clock::now();
+    while (got.size() < expected && MsSince(start) < wait_ms) {
+        uint8_t buf[2048];
+        int n = far->Read(buf, sizeof buf, 20);
+        if (n < 0) break;
+        got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+    }
+    return got;
 }
 
 std::string Loopback(const char* scheme, uint16_t port) {
-  return std::string(scheme) + "://127.0.0.1:" + std::to_string(port);
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port);
 }
 
 TEST(SocketPortNames, ParseTable) {
-  struct Case {
-    const char* name;
-    const char* host;
-    uint16_t port;
-    int32_t family;
-    bool any;
-    const char* port_name;  // as the port prints it
-  } cases[] = {
-      {"tcp://10.0.0.5:35000", "10.0.0.5", 35000, 1, false, "tcp://10.0.0.5:35000"},
-      {"tcp://[::1]:35000", "::1", 35000, 2, false, "tcp://[::1]:35000"},
-      {"tcp://35000", "", 35000, 1, true, "tcp://:35000"},
-      {"tcp://0.0.0.0:23", "0.0.0.0", 23, 1, true, "tcp://0.0.0.0:23"},
-      {"tcp://192.168.0.10:", "192.168.0.10", 0, 1, false, "tcp://192.168.0.10:0"},
-      {"udp://10.0.0.5:35000", "10.0.0.5", 35000, 1, false, "udp://10.0.0.5:35000"},
-      {"udp://[fe80::1]:7", "fe80::1", 7, 2, false, "udp://[fe80::1]:7"},
-  };
-  for (const Case& c : cases) {
-    BaseString name(c.name);
-    bool udp = name.StartsWithText("udp://");
-    SocketAddress a = udp ? ParseUdpPortName(name) : ParseTcpPortName(name);
-    EXPECT_STREQ(c.host, a.GetHost().c_str()) << c.name;
-    EXPECT_EQ(c.port, a.GetPort()) << c.name;
-    EXPECT_EQ(c.family, a.GetFamily()) << c.name;
-    EXPECT_EQ(c.any, a.IsAny()) << c.name;
-  }
+    struct Case {
+        const char* name;
+        const char* host;
+        uint16_t port;
+        int32_t family;
+        bool any;
+        const char* port_name;  // as the port prints it
+    } cases[] = {
+        {"tcp://10.0.0.5:35000", "10.0.0.5", 35000, 1, false, "tcp://10.0.0.5:35000"},
+        {"tcp://[::1]:35000", "::1", 35000, 2, false, "tcp://[::1]:35000"},
+        {"tcp://35000", "", 35000, 1, true, "tcp://:35000"},
+        {"tcp://0.0.0.0:23", "0.0.0.0", 23, 1, true, "tcp://0.0.0.0:23"},
+        {"tcp://192.168.0.10:", "192.168.0.10", 0, 1, false, "tcp://192.168.0.10:0"},
+        {"udp://10.0.0.5:35000", "10.0.0.5", 35000, 1, false, "udp://10.0.0.5:35000"},
+        {"udp://[fe80::1]:7", "fe80::1", 7, 2, false, "udp://[fe80::1]:7"},
+    };
+    for (const Case& c : cases) {
+        BaseString name(c.name);
+        bool udp = name.StartsWithText("udp://");
+        SocketAddress a = udp ? ParseUdpPortName(name) : ParseTcpPortName(name);
+        EXPECT_STREQ(c.host, a.GetHost().c_str()) << c.name;
+        EXPECT_EQ(c.port, a.GetPort()) << c.name;
+        EXPECT_EQ(c.family, a.GetFamily()) << c.name;
+        EXPECT_EQ(c.any, a.IsAny()) << c.name;
+    }
 }
 
 TEST(SocketAddressTest, AnyAddressAndConversions) {
-  EXPECT_TRUE(SocketAddress().IsAny());
-  EXPECT_TRUE(SocketAddress(BaseString(""), 1, 1).IsAny());
-  EXPECT_TRUE(SocketAddress(BaseString("0.0.0.0"), 1, 1).IsAny());
-  EXPECT_FALSE(SocketAddress(BaseString("127.0.0.1"), 1, 1).IsAny());
-  EXPECT_TRUE(SocketAddress(BaseString("127.0.0.1"), 5, 1)
-                  .SameEndpoint(SocketAddress(BaseString("127.0.0.1"), 5, 1)));
-  EXPECT_FALSE(SocketAddress(BaseString("127.0.0.1"), 5, 1)
-                   .SameEndpoint(SocketAddress(BaseString("127.0.0.1"), 6, 1)));
-  EXPECT_FALSE(SocketAddress(BaseString("127.0.0.1"), 5, 1)
-                   .SameEndpoint(SocketAddress(BaseString("127.0.0.2"), 5, 1)));
-  EXPECT_FALSE(SocketAddress(BaseString("not-an-address"), 5, 1)
-                   .SameEndpoint(SocketAddress(BaseString("not-an-address"), 5, 1)));
-  SocketAddress unknown(nullptr, 0);
-  EXPECT_EQ(0, unknown.GetFamily());
-  EXPECT_FALSE(unknown.IsAny());
+    EXPECT_TRUE(SocketAddress().IsAny());
+    EXPECT_TRUE(SocketAddress(BaseString(""), 1, 1).IsAny());
+    EXPECT_TRUE(SocketAddress(BaseString("0.0.0.0"), 1, 1).IsAny());
+    EXPECT_FALSE(SocketAddress(BaseString("127.0.0.1"), 1, 1).IsAny());
+    EXPECT_TRUE(SocketAddress(BaseString("127.0.0.1"), 5, 1)
+                    .SameEndpoint(SocketAddress(BaseString("127.0.0.1"), 5, 1)));
+    EXPECT_FALSE(SocketAddress(BaseString("127.0.0.1"), 5, 1)
+                     .SameEndpoint(SocketAddress(BaseString("127.0.0.1"), 6, 1)));
+    EXPECT_FALSE(SocketAddress(BaseString("127.0.0.1"), 5, 1)
+                     .SameEndpoint(SocketAddress(BaseString("127.0.0.2"), 5, 1)));
+    EXPECT_FALSE(SocketAddress(BaseString("not-an-address"), 5, 1)
+                     .SameEndpoint(SocketAddress(BaseString("not-an-address"), 5, 1)));
+    SocketAddress unknown(nullptr, 0);
+    EXPECT_EQ(0, unknown.GetFamily());
+    EXPECT_FALSE(unknown.IsAny());
 }
 
 TEST(SocketTest, CreateAndConnectRefusals) {
-  Socket s;
-  EXPECT_EQ(kSocketUnknownType, s.Create(3, 3));
-  ASSERT_EQ(kSocketOk, s.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll));
-  EXPECT_EQ(Socket::kNonBlocking | Socket::kSendAll, s.GetFlags());
-  EXPECT_EQ(kSocketBadAddress, s.Connect(SocketAddress(BaseString(""), 35000, 1), false));
-  EXPECT_EQ(kSocketBadAddress, s.Connect(SocketAddress(BaseString("::1"), 35000, 2), false));
-  EXPECT_EQ(kSocketOk, s.Close());
-  EXPECT_EQ(Socket::kTypeNone, s.GetType());
-  EXPECT_EQ(0, s.GetFlags());
+    Socket s;
+    EXPECT_EQ(kSocketUnknownType, s.Create(3, 3));
+    ASSERT_EQ(kSocketOk, s.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll));
+    EXPECT_EQ(Socket::kNonBlocking | Socket::kSendAll, s.GetFlags());
+    EXPECT_EQ(kSocketBadAddress, s.Connect(SocketAddress(BaseString(""), 35000, 1), false));
+    EXPECT_EQ(kSocketBadAddress, s.Connect(SocketAddress(BaseString("::1"), 35000, 2), false));
+    EXPECT_EQ(kSocketOk, s.Close());
+    EXPECT_EQ(Socket::kTypeNone, s.GetType());
+    EXPECT_EQ(0, s.GetFlags());
 }
 
 class TcpPortTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(far_.Listen());
-    port_ = CreateObdiiDataPort(BaseString(Loopback("tcp", far_.Port()).c_str()));
-    ASSERT_NE(nullptr, port_);
-    ASSERT_TRUE(far_.Accept(1000));
-  }
-  void TearDown() override { delete port_; }
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(far_.Listen());
+        port_ = CreateObdiiDataPort(BaseString(Loopback("tcp", far_.Port()).c_str()));
+        ASSERT_NE(nullptr, port_);
+        ASSERT_TRUE(far_.Accept(1000));
+    }
+    void TearDown() override { delete port_; }
 
-  sim::TcpLink far_;
-  ObdiiDataPort* port_ = nullptr;
+    sim::TcpLink far_;
+    ObdiiDataPort* port_ = nullptr;
 };
 
 TEST_F(TcpPortTest, WrittenTextAndItsTrace) {
-  EXPECT_EQ(ObdiiDataPort::kTcp, port_->GetDataPortType());
-  EXPECT_STREQ("TCP", port_->GetTraceName());
-  EXPECT_EQ(Loopback("tcp", far_.Port()), port_->GetPortName().c_str());
-  LogCapture log(9);
-  ASSERT_TRUE(port_->WriteBuffer(Bytes("AT\r"), 3));
-  EXPECT_EQ("AT\r", FarRead(&far_, 3));
-  auto lines = log.Lines();
-  ASSERT_EQ(1u, lines.size());
-  EXPECT_EQ("TCP: SENT: BUF: 0x41 0x54 0x0D [AT.] 3 bytes total\n\n", lines[0].text);
+    EXPECT_EQ(ObdiiDataPort::kTcp, port_->GetDataPortType());
+    EXPECT_STREQ("TCP", port_->GetTraceName());
+    EXPECT_EQ(Loopback("tcp", far_.Port()), port_->GetPortName().c_str());
+    LogCapture log(9);
+    ASSERT_TRUE(port_->WriteBuffer(Bytes("AT\r"), 3));
+    EXPECT_EQ("AT\r", FarRead(&far_, 3));
+    auto lines = log.Lines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("TCP: SENT: BUF: 0x41 0x54 0x0D [AT.] 3 bytes total\n\n", lines[0].text);
 }
 
 TEST_F(TcpPortTest, ReadsBytesAndBuffers) {
-  ASSERT_TRUE(far_.Write(std::string("OK\r\r>")));
-  std::string got;
-  auto start = Clock::now();
-  LogCapture log(9);
-  while (got.size() < 2 && MsSince(start) < 1000) {
+    ASSERT_TRUE(far_.Write(std::string("OK\r\r>")));
+    std::string got;
+    auto start = Clock::now();
+    LogCapture log(9);
+    while (got.size() < 2 && MsSince(start) < 1000) {
+        uint8_t b;
+        if (port_->ReadByte(&b)) got += static_cast<char>(b);
+    }
+    EXPECT_EQ("OK", got);
+    EXPECT_TRUE(log.Has("TCP: RECV: 0x4F [O]\n"));
+    uint8_t buf[16];
+    uint32_t n = 0;
+    ASSERT_TRUE(port_->ReadBuffer(buf, sizeof buf, &n));
+    EXPECT_EQ("\r\r>", std::string(reinterpret_cast<char*>(buf), n));
+    // Nothing more: an idle read fails within the bounded wait.
+    start = Clock::now();
     uint8_t b;
-    if (port_->ReadByte(&b)) got += static_cast<char>(b);
-  }
-  EXPECT_EQ("OK", got);
-  EXPECT_TRUE(log.Has("TCP: RECV: 0x4F [O]\n"));
-  uint8_t buf[16];
-  uint32_t n = 0;
-  ASSERT_TRUE(port_->ReadBuffer(buf, sizeof buf, &n));
-  EXPECT_EQ("\r\r>", std::string(reinterpret_cast<char*>(buf), n));
-  // Nothing more: an idle read fails within the bounded wait.
-  start = Clock::now();
-  uint8_t b;
-  EXPECT_FALSE(port_->ReadByte(&b));
-  EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
-  EXPECT_LT(MsSince(start), 50);
+    EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
+    EXPECT_LT(MsSince(start), 50);
 }
 
 TEST_F(TcpPortTest, FlushDropsPendingInput) {
-  ASSERT_TRUE(far_.Write(std::string("junk before the banner")));
-  auto start = Clock::now();
-  uint8_t b;
-  while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
-  }
-  port_->Flush();
-  EXPECT_FALSE(port_->ReadByte(&b));
-  ASSERT_TRUE(far_.Write(std::string(">")));
-  start = Clock::now();
-  while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
-  }
-  EXPECT_EQ('>', b);
+    ASSERT_TRUE(far_.Write(std::string("junk before the banner")));
+    auto start = Clock::now();
+    uint8_t b;
+    while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
+    }
+    port_->Flush();
+    EXPECT_FALSE(port_->ReadByte(&b));
+    ASSERT_TRUE(far_.Write(std::string(">")));
+    start = Clock::now();
+    while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
+    }
+    EXPECT_EQ('>', b);
 }
 
 TEST_F(TcpPortTest, ClosedPeerGivesEmptyBufferReadAndFailedByteRead) {
-  far_.Drop();
-  uint8_t buf[8];
-  uint32_t n = 99;
-  auto start = Clock::now();
-  bool ok = false;
-  while (!ok && MsSince(start) < 1000) ok = port_->ReadBuffer(buf, sizeof buf, &n);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(0u, n);
-  uint8_t b;
-  EXPECT_FALSE(port_->ReadByte(&b));
+    far_.Drop();
+    uint8_t buf[8];
+    uint32_t n = 99;
+    auto start = Clock::now();
+    bool ok = false;
+    while (!ok && MsSince(start) < 1000) ok = port_->ReadBuffer(buf, sizeof buf, &n);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(0u, n);
+    uint8_t b;
+    EXPECT_FALSE(port_->ReadByte(&b));
 }
 
 // A peer that stops reading fills the socket buffers; each write then gives up within the
 // bounded wait instead of retrying for ever.
 TEST_F(TcpPortTest, WriteToAStalledPeerIsBounded) {
-  std::vector<uint8_t> chunk(256 * 1024, 'x');
-  bool failed = false;
-  for (int i = 0; i < 400 && !failed; ++i) {
-    auto start = Clock::now();
-    failed = !port_->WriteBuffer(chunk.data(), static_cast<uint32_t>(chunk.size()));
-    EXPECT_LT(MsSince(start), 1000);
-  }
-  EXPECT_TRUE(failed);
-  Socket direct;  // the same at the socket level: would-block with what went out
-  ASSERT_EQ(kSocketOk, direct.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll));
-  ASSERT_EQ(kSocketOk,
-            direct.Connect(SocketAddress(BaseString("127.0.0.1"), far_.Port(), 1), true));
-  uint32_t sent = 0, total = 0;
-  int32_t status = kSocketOk;
-  for (int i = 0; i < 400 && status == kSocketOk; ++i) {
-    status = direct.Send(chunk.data(), static_cast<uint32_t>(chunk.size()), &sent);
-    total += sent;
-  }
-  EXPECT_EQ(kSocketWouldBlock, status);
-  EXPECT_GT(total, 0u);
+    std::vector<uint8_t> chunk(256 * 1024, 'x');
+    bool failed = false;
+    for (int i = 0; i < 400 && !failed; ++i) {
+        auto start = Clock::now();
+        failed = !port_->WriteBuffer(chunk.data(), static_cast<uint32_t>(chunk.size()));
+        EXPECT_LT(MsSince(start), 1000);
+    }
+    EXPECT_TRUE(failed);
+    Socket direct;  // the same at the socket level: would-block with what went out
+    ASSERT_EQ(kSocketOk,
+              direct.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll));
+    ASSERT_EQ(kSocketOk,
+              direct.Connect(SocketAddress(BaseString("127.0.0.1"), far_.Port(), 1), true));
+    uint32_t sent = 0, total = 0;
+    int32_t status = kSocketOk;
+    for (int i = 0; i < 400 && status == kSocketOk; ++i) {
+        status = direct.Send(chunk.data(), static_cast<uint32_t>(chunk.size()), &sent);
+        total += sent;
+    }
+    EXPECT_EQ(kSocketWouldBlock, status);
+    EXPECT_GT(total, 0u);
 }
 
 TEST(TcpPort, OpenLogsAndConnectFailures) {
-  sim::TcpLink far;
-  ASSERT_TRUE(far.Listen());
-  {
+    sim::TcpLink far;
+    ASSERT_TRUE(far.Listen());
+    {
+        LogCapture log(9);
+        ObdiiDataPortTcp* port =
+            CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), far.Port(), 1), 1000);
+        ASSERT_NE(nullptr, port);
+        EXPECT_TRUE(port->IsConnected());
+        std::string where = "127.0.0.1:" + std::to_string(far.Port());
+        EXPECT_TRUE(log.Has("Opening TCP socket connection " + where + "...\n"));
+        EXPECT_TRUE(log.Has("Socket successfully connected to " + where + "!\n"));
+        EXPECT_TRUE(log.Has("Socket local address is 127.0.0.1:"));
+        delete port;
+    }
+    uint16_t closed_port = far.Port();
+    far.CloseListener();  // nothing listens there any more: refused at once
     LogCapture log(9);
-    ObdiiDataPortTcp* port =
-        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), far.Port(), 1), 1000);
-    ASSERT_NE(nullptr, port);
-    EXPECT_TRUE(port->IsConnected());
-    std::string where = "127.0.0.1:" + std::to_string(far.Port());
-    EXPECT_TRUE(log.Has("Opening TCP socket connection " + where + "...\n"));
-    EXPECT_TRUE(log.Has("Socket successfully connected to " + where + "!\n"));
-    EXPECT_TRUE(log.Has("Socket local address is 127.0.0.1:"));
-    delete port;
-  }
-  uint16_t closed_port = far.Port();
-  far.CloseListener();  // nothing listens there any more: refused at once
-  LogCapture log(9);
-  auto start = Clock::now();
-  EXPECT_EQ(nullptr, CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), closed_port, 1),
-                                       1000));
-  EXPECT_LT(MsSince(start), 500);
-  EXPECT_TRUE(log.Has("Socket connection failed while connecting to 127.0.0.1:"));
+    auto start = Clock::now();
+    EXPECT_EQ(nullptr,
+              CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), closed_port, 1), 1000));
+    EXPECT_LT(MsSince(start), 500);
+    EXPECT_TRUE(log.Has("Socket connection failed while connecting to 127.0.0.1:"));
 }
 
 TEST(TcpPort, ConnectToAnUnansweringAddressTimesOut) {
-  sim::TcpLink far;
-  ASSERT_TRUE(far.Listen(0));
-  SocketAddress address(BaseString("127.0.0.1"), far.Port(), 1);
-  // The first connection fills the backlog (never accepted); the next is left unanswered.
-  ObdiiDataPortTcp* first = CreateTcpDataPort(address, 1000);
-  ASSERT_NE(nullptr, first);
-  LogCapture log(9);
-  auto start = Clock::now();
-  ObdiiDataPortTcp* second = CreateTcpDataPort(address, 300);
-  long long took = MsSince(start);
-  EXPECT_EQ(nullptr, second);
-  EXPECT_GE(took, 300);
-  EXPECT_LT(took, 1500);
-  EXPECT_TRUE(log.Has("Socket connection timed out while connecting to 127.0.0.1:"));
-  delete second;
-  delete first;
+    sim::TcpLink far;
+    ASSERT_TRUE(far.Listen(0));
+    SocketAddress address(BaseString("127.0.0.1"), far.Port(), 1);
+    // The first connection fills the backlog (never accepted); the next is left unanswered.
+    ObdiiDataPortTcp* first = CreateTcpDataPort(address, 1000);
+    ASSERT_NE(nullptr, first);
+    LogCapture log(9);
+    auto start = Clock::now();
+    ObdiiDataPortTcp* second = CreateTcpDataPort(address, 300);
+    long long took = MsSince(start);
+    EXPECT_EQ(nullptr, second);
+    EXPECT_GE(took, 300);
+    EXPECT_LT(took, 1500);
+    EXPECT_TRUE(log.Has("Socket connection timed out while connecting to 127.0.0.1:"));
+    delete second;
+    delete first;
 }
 
 class UdpPortTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(far_.Bind());
-    port_ = CreateObdiiDataPort(BaseString(Loopback("udp", far_.Port()).c_str()));
-    ASSERT_NE(nullptr, port_);
-    // The far end learns the port's address from its first datagram.
-    ASSERT_TRUE(port_->WriteBuffer(Bytes("ATZ\r"), 4));
-    EXPECT_EQ("ATZ\r", FarRead(&far_, 4));
-    ASSERT_TRUE(far_.HasPeer());
-  }
-  void TearDown() override { delete port_; }
-
-  // Waits until the port has a datagram, reading it with a buffer read of `size`.
-  bool ReadSome(uint8_t* buf, uint32_t size, uint32_t* n) {
-    auto start = Clock::now();
-    while (MsSince(start) < 1000) {
-      if (port_->ReadBuffer(buf, size, n)) return true;
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(far_.Bind());
+        port_ = CreateObdiiDataPort(BaseString(Loopback("udp", far_.Port()).c_str()));
+        ASSERT_NE(nullptr, port_);
+        // The far end learns the port's address from its first datagram.
+        ASSERT_TRUE(port_->WriteBuffer(Bytes("ATZ\r"), 4));
+        EXPECT_EQ("ATZ\r", FarRead(&far_, 4));
+        ASSERT_TRUE(far_.HasPeer());
     }
-    return false;
-  }
+    void TearDown() override { delete port_; }
 
-  sim::UdpLink far_;
-  ObdiiDataPort* port_ = nullptr;
+    // Waits until the port has a datagram, reading it with a buffer read of `size`.
+    bool ReadSome(uint8_t* buf, uint32_t size, uint32_t* n) {
+        auto start = Clock::now();
+        while (MsSince(start) < 1000) {
+            if (port_->ReadBuffer(buf, size, n)) return true;
+        }
+        return false;
+    }
+
+    sim::UdpLink far_;
+    ObdiiDataPort* port_ = nullptr;
 };
 
 TEST_F(UdpPortTest, DatagramReadInPieces) {
-  EXPECT_EQ(ObdiiDataPort::kUdp, port_->GetDataPortType());
-  EXPECT_STREQ("UDP", port_->GetTraceName());
-  EXPECT_EQ(Loopback("udp", far_.Port()), port_->GetPortName().c_str());
-  LogCapture log(9);
-  ASSERT_TRUE(far_.Write(std::string("0123456789")));
-  uint8_t buf[16];
-  uint32_t n = 0;
-  ASSERT_TRUE(ReadSome(buf, 3, &n));
-  EXPECT_EQ("012", std::string(reinterpret_cast<char*>(buf), n));
-  EXPECT_EQ(7u, static_cast<ObdiiDataPortUdp*>(port_)->PendingCount());
-  ASSERT_TRUE(port_->ReadBuffer(buf, sizeof buf, &n));  // no new receive needed
-  EXPECT_EQ("3456789", std::string(reinterpret_cast<char*>(buf), n));
-  EXPECT_EQ(1u, log.Count("UDP: Received a 10 byte UDP packet from 127.0.0.1:"));
-  auto start = Clock::now();
-  EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
-  uint8_t b;
-  EXPECT_FALSE(port_->ReadByte(&b));
-  EXPECT_LT(MsSince(start), 50);
+    EXPECT_EQ(ObdiiDataPort::kUdp, port_->GetDataPortType());
+    EXPECT_STREQ("UDP", port_->GetTraceName());
+    EXPECT_EQ(Loopback("udp", far_.Port()), port_->GetPortName().c_str());
+    LogCapture log(9);
+    ASSERT_TRUE(far_.Write(std::string("0123456789")));
+    uint8_t buf[16];
+    uint32_t n = 0;
+    ASSERT_TRUE(ReadSome(buf, 3, &n));
+    EXPECT_EQ("012", std::string(reinterpret_cast<char*>(buf), n));
+    EXPECT_EQ(7u, static_cast<ObdiiDataPortUdp*>(port_)->PendingCount());
+    ASSERT_TRUE(port_->ReadBuffer(buf, sizeof buf, &n));  // no new receive needed
+    EXPECT_EQ("3456789", std::string(reinterpret_cast<char*>(buf), n));
+    EXPECT_EQ(1u, log.Count("UDP: Received a 10 byte UDP packet from 127.0.0.1:"));
+    auto start = Clock::now();
+    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
+    uint8_t b;
+    EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_LT(MsSince(start), 50);
 }
 
 TEST_F(UdpPortTest, ByteReadsTakeFromTheFront) {
-  ASSERT_TRUE(far_.Write(std::string("OK>")));
-  std::string got;
-  auto start = Clock::now();
-  while (got.size() < 3 && MsSince(start) < 1000) {
-    uint8_t b;
-    if (port_->ReadByte(&b)) got += static_cast<char>(b);
-  }
-  EXPECT_EQ("OK>", got);
+    ASSERT_TRUE(far_.Write(std::string("OK>")));
+    std::string got;
+    auto start = Clock::now();
+    while (got.size() < 3 && MsSince(start) < 1000) {
+        uint8_t b;
+        if (port_->ReadByte(&b)) got += static_cast<char>(b);
+    }
+    EXPECT_EQ("OK>", got);
 }
 
 TEST_F(UdpPortTest, DatagramsFromStrangersAreDropped) {
-  LogCapture log(9);
-  ASSERT_TRUE(far_.WriteFromStranger(Bytes("EVIL"), 4));
-  ASSERT_TRUE(far_.Write(std::string("GOOD")));
-  uint8_t buf[16];
-  uint32_t n = 0;
-  ASSERT_TRUE(ReadSome(buf, sizeof buf, &n));
-  EXPECT_EQ("GOOD", std::string(reinterpret_cast<char*>(buf), n));
-  EXPECT_EQ(1u, log.Count("UDP: Dropped a 4 byte UDP packet from 127.0.0.1:"));
+    LogCapture log(9);
+    ASSERT_TRUE(far_.WriteFromStranger(Bytes("EVIL"), 4));
+    ASSERT_TRUE(far_.Write(std::string("GOOD")));
+    uint8_t buf[16];
+    uint32_t n = 0;
+    ASSERT_TRUE(ReadSome(buf, sizeof buf, &n));
+    EXPECT_EQ("GOOD", std::string(reinterpret_cast<char*>(buf), n));
+    EXPECT_EQ(1u, log.Count("UDP: Dropped a 4 byte UDP packet from 127.0.0.1:"));
 }
 
 TEST_F(UdpPortTest, FlushDropsPendingDatagrams) {
-  ASSERT_TRUE(far_.Write(std::string("first")));
-  uint8_t buf[16];
-  uint32_t n = 0;
-  ASSERT_TRUE(ReadSome(buf, 2, &n));  // "fi" taken, "rst" pending
-  ASSERT_TRUE(far_.Write(std::string("second")));
-  auto start = Clock::now();
-  while (MsSince(start) < 20) {
-  }
-  port_->Flush();
-  EXPECT_EQ(0u, static_cast<ObdiiDataPortUdp*>(port_)->PendingCount());
-  EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
+    ASSERT_TRUE(far_.Write(std::string("first")));
+    uint8_t buf[16];
+    uint32_t n = 0;
+    ASSERT_TRUE(ReadSome(buf, 2, &n));  // "fi" taken, "rst" pending
+    ASSERT_TRUE(far_.Write(std::string("second")));
+    auto start = Clock::now();
+    while (MsSince(start) < 20) {
+    }
+    port_->Flush();
+    EXPECT_EQ(0u, static_cast<ObdiiDataPortUdp*>(port_)->PendingCount());
+    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
 }
 
 }  // namespace

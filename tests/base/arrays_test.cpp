@@ -82,12 +82,10 @@ TEST(ArrayShrink, Table) {
         uint32_t capacity;
         std::vector<int64_t> left;
     } const cases[] = {
-        {false, 0, 6, {1, 2}},   // 10 - 2 >= 8: reallocate to 2 + 4
-        {false, 1, 6, {0, 2}},
-        {false, 2, 6, {0, 1}},
-        {true, 0, 6, {1, 2}},    // 6 - 2 < 8: shift in place
-        {true, 2, 6, {0, 1}},
-        {false, 3, 10, {0, 1, 2}},  // index >= count changes nothing
+        {false, 0, 6, {1, 2}},  // 10 - 2 >= 8: reallocate to 2 + 4
+        {false, 1, 6, {0, 2}}, {false, 2, 6, {0, 1}},
+        {true, 0, 6, {1, 2}},                              // 6 - 2 < 8: shift in place
+        {true, 2, 6, {0, 1}},  {false, 3, 10, {0, 1, 2}},  // index >= count changes nothing
     };
     for (const Case& c : cases) {
         IntArray six;
@@ -117,7 +115,10 @@ TEST(ArrayInsert, IndexTable) {
         uint32_t index;
         std::vector<int64_t> expected;
     } const cases[] = {
-        {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {3, {1, 2, 3, 9}}, {100, {1, 2, 3, 9}},
+        {0, {9, 1, 2, 3}},
+        {1, {1, 9, 2, 3}},
+        {3, {1, 2, 3, 9}},
+        {100, {1, 2, 3, 9}},
     };
     for (const Case& c : cases) {
         for (bool full : {false, true}) {  // in place, and through a new block

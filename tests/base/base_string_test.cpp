@@ -34,25 +34,54 @@ TEST(BaseStringStorage, CapacityTable) {
         const char* text;
     } const cases[] = {
         {"default", [](BaseString&) {}, 0, ""},
-        {"empty string assigned", [](BaseString& s) { BaseString e; s = e; }, 0, ""},
+        {"empty string assigned",
+         [](BaseString& s) {
+             BaseString e;
+             s = e;
+         },
+         0, ""},
         {"empty text assigned", [](BaseString& s) { s = ""; }, 0, ""},
-        {"10 bytes appended", [](BaseString& s) { s.AppendText("0123456789"); }, 27,
-         "0123456789"},
+        {"10 bytes appended", [](BaseString& s) { s.AppendText("0123456789"); }, 27, "0123456789"},
         {"appends grow by what is needed + 16",
          [](BaseString& s) {
-             s.AppendText("0123456789");           // 27
-             s.AppendText("0123456789abcdef");     // 26 + 1 fits in 27
-             s.AppendChar('!');                    // 28 > 27: 28 + 16
+             s.AppendText("0123456789");        // 27
+             s.AppendText("0123456789abcdef");  // 26 + 1 fits in 27
+             s.AppendChar('!');                 // 28 > 27: 28 + 16
          },
          44, "01234567890123456789abcdef!"},
         {"reserve 30", [](BaseString& s) { s.Reserve(30); }, 46, ""},
-        {"reallocate 8", [](BaseString& s) { s.AppendText("abc"); s.Reallocate(8); }, 8, ""},
+        {"reallocate 8",
+         [](BaseString& s) {
+             s.AppendText("abc");
+             s.Reallocate(8);
+         },
+         8, ""},
         {"format", [](BaseString& s) { s.Format("%d", 7); }, 2 + 32 + 1 + 1 + 16, "7"},
         {"set unsigned", [](BaseString& s) { s.SetUnsigned(4294967295u); }, 36, "4294967295"},
-        {"clear keeps the block", [](BaseString& s) { s = "abcdef"; s.Clear(); }, 23, ""},
-        {"remove keeps the block", [](BaseString& s) { s = "abcdef"; s.Remove(0, 6); }, 23, ""},
-        {"trim keeps the block", [](BaseString& s) { s = "  ab  "; s.Trim(); }, 23, "ab"},
-        {"reserve below capacity", [](BaseString& s) { s = "abc"; s.Reserve(10); }, 20, "abc"},
+        {"clear keeps the block",
+         [](BaseString& s) {
+             s = "abcdef";
+             s.Clear();
+         },
+         23, ""},
+        {"remove keeps the block",
+         [](BaseString& s) {
+             s = "abcdef";
+             s.Remove(0, 6);
+         },
+         23, ""},
+        {"trim keeps the block",
+         [](BaseString& s) {
+             s = "  ab  ";
+             s.Trim();
+         },
+         23, "ab"},
+        {"reserve below capacity",
+         [](BaseString& s) {
+             s = "abc";
+             s.Reserve(10);
+         },
+         20, "abc"},
         {"append char to empty", [](BaseString& s) { s.AppendChar('x'); }, 18, "x"},
     };
     for (const Case& c : cases) {
@@ -123,10 +152,10 @@ TEST(BaseStringCompare, Table) {
         int exact;
         int noCaseSign;
     } const cases[] = {
-        {"abc", "abc", 0, 0},   {"abc", "abd", -1, -1}, {"abd", "abc", 1, 1},
-        {"ab", "abc", -1, -1},  {"abc", "ab", 1, 1},    {"", "", 0, 0},
-        {"ABC", "abc", -1, 0},  {"abc", "ABD", 1, -1},  {"\xE9", "a", 1, 1},  // unsigned bytes
-        {"[", "a", -1, -1},  // '[' (0x5B) sorts before 'a' when letters fold to lower case
+        {"abc", "abc", 0, 0},     {"abc", "abd", -1, -1}, {"abd", "abc", 1, 1},
+        {"ab", "abc", -1, -1},    {"abc", "ab", 1, 1},    {"", "", 0, 0},
+        {"ABC", "abc", -1, 0},    {"abc", "ABD", 1, -1},  {"\xE9", "a", 1, 1},  // unsigned bytes
+        {"[", "a", -1, -1},        // '[' (0x5B) sorts before 'a' when letters fold to lower case
         {"\xC9", "\xE9", -1, -1},  // only ASCII letters fold
     };
     for (const Case& c : cases) {
@@ -145,9 +174,8 @@ TEST(BaseStringSearch, FindTable) {
         const char* pattern;
         int32_t first, last;
     } const cases[] = {
-        {"abcabc", "bc", 1, 4},  {"abcabc", "x", -1, -1}, {"aaaa", "aa", 0, 2},
-        {"aaa", "aa", 0, 0},     {"abc", "", 0, -1},      {"", "a", -1, -1},
-        {"a.b.c", ".", 1, 3},
+        {"abcabc", "bc", 1, 4}, {"abcabc", "x", -1, -1}, {"aaaa", "aa", 0, 2}, {"aaa", "aa", 0, 0},
+        {"abc", "", 0, -1},     {"", "a", -1, -1},       {"a.b.c", ".", 1, 3},
     };
     for (const Case& c : cases) {
         BaseString s(c.text);
@@ -168,8 +196,8 @@ TEST(BaseStringSearch, CountOccurrencesTable) {
         const char* pattern;
         int32_t count;
     } const cases[] = {
-        {"aaaa", 0, "aa", 2}, {"aaaa", 1, "aa", 1}, {"abcabc", 0, "bc", 2},
-        {"abcabc", 2, "bc", 1}, {"abc", 0, "", 0}, {"abc", 0, "x", 0},
+        {"aaaa", 0, "aa", 2},   {"aaaa", 1, "aa", 1}, {"abcabc", 0, "bc", 2},
+        {"abcabc", 2, "bc", 1}, {"abc", 0, "", 0},    {"abc", 0, "x", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.count, BaseString(c.text).CountOccurrences(c.start, c.pattern))
@@ -185,8 +213,8 @@ TEST(BaseStringSearch, StartsAndEndsTable) {
     } const cases[] = {
         {"abcdef", "abc", true, false}, {"abcdef", "def", false, true},
         {"aaa", "aa", true, false},  // the last non-overlapping occurrence is at 0
-        {"abc", "", false, false},   {"abc", "abc", true, true},
-        {"ab", "abc", false, false}, {"abab", "ab", true, true},
+        {"abc", "", false, false},      {"abc", "abc", true, true},
+        {"ab", "abc", false, false},    {"abab", "ab", true, true},
     };
     for (const Case& c : cases) {
         BaseString s(c.text);
@@ -224,8 +252,8 @@ TEST(BaseStringSubstrings, Table) {
          "a"},
         {"abc", "BeforeFirstChar absent",
          [](const BaseString& s) { return s.BeforeFirstChar('/'); }, "abc"},
-        {"a::b::c", "BeforeFirstText",
-         [](const BaseString& s) { return s.BeforeFirstText("::"); }, "a"},
+        {"a::b::c", "BeforeFirstText", [](const BaseString& s) { return s.BeforeFirstText("::"); },
+         "a"},
         {"abc", "BeforeFirstText absent",
          [](const BaseString& s) { return s.BeforeFirstText("::"); }, "abc"},
         {"a/b/c", "BeforeLastChar", [](const BaseString& s) { return s.BeforeLastChar('/'); },
@@ -238,12 +266,11 @@ TEST(BaseStringSubstrings, Table) {
          "b/c"},
         {"x", "AfterFirstChar absent", [](const BaseString& s) { return s.AfterFirstChar('/'); },
          ""},
-        {"a::b::c", "AfterFirstText",
-         [](const BaseString& s) { return s.AfterFirstText("::"); }, "b::c"},
-        {"abc", "AfterFirstText absent",
-         [](const BaseString& s) { return s.AfterFirstText("::"); }, ""},
-        {"a/b/c", "AfterLastChar", [](const BaseString& s) { return s.AfterLastChar('/'); },
-         "c"},
+        {"a::b::c", "AfterFirstText", [](const BaseString& s) { return s.AfterFirstText("::"); },
+         "b::c"},
+        {"abc", "AfterFirstText absent", [](const BaseString& s) { return s.AfterFirstText("::"); },
+         ""},
+        {"a/b/c", "AfterLastChar", [](const BaseString& s) { return s.AfterLastChar('/'); }, "c"},
         {"x", "AfterLastChar absent", [](const BaseString& s) { return s.AfterLastChar('/'); },
          "x"},
         {"a/", "AfterLastChar at end", [](const BaseString& s) { return s.AfterLastChar('/'); },
@@ -252,8 +279,8 @@ TEST(BaseStringSubstrings, Table) {
          "c"},
         {"aaab", "AfterLastText non-overlapping",
          [](const BaseString& s) { return s.AfterLastText("aa"); }, "ab"},
-        {"abc", "AfterLastText absent",
-         [](const BaseString& s) { return s.AfterLastText("::"); }, "abc"},
+        {"abc", "AfterLastText absent", [](const BaseString& s) { return s.AfterLastText("::"); },
+         "abc"},
     };
     for (const Case& c : cases) {
         BaseString s(c.text);
@@ -300,8 +327,7 @@ TEST(BaseStringEditing, Table) {
         {"aaa", "Replace with rest", [](BaseString& s) { s.Replace("aa", "b"); }, "ba"},
         {"abc", "Replace absent", [](BaseString& s) { s.Replace("x", "y"); }, "abc"},
         {"abc", "Replace by empty", [](BaseString& s) { s.Replace("b", ""); }, "ac"},
-        {"a.b.c.d", "ReplaceFrom(2)", [](BaseString& s) { s.ReplaceFrom(2, ".", "/"); },
-         "a.b/c/d"},
+        {"a.b.c.d", "ReplaceFrom(2)", [](BaseString& s) { s.ReplaceFrom(2, ".", "/"); }, "a.b/c/d"},
         {"a.b", "ReplaceFrom past end", [](BaseString& s) { s.ReplaceFrom(3, ".", "/"); }, "a.b"},
         {"ab", "+= forms",
          [](BaseString& s) {
@@ -386,12 +412,12 @@ TEST(BaseStringFormat, LongResultWithManyArguments) {
                    8u, longText.c_str(), static_cast<void*>(expected), "tail", "end");
     EXPECT_STREQ(expected, v.c_str());
 
-    BaseString f = BaseString::Formatted(format, longText.c_str(), -42, 4000000000u, -1234567890L,
-                                         9223372036854775807LL, 0xBEEFu, 'Z', 3.14159,
-                                         longText.c_str(), "mid", 17, 17, 2.5, 1e-300, 0.0001,
-                                         longText.c_str(), "", static_cast<unsigned short>(65535),
-                                         8u, longText.c_str(), static_cast<void*>(expected),
-                                         "tail", "end");
+    BaseString f =
+        BaseString::Formatted(format, longText.c_str(), -42, 4000000000u, -1234567890L,
+                              9223372036854775807LL, 0xBEEFu, 'Z', 3.14159, longText.c_str(), "mid",
+                              17, 17, 2.5, 1e-300, 0.0001, longText.c_str(), "",
+                              static_cast<unsigned short>(65535), 8u, longText.c_str(),
+                              static_cast<void*>(expected), "tail", "end");
     EXPECT_STREQ(expected, f.c_str());
 }
 

@@ -23,7 +23,8 @@ Bytes Document(size_t n, uint32_t seed = 1) {
     std::mt19937 gen(seed);
     Bytes b(n);
     for (size_t i = 0; i < n; ++i)
-        b[i] = (i / 700) % 3 == 0 ? static_cast<uint8_t>(gen()) : static_cast<uint8_t>('a' + i % 23);
+        b[i] =
+            (i / 700) % 3 == 0 ? static_cast<uint8_t>(gen()) : static_cast<uint8_t>('a' + i % 23);
     return b;
 }
 
@@ -36,8 +37,7 @@ uint64_t Le64(const Bytes& b, size_t at) { return Le32(b, at) | uint64_t(Le32(b,
 
 bool AllZero(const Bytes& b, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
-        if (b[i] != 0)
-            return false;
+        if (b[i] != 0) return false;
     return true;
 }
 
@@ -52,8 +52,7 @@ Bytes FileHeader(uint8_t version, uint64_t totalV1 = 0) {
     Bytes h(64, 0);
     memcpy(h.data(), "KSTF", 4);
     h[4] = version;
-    if (version == 1)
-        PutNumber(h, 8, totalV1, 8, true);
+    if (version == 1) PutNumber(h, 8, totalV1, 8, true);
     return h;
 }
 
@@ -71,11 +70,9 @@ Bytes Block(bool big, uint8_t type, uint32_t plainSize, const Bytes& payload, ui
 
 Bytes Trailer(bool big, uint64_t total, uint32_t count, bool magic = true) {
     Bytes t(64, 0);
-    if (!big)
-        PutNumber(t, 48, total, 8, false);
+    if (!big) PutNumber(t, 48, total, 8, false);
     PutNumber(t, 56, count, 4, big);
-    if (magic)
-        memcpy(t.data() + 60, "KSTZ", 4);
+    if (magic) memcpy(t.data() + 60, "KSTZ", 4);
     return t;
 }
 
@@ -89,8 +86,7 @@ Bytes Zlib(const Bytes& plain) {
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -109,14 +105,16 @@ protected:
 
     static void WriteFile(const std::string& path, const Bytes& data) {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        f.write(reinterpret_cast<const char*>(data.data()),
+                static_cast<std::streamsize>(data.size()));
     }
     static Bytes ReadFile(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     size_t FilesInFolder() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
 
     // Writes plain through a block stream opened on path, in pieces of the given size.
@@ -141,8 +139,7 @@ protected:
             uint32_t count = 0;
             int rc = s.Read(piece.data(), pieceSize, count);
             out.insert(out.end(), piece.begin(), piece.begin() + count);
-            if (rc != 0 || count == 0)
-                return rc;
+            if (rc != 0 || count == 0) return rc;
         }
     }
 
@@ -373,10 +370,10 @@ TEST_F(BlockStreamTest, OperationCodes) {
 struct BadFile {
     const char* name;
     std::function<Bytes()> build;
-    int openCode;          // BlockStream::Open for reading
-    size_t delivered;      // plain bytes read before the failure (when it opens)
-    int readCode;          // the code of the first read that got nothing
-    int inputKind;         // what OpenInputFile gives: a kind, or -1 for null
+    int openCode;      // BlockStream::Open for reading
+    size_t delivered;  // plain bytes read before the failure (when it opens)
+    int readCode;      // the code of the first read that got nothing
+    int inputKind;     // what OpenInputFile gives: a kind, or -1 for null
     int inputCode;
 };
 
@@ -384,16 +381,25 @@ std::vector<BadFile> BadFiles() {
     const Bytes part = Document(1000);
     const Bytes z = Zlib(part);
     const Bytes bomb = Zlib(Bytes(10 * 1000 * 1000, 0));
-    const char xml[] = "<?xml version=\"1.0\"?>\n<settings><key>value</key><more>text</more></settings>\n";
+    const char xml[] =
+        "<?xml version=\"1.0\"?>\n<settings><key>value</key><more>text</more></settings>\n";
     return {
         {"version 1 without trailer magic",
-         [=] { return Cat({FileHeader(1, 1000), Block(true, 6, 1000, z, 0), Trailer(true, 0, 1, false)}); },
+         [=] {
+             return Cat(
+                 {FileHeader(1, 1000), Block(true, 6, 1000, z, 0), Trailer(true, 0, 1, false)});
+         },
          kStreamBadTrailerMagic, 0, 0, kStreamKindFile, 0},
         {"version 3",
-         [=] { return Cat({FileHeader(3), Block(false, 6, 1000, z, 0), Trailer(false, 1000, 1)}); },
+         [=] {
+             return Cat({FileHeader(3), Block(false, 6, 1000, z, 0), Trailer(false, 1000, 1)});
+         },
          kStreamBadVersion, 0, 0, -1, kStreamBadVersion},
         {"bad block magic",
-         [=] { return Cat({FileHeader(2), Block(false, 6, 1000, z, 0, "KSTX"), Trailer(false, 1000, 1)}); },
+         [=] {
+             return Cat(
+                 {FileHeader(2), Block(false, 6, 1000, z, 0, "KSTX"), Trailer(false, 1000, 1)});
+         },
          0, 0, kStreamBadBlockMagic, kStreamKindBlock, 0},
         {"truncated block",
          [=] {
@@ -406,30 +412,44 @@ std::vector<BadFile> BadFiles() {
          [=] {
              Bytes broken = z;
              broken[broken.size() / 2] ^= 0x55;
-             return Cat({FileHeader(2), Block(false, 6, 1000, z, 0), Block(false, 6, 1000, broken, 1),
-                         Trailer(false, 2000, 2)});
+             return Cat({FileHeader(2), Block(false, 6, 1000, z, 0),
+                         Block(false, 6, 1000, broken, 1), Trailer(false, 2000, 2)});
          },
          0, 1000, kStreamDecodeFailed, kStreamKindBlock, 0},
-        {"plain XML",
-         [=] { return Bytes(xml, xml + sizeof xml - 1); },
-         kStreamBadHeaderMagic, 0, 0, kStreamKindFile, 0},
-        {"short plain file", [] { return Bytes{'<', 'a', '/', '>'}; }, kStreamReadError, 0, 0,
+        {"plain XML", [=] { return Bytes(xml, xml + sizeof xml - 1); }, kStreamBadHeaderMagic, 0, 0,
          kStreamKindFile, 0},
+        {"short plain file",
+         [] {
+             return Bytes{'<', 'a', '/', '>'};
+         },
+         kStreamReadError, 0, 0, kStreamKindFile, 0},
         {"empty file", [] { return Bytes(); }, kStreamEnd, 0, 0, kStreamKindFile, 0},
         {"bomb block",  // states 100 plain bytes, inflates to 10 MB
-         [=] { return Cat({FileHeader(2), Block(false, 6, 100, bomb, 0), Trailer(false, 100, 1)}); },
+         [=] {
+             return Cat({FileHeader(2), Block(false, 6, 100, bomb, 0), Trailer(false, 100, 1)});
+         },
          0, 0, kStreamDecodeFailed, kStreamKindBlock, 0},
         {"plain size beyond a block",
-         [=] { return Cat({FileHeader(2), Block(false, 6, 10 * 1000 * 1000, bomb, 0), Trailer(false, 1, 1)}); },
+         [=] {
+             return Cat(
+                 {FileHeader(2), Block(false, 6, 10 * 1000 * 1000, bomb, 0), Trailer(false, 1, 1)});
+         },
          0, 0, kStreamDecodeFailed, kStreamKindBlock, 0},
         {"plain size zero",
-         [=] { return Cat({FileHeader(2), Block(false, 6, 0, z, 0), Trailer(false, 1000, 1)}); },
+         [=] {
+             return Cat({FileHeader(2), Block(false, 6, 0, z, 0), Trailer(false, 1000, 1)});
+         },
          0, 0, kStreamDecodeFailed, kStreamKindBlock, 0},
         {"encoded size beyond the file",  // refused before anything is allocated
-         [=] { return Cat({FileHeader(2), Block(false, 6, 1000, z, 0, "KSTC", 0xFFFFFFF0u), Trailer(false, 1000, 1)}); },
+         [=] {
+             return Cat({FileHeader(2), Block(false, 6, 1000, z, 0, "KSTC", 0xFFFFFFF0u),
+                         Trailer(false, 1000, 1)});
+         },
          0, 0, kStreamReadError, kStreamKindBlock, 0},
         {"unknown encoding",
-         [=] { return Cat({FileHeader(2), Block(false, 4, 1000, part, 0), Trailer(false, 1000, 1)}); },
+         [=] {
+             return Cat({FileHeader(2), Block(false, 4, 1000, part, 0), Trailer(false, 1000, 1)});
+         },
          0, 0, kStreamDecodeFailed, kStreamKindBlock, 0},
     };
 }
@@ -475,8 +495,8 @@ TEST_F(BlockStreamTest, ErrorTable) {
 
 TEST_F(BlockStreamTest, VersionTwoWithoutTrailerMagicReadsButHasNoSize) {
     const Bytes part = Document(1000);
-    WriteFile(Path("v2.kst"),
-              Cat({FileHeader(2), Block(false, 6, 1000, Zlib(part), 0), Trailer(false, 1000, 1, false)}));
+    WriteFile(Path("v2.kst"), Cat({FileHeader(2), Block(false, 6, 1000, Zlib(part), 0),
+                                   Trailer(false, 1000, 1, false)}));
     BlockStream s;
     ASSERT_EQ(s.Open(Path("v2.kst").c_str(), kStreamRead, kStreamOpenExisting), 0);
     int64_t size = 0;
@@ -490,8 +510,9 @@ TEST_F(BlockStreamTest, VersionTwoWithoutTrailerMagicReadsButHasNoSize) {
 
 TEST_F(BlockStreamTest, VersionOneIsReadWithItsBigEndianNumbers) {
     const Bytes a = Document(32768, 5), b = Document(300, 6);
-    WriteFile(Path("v1.kst"), Cat({FileHeader(1, a.size() + b.size()), Block(true, 6, 32768, Zlib(a), 0),
-                                   Block(true, 0, 300, b, 1), Trailer(true, 0, 2)}));
+    WriteFile(Path("v1.kst"),
+              Cat({FileHeader(1, a.size() + b.size()), Block(true, 6, 32768, Zlib(a), 0),
+                   Block(true, 0, 300, b, 1), Trailer(true, 0, 2)}));
     int code = -1;
     ByteStream* in = OpenInputFile(Path("v1.kst").c_str(), code);
     ASSERT_EQ(code, 0);
@@ -549,7 +570,8 @@ TEST_F(BlockStreamTest, WrapInputStreamByKindOfContent) {
         TrackedStream* input = new TrackedStream(&deleted);
         ASSERT_EQ(input->Open("", kStreamRead | kStreamWrite, kStreamCreateAlways), 0);
         uint32_t count = 0;
-        ASSERT_EQ(input->Write(c.content.data(), static_cast<uint32_t>(c.content.size()), count), 0);
+        ASSERT_EQ(input->Write(c.content.data(), static_cast<uint32_t>(c.content.size()), count),
+                  0);
         ASSERT_EQ(input->Seek(0, kSeekBegin), 0);
         int code = -1;
         ByteStream* got = WrapInputStream(input, c.deleteOnFailure, code);
@@ -563,11 +585,9 @@ TEST_F(BlockStreamTest, WrapInputStreamByKindOfContent) {
             Bytes back;
             ReadAll(*got, back);
             EXPECT_EQ(back, plainText);  // the plain input comes back from its start
-            if (got != input)
-                delete got;
+            if (got != input) delete got;
         }
-        if (!deleted)
-            delete input;
+        if (!deleted) delete input;
     }
 }
 
@@ -586,7 +606,7 @@ TEST_F(BlockStreamTest, TargetIsReplacedOnlyWhenTheDocumentIsComplete) {
         ASSERT_EQ(s.Write(plain.data(), 50000, count), 0);
         ASSERT_EQ(s.Flush(), 0);
         EXPECT_EQ(ReadFile(Path("doc.kst")), old);  // still the old file
-        EXPECT_EQ(FilesInFolder(), 2u);              // and the one being written
+        EXPECT_EQ(FilesInFolder(), 2u);             // and the one being written
         ASSERT_EQ(s.Close(), 0);
     }
     EXPECT_EQ(FilesInFolder(), 1u);
@@ -662,7 +682,8 @@ void RecordProgress(double fraction) { g_progress.push_back(fraction); }
 TEST_F(BlockStreamTest, WriteBufferToFile) {
     const Bytes plain = Document(10000);
     g_progress.clear();
-    ASSERT_EQ(WriteBufferToFile(Path("report.tr").c_str(), plain.data(), 10000, 103, &RecordProgress), 0);
+    ASSERT_EQ(
+        WriteBufferToFile(Path("report.tr").c_str(), plain.data(), 10000, 103, &RecordProgress), 0);
     EXPECT_EQ(g_progress, (std::vector<double>{0.0, 0.4096, 0.8192, 1.0}));
     int code = -1;
     ByteStream* in = OpenInputFile(Path("report.tr").c_str(), code);

@@ -80,7 +80,9 @@ TEST(FileStreamMode, ModeStringTable) {
     for (const Case& c : cases) {
         BaseString mode;
         EXPECT_EQ(c.code, FileStream::BuildModeString(c.access, mode)) << c.access;
-        if (c.mode) { EXPECT_STREQ(c.mode, mode.c_str()) << c.access; }
+        if (c.mode) {
+            EXPECT_STREQ(c.mode, mode.c_str()) << c.access;
+        }
     }
 }
 
@@ -113,7 +115,9 @@ TEST_F(FileStreamTest, OpenResultTable) {
         if (c.exists) WriteFile("f", "old");
         FileStream s;
         EXPECT_EQ(c.code, s.Open(PathOf("f").c_str(), c.access, c.disposition));
-        if (c.code == 0) { EXPECT_EQ(0, s.Close()); }
+        if (c.code == 0) {
+            EXPECT_EQ(0, s.Close());
+        }
         if (c.contentAfter) {
             EXPECT_EQ(c.contentAfter, ReadFile("f"));
         } else {
@@ -342,10 +346,17 @@ TEST(MemoryStream, SeekClampsAndReports8) {
         int code;
         int64_t position;
     } const cases[] = {
-        {0, 12, kSeekBegin, 8, 10},  {0, -1, kSeekBegin, 8, 0},  {0, 10, kSeekBegin, 0, 10},
-        {4, 3, kSeekCurrent, 0, 7},  {4, 7, kSeekCurrent, 8, 10}, {4, -5, kSeekCurrent, 8, 0},
-        {4, -3, kSeekEnd, 0, 7},     {4, 1, kSeekEnd, 8, 10},    {4, -11, kSeekEnd, 8, 0},
-        {4, 2, 3, 0, 4},             {4, INT64_MAX, kSeekCurrent, 8, 10},
+        {0, 12, kSeekBegin, 8, 10},
+        {0, -1, kSeekBegin, 8, 0},
+        {0, 10, kSeekBegin, 0, 10},
+        {4, 3, kSeekCurrent, 0, 7},
+        {4, 7, kSeekCurrent, 8, 10},
+        {4, -5, kSeekCurrent, 8, 0},
+        {4, -3, kSeekEnd, 0, 7},
+        {4, 1, kSeekEnd, 8, 10},
+        {4, -11, kSeekEnd, 8, 0},
+        {4, 2, 3, 0, 4},
+        {4, INT64_MAX, kSeekCurrent, 8, 10},
         {4, INT64_MIN, kSeekCurrent, 8, 0},
     };
     MemoryStream s;
@@ -466,11 +477,16 @@ TEST_F(TempFileTest, OpenResultTable) {
         uint32_t access, disposition;
         int code;
     } const cases[] = {
-        {kStreamRead | kStreamWrite, 1, 0}, {kStreamRead | kStreamWrite, 2, 0},
-        {kStreamRead | kStreamWrite, 8, 0}, {kStreamWrite, 2, 0},
-        {kStreamRead, 2, 0},                {kStreamRead | kStreamWrite, 4, 13},
-        {kStreamRead | kStreamWrite, 16, 13}, {kStreamRead | kStreamWrite, 0, 13},
-        {0, 2, 12},                         {kStreamAppend, 2, 12},
+        {kStreamRead | kStreamWrite, 1, 0},
+        {kStreamRead | kStreamWrite, 2, 0},
+        {kStreamRead | kStreamWrite, 8, 0},
+        {kStreamWrite, 2, 0},
+        {kStreamRead, 2, 0},
+        {kStreamRead | kStreamWrite, 4, 13},
+        {kStreamRead | kStreamWrite, 16, 13},
+        {kStreamRead | kStreamWrite, 0, 13},
+        {0, 2, 12},
+        {kStreamAppend, 2, 12},
         {kStreamRead | kStreamText, 2, 12},
     };
     for (const Case& c : cases) {
@@ -599,25 +615,27 @@ protected:
     std::unique_ptr<ByteStream> OpenEmpty() {
         std::unique_ptr<ByteStream> s;
         switch (GetParam()) {
-        case Kind::kFile:
-            s.reset(new FileStream);
-            EXPECT_EQ(0, s->Open(PathOf("shared").c_str(), kStreamRead | kStreamWrite, 2));
-            break;
-        case Kind::kMemory:
-            s.reset(new MemoryStream);
-            EXPECT_EQ(0, s->Open("", kStreamRead | kStreamWrite, 2));
-            break;
-        case Kind::kTemp:
-            s.reset(new TempFileStream);
-            EXPECT_EQ(0, s->Open("", kStreamRead | kStreamWrite, 2));
-            break;
+            case Kind::kFile:
+                s.reset(new FileStream);
+                EXPECT_EQ(0, s->Open(PathOf("shared").c_str(), kStreamRead | kStreamWrite, 2));
+                break;
+            case Kind::kMemory:
+                s.reset(new MemoryStream);
+                EXPECT_EQ(0, s->Open("", kStreamRead | kStreamWrite, 2));
+                break;
+            case Kind::kTemp:
+                s.reset(new TempFileStream);
+                EXPECT_EQ(0, s->Open("", kStreamRead | kStreamWrite, 2));
+                break;
         }
         return s;
     }
     std::unique_ptr<ByteStream> OpenWith(const std::string& bytes) {
         std::unique_ptr<ByteStream> s = OpenEmpty();
         uint32_t count = 0;
-        if (!bytes.empty()) { EXPECT_EQ(0, s->Write(bytes.data(), bytes.size(), count)); }
+        if (!bytes.empty()) {
+            EXPECT_EQ(0, s->Write(bytes.data(), bytes.size(), count));
+        }
         EXPECT_EQ(0, s->Seek(0, kSeekBegin));
         return s;
     }
@@ -627,7 +645,9 @@ protected:
         std::string out(static_cast<size_t>(size), '\0');
         EXPECT_EQ(0, s.Seek(0, kSeekBegin));
         uint32_t count = 0;
-        if (size > 0) { EXPECT_EQ(0, s.Read(&out[0], static_cast<uint32_t>(size), count)); }
+        if (size > 0) {
+            EXPECT_EQ(0, s.Read(&out[0], static_cast<uint32_t>(size), count));
+        }
         return out;
     }
 };
@@ -709,12 +729,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SharedOpsTest,
                          ::testing::Values(Kind::kFile, Kind::kMemory, Kind::kTemp),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              switch (info.param) {
-                             case Kind::kFile:
-                                 return "File";
-                             case Kind::kMemory:
-                                 return "Memory";
-                             default:
-                                 return "TempFile";
+                                 case Kind::kFile: return "File";
+                                 case Kind::kMemory: return "Memory";
+                                 default: return "TempFile";
                              }
                          });
 

@@ -144,9 +144,9 @@ TEST(SystemClock, StopwatchAndSleepsFollowTheMonotonicClock) {
     sw.Start();
     SleepMs(30);
     uint32_t e = sw.ElapsedMs();
-    auto total = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now() - t0)
-                     .count();
+    auto total =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
     EXPECT_GE(e, 30u);
     EXPECT_LE(e, static_cast<uint32_t>(total) + 1);
     EXPECT_GE(sw.Stop(), e);

@@ -23,9 +23,10 @@ Result Run(bool encode, const Bytes& in, int type, uint32_t maxOutput = kCodecDe
     uint8_t* out = reinterpret_cast<uint8_t*>(&out);  // non-null sentinel: must be reset
     uint32_t outLength = 12345;
     Result r;
-    r.code = encode ? EncodeData(in.data(), static_cast<uint32_t>(in.size()), &out, &outLength, type)
-                    : DecodeData(in.data(), static_cast<uint32_t>(in.size()), &out, &outLength, type,
-                                 maxOutput);
+    r.code = encode
+                 ? EncodeData(in.data(), static_cast<uint32_t>(in.size()), &out, &outLength, type)
+                 : DecodeData(in.data(), static_cast<uint32_t>(in.size()), &out, &outLength, type,
+                              maxOutput);
     r.outputWasNull = out == nullptr;
     if (out) {
         r.bytes.assign(out, out + outLength);
@@ -66,7 +67,8 @@ Bytes Sample(size_t n, uint32_t seed = 7) {
     std::mt19937 gen(seed);
     Bytes b(n);
     for (size_t i = 0; i < n; ++i)
-        b[i] = (i / 512) % 2 ? static_cast<uint8_t>(gen()) : static_cast<uint8_t>("<pid id=\"0C\"/>\n"[i % 15]);
+        b[i] = (i / 512) % 2 ? static_cast<uint8_t>(gen())
+                             : static_cast<uint8_t>("<pid id=\"0C\"/>\n"[i % 15]);
     return b;
 }
 
@@ -116,14 +118,25 @@ TEST_F(CodecTest, TextEncodingsMatchKnownAnswers) {
         const char* encoded;
     };
     const Case cases[] = {
-        {8, "abc", "616263"},  {9, "abc", "MFRGG==="},   {10, "abc", "YWJj"},
-        {8, "", ""},           {8, "\x0f\xa0\xff", "0FA0FF"},
+        {8, "abc", "616263"},
+        {9, "abc", "MFRGG==="},
+        {10, "abc", "YWJj"},
+        {8, "", ""},
+        {8, "\x0f\xa0\xff", "0FA0FF"},
         // RFC 4648 section 10.
-        {9, "", ""},           {9, "f", "MY======"},     {9, "fo", "MZXQ===="},
-        {9, "foo", "MZXW6==="}, {9, "foob", "MZXW6YQ="}, {9, "fooba", "MZXW6YTB"},
+        {9, "", ""},
+        {9, "f", "MY======"},
+        {9, "fo", "MZXQ===="},
+        {9, "foo", "MZXW6==="},
+        {9, "foob", "MZXW6YQ="},
+        {9, "fooba", "MZXW6YTB"},
         {9, "foobar", "MZXW6YTBOI======"},
-        {10, "", ""},          {10, "f", "Zg=="},        {10, "fo", "Zm8="},
-        {10, "foo", "Zm9v"},   {10, "foob", "Zm9vYg=="}, {10, "fooba", "Zm9vYmE="},
+        {10, "", ""},
+        {10, "f", "Zg=="},
+        {10, "fo", "Zm8="},
+        {10, "foo", "Zm9v"},
+        {10, "foob", "Zm9vYg=="},
+        {10, "fooba", "Zm9vYmE="},
         {10, "foobar", "Zm9vYmFy"},
     };
     for (const Case& c : cases) {
@@ -155,17 +168,17 @@ TEST_F(CodecTest, TextDecodersHandleOddInputs) {
         const char* plain;
     };
     const Case cases[] = {
-        {8, "6a6B6c", 0, "jkl"},          // either case
-        {8, "616", 0, ""},                // odd length: nothing
-        {9, "MFRGG==", 0, ""},            // 7 characters: nothing
+        {8, "6a6B6c", 0, "jkl"},  // either case
+        {8, "616", 0, ""},        // odd length: nothing
+        {9, "MFRGG==", 0, ""},    // 7 characters: nothing
         {9, "MZXW6YTBOI======", 0, "foobar"},
         {9, "mzxw6===", 0, "foo"},
-        {10, "Zg=", 1, nullptr},          // not a multiple of 4
-        {10, "Zg=a", 1, nullptr},         // padding inside the text
-        {10, "Z===", 1, nullptr},         // three padding characters
+        {10, "Zg=", 1, nullptr},   // not a multiple of 4
+        {10, "Zg=a", 1, nullptr},  // padding inside the text
+        {10, "Z===", 1, nullptr},  // three padding characters
         {10, "=Zg=", 1, nullptr},
-        {10, "Zm9v!A==", 1, nullptr},     // outside the alphabet
-        {10, "Zm9v\nYg==", 1, nullptr},   // no line breaks
+        {10, "Zm9v!A==", 1, nullptr},    // outside the alphabet
+        {10, "Zm9v\nYg==", 1, nullptr},  // no line breaks
         {10, "Zm9vYg==", 0, "foob"},
     };
     for (const Case& c : cases) {
@@ -201,7 +214,7 @@ TEST_F(CodecTest, CorruptCompressedDataFailsWithCodeOne) {
         EXPECT_EQ(dec.code, 1) << type;
         EXPECT_TRUE(dec.outputWasNull);
     }
-    EXPECT_EQ(Decode(Bytes(), 3).code, 1);   // bzip2 needs a stream
+    EXPECT_EQ(Decode(Bytes(), 3).code, 1);  // bzip2 needs a stream
     EXPECT_EQ(Decode(B("not zlib"), 6).code, 1);
 }
 
@@ -237,8 +250,8 @@ TEST_F(CodecTest, Sha1KnownAnswers) {
         {million, 0, "06822fb399367132938bcc0fb4113017faee7b89"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Digest(c.data, c.variant), c.digest) << "variant " << c.variant << ", "
-                                                       << c.data.size() << " bytes";
+        EXPECT_EQ(Digest(c.data, c.variant), c.digest)
+            << "variant " << c.variant << ", " << c.data.size() << " bytes";
 }
 
 TEST_F(CodecTest, Sha1RefusesOtherVariants) {
@@ -257,12 +270,10 @@ Bytes ReferenceScramble(const Bytes& plain, const uint8_t seed[20], int variant)
     Bytes out(plain.size());
     size_t pos = 0;
     for (; pos + 20 <= plain.size(); pos += 20) {
-        for (int i = 0; i < 20; ++i)
-            out[pos + i] = plain[pos + i] ^ key[i];
+        for (int i = 0; i < 20; ++i) out[pos + i] = plain[pos + i] ^ key[i];
         Sha1Digest(plain.data() + pos, 20, key, variant);
     }
-    for (size_t i = 0; pos + i < plain.size(); ++i)
-        out[pos + i] = plain[pos + i] ^ key[i];
+    for (size_t i = 0; pos + i < plain.size(); ++i) out[pos + i] = plain[pos + i] ^ key[i];
     return out;
 }
 
@@ -342,8 +353,7 @@ TEST_F(CodecTest, CombinedTypesRunTheirStagesInOrder) {
     };
     for (const Case& c : cases) {
         Bytes expected = Encode(c.first, c.second).bytes;
-        if (c.third >= 0)
-            expected = Encode(expected, c.third).bytes;
+        if (c.third >= 0) expected = Encode(expected, c.third).bytes;
         EXPECT_EQ(Encode(plain, c.type).bytes, expected) << c.type;
     }
 }
@@ -352,7 +362,8 @@ TEST_F(CodecTest, CombinedTypesRunTheirStagesInOrder) {
 
 TEST_F(CodecTest, KeysAreSettingsThatChangeTheKeyedEncodings) {
     Bytes plain = Sample(100);
-    Bytes withDefault[3] = {Encode(plain, 7).bytes, Encode(plain, 5).bytes, Encode(plain, 103).bytes};
+    Bytes withDefault[3] = {Encode(plain, 7).bytes, Encode(plain, 5).bytes,
+                            Encode(plain, 103).bytes};
     CodecKeys other = DefaultCodecKeys();
     other.scrambleSeed[0] ^= 1;
     other.ideaKey[15] ^= 1;

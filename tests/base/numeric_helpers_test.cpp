@@ -24,13 +24,13 @@ TEST(DoublesAlmostEqual, UlpDistanceTable) {
         {1.0, next3, 2, false},
         {next3, 1.0, 2, false},
         {1.0, 1.0000001, 2, false},
-        {tiny, -tiny, 2, true},       // across zero: 1 + 1 ulps
+        {tiny, -tiny, 2, true},  // across zero: 1 + 1 ulps
         {tiny, -tiny, 1, false},
         {-1.0, -next, 2, true},
         {-1.0, 1.0, 2, false},
         {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 2147483647,
-         false},                      // saturated distance
-        {1.0, 1.0, -1, false},        // a negative limit admits nothing
+         false},                // saturated distance
+        {1.0, 1.0, -1, false},  // a negative limit admits nothing
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, DoublesAlmostEqual(c.a, c.b, c.ulps))
@@ -42,11 +42,8 @@ TEST(SnapToStep, Table) {
     struct Case {
         double step, offset, value, expected;
     } const cases[] = {
-        {0.5, 0, 1.3, 1.5},
-        {1, 10, 2.4, 12},
-        {1, 10, 2.6, 13},
-        {0.25, 0, 0.1, 0},
-        {2, 0, -2.5, 0},  // truncation toward zero: trunc(-0.75) = 0
+        {0.5, 0, 1.3, 1.5}, {1, 10, 2.4, 12}, {1, 10, 2.6, 13},
+        {0.25, 0, 0.1, 0},  {2, 0, -2.5, 0},  // truncation toward zero: trunc(-0.75) = 0
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(c.expected, SnapToStep(c.step, c.offset, c.value))

@@ -13,9 +13,10 @@
 
 namespace {
 
-const char* const kVariables[] = {"HOME",   "HOMEDRIVE", "HOMEPATH",        "USERPROFILE",
-                                  "SYSTEMDRIVE", "X",    "X_Y",             "EMPTY",
-                                  "NOPE",   "ORV_PATH",  "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+const char* const kVariables[] = {"HOME",        "HOMEDRIVE",       "HOMEPATH",
+                                  "USERPROFILE", "SYSTEMDRIVE",     "X",
+                                  "X_Y",         "EMPTY",           "NOPE",
+                                  "ORV_PATH",    "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
 // Saves the variables the tests touch, unsets them, and restores them afterwards.
 class EnvTest : public ::testing::Test {
@@ -60,7 +61,7 @@ TEST_F(EnvTest, HomeFolderTable) {
     } const cases[] = {
         {nullptr, "/mnt/c", "/Users/x", nullptr, nullptr, true, "/mnt/c/Users/x/"},
         {nullptr, "/mnt/c", "/Users/x", nullptr, nullptr, false, "/mnt/c/Users/x"},
-        {nullptr, "C:", "/", "/u", nullptr, false, "/u"},   // a bare root HOMEPATH is dropped
+        {nullptr, "C:", "/", "/u", nullptr, false, "/u"},  // a bare root HOMEPATH is dropped
         {nullptr, "C:", "/", nullptr, nullptr, false, "."},
         {nullptr, nullptr, nullptr, nullptr, nullptr, false, "."},
         {nullptr, nullptr, nullptr, nullptr, nullptr, true, "./"},
@@ -68,7 +69,7 @@ TEST_F(EnvTest, HomeFolderTable) {
         {"/home/me/", nullptr, nullptr, nullptr, nullptr, false, "/home/me/"},
         {"/home/me/", nullptr, nullptr, nullptr, nullptr, true, "/home/me/"},
         {"/home/me", "/d", "/p", "/u", nullptr, true, "/home/me/"},  // HOME comes first
-        {"", "/d", "/p", "/u", nullptr, false, "/u"},  // set but empty: USERPROFILE
+        {"", "/d", "/p", "/u", nullptr, false, "/u"},                // set but empty: USERPROFILE
         {nullptr, nullptr, "/only/path", nullptr, nullptr, false, "/only/path"},
         {nullptr, "/drive", nullptr, nullptr, nullptr, false, "/drive"},
         {nullptr, nullptr, nullptr, "$SYSTEMDRIVE/prof", "/sd", false, "/sd/prof"},
@@ -113,9 +114,9 @@ TEST_F(EnvTest, ExpandEnvironmentReferencesTable) {
         {"%%", "%%"},
         {"${}", "${}"},
         {"50%", "50%"},
-        {"$X_Y", "$X_Y"},       // the name is the whole run X_Y
-        {"[$EMPTY]", "[]"},     // a set but empty variable is replaced
-        {"$ORV_PATH", "$X"},    // values are not expanded again
+        {"$X_Y", "$X_Y"},     // the name is the whole run X_Y
+        {"[$EMPTY]", "[]"},   // a set but empty variable is replaced
+        {"$ORV_PATH", "$X"},  // values are not expanded again
         {"", ""},
         {"plain/text", "plain/text"},
     };

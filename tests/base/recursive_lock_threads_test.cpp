@@ -249,9 +249,7 @@ TEST(RecursiveLockMember, MissingLockFailsAndFreeClearsMember) {
     RecursiveLock* none = nullptr;
     EXPECT_EQ(5, LockRecursiveLock(none));
     EXPECT_EQ(5, LockRecursiveLockTimeout(none, 10));
-    {
-        ScopedUnlock unlock(&none, LockRecursiveLock(none));
-    }
+    { ScopedUnlock unlock(&none, LockRecursiveLock(none)); }
     RecursiveLock* lock = CreateRecursiveLock(1);
     ASSERT_NE(nullptr, lock);
     FreeLockMember(&lock);

@@ -36,8 +36,17 @@ TEST(NextHashPrime, Table) {
     struct Case {
         uint32_t n, next;
     } const cases[] = {
-        {0, 7}, {6, 7}, {7, 13}, {12, 13}, {13, 29}, {96, 97}, {97, 193},
-        {3221225472u, 3221225473u}, {4294967290u, 4294967291u}, {4294967291u, 0}, {~0u, 0},
+        {0, 7},
+        {6, 7},
+        {7, 13},
+        {12, 13},
+        {13, 29},
+        {96, 97},
+        {97, 193},
+        {3221225472u, 3221225473u},
+        {4294967290u, 4294967291u},
+        {4294967291u, 0},
+        {~0u, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.next, NextHashPrime(c.n)) << c.n;
 }
@@ -48,12 +57,12 @@ TEST(StringHashMap, GrowsAtTheLoadFactor) {
         uint32_t insertions;
         uint32_t buckets;
     } const cases[] = {
-        {0, 7},  {1, 7},   {6, 7},   // 5 / 7 = 0.714
-        {7, 13},                     // 6 / 7 = 0.857
-        {12, 13},                    // 11 / 13 = 0.846
-        {13, 29},                    // 12 / 13 = 0.923
-        {25, 29},                    // 24 / 29 = 0.828
-        {26, 53},                    // 25 / 29 = 0.862
+        {0, 7},       {1, 7}, {6, 7},  // 5 / 7 = 0.714
+        {7, 13},                       // 6 / 7 = 0.857
+        {12, 13},                      // 11 / 13 = 0.846
+        {13, 29},                      // 12 / 13 = 0.923
+        {25, 29},                      // 24 / 29 = 0.828
+        {26, 53},                      // 25 / 29 = 0.862
         {1000, 1543},
     };
     for (const Case& c : cases) {
@@ -108,8 +117,8 @@ TEST(StringHashMap, LookupTable) {
         bool found;
         void* value;
     } const cases[] = {
-        {"Key", true, Tag(1)},  {"key", true, Tag(2)},   {"KEY", false, nullptr},
-        {"", true, Tag(3)},     {"Ke", false, nullptr},  {"SAE.RPM", true, nullptr},
+        {"Key", true, Tag(1)}, {"key", true, Tag(2)},  {"KEY", false, nullptr},
+        {"", true, Tag(3)},    {"Ke", false, nullptr}, {"SAE.RPM", true, nullptr},
     };
     for (const Case& c : cases) {
         void* value = Tag(99);

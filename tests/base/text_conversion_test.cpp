@@ -44,7 +44,8 @@ TEST(WideToUtf8, EncodingTable) {
         {u"\uFFFF", "\xEF\xBF\xBF"},
         {u"\U0001F600", "\xF0\x9F\x98\x80"},  // a surrogate pair is one four-byte sequence
         {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
-        {u"a\U0001F600b", "a\xF0\x9F\x98\x80" "b"},
+        {u"a\U0001F600b", "a\xF0\x9F\x98\x80"
+                          "b"},
         {std::u16string(1, char16_t(0xD83D)) + u"x", "\xED\xA0\xBDx"},  // lone high surrogate
         {std::u16string(1, char16_t(0xDE00)), "\xED\xB8\x80"},          // lone low surrogate
     };
@@ -202,8 +203,17 @@ TEST(TextConversion, MaximumCounts) {
     const Case cases[] = {
         {"ansi 3 bytes", narrow(AnsiToUtf8Core, "abcdef", 3), "abc"},
         {"ansi 0 bytes", narrow(AnsiToUtf8Core, "abcdef", 0), ""},
-        {"ansi cut inside a sequence", narrow(Utf8ToAnsiCore, "a\xE2\x82\xAC" "b", 3), "a"},
-        {"ansi cut after a sequence", narrow(Utf8ToAnsiCore, "a\xE2\x82\xAC" "b", 4),
+        {"ansi cut inside a sequence",
+         narrow(Utf8ToAnsiCore,
+                "a\xE2\x82\xAC"
+                "b",
+                3),
+         "a"},
+        {"ansi cut after a sequence",
+         narrow(Utf8ToAnsiCore,
+                "a\xE2\x82\xAC"
+                "b",
+                4),
          "a\xE2\x82\xAC"},
         {"ansi stray continuation kept", narrow(AnsiToUtf8Core, "ab\x80\x80", 3), "ab\x80"},
         {"latin1 2 bytes", narrow(Latin1ToUtf8, "\xE9\xE9\xE9", 2), "\xC3\xA9\xC3\xA9"},
@@ -306,7 +316,7 @@ const FormatCase kFormatCases[] = {
     {0.1234567, 200, true, "0.123457"},  // rounded to six decimals
     {0.1234564, 200, true, "0.123456"},
     {0.0000005, 200, true, "0.000001"},
-    {0.9999999, 200, true, "1"},          // rounds to an integral value
+    {0.9999999, 200, true, "1"},  // rounds to an integral value
     {1.0000004, 200, true, "1"},
     {41.9999996, 200, true, "42"},
     {0.000001, 200, true, "0.000001"},
@@ -317,12 +327,12 @@ const FormatCase kFormatCases[] = {
     {HUGE_VAL, 200, false, "Inf"},
     {-HUGE_VAL, 200, false, "-Inf"},
     {std::numeric_limits<double>::quiet_NaN(), 200, false, "NaN"},
-    {2.5, 3, false, nullptr},            // too small: nothing written
-    {2.5, 4, true, "2.5"},               // decimals cut by the buffer
+    {2.5, 3, false, nullptr},  // too small: nothing written
+    {2.5, 4, true, "2.5"},     // decimals cut by the buffer
     {2.5, 6, true, "2.500"},
     {2.5, 9, true, "2.500000"},
-    {123.5, 4, true, "123"},             // no room for the point
-    {12345, 4, false, "123"},            // the integer part does not fit
+    {123.5, 4, true, "123"},   // no room for the point
+    {12345, 4, false, "123"},  // the integer part does not fit
     {-HUGE_VAL, 4, false, "-In"},
 };
 
@@ -353,8 +363,8 @@ TEST(DoubleToText, Table) {
 }
 
 TEST(DoubleToText, RoundTripsWithinSixDecimals) {
-    const double values[] = {0.5,     -12.125,      1234.567891, 0.000001, 99999.999999,
-                             1e-3,    65535.000001, -0.000002,   7.25e9,   1.0 / 3.0};
+    const double values[] = {0.5,  -12.125,      1234.567891, 0.000001, 99999.999999,
+                             1e-3, 65535.000001, -0.000002,   7.25e9,   1.0 / 3.0};
     for (double v : values) {
         char buffer[200];
         ASSERT_TRUE(DoubleToText(buffer, sizeof buffer, v));
@@ -399,7 +409,8 @@ TEST_F(LocaleTest, NumbersIgnoreTheLocale) {
     ASSERT_NE(nullptr, std::setlocale(LC_ALL, "C"));
     const std::vector<std::string> inC = ConvertEverything();
 
-    ASSERT_NE(nullptr, std::setlocale(LC_ALL, "de_DE.UTF-8")) << "the de_DE.UTF-8 locale is missing";
+    ASSERT_NE(nullptr, std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        << "the de_DE.UTF-8 locale is missing";
     // The locale really is in force: the C library now writes and reads a decimal comma.
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);

@@ -34,90 +34,90 @@ const char kDatabase[] =
 
 int gSqlErrors = 0;
 void CountSqlErrors(uint32_t, const char* text) {
-  if (std::string(text).find("Unhandled SQL Exception") != std::string::npos) ++gSqlErrors;
+    if (std::string(text).find("Unhandled SQL Exception") != std::string::npos) ++gSqlErrors;
 }
 
 class DiagnosticSystemLookupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string path = folder_.Path("defs");
-    {
-      PSqlDatabase db;
-      db.Open(path.c_str(), 0x02 | 0x04, PSqlDatabase::kEncryptionAes128, kPass);
-      db.ExecuteUpdate(kDatabase);
-      db.Close();
+protected:
+    void SetUp() override {
+        const std::string path = folder_.Path("defs");
+        {
+            PSqlDatabase db;
+            db.Open(path.c_str(), 0x02 | 0x04, PSqlDatabase::kEncryptionAes128, kPass);
+            db.ExecuteUpdate(kDatabase);
+            db.Close();
+        }
+        database_.reset(new ObdiiDatabase(&context_));
+        ASSERT_TRUE(database_->Open(path.c_str(), kPass));
+        system_.reset(new ObdiiDiagnosticSystem(database_.get()));
+        system_->SetTargetAddressText("$7E0");
+        system_->SetResponseAddressText("$7E8");
     }
-    database_.reset(new ObdiiDatabase(&context_));
-    ASSERT_TRUE(database_->Open(path.c_str(), kPass));
-    system_.reset(new ObdiiDiagnosticSystem(database_.get()));
-    system_->SetTargetAddressText("$7E0");
-    system_->SetResponseAddressText("$7E8");
-  }
-  void TearDown() override { ObdiiSetLogCallback(nullptr); }
+    void TearDown() override { ObdiiSetLogCallback(nullptr); }
 
-  static StringArray List(std::initializer_list<const char*> items) {
-    StringArray list;
-    for (const char* item : items) list.Add(BaseString(item));
-    return list;
-  }
+    static StringArray List(std::initializer_list<const char*> items) {
+        StringArray list;
+        for (const char* item : items) list.Add(BaseString(item));
+        return list;
+    }
 
-  storagetest::TempFolder folder_;
-  ObdiiLibraryContext context_;
-  std::unique_ptr<ObdiiDatabase> database_;
-  std::unique_ptr<ObdiiDiagnosticSystem> system_;
+    storagetest::TempFolder folder_;
+    ObdiiLibraryContext context_;
+    std::unique_ptr<ObdiiDatabase> database_;
+    std::unique_ptr<ObdiiDiagnosticSystem> system_;
 };
 
 TEST_F(DiagnosticSystemLookupTest, SystemReachesTheContextThroughItsDatabase) {
-  EXPECT_EQ(&context_, system_->GetContext());
-  EXPECT_EQ(database_.get(), system_->GetDatabase());
+    EXPECT_EQ(&context_, system_->GetContext());
+    EXPECT_EQ(database_.get(), system_->GetDatabase());
 }
 
 TEST_F(DiagnosticSystemLookupTest, LiteralModuleNameForTheSystemsOwnAddresses) {
-  system_->SetModuleNameTables(List({"@Body Computer"}));
-  ObdiiSetLogLevel(3);
-  ObdiiSetLogCallback(&CountSqlErrors);
-  gSqlErrors = 0;
-  BaseString name;
-  EXPECT_TRUE(system_->GetModuleName(0x7E0, &name));
-  EXPECT_STREQ("Body Computer", name.c_str());
-  EXPECT_TRUE(system_->GetModuleName(0x7E8, &name));
-  EXPECT_STREQ("Body Computer", name.c_str());
-  EXPECT_EQ(0, gSqlErrors);
-  // Any other address: the entry is taken for a table, which does not exist.
-  EXPECT_FALSE(system_->GetModuleName(0x7E9, &name));
-  EXPECT_STREQ("Unknown Module", name.c_str());
+    system_->SetModuleNameTables(List({"@Body Computer"}));
+    ObdiiSetLogLevel(3);
+    ObdiiSetLogCallback(&CountSqlErrors);
+    gSqlErrors = 0;
+    BaseString name;
+    EXPECT_TRUE(system_->GetModuleName(0x7E0, &name));
+    EXPECT_STREQ("Body Computer", name.c_str());
+    EXPECT_TRUE(system_->GetModuleName(0x7E8, &name));
+    EXPECT_STREQ("Body Computer", name.c_str());
+    EXPECT_EQ(0, gSqlErrors);
+    // Any other address: the entry is taken for a table, which does not exist.
+    EXPECT_FALSE(system_->GetModuleName(0x7E9, &name));
+    EXPECT_STREQ("Unknown Module", name.c_str());
 
-  // Two entries: "@" is no literal name any more; the tables decide.
-  system_->SetModuleNameTables(List({"@Body Computer", "MODULES"}));
-  EXPECT_TRUE(system_->GetModuleName(0x7E0, &name));
-  EXPECT_STREQ("Engine Control Module", name.c_str());
-  EXPECT_TRUE(system_->GetModuleName(0x7EA, &name));
-  EXPECT_STREQ("Engine Answers", name.c_str());
-  EXPECT_FALSE(system_->GetModuleName(0x10, &name));
-  EXPECT_STREQ("Unknown Module", name.c_str());
-  ObdiiSetLogLevel(0);
+    // Two entries: "@" is no literal name any more; the tables decide.
+    system_->SetModuleNameTables(List({"@Body Computer", "MODULES"}));
+    EXPECT_TRUE(system_->GetModuleName(0x7E0, &name));
+    EXPECT_STREQ("Engine Control Module", name.c_str());
+    EXPECT_TRUE(system_->GetModuleName(0x7EA, &name));
+    EXPECT_STREQ("Engine Answers", name.c_str());
+    EXPECT_FALSE(system_->GetModuleName(0x10, &name));
+    EXPECT_STREQ("Unknown Module", name.c_str());
+    ObdiiSetLogLevel(0);
 }
 
 TEST_F(DiagnosticSystemLookupTest, TroubleCodeDescriptionFromTheFirstTableThatHasIt) {
-  system_->SetTroubleCodeTables(List({"MAKER_CODES", "GENERIC_CODES"}));
-  BaseString description;
-  BaseString manufacturer;
-  ASSERT_TRUE(system_->GetTroubleCodeDescription("P0301", &description, &manufacturer));
-  EXPECT_STREQ("Maker misfire text", description.c_str());
-  EXPECT_STREQ("Kestrel", manufacturer.c_str());
-  system_->SetTroubleCodeTables(List({"GENERIC_CODES", "MAKER_CODES"}));
-  ASSERT_TRUE(system_->GetTroubleCodeDescription("P0301", &description, &manufacturer));
-  EXPECT_STREQ("Cylinder 1 Misfire Detected", description.c_str());
-  ASSERT_TRUE(system_->GetTroubleCodeDescription("P1234", &description, &manufacturer));
-  EXPECT_STREQ("Maker only code", description.c_str());
-  EXPECT_FALSE(system_->GetTroubleCodeDescription("U0100", &description, &manufacturer));
-  // A system of no database describes nothing.
-  ObdiiDiagnosticSystem bare(&context_, nullptr);
-  bare.SetTroubleCodeTables(List({"GENERIC_CODES"}));
-  EXPECT_FALSE(bare.GetTroubleCodeDescription("P0301", &description, &manufacturer));
-  BaseString name;
-  EXPECT_FALSE(bare.GetModuleName(0x7E0, &name));
-  EXPECT_STREQ("Unknown Module", name.c_str());
+    system_->SetTroubleCodeTables(List({"MAKER_CODES", "GENERIC_CODES"}));
+    BaseString description;
+    BaseString manufacturer;
+    ASSERT_TRUE(system_->GetTroubleCodeDescription("P0301", &description, &manufacturer));
+    EXPECT_STREQ("Maker misfire text", description.c_str());
+    EXPECT_STREQ("Kestrel", manufacturer.c_str());
+    system_->SetTroubleCodeTables(List({"GENERIC_CODES", "MAKER_CODES"}));
+    ASSERT_TRUE(system_->GetTroubleCodeDescription("P0301", &description, &manufacturer));
+    EXPECT_STREQ("Cylinder 1 Misfire Detected", description.c_str());
+    ASSERT_TRUE(system_->GetTroubleCodeDescription("P1234", &description, &manufacturer));
+    EXPECT_STREQ("Maker only code", description.c_str());
+    EXPECT_FALSE(system_->GetTroubleCodeDescription("U0100", &description, &manufacturer));
+    // A system of no database describes nothing.
+    ObdiiDiagnosticSystem bare(&context_, nullptr);
+    bare.SetTroubleCodeTables(List({"GENERIC_CODES"}));
+    EXPECT_FALSE(bare.GetTroubleCodeDescription("P0301", &description, &manufacturer));
+    BaseString name;
+    EXPECT_FALSE(bare.GetModuleName(0x7E0, &name));
+    EXPECT_STREQ("Unknown Module", name.c_str());
 }
 
 }  // namespace

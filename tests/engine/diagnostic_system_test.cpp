@@ -16,8 +16,8 @@ TEST(DiagnosticSystemRow, AddressTexts) {
         const char* text;
         uint32_t address;
     } cases[] = {
-        {"$7E0", 0x7E0}, {"$7e8", 0x7E8}, {"2024", 2024}, {"", 0},     {" 16", 16},
-        {"$", 0},        {"$1G", 1},      {"12x4", 12},   {"abc", 0},  {"$ 10", 0x10},
+        {"$7E0", 0x7E0}, {"$7e8", 0x7E8}, {"2024", 2024}, {"", 0},    {" 16", 16},
+        {"$", 0},        {"$1G", 1},      {"12x4", 12},   {"abc", 0}, {"$ 10", 0x10},
     };
     ObdiiLibraryContext context;
     for (const Case& c : cases) {
@@ -50,9 +50,11 @@ TEST(DiagnosticSystemRow, FunctionalTargetPerProtocol) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.address, system.GetTargetAddressForProtocol(c.protocol)) << c.protocol;
-    EXPECT_FALSE(log.Contains("Unsupported protocol type in ObdiiDiagnosticSystem::GetTargetAddress()\n"));
+    EXPECT_FALSE(
+        log.Contains("Unsupported protocol type in ObdiiDiagnosticSystem::GetTargetAddress()\n"));
     EXPECT_EQ(0u, system.GetTargetAddressForProtocol(kProtocolFordIso9141));
-    EXPECT_TRUE(log.Contains("Unsupported protocol type in ObdiiDiagnosticSystem::GetTargetAddress()\n"));
+    EXPECT_TRUE(
+        log.Contains("Unsupported protocol type in ObdiiDiagnosticSystem::GetTargetAddress()\n"));
 }
 
 TEST(DiagnosticSystemRow, ProtocolNames) {

@@ -27,149 +27,150 @@ const size_t kFrames = 100;
 // Database PID whose conversion is raw * factor + offset, as the definition database's
 // CONVERSION scripts do for these three (the script engine is not part of this test).
 class LinearPid : public ObdiiPidObdii {
- public:
-  LinearPid(ObdiiLibraryContext* context, const char* id, uint8_t pid, uint32_t bits,
-            double factor, double offset)
-      : ObdiiPidObdii(context), factor_(factor), offset_(offset) {
-    SetUniqueId(id);
-    SetParameterType(100);
-    SetRequestType(kRequestJ1979);
-    SetParameterId(pid);
-    SetFunctional(true);
-    SetStartByte(0);
-    SetStartBit(7);
-    SetBitLength(bits);
-    SetDataType(kDataTypeUnm);
-    IntArray protocols;
-    AddProtocolsFromCode(kProtocolAllObdii, protocols);
-    SetProtocolSet(protocols);
-    ResetValue();
-  }
-  ObdiiResultCode DefaultScaleValue() override {
-    const ObdiiResultCode result = ObdiiPidObdii::DefaultScaleValue();
-    ObdiiPidValue* value = GetPidValue();
-    value->EnglishValue = value->MetricValue = value->EnglishValue * factor_ + offset_;
-    return result;
-  }
+public:
+    LinearPid(ObdiiLibraryContext* context, const char* id, uint8_t pid, uint32_t bits,
+              double factor, double offset)
+        : ObdiiPidObdii(context), factor_(factor), offset_(offset) {
+        SetUniqueId(id);
+        SetParameterType(100);
+        SetRequestType(kRequestJ1979);
+        SetParameterId(pid);
+        SetFunctional(true);
+        SetStartByte(0);
+        SetStartBit(7);
+        SetBitLength(bits);
+        SetDataType(kDataTypeUnm);
+        IntArray protocols;
+        AddProtocolsFromCode(kProtocolAllObdii, protocols);
+        SetProtocolSet(protocols);
+        ResetValue();
+    }
+    ObdiiResultCode DefaultScaleValue() override {
+        const ObdiiResultCode result = ObdiiPidObdii::DefaultScaleValue();
+        ObdiiPidValue* value = GetPidValue();
+        value->EnglishValue = value->MetricValue = value->EnglishValue * factor_ + offset_;
+        return result;
+    }
 
- private:
-  double factor_;
-  double offset_;
+private:
+    double factor_;
+    double offset_;
 };
 
 // The vehicle of frame k.
 struct FrameValues {
-  double rpm;
-  double speed;
-  double coolant;
+    double rpm;
+    double speed;
+    double coolant;
 };
 FrameValues ValuesOf(size_t k) {
-  return {750.0 + 37.25 * static_cast<double>(k), static_cast<double>((k * 7) % 256),
-          static_cast<double>(static_cast<int>((k * 3) % 255) - 40)};
+    return {750.0 + 37.25 * static_cast<double>(k), static_cast<double>((k * 7) % 256),
+            static_cast<double>(static_cast<int>((k * 3) % 255) - 40)};
 }
 
 // What the logging callback saw: per frame, the vehicle set at its start and the values
 // reported inside it.
 struct SeenFrame {
-  FrameValues set;
-  std::vector<std::pair<std::string, double>> values;
-  bool ended = false;
+    FrameValues set;
+    std::vector<std::pair<std::string, double>> values;
+    bool ended = false;
 };
 sim::Vehicle* gVehicle = nullptr;
 std::vector<SeenFrame> gFrames;
 
 int32_t OnLogging(uint32_t flags, void* record) {
-  if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
-    // The frame's requests are sent after its start: change the vehicle now.
-    const FrameValues v = ValuesOf(gFrames.size());
-    gVehicle->SetRpm(v.rpm);
-    gVehicle->SetSpeed(static_cast<int>(v.speed));
-    gVehicle->SetCoolant(static_cast<int>(v.coolant));
-    gFrames.push_back({v, {}, false});
-  } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd) {
-    if (!gFrames.empty()) gFrames.back().ended = true;
-  } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
-    const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
-    gFrames.back().values.emplace_back(value->UniqueId.c_str(), value->EnglishValue);
-  }
-  return 0;
+    if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
+        // The frame's requests are sent after its start: change the vehicle now.
+        const FrameValues v = ValuesOf(gFrames.size());
+        gVehicle->SetRpm(v.rpm);
+        gVehicle->SetSpeed(static_cast<int>(v.speed));
+        gVehicle->SetCoolant(static_cast<int>(v.coolant));
+        gFrames.push_back({v, {}, false});
+    } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd) {
+        if (!gFrames.empty()) gFrames.back().ended = true;
+    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
+        const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
+        gFrames.back().values.emplace_back(value->UniqueId.c_str(), value->EnglishValue);
+    }
+    return 0;
 }
 
 TEST(Elm32xScanEndToEnd, LoggedValuesFollowTheVehicleEveryFrame) {
-  sim::PtyLink link;
-  ASSERT_TRUE(link.Create());
-  sim::Vehicle vehicle;
-  sim::Elm327::Config config;
-  config.identity = "ELM327 v1.5";
-  config.protocol = 6;  // ISO 15765 11-bit 500 kbit/s
-  sim::Elm327 elm(&link, &vehicle, config);
-  elm.Start();
+    sim::PtyLink link;
+    ASSERT_TRUE(link.Create());
+    sim::Vehicle vehicle;
+    sim::Elm327::Config config;
+    config.identity = "ELM327 v1.5";
+    config.protocol = 6;  // ISO 15765 11-bit 500 kbit/s
+    sim::Elm327 elm(&link, &vehicle, config);
+    elm.Start();
 
-  ObdiiLibraryContext context;
-  ASSERT_NE(nullptr, context.GetParameterSet());
-  ASSERT_EQ(kObdiiSuccess, context.GetOptions()->SetOptionValue(ObdiiOptions::kWorkerTimeout, 10));
-  std::unique_ptr<ObdiiInterfaceElm32x> driver(new ObdiiInterfaceElm32x(
-      BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
-  driver->SetContext(&context);
-  ASSERT_EQ(kObdiiSuccess, driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
-  context.SetInterface(driver.get());
+    ObdiiLibraryContext context;
+    ASSERT_NE(nullptr, context.GetParameterSet());
+    ASSERT_EQ(kObdiiSuccess,
+              context.GetOptions()->SetOptionValue(ObdiiOptions::kWorkerTimeout, 10));
+    std::unique_ptr<ObdiiInterfaceElm32x> driver(new ObdiiInterfaceElm32x(
+        BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
+    driver->SetContext(&context);
+    ASSERT_EQ(kObdiiSuccess, driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    context.SetInterface(driver.get());
 
-  ObdiiParameterSet* set = context.GetParameterSet();
-  set->AddParameter(new LinearPid(&context, "SAE.RPM", 0x0C, 16, 0.25, 0.0));
-  set->AddParameter(new LinearPid(&context, "SAE.VSS", 0x0D, 8, 1.0, 0.0));
-  set->AddParameter(new LinearPid(&context, "SAE.ECT", 0x05, 8, 1.0, -40.0));
+    ObdiiParameterSet* set = context.GetParameterSet();
+    set->AddParameter(new LinearPid(&context, "SAE.RPM", 0x0C, 16, 0.25, 0.0));
+    set->AddParameter(new LinearPid(&context, "SAE.VSS", 0x0D, 8, 1.0, 0.0));
+    set->AddParameter(new LinearPid(&context, "SAE.ECT", 0x05, 8, 1.0, -40.0));
 
-  // Normal validation: the bitmaps of both ECUs, then each PID asked for.
-  for (uint32_t i = 0; i < set->GetCount(); ++i) {
-    ObdiiPid* pid = set->GetAt(i);
-    SCOPED_TRACE(pid->GetUniqueId().c_str());
-    pid->SetValidationMode(ObdiiPid::kValidationNormal);
-    ASSERT_EQ(kObdiiSuccess, pid->PrimaryValidate());
-    ASSERT_EQ(1u, pid->GetValidEcuCount());
-    EXPECT_EQ(kEngineEcu, pid->GetValidEcuAddress(0));
-  }
+    // Normal validation: the bitmaps of both ECUs, then each PID asked for.
+    for (uint32_t i = 0; i < set->GetCount(); ++i) {
+        ObdiiPid* pid = set->GetAt(i);
+        SCOPED_TRACE(pid->GetUniqueId().c_str());
+        pid->SetValidationMode(ObdiiPid::kValidationNormal);
+        ASSERT_EQ(kObdiiSuccess, pid->PrimaryValidate());
+        ASSERT_EQ(1u, pid->GetValidEcuCount());
+        EXPECT_EQ(kEngineEcu, pid->GetValidEcuAddress(0));
+    }
 
-  gVehicle = &vehicle;
-  gFrames.clear();
-  SetObdiiCallback(*context.GetEventCallbacks(), ObdiiEventCallbacks::kNotifyLogging, &OnLogging);
-  context.SetScanMode(CreateObdiiScanMode(&context, ObdiiScanMode::kLoggingModeSinglePid));
-  StringArray ids;
-  for (const char* id : {"SAE.RPM", "SAE.VSS", "SAE.ECT"}) ids.Add(BaseString(id));
-  ASSERT_EQ(kObdiiSuccess, context.GetScanMode()->Start(ids));
-  elm.ClearCommands();
-  for (int step = 0; step < 200000; ++step) {
-    if (gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended)) break;
-    context.GetScanMode()->Worker();
-  }
-  ASSERT_GE(gFrames.size(), kFrames);
-  EXPECT_EQ(kObdiiSuccess, context.GetScanMode()->Stop());
+    gVehicle = &vehicle;
+    gFrames.clear();
+    SetObdiiCallback(*context.GetEventCallbacks(), ObdiiEventCallbacks::kNotifyLogging, &OnLogging);
+    context.SetScanMode(CreateObdiiScanMode(&context, ObdiiScanMode::kLoggingModeSinglePid));
+    StringArray ids;
+    for (const char* id : {"SAE.RPM", "SAE.VSS", "SAE.ECT"}) ids.Add(BaseString(id));
+    ASSERT_EQ(kObdiiSuccess, context.GetScanMode()->Start(ids));
+    elm.ClearCommands();
+    for (int step = 0; step < 200000; ++step) {
+        if (gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended)) break;
+        context.GetScanMode()->Worker();
+    }
+    ASSERT_GE(gFrames.size(), kFrames);
+    EXPECT_EQ(kObdiiSuccess, context.GetScanMode()->Stop());
 
-  for (size_t k = 0; k < kFrames; ++k) {
-    SCOPED_TRACE(k);
-    const SeenFrame& frame = gFrames[k];
-    EXPECT_TRUE(frame.ended);
-    ASSERT_EQ(3u, frame.values.size());
-    EXPECT_EQ("SAE.RPM", frame.values[0].first);
-    EXPECT_EQ(frame.set.rpm, frame.values[0].second);
-    EXPECT_EQ("SAE.VSS", frame.values[1].first);
-    EXPECT_EQ(frame.set.speed, frame.values[1].second);
-    EXPECT_EQ("SAE.ECT", frame.values[2].first);
-    EXPECT_EQ(frame.set.coolant, frame.values[2].second);
-  }
-  // One request per PID per frame, each with the count of valid ECUs as its answer digit.
-  size_t requests = 0;
-  for (const std::string& line : elm.HeardLines()) {
-    if (line == "010C1" || line == "010D1" || line == "01051") ++requests;
-  }
-  EXPECT_GE(requests, 3 * kFrames);
-  EXPECT_LE(requests, 3 * kFrames + 3);
+    for (size_t k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        const SeenFrame& frame = gFrames[k];
+        EXPECT_TRUE(frame.ended);
+        ASSERT_EQ(3u, frame.values.size());
+        EXPECT_EQ("SAE.RPM", frame.values[0].first);
+        EXPECT_EQ(frame.set.rpm, frame.values[0].second);
+        EXPECT_EQ("SAE.VSS", frame.values[1].first);
+        EXPECT_EQ(frame.set.speed, frame.values[1].second);
+        EXPECT_EQ("SAE.ECT", frame.values[2].first);
+        EXPECT_EQ(frame.set.coolant, frame.values[2].second);
+    }
+    // One request per PID per frame, each with the count of valid ECUs as its answer digit.
+    size_t requests = 0;
+    for (const std::string& line : elm.HeardLines()) {
+        if (line == "010C1" || line == "010D1" || line == "01051") ++requests;
+    }
+    EXPECT_GE(requests, 3 * kFrames);
+    EXPECT_LE(requests, 3 * kFrames + 3);
 
-  context.SetScanMode(nullptr);
-  context.SetInterface(nullptr);
-  driver->CloseConnection();
-  driver.reset();
-  elm.Stop();
-  gVehicle = nullptr;
+    context.SetScanMode(nullptr);
+    context.SetInterface(nullptr);
+    driver->CloseConnection();
+    driver.reset();
+    elm.Stop();
+    gVehicle = nullptr;
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ TEST_F(FacadeTest, EveryRequestWithoutAConnectionGivesItsCode) {
          kObdiiNoVehicleSelected, kObdiiInterfaceNotConnected},
         {"SendJ1979Message", [&](ObdiiInternalAPI& a) { return a.SendJ1979Message(1, 0); },
          kObdiiNoVehicleSelected, kObdiiInterfaceNotConnected},
-        {"ReadVin", [&](ObdiiInternalAPI& a) { return a.ReadVin(&text); },
-         kObdiiNoVehicleSelected, kObdiiInterfaceNotConnected},
+        {"ReadVin", [&](ObdiiInternalAPI& a) { return a.ReadVin(&text); }, kObdiiNoVehicleSelected,
+         kObdiiInterfaceNotConnected},
         {"ReadModuleInfo", [&](ObdiiInternalAPI& a) { return a.ReadModuleInfo(); },
          kObdiiNoVehicleSelected, kObdiiInterfaceNotConnected},
         {"ReadMonitorStatus", [&](ObdiiInternalAPI& a) { return a.ReadMonitorStatus(&monitors); },
@@ -182,8 +182,8 @@ TEST_F(FacadeTest, EveryRequestWithoutAConnectionGivesItsCode) {
              return a.GetDiagnosticSystemList(&x, &y);
          },
          kObdiiNoVehicleSelected, kObdiiSuccess},
-        {"CloseConnection", [&](ObdiiInternalAPI& a) { return a.CloseConnection(); },
-         kObdiiSuccess, kObdiiSuccess},
+        {"CloseConnection", [&](ObdiiInternalAPI& a) { return a.CloseConnection(); }, kObdiiSuccess,
+         kObdiiSuccess},
         {"ObdiiWorker", [&](ObdiiInternalAPI& a) { return a.ObdiiWorker(); }, kObdiiSuccess,
          kObdiiSuccess},
     };
@@ -375,9 +375,8 @@ TEST_F(FacadeDatabaseTest, SelectionListsKeyLookupAndVehicleLoadsOverTwoFiles) {
 
     StringArray years, makes, models, types;
     years.Add("stale");
-    ASSERT_EQ(kObdiiSuccess,
-              api_.GetVehicleSelectionLists("2004", "Zeta", "Mk2", "", &years, &makes, &models,
-                                            &types));
+    ASSERT_EQ(kObdiiSuccess, api_.GetVehicleSelectionLists("2004", "Zeta", "Mk2", "", &years,
+                                                           &makes, &models, &types));
     EXPECT_EQ((std::vector<std::string>{"1999", "2004"}), Texts(years));
     EXPECT_EQ((std::vector<std::string>{"alpha", "Beta", "Zeta"}), Texts(makes));
     EXPECT_EQ((std::vector<std::string>{"Mk2"}), Texts(models));
@@ -554,13 +553,13 @@ TEST_F(FacadeValidationTest, FailedPrimaryValidationLeavesTheSecondaryPhase) {
     LogCapture log(3);
     ASSERT_EQ(kObdiiSuccess, api_.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
     // T.A fails and is removed, so T.B takes its index 0.
-    EXPECT_EQ((std::vector<std::pair<std::string, double>>{
-                  {"T.A", 0.0}, {"T.B", 0.0}, {"T.C", 45.0}, {"T.B", 90.0}, {"T.C", 95.0},
-                  {"", 100.0}}),
-              ProgressSeen());
+    EXPECT_EQ(
+        (std::vector<std::pair<std::string, double>>{
+            {"T.A", 0.0}, {"T.B", 0.0}, {"T.C", 45.0}, {"T.B", 90.0}, {"T.C", 95.0}, {"", 100.0}}),
+        ProgressSeen());
     EXPECT_TRUE(log.Contains("Performing primary validation for PID: T.A"));
-    EXPECT_TRUE(log.Contains(
-        "Primary validation failed, removing PID from secondary validation list!"));
+    EXPECT_TRUE(
+        log.Contains("Primary validation failed, removing PID from secondary validation list!"));
     EXPECT_FALSE(log.Contains("Performing secondary validation for PID: T.A"));
     EXPECT_TRUE(log.Contains("Performing secondary validation for PID: T.B"));
     EXPECT_TRUE(log.Contains("PID: T.C is supported!"));
@@ -577,9 +576,9 @@ TEST_F(FacadeValidationTest, CancelAtTheFirstPidStillReportsTheEnd) {
     gProgressAnswer = 0;
     EXPECT_EQ(kObdiiSuccess, api_.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
     // Each phase ends at its first report; nothing was validated.
-    EXPECT_EQ((std::vector<std::pair<std::string, double>>{
-                  {"T.A", 0.0}, {"T.A", 90.0}, {"", 100.0}}),
-              ProgressSeen());
+    EXPECT_EQ(
+        (std::vector<std::pair<std::string, double>>{{"T.A", 0.0}, {"T.A", 90.0}, {"", 100.0}}),
+        ProgressSeen());
     ObdiiPidInfo info;
     ASSERT_EQ(kObdiiSuccess, api_.GetParameterInfo("T.B", &info));
     EXPECT_EQ(0u, info.Supported);

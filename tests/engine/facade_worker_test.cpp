@@ -116,7 +116,7 @@ using StateList = std::vector<std::pair<uint32_t, uint32_t>>;
 
 struct LostLinkCase {
     const char* name;
-    int32_t answer;                  // of the GUI to the reconnect question
+    int32_t answer;  // of the GUI to the reconnect question
     ObdiiResultCode adaptorPing;
     ObdiiResultCode reestablish;
     ObdiiResultCode secondVehiclePing;
@@ -126,13 +126,31 @@ struct LostLinkCase {
 };
 
 const LostLinkCase kLostLinkCases[] = {
-    {"Cancelled", 0, kObdiiSuccess, kObdiiSuccess, kObdiiSuccess, {{7, 5}, {4, 0}, {7, 0}}, false,
+    {"Cancelled",
+     0,
+     kObdiiSuccess,
+     kObdiiSuccess,
+     kObdiiSuccess,
+     {{7, 5}, {4, 0}, {7, 0}},
+     false,
      0},
-    {"CancelledWithoutAdaptor", 0, kObdiiInterfaceCommFailure, kObdiiSuccess, kObdiiSuccess,
-     {{7, 4}, {4, 0}, {7, 0}}, false, 0},
+    {"CancelledWithoutAdaptor",
+     0,
+     kObdiiInterfaceCommFailure,
+     kObdiiSuccess,
+     kObdiiSuccess,
+     {{7, 4}, {4, 0}, {7, 0}},
+     false,
+     0},
     {"Reconnected", 1, kObdiiSuccess, kObdiiSuccess, kObdiiSuccess, {{7, 5}, {7, 3}}, true, 1},
-    {"ReconnectFails", 1, kObdiiSuccess, kObdiiInterfaceCommFailure, kObdiiSuccess, {{7, 5}},
-     true, 1},
+    {"ReconnectFails",
+     1,
+     kObdiiSuccess,
+     kObdiiInterfaceCommFailure,
+     kObdiiSuccess,
+     {{7, 5}},
+     true,
+     1},
     {"VehicleStillSilent", 1, kObdiiSuccess, kObdiiSuccess, kObdiiNoResponse, {{7, 5}}, true, 1},
 };
 

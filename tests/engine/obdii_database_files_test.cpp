@@ -69,7 +69,8 @@ std::string DumpDatabase(const std::string& path) {
         if (type != "table") continue;
         const std::string rest = entry.substr(entry.find('|') + 1);
         const std::string table = rest.substr(0, rest.find('|'));
-        PSqlResultSet rows = db.ExecuteQuery(("SELECT * FROM " + table + " ORDER BY rowid;").c_str());
+        PSqlResultSet rows =
+            db.ExecuteQuery(("SELECT * FROM " + table + " ORDER BY rowid;").c_str());
         while (rows.NextRow()) {
             for (int i = 0; i < rows.GetColumnCount(); ++i)
                 dump += std::to_string(rows.GetColumnType(i)) + ":" +
@@ -87,7 +88,8 @@ protected:
             ASSERT_TRUE(storagetest::FileExists(BuiltFile(file)))
                 << BuiltFile(file) << " is missing: build the obdii_databases target";
             std::unique_ptr<ObdiiDatabase> db(new ObdiiDatabase(&context_));
-            ASSERT_TRUE(db->Open(BuiltFile(file).c_str(), GetDefinitionDatabasePassPhrase().c_str()))
+            ASSERT_TRUE(
+                db->Open(BuiltFile(file).c_str(), GetDefinitionDatabasePassPhrase().c_str()))
                 << file;
             db->SetVehicle(&vehicle_);
             databases_.push_back(std::move(db));
@@ -120,8 +122,8 @@ TEST_F(ObdiiDatabaseFilesTest, OnlyOurReaderWithThePassPhraseReadsThem) {
         SCOPED_TRACE(file);
         // SQLite without our page codec sees no database.
         sqlite3* plain = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(BuiltFile(file).c_str(), &plain, SQLITE_OPEN_READONLY,
-                                             nullptr));
+        ASSERT_EQ(SQLITE_OK,
+                  sqlite3_open_v2(BuiltFile(file).c_str(), &plain, SQLITE_OPEN_READONLY, nullptr));
         sqlite3_stmt* statement = nullptr;
         const int rc = sqlite3_prepare_v2(plain, "SELECT count(*) FROM sqlite_master;", -1,
                                           &statement, nullptr);
@@ -132,12 +134,14 @@ TEST_F(ObdiiDatabaseFilesTest, OnlyOurReaderWithThePassPhraseReadsThem) {
         // Nor does the header say what the file is.
         const std::vector<uint8_t> bytes = storagetest::ReadFileBytes(BuiltFile(file));
         ASSERT_GT(bytes.size(), 16u);
-        EXPECT_NE(0, std::string(bytes.begin(), bytes.begin() + 16).compare(0, 15, "SQLite format 3"));
+        EXPECT_NE(0,
+                  std::string(bytes.begin(), bytes.begin() + 16).compare(0, 15, "SQLite format 3"));
 
         ObdiiDatabase wrong(&context_);
         EXPECT_FALSE(wrong.Open(BuiltFile(file).c_str(), "wrong"));
         ObdiiDatabase right(&context_);
-        EXPECT_TRUE(right.Open(BuiltFile(file).c_str(), DefaultDefinitionDatabasePassPhrase().c_str()));
+        EXPECT_TRUE(
+            right.Open(BuiltFile(file).c_str(), DefaultDefinitionDatabasePassPhrase().c_str()));
         EXPECT_TRUE(right.TableExists("_OBDII_MASTER_LIST_"));
     }
 
@@ -160,24 +164,48 @@ TEST_F(ObdiiDatabaseFilesTest, HoldEveryTableAndColumnTheQueriesRead) {
         const char* table;
         std::vector<std::string> columns;
     } expected[] = {
-        {core, "_VEHICLE_MASTER_LIST_",
+        {core,
+         "_VEHICLE_MASTER_LIST_",
          {"OBDII_KEY", "YEAR", "MAKE", "MODEL", "TYPE", "VEHICLE_VARS", "ECU_VARIANT",
           "DIAGNOSTIC_SYSTEMS"}},
-        {core, "_DIAGNOSTIC_SYSTEM_MASTER_LIST_",
+        {core,
+         "_DIAGNOSTIC_SYSTEM_MASTER_LIST_",
          {"SYSTEM_ID", "COMMENT", "SYSTEM_NAME", "MANUFACTURER_NAME", "SYSTEM_PRIORITY",
-          "TARGET_ADDRESS", "RESPONSE_ADDRESS", "PROTOCOL", "FILTERS", "MODULE_NAMES",
-          "SCAN_MODES", "PARAMETERS", "DTC_DESCRIPTIONS", "READ_DTC_MODES", "PENDING_DTC_MODES",
+          "TARGET_ADDRESS", "RESPONSE_ADDRESS", "PROTOCOL", "FILTERS", "MODULE_NAMES", "SCAN_MODES",
+          "PARAMETERS", "DTC_DESCRIPTIONS", "READ_DTC_MODES", "PENDING_DTC_MODES",
           "CLEAR_DTC_MODES", "ECU_INFO_MODES", "ECU_PING", "DIAGNOSTIC_SESSION"}},
         {core, "_DTC_MASTER_LIST_", {"TABLE_NAME", "MANUFACTURER_NAME"}},
         {core, "SAE_J2012_TROUBLE_CODES", {"DTC", "DESCRIPTION", "MANUFACTURER"}},
         {core, "SAE_J1979_MODULE_NAMES", {"RANGE_START", "RANGE_END", "NAME"}},
-        {parameters, "SAE_J1979_PARAMETERS",
-         {"TYPE", "DATA_ID", "UNIQUE_ID", "NAME", "DESCRIPTION", "CATEGORY", "OBDII_TYPE",
-          "PARAMETER_ID", "PID_LENGTH", "START_BYTE", "START_BIT", "BIT_LENGTH", "DATA_TYPE",
-          "ENGLISH_UNITS", "METRIC_UNITS", "ENGLISH_PRECISION", "METRIC_PRECISION", "PRIORITY",
-          "PRESCAN_SCRIPT", "POSTSCAN_SCRIPT", "PRIMARY_VALIDATE_SCRIPT",
-          "SECONDARY_VALIDATE_SCRIPT", "CONVERSION_SCRIPT", "ECU_VARIANT", "ENUM_VALUES"}},
-        {databases_[2].get(), "SAE_J1979_INFO_TYPES",
+        {parameters,
+         "SAE_J1979_PARAMETERS",
+         {"TYPE",
+          "DATA_ID",
+          "UNIQUE_ID",
+          "NAME",
+          "DESCRIPTION",
+          "CATEGORY",
+          "OBDII_TYPE",
+          "PARAMETER_ID",
+          "PID_LENGTH",
+          "START_BYTE",
+          "START_BIT",
+          "BIT_LENGTH",
+          "DATA_TYPE",
+          "ENGLISH_UNITS",
+          "METRIC_UNITS",
+          "ENGLISH_PRECISION",
+          "METRIC_PRECISION",
+          "PRIORITY",
+          "PRESCAN_SCRIPT",
+          "POSTSCAN_SCRIPT",
+          "PRIMARY_VALIDATE_SCRIPT",
+          "SECONDARY_VALIDATE_SCRIPT",
+          "CONVERSION_SCRIPT",
+          "ECU_VARIANT",
+          "ENUM_VALUES"}},
+        {databases_[2].get(),
+         "SAE_J1979_INFO_TYPES",
          {"INFO_TYPE", "NAME", "TITLE", "COUNT_BYTE", "DATA_FORM", "ITEM_LENGTH", "ITEM_COUNT"}},
     };
     for (const Expected& e : expected) {
@@ -201,7 +229,8 @@ TEST_F(ObdiiDatabaseFilesTest, HoldEveryTableAndColumnTheQueriesRead) {
 }
 
 TEST_F(ObdiiDatabaseFilesTest, GenericVehicleSelectsTheSaeSystemFromAnyKey) {
-    vehicle_.SetVehicle("2006", "Any", "Car", "", "NO_OBDII_KEY", ObdiiDatabase::kVehicleFlagGeneric);
+    vehicle_.SetVehicle("2006", "Any", "Car", "", "NO_OBDII_KEY",
+                        ObdiiDatabase::kVehicleFlagGeneric);
     for (auto& db : databases_) {
         EXPECT_TRUE(db->LoadDiagnosticSystems());
         EXPECT_TRUE(db->LoadVehicleInformation());
@@ -250,8 +279,8 @@ TEST_F(ObdiiDatabaseFilesTest, TroubleCodeTitlesAndModuleNamesComeFromTheSources
         EXPECT_STREQ("SAE", manufacturer.c_str());
     }
     BaseString description, manufacturer;
-    EXPECT_FALSE(core->LookupTroubleCode("P1000", "SAE_J2012_TROUBLE_CODES", &description,
-                                         &manufacturer));
+    EXPECT_FALSE(
+        core->LookupTroubleCode("P1000", "SAE_J2012_TROUBLE_CODES", &description, &manufacturer));
     EXPECT_EQ(1u, core->GetTroubleCodeManufacturers().Count());
     StringArray makers, descriptions, rowMakers;
     makers.Add("sae");
@@ -265,12 +294,17 @@ TEST_F(ObdiiDatabaseFilesTest, TroubleCodeTitlesAndModuleNamesComeFromTheSources
         bool found;
         const char* name;
     } cases[] = {
-        {0x10, true, "Engine control module"},      {0x17, true, "Engine control module"},
-        {0x18, true, "Transmission control module"}, {0x7DF, false, ""},
-        {0x7E0, true, "Engine control module"},      {0x7E1, true, "Transmission control module"},
+        {0x10, true, "Engine control module"},
+        {0x17, true, "Engine control module"},
+        {0x18, true, "Transmission control module"},
+        {0x7DF, false, ""},
+        {0x7E0, true, "Engine control module"},
+        {0x7E1, true, "Transmission control module"},
         {0x7E7, true, "Emission-related control module"},
-        {0x7E8, true, "Engine control module"},      {0x7E9, true, "Transmission control module"},
-        {0x7EF, true, "Emission-related control module"}, {0x7F0, false, ""},
+        {0x7E8, true, "Engine control module"},
+        {0x7E9, true, "Transmission control module"},
+        {0x7EF, true, "Emission-related control module"},
+        {0x7F0, false, ""},
     };
     for (const Case& c : cases) {
         BaseString name;
@@ -309,8 +343,8 @@ TEST(ObdiiDatabaseGeneratorTest, RefusesBadSourcesAndKeepsTheOldFiles) {
     const std::string sourceFolder = sources.Path("").substr(0, sources.Path("").size() - 1);
     const std::string copy = "cp '" + SourceFolder() + "'/*.tsv '" + sourceFolder + "'";
     ASSERT_EQ(0, std::system(copy.c_str()));
-    const std::string run = "'" + Generator() + "' '" + sourceFolder + "' '" + outputFolder +
-                            "' 2>/dev/null";
+    const std::string run =
+        "'" + Generator() + "' '" + sourceFolder + "' '" + outputFolder + "' 2>/dev/null";
     ASSERT_EQ(0, std::system(run.c_str()));
     const std::vector<uint8_t> before = storagetest::ReadFileBytes(output.Path("pobdii.001"));
 

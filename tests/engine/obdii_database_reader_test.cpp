@@ -177,7 +177,8 @@ const char kVehicles[] =
     "'');";
 
 TEST_F(ObdiiDatabaseReaderTest, SelectionListsAreSortedDistinctAndWithoutEmptyValues) {
-    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("v", std::string(kMaster) + kVehicles));
+    std::unique_ptr<ObdiiDatabase> db =
+        OpenDatabase(MakeDatabase("v", std::string(kMaster) + kVehicles));
     ASSERT_TRUE(db);
     EXPECT_EQ((std::vector<std::string>{"1999", "2004", "2010"}), Texts(db->GetYearList()));
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Zeta"}), Texts(db->GetMakeList("2004")));
@@ -218,8 +219,10 @@ TEST_F(ObdiiDatabaseReaderTest, KeyLookupGoesOnToTheFileThatHasTheVehicle) {
         "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, YEAR TEXT, MAKE TEXT, MODEL TEXT, "
         "TYPE TEXT, VEHICLE_VARS TEXT, DIAGNOSTIC_SYSTEMS TEXT);"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('SECOND', '2012', 'Beta', 'B', 'Van', '', '');";
-    std::unique_ptr<ObdiiDatabase> first = OpenDatabase(MakeDatabase("first", std::string(kMaster) + kVehicles));
-    std::unique_ptr<ObdiiDatabase> second = OpenDatabase(MakeDatabase("second", std::string(kMaster) + kOther));
+    std::unique_ptr<ObdiiDatabase> first =
+        OpenDatabase(MakeDatabase("first", std::string(kMaster) + kVehicles));
+    std::unique_ptr<ObdiiDatabase> second =
+        OpenDatabase(MakeDatabase("second", std::string(kMaster) + kOther));
     std::unique_ptr<ObdiiDatabase> none = OpenDatabase(MakeDatabase("none", kMaster));
     ASSERT_TRUE(first && second && none);
 
@@ -227,8 +230,8 @@ TEST_F(ObdiiDatabaseReaderTest, KeyLookupGoesOnToTheFileThatHasTheVehicle) {
     EXPECT_EQ(kObdiiNotFound, first->GetObdiiKeyForVehicle("2012", "Beta", "B", "Van", &key));
     EXPECT_STREQ("untouched", key.c_str());
     EXPECT_EQ(kObdiiNotFound, none->GetObdiiKeyForVehicle("2012", "Beta", "B", "Van", &key));
-    EXPECT_EQ(kObdiiSuccess, FindKey({none.get(), first.get(), second.get()}, "2012", "Beta", "B",
-                                     "Van", &key));
+    EXPECT_EQ(kObdiiSuccess,
+              FindKey({none.get(), first.get(), second.get()}, "2012", "Beta", "B", "Van", &key));
     EXPECT_STREQ("SECOND", key.c_str());
 
     key = "untouched";
@@ -255,10 +258,9 @@ TEST_F(ObdiiDatabaseReaderTest, VehicleQueryAddsGenericRowsAndEscapesTheKey) {
     EXPECT_STREQ("SELECT * FROM _VEHICLE_MASTER_LIST_ WHERE (OBDII_KEY = 'O''K');",
                  db->BuildVehicleQuery().c_str());
     vehicle_.SetVehicle("2004", "Zeta", "Mk2", "Coupe", "K1", 0x3);
-    EXPECT_STREQ(
-        "SELECT * FROM _VEHICLE_MASTER_LIST_ WHERE (OBDII_KEY = 'K1' OR OBDII_KEY = "
-        "'OBDII_GENERIC');",
-        db->BuildVehicleQuery().c_str());
+    EXPECT_STREQ("SELECT * FROM _VEHICLE_MASTER_LIST_ WHERE (OBDII_KEY = 'K1' OR OBDII_KEY = "
+                 "'OBDII_GENERIC');",
+                 db->BuildVehicleQuery().c_str());
 }
 
 TEST_F(ObdiiDatabaseReaderTest, VehicleVariablesAndEcuVariantsAccumulateOverTheRows) {
@@ -268,7 +270,8 @@ TEST_F(ObdiiDatabaseReaderTest, VehicleVariablesAndEcuVariantsAccumulateOverTheR
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', 'ENGINE=V8|FORMULA=a=b', 'V8,,MT', '');"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', 'NO_OBDII_MODE_09=1', '', '');"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('BAD', 'GOOD=1|EMPTY=', '', '');";
-    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("vars", std::string(kMaster) + kRows));
+    std::unique_ptr<ObdiiDatabase> db =
+        OpenDatabase(MakeDatabase("vars", std::string(kMaster) + kRows));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 1);
     EXPECT_TRUE(db->LoadVehicleInformation());
@@ -294,12 +297,12 @@ TEST_F(ObdiiDatabaseReaderTest, VehicleVariablesAndEcuVariantsAccumulateOverTheR
 }
 
 TEST_F(ObdiiDatabaseReaderTest, MissingEcuVariantColumnSelectsTheVehicleWithoutVariants) {
-    const char kRows[] =
-        "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS TEXT, "
-        "DIAGNOSTIC_SYSTEMS TEXT);"
-        "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', 'A=1', '');"
-        "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', 'B=2', '');";
-    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("novar", std::string(kMaster) + kRows));
+    const char kRows[] = "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS TEXT, "
+                         "DIAGNOSTIC_SYSTEMS TEXT);"
+                         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', 'A=1', '');"
+                         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', 'B=2', '');";
+    std::unique_ptr<ObdiiDatabase> db =
+        OpenDatabase(MakeDatabase("novar", std::string(kMaster) + kRows));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 1);
     LogLines log;
@@ -312,13 +315,13 @@ TEST_F(ObdiiDatabaseReaderTest, MissingEcuVariantColumnSelectsTheVehicleWithoutV
 }
 
 TEST_F(ObdiiDatabaseReaderTest, LoadsEveryFieldOfADiagnosticSystemRow) {
-    const std::string sql = std::string(kMaster) +
-                            "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS TEXT, "
-                            "DIAGNOSTIC_SYSTEMS TEXT);"
-                            "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '', 'S5,,S1');"
-                            "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', '', 'S3');" +
-                            kSystemColumns + SystemRow("S5", 5) + SystemRow("S1", 1, "Erstes") +
-                            SystemRow("S3", 3);
+    const std::string sql =
+        std::string(kMaster) +
+        "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS TEXT, "
+        "DIAGNOSTIC_SYSTEMS TEXT);"
+        "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '', 'S5,,S1');"
+        "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', '', 'S3');" +
+        kSystemColumns + SystemRow("S5", 5) + SystemRow("S1", 1, "Erstes") + SystemRow("S3", 3);
     std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("sys", sql));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 1);
@@ -380,7 +383,8 @@ TEST_F(ObdiiDatabaseReaderTest, BadSystemRowsFailTheLoad) {
     EXPECT_FALSE(db->LoadDiagnosticSystems());
     ASSERT_EQ(1u, vehicle_.GetDiagnosticSystemCount());  // the first S1 stays, S2 is not reached
     EXPECT_EQ(1u, vehicle_.GetDiagnosticSystem(0)->GetPriority());
-    EXPECT_TRUE(log.Has("ERROR: DIAGNOSTIC SYSTEM 'S1' IS NOT UNIQUE! PLEASE NOTIFY TECH SUPPORT!"));
+    EXPECT_TRUE(
+        log.Has("ERROR: DIAGNOSTIC SYSTEM 'S1' IS NOT UNIQUE! PLEASE NOTIFY TECH SUPPORT!"));
 
     // A missing column (here ECU_PING) keeps the system out.
     const std::string missing =
@@ -423,11 +427,9 @@ TEST_F(ObdiiDatabaseReaderTest, TranslatedColumnsFallBackToThePlainColumn) {
         const char* first;
         const char* second;
     } cases[] = {
-        {"EN", "Name S1", "Name S2"},
-        {"en", "Name S1", "Name S2"},
-        {"DE", "Erstes", "Name S2"},  // S2's SYSTEM_NAME_DE is NULL
-        {"de", "Erstes", "Name S2"},
-        {"ES", "Name S1", "Name S2"},  // no SYSTEM_NAME_ES column
+        {"EN", "Name S1", "Name S2"}, {"en", "Name S1", "Name S2"},
+        {"DE", "Erstes", "Name S2"},                                 // S2's SYSTEM_NAME_DE is NULL
+        {"de", "Erstes", "Name S2"},  {"ES", "Name S1", "Name S2"},  // no SYSTEM_NAME_ES column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -488,7 +490,8 @@ const char kTroubleCodes[] =
 
 TEST_F(ObdiiDatabaseReaderTest, LooksTroubleCodesUpByTableAndByManufacturer) {
     LogLines log;
-    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("dtc", std::string(kMaster) + kTroubleCodes));
+    std::unique_ptr<ObdiiDatabase> db =
+        OpenDatabase(MakeDatabase("dtc", std::string(kMaster) + kTroubleCodes));
     ASSERT_TRUE(db);
     EXPECT_TRUE(log.Has("Loaded information about 2 trouble code tables.\n"));
     EXPECT_EQ((std::vector<std::string>{"SAE", "Maker"}), Texts(db->GetTroubleCodeManufacturers()));
@@ -533,7 +536,8 @@ TEST_F(ObdiiDatabaseReaderTest, LooksTroubleCodesUpByTableAndByManufacturer) {
     manufacturers.Add("sae");
     descriptions.Add("kept");
     rowMakers.Add("kept");
-    EXPECT_TRUE(db->LookupTroubleCodeByManufacturers("P0301", manufacturers, &descriptions, &rowMakers));
+    EXPECT_TRUE(
+        db->LookupTroubleCodeByManufacturers("P0301", manufacturers, &descriptions, &rowMakers));
     EXPECT_EQ((std::vector<std::string>{"kept", "Maker text one", "Maker text two",
                                         "Cylinder 1 Misfire Detected"}),
               Texts(descriptions));
@@ -548,7 +552,8 @@ TEST_F(ObdiiDatabaseReaderTest, LooksTroubleCodesUpByTableAndByManufacturer) {
 }
 
 TEST_F(ObdiiDatabaseReaderTest, ModuleNameRangesAreInclusive) {
-    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("mod", std::string(kMaster) + kTroubleCodes));
+    std::unique_ptr<ObdiiDatabase> db =
+        OpenDatabase(MakeDatabase("mod", std::string(kMaster) + kTroubleCodes));
     ASSERT_TRUE(db);
     StringArray tables;
     tables.Add("NO_SUCH_TABLE");
@@ -559,8 +564,8 @@ TEST_F(ObdiiDatabaseReaderTest, ModuleNameRangesAreInclusive) {
         const char* language;
         const char* name;
     } cases[] = {
-        {0x7DF, "EN", "Anything"}, {0x7E0, "EN", "Engine"}, {0x7E3, "EN", "Engine"},
-        {0x7E7, "EN", "Engine"},   {0x7E7, "DE", "Motor"},  {0x7E8, "EN", "Answers"},
+        {0x7DF, "EN", "Anything"}, {0x7E0, "EN", "Engine"},   {0x7E3, "EN", "Engine"},
+        {0x7E7, "EN", "Engine"},   {0x7E7, "DE", "Motor"},    {0x7E8, "EN", "Answers"},
         {0x7EF, "DE", "Answers"},  {0x7F0, "EN", "Anything"},
     };
     for (const Case& c : cases) {
@@ -606,9 +611,9 @@ TEST(ObdiiDatabaseTextTest, ListsNumbersAndQuotes) {
         uint32_t base;
         uint32_t value;
     } numbers[] = {
-        {"7E0", 16, 0x7E0},  {"  7e8", 16, 0x7E8}, {"FFFFFFFF", 16, 0xFFFFFFFF},
-        {"12G4", 16, 0x12},  {"", 16, 0},          {"xyz", 10, 0},
-        {"2024", 10, 2024},  {"12AB", 10, 12},     {"-5", 10, 0},
+        {"7E0", 16, 0x7E0}, {"  7e8", 16, 0x7E8}, {"FFFFFFFF", 16, 0xFFFFFFFF},
+        {"12G4", 16, 0x12}, {"", 16, 0},          {"xyz", 10, 0},
+        {"2024", 10, 2024}, {"12AB", 10, 12},     {"-5", 10, 0},
     };
     for (const Number& n : numbers) {
         SCOPED_TRACE(n.text);

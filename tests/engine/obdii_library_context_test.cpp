@@ -219,8 +219,7 @@ TEST_F(WithHost, TheFirstFailingStepGivesFiftyAndWhatWasCreatedStays) {
         host.calls.clear();
         context.DestroyScriptRuntimes();
         std::vector<std::string> expected;
-        for (int i : survivors[failAt - 1])
-            expected.push_back(destroyed[i]);
+        for (int i : survivors[failAt - 1]) expected.push_back(destroyed[i]);
         EXPECT_EQ(expected, host.calls) << failAt;
     }
 }

@@ -19,9 +19,7 @@
 namespace {
 
 int64_t gNow = 0;
-int64_t FakeNow() {
-    return gNow;
-}
+int64_t FakeNow() { return gNow; }
 const ClockSource kFakeClock = {nullptr, &FakeNow};
 
 // Compiles every text except "bad ..." and records what it compiled and released.
@@ -169,8 +167,15 @@ const ScaleCase kScaleCases[] = {
     {"SNM 0xFF", ObdiiPid::kDataTypeSnm, {0xFF}, 8, 0, 0, 1, -1.0, ""},
     {"UNM two bytes", ObdiiPid::kDataTypeUnm, {0xF8, 0x1A}, 16, 0, 0, 1, 6904.0, ""},
     {"SNM 12 bits", ObdiiPid::kDataTypeSnm, {0x00, 0x08}, 12, 0, 0, 1, -2048.0, ""},
-    {"UNM 8 bytes", ObdiiPid::kDataTypeUnm, {0, 0, 0, 0, 0, 0, 0, 1}, 64, 0, 0, 1,
-     72057594037927936.0, ""},
+    {"UNM 8 bytes",
+     ObdiiPid::kDataTypeUnm,
+     {0, 0, 0, 0, 0, 0, 0, 1},
+     64,
+     0,
+     0,
+     1,
+     72057594037927936.0,
+     ""},
     {"ASCII", ObdiiPid::kDataTypeAscii, {0x41, 0x42}, 16, 0, 0, 2, 0.0, "AB"},
     {"ENM listed", ObdiiPid::kDataTypeEnm, {0x01}, 8, 1, 0, 2, 0.0, "On"},
     {"ENM unknown", ObdiiPid::kDataTypeEnm, {0x02}, 8, 1, 0, 2, 0.0, "Unknown ENM Value"},
@@ -435,8 +440,8 @@ TEST_F(PidModelTest, ScanOnceRunsThePipelineAndTimesOutWith1) {
     EXPECT_EQ(1, pid.preScans);
 
     // A post-scan that never gets its response: called again until the response time-out.
-    ASSERT_EQ(kObdiiSuccess, context_->GetOptions()->SetOptionValue(ObdiiOptions::kResponseTimeout,
-                                                                      100));
+    ASSERT_EQ(kObdiiSuccess,
+              context_->GetOptions()->SetOptionValue(ObdiiOptions::kResponseTimeout, 100));
     CountingPid waiting(context_);
     waiting.SetScriptText(ObdiiScriptPid::kPostScanScript, "wait");
     gRuns.clear();
@@ -528,10 +533,9 @@ TEST(ThermocoupleTest, TypeKInversePolynomialAndItsRanges) {
     // Reference points of the type K table: -200, 100, 500 and 1000 degrees. The table's mV
     // are rounded to 1 uV, which at -200 degrees (16 uV per degree) is worth 0.07 degrees.
     const Case cases[] = {
-        {0.0, 0.0, 0.0},       {4.096, 100.0, 0.06},  {20.644, 500.0, 0.06},
-        {41.276, 1000.0, 0.06}, {-5.891, -200.0, 0.1}, {-1.0, -25.8, 0.1},
-        {54.886, -9999.9, 0.0}, {60.0, -9999.9, 0.0},  {-5.9, -9999.9, 0.0},
-        {NAN, -9999.9, 0.0},
+        {0.0, 0.0, 0.0},       {4.096, 100.0, 0.06}, {20.644, 500.0, 0.06},  {41.276, 1000.0, 0.06},
+        {-5.891, -200.0, 0.1}, {-1.0, -25.8, 0.1},   {54.886, -9999.9, 0.0}, {60.0, -9999.9, 0.0},
+        {-5.9, -9999.9, 0.0},  {NAN, -9999.9, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.millivolts);
@@ -546,11 +550,16 @@ TEST(PidInfoTest, TextsAreCutToTheFieldWithoutSplittingACharacter) {
     const std::string longName(200, 'n');
     ObdiiCopyPidInfoText(info.Name, ObdiiPidInfo::kNameSize, longName.c_str());
     EXPECT_EQ(std::string(127, 'n'), info.Name);
-    ObdiiCopyPidInfoText(info.EnglishUnits, ObdiiPidInfo::kUnitsSize, "\xC2\xB0" "F");
-    EXPECT_STREQ("\xC2\xB0" "F", info.EnglishUnits);
+    ObdiiCopyPidInfoText(info.EnglishUnits, ObdiiPidInfo::kUnitsSize,
+                         "\xC2\xB0"
+                         "F");
+    EXPECT_STREQ("\xC2\xB0"
+                 "F",
+                 info.EnglishUnits);
     // 14 ASCII bytes then a two-byte character: the character does not fit in 15 bytes.
     ObdiiCopyPidInfoText(info.MetricUnits, ObdiiPidInfo::kUnitsSize,
-                         "abcdefghijklmn\xC2\xB0" "C");
+                         "abcdefghijklmn\xC2\xB0"
+                         "C");
     EXPECT_STREQ("abcdefghijklmn", info.MetricUnits);
     ObdiiCopyPidInfoText(info.Category, ObdiiPidInfo::kCategorySize, nullptr);
     EXPECT_STREQ("", info.Category);

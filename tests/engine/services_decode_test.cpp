@@ -26,11 +26,17 @@ TEST(ServicesDecode, EmissionsCodesByBusType) {
         std::vector<uint8_t> data;
         std::vector<const char*> codes;
     } cases[] = {
-        {"three to a message, zeros skipped", false, {0x43, 0x01, 0x43, 0x00, 0x00, 0x00, 0x00},
+        {"three to a message, zeros skipped",
+         false,
+         {0x43, 0x01, 0x43, 0x00, 0x00, 0x00, 0x00},
          {"P0143"}},
-        {"three codes", false, {0x43, 0x01, 0x43, 0xC1, 0x00, 0x81, 0x23},
+        {"three codes",
+         false,
+         {0x43, 0x01, 0x43, 0xC1, 0x00, 0x81, 0x23},
          {"P0143", "U0100", "B0123"}},
-        {"ISO 15765 count and codes", true, {0x43, 0x02, 0x01, 0x43, 0xC1, 0x00},
+        {"ISO 15765 count and codes",
+         true,
+         {0x43, 0x02, 0x01, 0x43, 0xC1, 0x00},
          {"P0143", "U0100"}},
         {"ISO 15765 no codes", true, {0x43, 0x00}, {}},
         // A count beyond the answer reads zero codes, which are skipped.
@@ -78,10 +84,9 @@ TEST(ServicesDecode, OxygenSensorNumbers) {
         bool valid;
         uint8_t mask;
     } mode05[] = {
-        {1, 1, 0, true, 0x01}, {1, 4, 0, true, 0x08}, {2, 1, 0, true, 0x10},
-        {2, 4, 0, true, 0x80}, {3, 1, 0, false, 0},   {1, 5, 0, false, 0},
-        {0, 1, 0, false, 0},   {1, 1, 1, true, 0x01}, {1, 2, 1, true, 0x02},
-        {3, 2, 1, true, 0x20}, {4, 2, 1, true, 0x80}, {1, 3, 1, false, 0},
+        {1, 1, 0, true, 0x01}, {1, 4, 0, true, 0x08}, {2, 1, 0, true, 0x10}, {2, 4, 0, true, 0x80},
+        {3, 1, 0, false, 0},   {1, 5, 0, false, 0},   {0, 1, 0, false, 0},   {1, 1, 1, true, 0x01},
+        {1, 2, 1, true, 0x02}, {3, 2, 1, true, 0x20}, {4, 2, 1, true, 0x80}, {1, 3, 1, false, 0},
         {5, 1, 1, false, 0},
     };
     for (const Case& c : mode05) {

@@ -67,8 +67,7 @@ TEST(ObdiiVehicle, SystemsFollowPriorityAndIdsMatchExactly) {
     // A priority stored as -1 reads as the largest unsigned number.
     vehicle.AddDiagnosticSystem(System(&context, "NEGATIVE", static_cast<uint32_t>(-1)));
     vehicle.AddDiagnosticSystem(System(&context, "ZERO", 0));
-    EXPECT_EQ((std::vector<std::string>{"ZERO", "ONE", "THREE", "FIVE", "NEGATIVE"}),
-              Ids(vehicle));
+    EXPECT_EQ((std::vector<std::string>{"ZERO", "ONE", "THREE", "FIVE", "NEGATIVE"}), Ids(vehicle));
     EXPECT_EQ(nullptr, vehicle.GetDiagnosticSystem(5));
 
     ASSERT_NE(nullptr, vehicle.FindDiagnosticSystem("THREE"));

@@ -91,8 +91,7 @@ TEST_F(FacadeConnectionTest, RawMessagesOnCan) {
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ("01", requests[0].substr(0, 2));
     EXPECT_LE(requests[0].size(), 3u);  // perhaps the response-count digit
-    EXPECT_TRUE(sim_.elm->HeaderText().find("7DF") != std::string::npos)
-        << sim_.elm->HeaderText();
+    EXPECT_TRUE(sim_.elm->HeaderText().find("7DF") != std::string::npos) << sim_.elm->HeaderText();
 
     sim_.elm->ClearCommands();
     ASSERT_EQ(kObdiiSuccess, api_.SendJ1979Message(0x01, 0x0D));

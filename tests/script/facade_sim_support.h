@@ -72,10 +72,14 @@ inline ObdiiResultCode LoadDefinitionDatabases(ObdiiInternalAPI* api) {
 // The options the shell sets before every connection, at its defaults.
 inline ObdiiResultCode SetConnectionOptions(ObdiiInternalAPI* api) {
     const std::pair<uint32_t, double> options[] = {
-        {ObdiiOptions::kKeepAliveInterval, 2500}, {ObdiiOptions::kT16DestinationAddress, 34},
-        {ObdiiOptions::kPriority2FrameWaitCount, 10}, {ObdiiOptions::kPriority3FrameWaitCount, 5},
-        {ObdiiOptions::kPrimaryEcuAddress, 0},     {ObdiiOptions::kResponseTimeout, 300},
-        {ObdiiOptions::kDisableMode09, 0},         {ObdiiOptions::kWorkerTimeout, 10},
+        {ObdiiOptions::kKeepAliveInterval, 2500},
+        {ObdiiOptions::kT16DestinationAddress, 34},
+        {ObdiiOptions::kPriority2FrameWaitCount, 10},
+        {ObdiiOptions::kPriority3FrameWaitCount, 5},
+        {ObdiiOptions::kPrimaryEcuAddress, 0},
+        {ObdiiOptions::kResponseTimeout, 300},
+        {ObdiiOptions::kDisableMode09, 0},
+        {ObdiiOptions::kWorkerTimeout, 10},
     };
     for (const auto& option : options) {
         const ObdiiResultCode result = api->SetOption(option.first, option.second);

@@ -68,7 +68,8 @@ std::vector<Row> ReadSource(const std::string& name) {
 
 class Evaluator {
 public:
-    Evaluator(const std::string& text, const Bytes& data, double x) : text_(text), data_(data), x_(x) {}
+    Evaluator(const std::string& text, const Bytes& data, double x)
+        : text_(text), data_(data), x_(x) {}
 
     double Run() {
         const double value = And();
@@ -90,12 +91,14 @@ private:
     }
     double And() {
         double v = Shift();
-        while (Take("&")) v = static_cast<double>(static_cast<int64_t>(v) & static_cast<int64_t>(Shift()));
+        while (Take("&"))
+            v = static_cast<double>(static_cast<int64_t>(v) & static_cast<int64_t>(Shift()));
         return v;
     }
     double Shift() {
         double v = Sum();
-        while (Take(">>")) v = static_cast<double>(static_cast<int64_t>(v) >> static_cast<int64_t>(Sum()));
+        while (Take(">>"))
+            v = static_cast<double>(static_cast<int64_t>(v) >> static_cast<int64_t>(Sum()));
         return v;
     }
     double Sum() {
@@ -221,8 +224,9 @@ Expected ExpectedValue(const Row& signal, const Bytes& data,
         return e;
     }
     e.metric = value;
-    e.english = signal.at("english_formula").empty() ? value
-                                                     : Evaluate(signal.at("english_formula"), {}, value);
+    e.english = signal.at("english_formula").empty()
+                    ? value
+                    : Evaluate(signal.at("english_formula"), {}, value);
     return e;
 }
 
@@ -241,7 +245,8 @@ public:
     ObdiiResultCode PingInterface() override { return kObdiiSuccess; }
     ObdiiResultCode ReEstablishVehicleCommunications() override { return kObdiiSuccess; }
     int RealSendObdiiMessage(const ObdiiMessage& request) override {
-        requests.push_back(Bytes(request.GetDataBytes(), request.GetDataBytes() + request.GetDataLength()));
+        requests.push_back(
+            Bytes(request.GetDataBytes(), request.GetDataBytes() + request.GetDataLength()));
         const Bytes& r = requests.back();
         if (r.size() < 2) return 1;
         auto found = answers.find(r[1]);
@@ -474,8 +479,14 @@ struct ParamRow {
     ParamRow(int type_, std::string id_, std::string obdiiType_ = "$01", int startBit_ = 7,
              int bitLength_ = 8, std::string dataType_ = "UNM", std::string ecuVariant_ = "",
              std::string enumValues_ = "")
-        : type(type_), id(id_), obdiiType(obdiiType_), startBit(startBit_), bitLength(bitLength_),
-          dataType(dataType_), ecuVariant(ecuVariant_), enumValues(enumValues_) {}
+        : type(type_),
+          id(id_),
+          obdiiType(obdiiType_),
+          startBit(startBit_),
+          bitLength(bitLength_),
+          dataType(dataType_),
+          ecuVariant(ecuVariant_),
+          enumValues(enumValues_) {}
     int type;
     std::string id;
     std::string obdiiType;
@@ -563,11 +574,16 @@ TEST_F(ParameterRowTest, LoadsOnlyDatabaseTypesAndFieldsARawValueHolds) {
     EXPECT_TRUE(db->LoadParameterSet(system.get()));
     EXPECT_TRUE(log.Contains(3, "Loading parameter set for diagnostic system: S1 ()"));
     EXPECT_TRUE(log.Contains(3, "Loaded 7 OBD-II parameters."));
-    EXPECT_TRUE(log.Contains(3, "ObdiiDatabase::LoadParameterFromCurrentRow(): Unknown parameter type: 99\n"));
-    EXPECT_TRUE(log.Contains(3, "ObdiiDatabase::LoadParameterFromCurrentRow(): Unknown parameter type: 201\n"));
-    EXPECT_TRUE(log.Contains(3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: T.BIT8\n"));
-    EXPECT_TRUE(log.Contains(3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: T.LEN65\n"));
-    for (const char* refused : {"T.99", "T.201", "T.BIT8", "T.LEN65"}) EXPECT_EQ(nullptr, Find(refused)) << refused;
+    EXPECT_TRUE(log.Contains(
+        3, "ObdiiDatabase::LoadParameterFromCurrentRow(): Unknown parameter type: 99\n"));
+    EXPECT_TRUE(log.Contains(
+        3, "ObdiiDatabase::LoadParameterFromCurrentRow(): Unknown parameter type: 201\n"));
+    EXPECT_TRUE(log.Contains(
+        3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: T.BIT8\n"));
+    EXPECT_TRUE(log.Contains(
+        3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: T.LEN65\n"));
+    for (const char* refused : {"T.99", "T.201", "T.BIT8", "T.LEN65"})
+        EXPECT_EQ(nullptr, Find(refused)) << refused;
 
     ObdiiPid* full = Find("T.100");
     ASSERT_NE(nullptr, full);
@@ -656,7 +672,8 @@ TEST_F(ParameterRowTest, EnumerationTexts) {
         bool logsError;
     } cases[] = {
         {"0=Off|1=On|*=Unknown", {{0, "Off"}, {1, "On"}, {7, "Unknown"}}, false},
-        {"$10-$1F=Low|32=High", {{15, "Unknown ENM Value"}, {16, "Low"}, {31, "Low"}, {32, "High"}},
+        {"$10-$1F=Low|32=High",
+         {{15, "Unknown ENM Value"}, {16, "Low"}, {31, "Low"}, {32, "High"}},
          false},
         {"1=a\\|b|2=c\\\\d\\n\\q", {{1, "a|b"}, {2, "c\\d\nq"}}, false},
         {"0-9=Digit|*=Other|5=Never", {{5, "Digit"}, {10, "Other"}}, false},
@@ -677,9 +694,10 @@ TEST_F(ParameterRowTest, EnumerationTexts) {
     struct DataType {
         const char* text;
         uint32_t type;
-    } types[] = {{"UNM", 1}, {"snm", 2}, {"Bcd", 3}, {"BLN", 4}, {"ascii", 5},
-                 {"ENM", 6}, {"other", 7}, {"", 0},  {"FLOAT", 0}};
-    for (const DataType& t : types) EXPECT_EQ(t.type, ObdiiDatabase::ParseDataType(t.text)) << t.text;
+    } types[] = {{"UNM", 1}, {"snm", 2},   {"Bcd", 3}, {"BLN", 4},  {"ascii", 5},
+                 {"ENM", 6}, {"other", 7}, {"", 0},    {"FLOAT", 0}};
+    for (const DataType& t : types)
+        EXPECT_EQ(t.type, ObdiiDatabase::ParseDataType(t.text)) << t.text;
 }
 
 TEST_F(ParameterRowTest, MissingColumns) {
@@ -719,15 +737,18 @@ TEST_F(ParameterRowTest, MissingColumns) {
     EXPECT_EQ(5, lean->GetParameterId());
     EXPECT_EQ(nullptr, Find("L.ENM"));
     EXPECT_EQ(nullptr, Find("N.1"));
-    EXPECT_TRUE(log.Contains(3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: L.ENM\n"));
-    EXPECT_TRUE(log.Contains(3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: N.1\n"));
+    EXPECT_TRUE(log.Contains(
+        3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: L.ENM\n"));
+    EXPECT_TRUE(log.Contains(
+        3, "ObdiiDatabase::LoadParametersFromTable(): Failed to load parameter: N.1\n"));
     bool nameLogged = false;
     bool exceptionLogged = false;
     for (const CapturedLine& line : log.Lines()) {
         nameLogged |= line.text.find("GetTableTranslatedColumnString(): Unhandled SQL Exception") !=
                       std::string::npos;
-        exceptionLogged |= line.text.find("LoadParameterFromCurrentRow(): Unhandled SQL Exception") !=
-                           std::string::npos;
+        exceptionLogged |=
+            line.text.find("LoadParameterFromCurrentRow(): Unhandled SQL Exception") !=
+            std::string::npos;
     }
     EXPECT_TRUE(nameLogged);
     EXPECT_TRUE(exceptionLogged);

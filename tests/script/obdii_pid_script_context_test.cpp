@@ -33,8 +33,8 @@ protected:
         pid_.enumTexts = {{0, "Off"}, {1, "On"}};
         other_.AddEcu(0x7E8, RawBytes({0xAB, 0xCD}, 16, ObdiiRawValue::kMostSignificantFirst));
         lookup_.pids["SAE.OTHER"] = &other_;
-        lookup_.variables = {{"make", "Kestrel"}, {"axles", "$10"}, {"gears", "42"},
-                             {"ratio", "3.25"}};
+        lookup_.variables = {
+            {"make", "Kestrel"}, {"axles", "$10"}, {"gears", "42"}, {"ratio", "3.25"}};
     }
     void TearDown() override {
         engine_->Release(&pid_);
@@ -81,16 +81,20 @@ const ExpressionCase kExpressionCases[] = {
      "undefined,undefined,number"},
     // Objects, functions and properties: read-only, permanent, not enumerable.
     {"(function(d){return [d.writable,d.enumerable,d.configurable]})("
-     "Object.getOwnPropertyDescriptor(globalThis,'Obdii'))", "false,false,false"},
+     "Object.getOwnPropertyDescriptor(globalThis,'Obdii'))",
+     "false,false,false"},
     {"['PidValue','RawValue','ThisPid','Status'].map(function(n){var d="
      "Object.getOwnPropertyDescriptor(Obdii,n);return [d.writable,d.enumerable,d.configurable]})",
      "false,false,false,false,false,false,false,false,false,false,false,false"},
     {"(function(d){return [d.writable,d.enumerable,d.configurable]})("
-     "Object.getOwnPropertyDescriptor(Obdii.ThisPid,'ValidEcuList'))", "false,false,false"},
+     "Object.getOwnPropertyDescriptor(Obdii.ThisPid,'ValidEcuList'))",
+     "false,false,false"},
     {"(function(d){return [d.writable,d.enumerable,d.configurable]})("
-     "Object.getOwnPropertyDescriptor(Obdii.RawValue,'GetByte'))", "false,false,false"},
+     "Object.getOwnPropertyDescriptor(Obdii.RawValue,'GetByte'))",
+     "false,false,false"},
     {"(function(d){return [typeof d.get,typeof d.set,d.enumerable,d.configurable]})("
-     "Object.getOwnPropertyDescriptor(Obdii,'ScriptStatus'))", "function,function,false,false"},
+     "Object.getOwnPropertyDescriptor(Obdii,'ScriptStatus'))",
+     "function,function,false,false"},
     {"Object.keys(Obdii).length + Object.keys(Obdii.PidValue).length", "0"},
     {"(Obdii.Status = 3, Obdii.ThisPid = 4, typeof Obdii.Status + typeof Obdii.ThisPid)",
      "objectobject"},
@@ -99,19 +103,23 @@ const ExpressionCase kExpressionCases[] = {
     {"[Obdii.ConsolePrint, Obdii.TracePrint, Obdii.DebugPrint, Obdii.BreakPoint, "
      "Obdii.DtcValueToString, Obdii.GetValidEcuRawValue, Obdii.GetVehicleVariableString, "
      "Obdii.GetVehicleVariableUint32, Obdii.GetVehicleVariableFloat64]"
-     ".map(function(f){return f.length})", "1,1,1,0,1,2,2,2,2"},
+     ".map(function(f){return f.length})",
+     "1,1,1,0,1,2,2,2,2"},
     {"[Obdii.RawValue.GetByteCount, Obdii.RawValue.GetBitLength, Obdii.RawValue.GetByte, "
      "Obdii.RawValue.GetBytesAsUint32, Obdii.RawValue.GetBytesAsFloat64, "
      "Obdii.RawValue.GetBytesAsFloat64Signed, Obdii.RawValue.GetFordBPPAsFloat64]"
-     ".map(function(f){return f.length})", "0,0,1,0,0,0,3"},
+     ".map(function(f){return f.length})",
+     "0,0,1,0,0,0,3"},
     {"[Obdii.ThisPid.DefaultPreScan, Obdii.ThisPid.DefaultPostScan, "
      "Obdii.ThisPid.DefaultPrimaryValidate, Obdii.ThisPid.DefaultScaleValue, "
      "Obdii.ThisPid.LookupEnumString, Obdii.ThisPid.GetValidEcuRawValue, "
-     "Obdii.ThisPid.RemoveValidEcu].map(function(f){return f.length})", "0,0,0,0,1,1,1"},
+     "Obdii.ThisPid.RemoveValidEcu].map(function(f){return f.length})",
+     "0,0,0,0,1,1,1"},
     // Obdii.Status constants.
     {"Obdii.Status.Success + ',' + Obdii.Status.Error", "0,10"},
     {"(Obdii.Status.Success = 5, delete Obdii.Status.Error, "
-     "Obdii.Status.Success + ',' + Obdii.Status.Error)", "0,10"},
+     "Obdii.Status.Success + ',' + Obdii.Status.Error)",
+     "0,10"},
     // Obdii.ScriptStatus: preset to 10 before the run.
     {"Obdii.ScriptStatus", "10"},
     {"(Obdii.ScriptStatus = 7, Obdii.ScriptStatus)", "7"},
@@ -163,9 +171,11 @@ const ExpressionCase kExpressionCases[] = {
     {"(Obdii.ThisPid.RemoveValidEcu(0x7E8), Obdii.ThisPid.GetValidEcuRawValue(0x7E8))", "false"},
     // Obdii.ThisPid.ValidEcuList: the addresses, each element reading its own index.
     {"(function(){var a=[];for (var e in Obdii.ThisPid.ValidEcuList) "
-     "a.push(Obdii.ThisPid.ValidEcuList[e]);return a})()", "2024,2025"},
+     "a.push(Obdii.ThisPid.ValidEcuList[e]);return a})()",
+     "2024,2025"},
     {"(function(){var a=[];for (var e in Obdii.ThisPid.ValidEcuList) "
-     "{Obdii.ThisPid.RemoveValidEcu(0x7E9);a.push(e)}return a})()", "2024,2025"},
+     "{Obdii.ThisPid.RemoveValidEcu(0x7E9);a.push(e)}return a})()",
+     "2024,2025"},
     {"Obdii.ThisPid.ValidEcuList[99] + Obdii.ThisPid.ValidEcuList[0]", "99"},
     {"(Obdii.ThisPid.ValidEcuList[5] = 7, Obdii.ThisPid.ValidEcuList[5])", "5"},
     {"typeof Obdii.ThisPid.ValidEcuList.x", "undefined"},
@@ -187,40 +197,74 @@ const StopCase kStopCases[] = {
     {"Obdii.ConsolePrint()", ""},
     {"Obdii.TracePrint()", ""},
     {"Obdii.DebugPrint()", ""},
-    {"Obdii.DtcValueToString()", "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
-    {"Obdii.DtcValueToString(1.5)", "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
-    {"Obdii.DtcValueToString('0301')", "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
-    {"Obdii.DtcValueToString(1, 2)", "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
-    {"Obdii.GetValidEcuRawValue('SAE.OTHER')", "Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one string, and one integer!"},
-    {"Obdii.GetValidEcuRawValue(1, 2)", "Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one string, and one integer!"},
-    {"Obdii.GetValidEcuRawValue('SAE.OTHER', 1.5)", "Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one string, and one integer!"},
-    {"Obdii.GetVehicleVariableString('make')", "Script Error: Obdii.Obdii_GetVehicleVariableString() takes two string parameters!"},
-    {"Obdii.GetVehicleVariableString('make', 1)", "Script Error: Obdii.Obdii_GetVehicleVariableString() takes two string parameters!"},
-    {"Obdii.GetVehicleVariableUint32('x', '5')", "Script Error: Obdii.Obdii_GetVehicleVariableUint32() takes two parameters, the first must be a string, and the second must be an integer!"},
-    {"Obdii.GetVehicleVariableUint32('x', 1.5)", "Script Error: Obdii.Obdii_GetVehicleVariableUint32() takes two parameters, the first must be a string, and the second must be an integer!"},
-    {"Obdii.GetVehicleVariableFloat64('x', 'y')", "Script Error: Obdii.Obdii_GetVehicleVariableFloat64() takes two parameters, the first must be a string, and the second must be a double!"},
-    {"Obdii.GetVehicleVariableFloat64(1, 2)", "Script Error: Obdii.Obdii_GetVehicleVariableFloat64() takes two parameters, the first must be a string, and the second must be a double!"},
-    {"Obdii.RawValue.GetByteCount(1)", "Script Error: Obdii.RawValue.GetByteCount() doesn't take any function parameters!"},
-    {"Obdii.RawValue.GetBitLength(1)", "Script Error: Obdii.RawValue.GetBitLength() doesn't take any function parameters!"},
-    {"Obdii.RawValue.GetByte()", "Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!"},
-    {"Obdii.RawValue.GetByte(0, 1)", "Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!"},
-    {"Obdii.RawValue.GetBytesAsUint32(0)", "Script Error: Obdii.RawValue.GetBytesAsUint32() doesn't take any function parameters!"},
-    {"Obdii.RawValue.GetBytesAsFloat64(0)", "Script Error: Obdii.RawValue.GetBytesAsFloat64() doesn't take any function parameters!"},
-    {"Obdii.RawValue.GetBytesAsFloat64Signed(0)", "Script Error: Obdii.RawValue.GetBytesAsFloat64Signed() doesn't take any function parameters!"},
-    {"Obdii.RawValue.GetFordBPPAsFloat64(8)", "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two function parameters!"},
-    {"Obdii.RawValue.GetFordBPPAsFloat64(8, false, 1)", "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two function parameters!"},
-    {"Obdii.RawValue.GetFordBPPAsFloat64(8.5, false)", "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the first function parameter to be an integer!"},
-    {"Obdii.RawValue.GetFordBPPAsFloat64(8, 0)", "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the second function parameter to be a boolean!"},
-    {"Obdii.ThisPid.DefaultPreScan(1)", "Script Error: Obdii.ThisPid.DefaultPreScan() doesn't take any parameters!"},
-    {"Obdii.ThisPid.DefaultPostScan(1)", "Script Error: Obdii.ThisPid.DefaultPostScan() doesn't take any parameters!"},
-    {"Obdii.ThisPid.DefaultPrimaryValidate(1)", "Script Error: Obdii.ThisPid.DefaultPrimaryValidate() doesn't take any parameters!"},
-    {"Obdii.ThisPid.DefaultScaleValue(1)", "Script Error: Obdii.ThisPid.DefaultScaleValue() doesn't take any parameters!"},
-    {"Obdii.ThisPid.LookupEnumString('1')", "Script Error: Obdii.ThisPid.LookupEnumString() only takes one numeric parameter!"},
-    {"Obdii.ThisPid.LookupEnumString()", "Script Error: Obdii.ThisPid.LookupEnumString() only takes one numeric parameter!"},
-    {"Obdii.ThisPid.GetValidEcuRawValue(1.5)", "Script Error: Obdii.ThisPid.GetValidEcuRawValue() only takes one integer parameter!"},
-    {"Obdii.ThisPid.GetValidEcuRawValue()", "Script Error: Obdii.ThisPid.GetValidEcuRawValue() only takes one integer parameter!"},
-    {"Obdii.ThisPid.RemoveValidEcu('x')", "Script Error: Obdii.ThisPid.RemoveValidEcu() only takes one integer parameter!"},
-    {"Obdii.ThisPid.RemoveValidEcu(1, 2)", "Script Error: Obdii.ThisPid.RemoveValidEcu() only takes one integer parameter!"},
+    {"Obdii.DtcValueToString()",
+     "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
+    {"Obdii.DtcValueToString(1.5)",
+     "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
+    {"Obdii.DtcValueToString('0301')",
+     "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
+    {"Obdii.DtcValueToString(1, 2)",
+     "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
+    {"Obdii.GetValidEcuRawValue('SAE.OTHER')",
+     "Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one string, and one integer!"},
+    {"Obdii.GetValidEcuRawValue(1, 2)",
+     "Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one string, and one integer!"},
+    {"Obdii.GetValidEcuRawValue('SAE.OTHER', 1.5)",
+     "Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one string, and one integer!"},
+    {"Obdii.GetVehicleVariableString('make')",
+     "Script Error: Obdii.Obdii_GetVehicleVariableString() takes two string parameters!"},
+    {"Obdii.GetVehicleVariableString('make', 1)",
+     "Script Error: Obdii.Obdii_GetVehicleVariableString() takes two string parameters!"},
+    {"Obdii.GetVehicleVariableUint32('x', '5')",
+     "Script Error: Obdii.Obdii_GetVehicleVariableUint32() takes two parameters, the first must be a string, and the second must be an integer!"},
+    {"Obdii.GetVehicleVariableUint32('x', 1.5)",
+     "Script Error: Obdii.Obdii_GetVehicleVariableUint32() takes two parameters, the first must be a string, and the second must be an integer!"},
+    {"Obdii.GetVehicleVariableFloat64('x', 'y')",
+     "Script Error: Obdii.Obdii_GetVehicleVariableFloat64() takes two parameters, the first must be a string, and the second must be a double!"},
+    {"Obdii.GetVehicleVariableFloat64(1, 2)",
+     "Script Error: Obdii.Obdii_GetVehicleVariableFloat64() takes two parameters, the first must be a string, and the second must be a double!"},
+    {"Obdii.RawValue.GetByteCount(1)",
+     "Script Error: Obdii.RawValue.GetByteCount() doesn't take any function parameters!"},
+    {"Obdii.RawValue.GetBitLength(1)",
+     "Script Error: Obdii.RawValue.GetBitLength() doesn't take any function parameters!"},
+    {"Obdii.RawValue.GetByte()",
+     "Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!"},
+    {"Obdii.RawValue.GetByte(0, 1)",
+     "Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!"},
+    {"Obdii.RawValue.GetBytesAsUint32(0)",
+     "Script Error: Obdii.RawValue.GetBytesAsUint32() doesn't take any function parameters!"},
+    {"Obdii.RawValue.GetBytesAsFloat64(0)",
+     "Script Error: Obdii.RawValue.GetBytesAsFloat64() doesn't take any function parameters!"},
+    {"Obdii.RawValue.GetBytesAsFloat64Signed(0)",
+     "Script Error: Obdii.RawValue.GetBytesAsFloat64Signed() doesn't take any function parameters!"},
+    {"Obdii.RawValue.GetFordBPPAsFloat64(8)",
+     "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two function parameters!"},
+    {"Obdii.RawValue.GetFordBPPAsFloat64(8, false, 1)",
+     "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two function parameters!"},
+    {"Obdii.RawValue.GetFordBPPAsFloat64(8.5, false)",
+     "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the first function parameter to be an integer!"},
+    {"Obdii.RawValue.GetFordBPPAsFloat64(8, 0)",
+     "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the second function parameter to be a boolean!"},
+    {"Obdii.ThisPid.DefaultPreScan(1)",
+     "Script Error: Obdii.ThisPid.DefaultPreScan() doesn't take any parameters!"},
+    {"Obdii.ThisPid.DefaultPostScan(1)",
+     "Script Error: Obdii.ThisPid.DefaultPostScan() doesn't take any parameters!"},
+    {"Obdii.ThisPid.DefaultPrimaryValidate(1)",
+     "Script Error: Obdii.ThisPid.DefaultPrimaryValidate() doesn't take any parameters!"},
+    {"Obdii.ThisPid.DefaultScaleValue(1)",
+     "Script Error: Obdii.ThisPid.DefaultScaleValue() doesn't take any parameters!"},
+    {"Obdii.ThisPid.LookupEnumString('1')",
+     "Script Error: Obdii.ThisPid.LookupEnumString() only takes one numeric parameter!"},
+    {"Obdii.ThisPid.LookupEnumString()",
+     "Script Error: Obdii.ThisPid.LookupEnumString() only takes one numeric parameter!"},
+    {"Obdii.ThisPid.GetValidEcuRawValue(1.5)",
+     "Script Error: Obdii.ThisPid.GetValidEcuRawValue() only takes one integer parameter!"},
+    {"Obdii.ThisPid.GetValidEcuRawValue()",
+     "Script Error: Obdii.ThisPid.GetValidEcuRawValue() only takes one integer parameter!"},
+    {"Obdii.ThisPid.RemoveValidEcu('x')",
+     "Script Error: Obdii.ThisPid.RemoveValidEcu() only takes one integer parameter!"},
+    {"Obdii.ThisPid.RemoveValidEcu(1, 2)",
+     "Script Error: Obdii.ThisPid.RemoveValidEcu() only takes one integer parameter!"},
     // Undeclared integer ids, read or written.
     {"var x = Obdii[2]", "ERROR: (Obdii) Invalid property id: 2"},
     {"Obdii[0] = 1", "ERROR: (Obdii) Invalid property id: 0"},
@@ -229,7 +273,8 @@ const StopCase kStopCases[] = {
     {"var x = Obdii.ThisPid[1]", "ERROR: (ThisPid) Invalid property id: 1"},
     {"Obdii.Status[0] = 1", "ERROR: (Status) Invalid property id: 0"},
     // The stop cannot be caught.
-    {"try { Obdii.DtcValueToString() } catch (e) { Obdii.ScriptStatus = 0 }", "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
+    {"try { Obdii.DtcValueToString() } catch (e) { Obdii.ScriptStatus = 0 }",
+     "Script Error: Obdii.DtcValueToString() only takes one integer parameter!"},
 };
 
 TEST_F(PidScriptTest, ExpressionTable) {
@@ -253,7 +298,8 @@ TEST_F(PidScriptTest, StopTable) {
     for (const StopCase& c : kStopCases) {
         SCOPED_TRACE(c.script);
         log_.Clear();
-        EXPECT_EQ(Run(std::string(c.script) + "; Obdii.ScriptStatus = 0;"), kObdiiScriptExecuteError);
+        EXPECT_EQ(Run(std::string(c.script) + "; Obdii.ScriptStatus = 0;"),
+                  kObdiiScriptExecuteError);
         std::vector<CapturedLine> lines = log_.Lines();
         std::vector<std::string> level1;
         for (const CapturedLine& line : lines)
@@ -380,26 +426,50 @@ struct ConversionCase {
 };
 
 const ConversionCase kConversionCases[] = {
-    {"engine speed", {0x41, 0x0C, 0x1A, 0xF8}, 16,
+    {"engine speed",
+     {0x41, 0x0C, 0x1A, 0xF8},
+     16,
      "var rpm = Obdii.RawValue.GetBytesAsUint32() / 4;"
      "Obdii.PidValue.English = rpm; Obdii.PidValue.Metric = rpm;"
      "Obdii.ScriptStatus = Obdii.Status.Success;",
-     ObdiiPidValue::kTypeNumber, 1726, 1726, "", ""},
-    {"coolant temperature", {0x41, 0x05, 0x7B}, 8,
+     ObdiiPidValue::kTypeNumber,
+     1726,
+     1726,
+     "",
+     ""},
+    {"coolant temperature",
+     {0x41, 0x05, 0x7B},
+     8,
      "var c = Obdii.RawValue.GetByte(0) - 40;"
      "Obdii.PidValue.Metric = c; Obdii.PidValue.English = c * 9 / 5 + 32;"
      "Obdii.ScriptStatus = Obdii.Status.Success;",
-     ObdiiPidValue::kTypeNumber, 181.4, 83, "", ""},
-    {"fuel system status", {0x41, 0x03, 0x02, 0x00}, 8,
+     ObdiiPidValue::kTypeNumber,
+     181.4,
+     83,
+     "",
+     ""},
+    {"fuel system status",
+     {0x41, 0x03, 0x02, 0x00},
+     8,
      "var s = ['', 'Open loop', 'Closed loop'][Obdii.RawValue.GetByte(0)];"
      "Obdii.PidValue.English = s; Obdii.PidValue.Metric = s;"
      "Obdii.ScriptStatus = Obdii.Status.Success;",
-     ObdiiPidValue::kTypeText, 0, 0, "Closed loop", "Closed loop"},
-    {"signed timing advance", {0x41, 0x0E, 0xF0}, 8,
+     ObdiiPidValue::kTypeText,
+     0,
+     0,
+     "Closed loop",
+     "Closed loop"},
+    {"signed timing advance",
+     {0x41, 0x0E, 0xF0},
+     8,
      "Obdii.PidValue.English = Obdii.RawValue.GetBytesAsFloat64Signed() / 2;"
      "Obdii.PidValue.Metric = Obdii.RawValue.GetFordBPPAsFloat64(1, true);"
      "Obdii.ScriptStatus = Obdii.Status.Success;",
-     ObdiiPidValue::kTypeNumber, -8, -8, "", ""},
+     ObdiiPidValue::kTypeNumber,
+     -8,
+     -8,
+     "",
+     ""},
 };
 
 TEST_F(PidScriptTest, ConversionScriptsScaleResponseFields) {
@@ -431,8 +501,9 @@ TEST_F(PidScriptTest, ScriptStatusDecidesTheResult) {
     // An exception is a run failure with the host's report.
     log_.Clear();
     EXPECT_EQ(Run("Obdii.ScriptStatus = 0; throw 'bad';"), kObdiiScriptExecuteError);
-    EXPECT_TRUE(log_.Contains(1, "Script failed: SAE.TEST(1) : EXCEPTION 135: uncaught exception: bad") ||
-                log_.Lines().back().text.find("Script failed: SAE.TEST(1) : EXCEPTION ") == 0)
+    EXPECT_TRUE(
+        log_.Contains(1, "Script failed: SAE.TEST(1) : EXCEPTION 135: uncaught exception: bad") ||
+        log_.Lines().back().text.find("Script failed: SAE.TEST(1) : EXCEPTION ") == 0)
         << log_.Lines().back().text;
     // The PID is attached only while its script runs.
     EXPECT_EQ(context_->GetThisPid(), nullptr);

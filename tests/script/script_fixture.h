@@ -40,7 +40,9 @@ public:
     ObdiiResultCode DefaultPrimaryValidate() override { return Step(kPrimaryValidateScript); }
     ObdiiResultCode DefaultScaleValue() override { return Step(kConversionScript); }
 
-    void AddEcu(uint32_t address, const ObdiiRawValue& ecuRaw) { ecus.push_back({address, ecuRaw}); }
+    void AddEcu(uint32_t address, const ObdiiRawValue& ecuRaw) {
+        ecus.push_back({address, ecuRaw});
+    }
 
     BaseString uniqueId;
     BaseString texts[kScriptKindCount];

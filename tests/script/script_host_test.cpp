@@ -155,9 +155,12 @@ TEST_F(ScriptHostTest, ErrorsLeaveTheirReport) {
     const ErrorCase cases[] = {
         {"var a = 1;\nvar b = 2;\nvar c = = 3;\n", false, R"(TEST\.ID\(3\) : ERROR \d+: .+)"},
         {"throw 'boom';", true, R"(TEST\.ID\(1\) : EXCEPTION \d+: uncaught exception: boom)"},
-        {"\n\nthrow new Error('bad');", true, R"(TEST\.ID\(3\) : EXCEPTION \d+: Error: bad|TEST\.ID\(3\) : EXCEPTION \d+: bad)"},
-        {"undefinedFunction();", true, R"(TEST\.ID\(1\) : EXCEPTION \d+: undefinedFunction is not defined)"},
-        {"function r() { r(); } r();", true, R"(TEST\.ID\(1\) : EXCEPTION \d+: too much recursion)"},
+        {"\n\nthrow new Error('bad');", true,
+         R"(TEST\.ID\(3\) : EXCEPTION \d+: Error: bad|TEST\.ID\(3\) : EXCEPTION \d+: bad)"},
+        {"undefinedFunction();", true,
+         R"(TEST\.ID\(1\) : EXCEPTION \d+: undefinedFunction is not defined)"},
+        {"function r() { r(); } r();", true,
+         R"(TEST\.ID\(1\) : EXCEPTION \d+: too much recursion)"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.script);
@@ -212,8 +215,8 @@ TEST_F(ScriptHostTest, GlobalWithoutStandardClassesOrObjects) {
     ASSERT_TRUE(bare.Init(&engine_, false, false));
     auto* script = new ScriptObject;
     scripts_.push_back(script);
-    ASSERT_TRUE(script->Compile(&engine_, &bare, "if (typeof Math != 'undefined') throw 1;",
-                                "BARE", 1));
+    ASSERT_TRUE(
+        script->Compile(&engine_, &bare, "if (typeof Math != 'undefined') throw 1;", "BARE", 1));
     ScriptScope scope;
     ASSERT_TRUE(scope.CreateChild(&engine_, &bare));
     EXPECT_TRUE(script->Run(&engine_, &scope)) << engine_.GetErrorText().c_str();
@@ -245,10 +248,12 @@ TEST_F(ScriptHostTest, EndlessLoopStopsAfterTheTimeout) {
         ScriptScope scope;
         ASSERT_TRUE(scope.CreateChild(&engine_, &global_));
         auto start = std::chrono::steady_clock::now();
-        bool ok = c.call ? script->Run(&engine_, &scope) && !script->CallFunction(&engine_, &scope, "spin")
+        bool ok = c.call ? script->Run(&engine_, &scope) &&
+                               !script->CallFunction(&engine_, &scope, "spin")
                          : !script->Run(&engine_, &scope);
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start).count();
+                      std::chrono::steady_clock::now() - start)
+                      .count();
         EXPECT_TRUE(ok);
         EXPECT_GE(ms, 1000);
         EXPECT_LE(ms, 1100);
@@ -351,7 +356,8 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
         auto start = std::chrono::steady_clock::now();
         out.loop = engine.RunScript(&loop, ObdiiScriptPid::kConversionScript, "while (1) {}");
         out.loopMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start).count();
+                         std::chrono::steady_clock::now() - start)
+                         .count();
 
         syntax.texts[ObdiiScriptPid::kConversionScript] = "var a = 1;\nvar b = 2;\nvar c = +;";
         out.syntax = ObdiiCompilePidScripts(library, &syntax, &out.syntaxMessage);
@@ -374,10 +380,9 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
                                       &script, nullptr);
         if (script) {
             ScriptScope scope;
-            out.publicHasNoObdii =
-                scope.CreateChild(library->GetPublicScriptEngine(),
-                                  library->GetPublicScriptContext()) &&
-                script->Run(library->GetPublicScriptEngine(), &scope);
+            out.publicHasNoObdii = scope.CreateChild(library->GetPublicScriptEngine(),
+                                                     library->GetPublicScriptContext()) &&
+                                   script->Run(library->GetPublicScriptEngine(), &scope);
             library->GetScriptHost()->ReleaseScript(library, ObdiiScriptHost::kPublicScriptEngine,
                                                     script);
         }
@@ -401,7 +406,9 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
     bool exceptionLogged = false;
     for (const CapturedLine& line : log.Lines())
         exceptionLogged |= std::regex_match(
-            line.text, std::regex(R"(Script failed: TEST\.THROW\(1\) : EXCEPTION \d+: uncaught exception: boom)"));
+            line.text,
+            std::regex(
+                R"(Script failed: TEST\.THROW\(1\) : EXCEPTION \d+: uncaught exception: boom)"));
     EXPECT_TRUE(exceptionLogged);
     EXPECT_EQ(out.first, kObdiiSuccess);
     EXPECT_EQ(out.second, kObdiiSuccess);

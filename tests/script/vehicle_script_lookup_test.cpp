@@ -26,7 +26,8 @@ TEST(VehicleScriptLookup, ScriptsReadVehicleVariablesAndOtherPids) {
     vehicle->AddVehicleVariable("RATIO", "3.25");
     ObdiiPidObdii* other = new ObdiiPidObdii(library);
     other->SetUniqueId("SAE.OTHER");
-    other->AddValidEcuWithRawValue(0x7E8, RawBytes({0xAB, 0xCD}, 16, ObdiiRawValue::kMostSignificantFirst));
+    other->AddValidEcuWithRawValue(0x7E8, RawBytes({0xAB, 0xCD}, 16,
+                                                   ObdiiRawValue::kMostSignificantFirst));
     library->GetParameterSet()->AddParameter(other);
 
     struct Case {
@@ -50,11 +51,10 @@ TEST(VehicleScriptLookup, ScriptsReadVehicleVariablesAndOtherPids) {
     }
     // Reselecting the vehicle takes its variables away.
     vehicle->SetVehicle("2005", "Kestrel", "Tern", "", "KEY", 0);
-    ASSERT_EQ(kObdiiSuccess,
-              engine.RunScript(&pid, ObdiiScriptPid::kConversionScript,
-                               "Obdii.PidValue.English = "
-                               "String(Obdii.GetVehicleVariableUint32('AXLES', 5)); "
-                               "Obdii.ScriptStatus = 0;"));
+    ASSERT_EQ(kObdiiSuccess, engine.RunScript(&pid, ObdiiScriptPid::kConversionScript,
+                                              "Obdii.PidValue.English = "
+                                              "String(Obdii.GetVehicleVariableUint32('AXLES', 5)); "
+                                              "Obdii.ScriptStatus = 0;"));
     EXPECT_STREQ("5", pid.value.EnglishValueString.c_str());
     engine.Release(&pid);
     scripts->SetLookup(nullptr);

@@ -21,90 +21,90 @@
 namespace sim {
 
 class Adaptor {
- public:
-  explicit Adaptor(Link* link);  // the link is not owned and must outlive the adaptor
-  virtual ~Adaptor();            // a derived class calls Stop() in its own destructor
-  Adaptor(const Adaptor&) = delete;
-  Adaptor& operator=(const Adaptor&) = delete;
+public:
+    explicit Adaptor(Link* link);  // the link is not owned and must outlive the adaptor
+    virtual ~Adaptor();            // a derived class calls Stop() in its own destructor
+    Adaptor(const Adaptor&) = delete;
+    Adaptor& operator=(const Adaptor&) = delete;
 
-  void Start();
-  void Stop();
+    void Start();
+    void Stop();
 
-  // Faults; each holds from the next reply on.
-  void InjectGarbage(const std::string& bytes);  // written once, just before the next reply
-  void SetSilent(bool silent);                   // requests are read, never answered
-  void SetSplitWrites(size_t chunk, int gap_ms);  // replies in pieces of chunk bytes (0: whole)
-  void SetPaced(bool paced);                      // replies at (baud / 10) characters a second
-  void LoseLink();                                // the link is dropped at once
-  void SendUnsolicited(const std::string& bytes);  // written by the thread, outside any reply
+    // Faults; each holds from the next reply on.
+    void InjectGarbage(const std::string& bytes);    // written once, just before the next reply
+    void SetSilent(bool silent);                     // requests are read, never answered
+    void SetSplitWrites(size_t chunk, int gap_ms);   // replies in pieces of chunk bytes (0: whole)
+    void SetPaced(bool paced);                       // replies at (baud / 10) characters a second
+    void LoseLink();                                 // the link is dropped at once
+    void SendUnsolicited(const std::string& bytes);  // written by the thread, outside any reply
 
-  std::string Received() const;  // every byte the driver has sent so far
-  void ClearReceived();
-  // Waits until what was received contains `text`; false after wait_ms.
-  bool WaitReceived(const std::string& text, int wait_ms) const;
-  bool LinkLost() const { return lost_.load(); }
-  // Line settings the driver set, where the link has them.
-  bool GetLineSettings(LineSettings* out) const { return link_->GetLineSettings(out); }
+    std::string Received() const;  // every byte the driver has sent so far
+    void ClearReceived();
+    // Waits until what was received contains `text`; false after wait_ms.
+    bool WaitReceived(const std::string& text, int wait_ms) const;
+    bool LinkLost() const { return lost_.load(); }
+    // Line settings the driver set, where the link has them.
+    bool GetLineSettings(LineSettings* out) const { return link_->GetLineSettings(out); }
 
- protected:
-  // Called on the simulator's thread with each piece the driver sent.
-  virtual void OnBytes(const uint8_t* data, size_t size) = 0;
-  // Writes a reply through the faults in force; simulator thread only.
-  void Reply(const std::string& bytes);
-  Link* link() { return link_; }
+protected:
+    // Called on the simulator's thread with each piece the driver sent.
+    virtual void OnBytes(const uint8_t* data, size_t size) = 0;
+    // Writes a reply through the faults in force; simulator thread only.
+    void Reply(const std::string& bytes);
+    Link* link() { return link_; }
 
- private:
-  void Run();
-  void WriteOut(const std::string& bytes, size_t chunk, int gap_ms, bool paced);
+private:
+    void Run();
+    void WriteOut(const std::string& bytes, size_t chunk, int gap_ms, bool paced);
 
-  Link* link_;
-  std::thread thread_;
-  std::atomic<bool> running_{false};
-  std::atomic<bool> lose_{false};
-  std::atomic<bool> lost_{false};
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::string received_;
-  std::string garbage_;
-  std::string unsolicited_;
-  bool silent_ = false;
-  size_t chunk_ = 0;
-  int gap_ms_ = 0;
-  bool paced_ = false;
+    Link* link_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> lose_{false};
+    std::atomic<bool> lost_{false};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::string received_;
+    std::string garbage_;
+    std::string unsolicited_;
+    bool silent_ = false;
+    size_t chunk_ = 0;
+    int gap_ms_ = 0;
+    bool paced_ = false;
 };
 
 // An adaptor that works in lines: bytes are collected until the terminator, and each line's
 // answer is written back. The terminator is not part of the line.
 class LineAdaptor : public Adaptor {
- public:
-  LineAdaptor(Link* link, char terminator);
+public:
+    LineAdaptor(Link* link, char terminator);
 
- protected:
-  virtual std::string OnLine(const std::string& line) = 0;
-  void OnBytes(const uint8_t* data, size_t size) override;
+protected:
+    virtual std::string OnLine(const std::string& line) = 0;
+    void OnBytes(const uint8_t* data, size_t size) override;
 
- private:
-  char terminator_;
-  std::string pending_;
+private:
+    char terminator_;
+    std::string pending_;
 };
 
 // A line adaptor that answers from a table: exact line to reply, a default reply for the rest.
 class ScriptedAdaptor : public LineAdaptor {
- public:
-  explicit ScriptedAdaptor(Link* link, char terminator = '\r');
-  ~ScriptedAdaptor() override;
-  void Answer(const std::string& line, const std::string& reply);
-  void SetDefault(const std::string& reply);
-  std::vector<std::string> Lines() const;  // every line received, in order
+public:
+    explicit ScriptedAdaptor(Link* link, char terminator = '\r');
+    ~ScriptedAdaptor() override;
+    void Answer(const std::string& line, const std::string& reply);
+    void SetDefault(const std::string& reply);
+    std::vector<std::string> Lines() const;  // every line received, in order
 
- protected:
-  std::string OnLine(const std::string& line) override;
+protected:
+    std::string OnLine(const std::string& line) override;
 
- private:
-  mutable std::mutex table_mutex_;
-  std::map<std::string, std::string> answers_;
-  std::string default_;
-  std::vector<std::string> lines_;
+private:
+    mutable std::mutex table_mutex_;
+    std::map<std::string, std::string> answers_;
+    std::string default_;
+    std::vector<std::string> lines_;
 };
 
 }  // namespace sim

@@ -9,207 +9,203 @@ namespace {
 // Bit of a PID in its supported-PID bitmap (PID 01 is the most significant bit of the first of
 // the four bytes after the request's PID).
 void SetSupportedBit(uint8_t pid, uint8_t* bitmap) {
-  int bit = (pid - 1) % 32;
-  bitmap[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+    int bit = (pid - 1) % 32;
+    bitmap[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
 }
 
 }  // namespace
 
 Vehicle::Vehicle() {
-  ecus_[0].pids = {0x01, 0x05, 0x0C, 0x0D, 0x1C};
-  ecus_[0].has_vin = true;
-  ecus_[1].pids = {0x01};
+    ecus_[0].pids = {0x01, 0x05, 0x0C, 0x0D, 0x1C};
+    ecus_[0].has_vin = true;
+    ecus_[1].pids = {0x01};
 }
 
 void Vehicle::SetSpeed(int kmh) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  speed_ = std::min(255, std::max(0, kmh));
+    std::lock_guard<std::mutex> lock(mutex_);
+    speed_ = std::min(255, std::max(0, kmh));
 }
 
 void Vehicle::SetRpm(double rpm) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  rpm_ = std::min(16383.75, std::max(0.0, rpm));
+    std::lock_guard<std::mutex> lock(mutex_);
+    rpm_ = std::min(16383.75, std::max(0.0, rpm));
 }
 
 void Vehicle::SetCoolant(int celsius) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  coolant_ = std::min(215, std::max(-40, celsius));
+    std::lock_guard<std::mutex> lock(mutex_);
+    coolant_ = std::min(215, std::max(-40, celsius));
 }
 
 void Vehicle::SetVin(const std::string& vin) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  vin_ = vin;
-  vin_.resize(17, '0');
+    std::lock_guard<std::mutex> lock(mutex_);
+    vin_ = vin;
+    vin_.resize(17, '0');
 }
 
 void Vehicle::SetDtcs(int ecu, const std::vector<uint16_t>& codes) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (ecu >= 0 && ecu < kMaxEcus) ecus_[ecu].dtcs = codes;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ecu >= 0 && ecu < kMaxEcus) ecus_[ecu].dtcs = codes;
 }
 
 void Vehicle::SetEcuCount(int count) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  ecu_count_ = std::min(kMaxEcus, std::max(1, count));
+    std::lock_guard<std::mutex> lock(mutex_);
+    ecu_count_ = std::min(kMaxEcus, std::max(1, count));
 }
 
 int Vehicle::Speed() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return speed_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return speed_;
 }
 
 double Vehicle::Rpm() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return rpm_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rpm_;
 }
 
 int Vehicle::Coolant() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return coolant_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return coolant_;
 }
 
 std::string Vehicle::Vin() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return vin_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return vin_;
 }
 
 std::vector<uint16_t> Vehicle::Dtcs(int ecu) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return ecu >= 0 && ecu < kMaxEcus ? ecus_[ecu].dtcs : std::vector<uint16_t>();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ecu >= 0 && ecu < kMaxEcus ? ecus_[ecu].dtcs : std::vector<uint16_t>();
 }
 
 int Vehicle::EcuCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return ecu_count_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ecu_count_;
 }
 
 std::vector<EcuReply> Vehicle::Answer(const std::vector<uint8_t>& request, int ecu, bool can) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<EcuReply> out;
-  if (request.empty()) return out;
-  for (int i = 0; i < ecu_count_; ++i) {
-    if (ecu == kAllEcus || ecu == i) AnswerEcu(i, request, can, &out);
-  }
-  return out;
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<EcuReply> out;
+    if (request.empty()) return out;
+    for (int i = 0; i < ecu_count_; ++i) {
+        if (ecu == kAllEcus || ecu == i) AnswerEcu(i, request, can, &out);
+    }
+    return out;
 }
 
 bool Vehicle::Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) const {
-  if (pid % 0x20 == 0) {
-    // Supported PIDs pid+1 .. pid+0x20.
-    uint8_t bitmap[4] = {0, 0, 0, 0};
-    bool any = false;
-    for (uint8_t p : ecu.pids) {
-      if (p > pid && p <= pid + 0x20) {
-        SetSupportedBit(p, bitmap);
-        any = true;
-      }
+    if (pid % 0x20 == 0) {
+        // Supported PIDs pid+1 .. pid+0x20.
+        uint8_t bitmap[4] = {0, 0, 0, 0};
+        bool any = false;
+        for (uint8_t p : ecu.pids) {
+            if (p > pid && p <= pid + 0x20) {
+                SetSupportedBit(p, bitmap);
+                any = true;
+            }
+        }
+        if (!any && pid != 0) return false;
+        out->insert(out->end(), bitmap, bitmap + 4);
+        return true;
     }
-    if (!any && pid != 0) return false;
-    out->insert(out->end(), bitmap, bitmap + 4);
-    return true;
-  }
-  if (std::find(ecu.pids.begin(), ecu.pids.end(), pid) == ecu.pids.end()) return false;
-  switch (pid) {
-    case 0x01: {
-      uint8_t count = static_cast<uint8_t>(std::min<size_t>(ecu.dtcs.size(), 0x7F));
-      out->push_back(static_cast<uint8_t>((ecu.dtcs.empty() ? 0x00 : 0x80) | count));
-      out->push_back(0x07);  // spark ignition; misfire, fuel and component monitors
-      out->push_back(0xE5);
-      out->push_back(0x00);
-      return true;
+    if (std::find(ecu.pids.begin(), ecu.pids.end(), pid) == ecu.pids.end()) return false;
+    switch (pid) {
+        case 0x01: {
+            uint8_t count = static_cast<uint8_t>(std::min<size_t>(ecu.dtcs.size(), 0x7F));
+            out->push_back(static_cast<uint8_t>((ecu.dtcs.empty() ? 0x00 : 0x80) | count));
+            out->push_back(0x07);  // spark ignition; misfire, fuel and component monitors
+            out->push_back(0xE5);
+            out->push_back(0x00);
+            return true;
+        }
+        case 0x05: out->push_back(static_cast<uint8_t>(coolant_ + 40)); return true;
+        case 0x0C: {
+            unsigned raw = static_cast<unsigned>(std::lround(rpm_ * 4.0));
+            out->push_back(static_cast<uint8_t>(raw >> 8));
+            out->push_back(static_cast<uint8_t>(raw));
+            return true;
+        }
+        case 0x0D: out->push_back(static_cast<uint8_t>(speed_)); return true;
+        case 0x1C:
+            out->push_back(0x01);  // OBD II as defined by CARB
+            return true;
+        default: return false;
     }
-    case 0x05:
-      out->push_back(static_cast<uint8_t>(coolant_ + 40));
-      return true;
-    case 0x0C: {
-      unsigned raw = static_cast<unsigned>(std::lround(rpm_ * 4.0));
-      out->push_back(static_cast<uint8_t>(raw >> 8));
-      out->push_back(static_cast<uint8_t>(raw));
-      return true;
-    }
-    case 0x0D:
-      out->push_back(static_cast<uint8_t>(speed_));
-      return true;
-    case 0x1C:
-      out->push_back(0x01);  // OBD II as defined by CARB
-      return true;
-    default:
-      return false;
-  }
 }
 
 void Vehicle::AnswerEcu(int index, const std::vector<uint8_t>& request, bool can,
                         std::vector<EcuReply>* out) {
-  Ecu& ecu = ecus_[index];
-  const uint8_t mode = request[0];
-  const uint8_t reply_mode = static_cast<uint8_t>(mode + 0x40);
-  switch (mode) {
-    case 0x01: {
-      // Several PIDs in one request are answered together, each PID followed by its value.
-      std::vector<uint8_t> data = {reply_mode};
-      for (size_t i = 1; i < request.size(); ++i) {
-        std::vector<uint8_t> value;
-        if (!Mode01(ecu, request[i], &value)) continue;
-        data.push_back(request[i]);
-        data.insert(data.end(), value.begin(), value.end());
-      }
-      if (request.size() < 2 || data.size() == 1) return;
-      out->push_back({index, data});
-      return;
-    }
-    case 0x03: {
-      if (can) {
-        std::vector<uint8_t> data = {reply_mode, static_cast<uint8_t>(ecu.dtcs.size())};
-        for (uint16_t code : ecu.dtcs) {
-          data.push_back(static_cast<uint8_t>(code >> 8));
-          data.push_back(static_cast<uint8_t>(code));
+    Ecu& ecu = ecus_[index];
+    const uint8_t mode = request[0];
+    const uint8_t reply_mode = static_cast<uint8_t>(mode + 0x40);
+    switch (mode) {
+        case 0x01: {
+            // Several PIDs in one request are answered together, each PID followed by its value.
+            std::vector<uint8_t> data = {reply_mode};
+            for (size_t i = 1; i < request.size(); ++i) {
+                std::vector<uint8_t> value;
+                if (!Mode01(ecu, request[i], &value)) continue;
+                data.push_back(request[i]);
+                data.insert(data.end(), value.begin(), value.end());
+            }
+            if (request.size() < 2 || data.size() == 1) return;
+            out->push_back({index, data});
+            return;
         }
-        out->push_back({index, data});
-        return;
-      }
-      size_t i = 0;
-      do {
-        std::vector<uint8_t> data = {reply_mode};
-        for (int k = 0; k < 3; ++k, ++i) {
-          uint16_t code = i < ecu.dtcs.size() ? ecu.dtcs[i] : 0;
-          data.push_back(static_cast<uint8_t>(code >> 8));
-          data.push_back(static_cast<uint8_t>(code));
+        case 0x03: {
+            if (can) {
+                std::vector<uint8_t> data = {reply_mode, static_cast<uint8_t>(ecu.dtcs.size())};
+                for (uint16_t code : ecu.dtcs) {
+                    data.push_back(static_cast<uint8_t>(code >> 8));
+                    data.push_back(static_cast<uint8_t>(code));
+                }
+                out->push_back({index, data});
+                return;
+            }
+            size_t i = 0;
+            do {
+                std::vector<uint8_t> data = {reply_mode};
+                for (int k = 0; k < 3; ++k, ++i) {
+                    uint16_t code = i < ecu.dtcs.size() ? ecu.dtcs[i] : 0;
+                    data.push_back(static_cast<uint8_t>(code >> 8));
+                    data.push_back(static_cast<uint8_t>(code));
+                }
+                out->push_back({index, data});
+            } while (i < ecu.dtcs.size());
+            return;
         }
-        out->push_back({index, data});
-      } while (i < ecu.dtcs.size());
-      return;
-    }
-    case 0x04:
-      ecu.dtcs.clear();
-      out->push_back({index, {reply_mode}});
-      return;
-    case 0x09: {
-      if (request.size() < 2 || !ecu.has_vin) return;
-      const uint8_t pid = request[1];
-      if (pid == 0x00) {
-        const uint8_t supported = can ? 0x40 : 0xC0;  // PID 02, and PID 01 where the VIN is split
-        out->push_back({index, {reply_mode, 0x00, supported, 0x00, 0x00, 0x00}});
-      } else if (pid == 0x01 && !can) {
-        out->push_back({index, {reply_mode, 0x01, 0x05}});
-      } else if (pid == 0x02 && can) {
-        std::vector<uint8_t> data = {reply_mode, 0x02, 0x01};
-        data.insert(data.end(), vin_.begin(), vin_.end());
-        out->push_back({index, data});
-      } else if (pid == 0x02) {
-        // Five messages numbered 1-5 of four bytes each; the first is padded with three zeros.
-        std::string padded = std::string(3, '\0') + vin_;
-        for (int n = 0; n < 5; ++n) {
-          std::vector<uint8_t> data = {reply_mode, 0x02, static_cast<uint8_t>(n + 1)};
-          data.insert(data.end(), padded.begin() + 4 * n, padded.begin() + 4 * n + 4);
-          out->push_back({index, data});
+        case 0x04:
+            ecu.dtcs.clear();
+            out->push_back({index, {reply_mode}});
+            return;
+        case 0x09: {
+            if (request.size() < 2 || !ecu.has_vin) return;
+            const uint8_t pid = request[1];
+            if (pid == 0x00) {
+                const uint8_t supported =
+                    can ? 0x40 : 0xC0;  // PID 02, and PID 01 where the VIN is split
+                out->push_back({index, {reply_mode, 0x00, supported, 0x00, 0x00, 0x00}});
+            } else if (pid == 0x01 && !can) {
+                out->push_back({index, {reply_mode, 0x01, 0x05}});
+            } else if (pid == 0x02 && can) {
+                std::vector<uint8_t> data = {reply_mode, 0x02, 0x01};
+                data.insert(data.end(), vin_.begin(), vin_.end());
+                out->push_back({index, data});
+            } else if (pid == 0x02) {
+                // Five messages numbered 1-5 of four bytes each; the first is padded with three zeros.
+                std::string padded = std::string(3, '\0') + vin_;
+                for (int n = 0; n < 5; ++n) {
+                    std::vector<uint8_t> data = {reply_mode, 0x02, static_cast<uint8_t>(n + 1)};
+                    data.insert(data.end(), padded.begin() + 4 * n, padded.begin() + 4 * n + 4);
+                    out->push_back({index, data});
+                }
+            }
+            return;
         }
-      }
-      return;
+        default:
+            // Service not supported, from the engine ECU only.
+            if (index == 0) out->push_back({index, {0x7F, mode, 0x11}});
+            return;
     }
-    default:
-      // Service not supported, from the engine ECU only.
-      if (index == 0) out->push_back({index, {0x7F, mode, 0x11}});
-      return;
-  }
 }
 
 }  // namespace sim

@@ -14,54 +14,54 @@ namespace sim {
 
 // One ECU's answer: the data bytes of one OBD-II message, mode byte first.
 struct EcuReply {
-  int ecu;  // index: 0 engine, 1 transmission
-  std::vector<uint8_t> data;
+    int ecu;  // index: 0 engine, 1 transmission
+    std::vector<uint8_t> data;
 };
 
 class Vehicle {
- public:
-  static constexpr int kMaxEcus = 2;
-  static constexpr int kAllEcus = -1;
+public:
+    static constexpr int kMaxEcus = 2;
+    static constexpr int kAllEcus = -1;
 
-  Vehicle();
+    Vehicle();
 
-  void SetSpeed(int kmh);       // 0-255
-  void SetRpm(double rpm);      // 0-16383.75
-  void SetCoolant(int celsius);  // -40-215
-  void SetVin(const std::string& vin);  // 17 characters
-  void SetDtcs(int ecu, const std::vector<uint16_t>& codes);  // two-byte codes, 0x0133 is P0133
-  void SetEcuCount(int count);  // 1 or 2 ECUs answer
-  int Speed() const;
-  double Rpm() const;
-  int Coolant() const;
-  std::string Vin() const;
-  std::vector<uint16_t> Dtcs(int ecu) const;
-  int EcuCount() const;
+    void SetSpeed(int kmh);                                     // 0-255
+    void SetRpm(double rpm);                                    // 0-16383.75
+    void SetCoolant(int celsius);                               // -40-215
+    void SetVin(const std::string& vin);                        // 17 characters
+    void SetDtcs(int ecu, const std::vector<uint16_t>& codes);  // two-byte codes, 0x0133 is P0133
+    void SetEcuCount(int count);                                // 1 or 2 ECUs answer
+    int Speed() const;
+    double Rpm() const;
+    int Coolant() const;
+    std::string Vin() const;
+    std::vector<uint16_t> Dtcs(int ecu) const;
+    int EcuCount() const;
 
-  // The answers of the addressed ECU (or of every ECU for kAllEcus) in ECU order; none when no
-  // ECU supports the request. Mode $04 clears the addressed ECUs' trouble codes. `can` selects the ISO 15765 forms (the VIN and the trouble codes
-  // in one message each); the other protocols get the VIN in five messages and trouble codes
-  // three to a message.
-  std::vector<EcuReply> Answer(const std::vector<uint8_t>& request, int ecu, bool can);
+    // The answers of the addressed ECU (or of every ECU for kAllEcus) in ECU order; none when no
+    // ECU supports the request. Mode $04 clears the addressed ECUs' trouble codes. `can` selects the ISO 15765 forms (the VIN and the trouble codes
+    // in one message each); the other protocols get the VIN in five messages and trouble codes
+    // three to a message.
+    std::vector<EcuReply> Answer(const std::vector<uint8_t>& request, int ecu, bool can);
 
- private:
-  struct Ecu {
-    std::vector<uint8_t> pids;  // supported Mode $01 PIDs (besides 00)
-    std::vector<uint16_t> dtcs;
-    bool has_vin = false;
-  };
+private:
+    struct Ecu {
+        std::vector<uint8_t> pids;  // supported Mode $01 PIDs (besides 00)
+        std::vector<uint16_t> dtcs;
+        bool has_vin = false;
+    };
 
-  void AnswerEcu(int index, const std::vector<uint8_t>& request, bool can,
-                 std::vector<EcuReply>* out);
-  bool Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) const;
+    void AnswerEcu(int index, const std::vector<uint8_t>& request, bool can,
+                   std::vector<EcuReply>* out);
+    bool Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) const;
 
-  mutable std::mutex mutex_;
-  int speed_ = 0;
-  double rpm_ = 800.0;
-  int coolant_ = 90;
-  std::string vin_ = "1HGCM82633A004352";
-  int ecu_count_ = kMaxEcus;
-  Ecu ecus_[kMaxEcus];
+    mutable std::mutex mutex_;
+    int speed_ = 0;
+    double rpm_ = 800.0;
+    int coolant_ = 90;
+    std::string vin_ = "1HGCM82633A004352";
+    int ecu_count_ = kMaxEcus;
+    Ecu ecus_[kMaxEcus];
 };
 
 }  // namespace sim

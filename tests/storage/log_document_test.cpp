@@ -82,16 +82,29 @@ std::vector<Sample> ZerosThenHundred() {
 INSTANTIATE_TEST_SUITE_P(
     Table, LogStatisticsTest,
     ::testing::Values(
-        StatisticsCase{"TenTwentyThirty", {{1, 10, 10}, {1, 20, 20}, {1, 30, 30}}, true,
-                       10, 10, 30, 30, 20, 20},
+        StatisticsCase{"TenTwentyThirty",
+                       {{1, 10, 10}, {1, 20, 20}, {1, 30, 30}},
+                       true,
+                       10,
+                       10,
+                       30,
+                       30,
+                       20,
+                       20},
         StatisticsCase{"SidesApart", {{1, 10, 50}, {1, 20, 40}}, true, 10, 40, 20, 50, 15, 45},
         StatisticsCase{"TextIgnored", {{2, 0, 0}, {2, 5, 5}}, false, 0, 0, 0, 0, 0, 0},
         StatisticsCase{"NotSetIgnored", {{0, 7, 7}}, false, 0, 0, 0, 0, 0, 0},
         StatisticsCase{"InfinityIgnored", {{1, kInf, 1}, {1, 1, -kInf}}, false, 0, 0, 0, 0, 0, 0},
         StatisticsCase{"NaNIgnored", {{1, kNaN, 1}, {1, 1, kNaN}}, false, 0, 0, 0, 0, 0, 0},
         StatisticsCase{"BadOnesSkippedAmongGood",
-                       {{1, 10, 10}, {1, kInf, 0}, {2, 99, 99}, {1, 0, kNaN}, {1, 30, 30}}, true,
-                       10, 10, 30, 30, 20, 20},
+                       {{1, 10, 10}, {1, kInf, 0}, {2, 99, 99}, {1, 0, kNaN}, {1, 30, 30}},
+                       true,
+                       10,
+                       10,
+                       30,
+                       30,
+                       20,
+                       20},
         // After 100 samples each new one weighs 1/100: (99 x 0 + 100) / 100.
         StatisticsCase{"WeightCappedAtHundred", ZerosThenHundred(), true, 0, 0, 100, 200, 1, 2}),
     [](const ::testing::TestParamInfo<StatisticsCase>& info) { return info.param.name; });
@@ -216,8 +229,10 @@ struct CurrentStep {
 
 TEST_F(RecordedLogTest, SetCurrentFrameClampsAndSkipsLoadingPauseFrames) {
     const CurrentStep steps[] = {
-        {3, 3, 3},    {0, 0, 0},   {13, 9, 9}, {kPauseFrame, kPauseFrame, 9},
-        {4, 4, 4},    {kPauseFrame, kPauseFrame, 4}, {6, 6, 6}, {0xFFFFFFFFu, 9, 9},
+        {3, 3, 3},  {0, 0, 0},
+        {13, 9, 9}, {kPauseFrame, kPauseFrame, 9},
+        {4, 4, 4},  {kPauseFrame, kPauseFrame, 4},
+        {6, 6, 6},  {0xFFFFFFFFu, 9, 9},
     };
     for (const CurrentStep& s : steps) {
         doc_.SetCurrentFrame(s.request);
@@ -247,18 +262,16 @@ struct SeekCase {
 
 TEST_F(RecordedLogTest, SeekToTimeMovesForwardToTheLastFrameNotAfterTheTime) {
     const SeekCase cases[] = {
-        {0, 0, 0},      // at the current frame's time
-        {0, 50, 0},     // before the next frame
-        {0, 100, 1},    // exactly the next frame
-        {0, 260, 3},    // two frames share 250: the later one
-        {1, 250, 3},
-        {0, 999, 4},
+        {0, 0, 0},    // at the current frame's time
+        {0, 50, 0},   // before the next frame
+        {0, 100, 1},  // exactly the next frame
+        {0, 260, 3},  // two frames share 250: the later one
+        {1, 250, 3},   {0, 999, 4},
         {0, 1000, 5},   // onto the pause frame: index moves, values stay
         {0, 99999, 9},  // past the end: the last frame
         {3, 100, 3},    // backwards: nothing
         {9, 99999, 9},  // already the last frame
-        {6, 1150, 6},
-        {6, 1250, 7},
+        {6, 1150, 6},  {6, 1250, 7},
     };
     for (const SeekCase& c : cases) {
         doc_.SetCurrentFrame(c.from);
@@ -387,7 +400,7 @@ TEST(LogPropertiesTest, IntegerPropertiesRoundTripAsUnsignedText) {
         {nullptr, 0, "0", 0},
         {nullptr, INT32_MAX, "2147483647", INT32_MAX},
         {nullptr, INT32_MIN, "2147483648", INT32_MIN},
-        {"4294967296", 0, "4294967296", 0},      // 2^32: low 32 bits
+        {"4294967296", 0, "4294967296", 0},  // 2^32: low 32 bits
         {"4294967297", 0, "4294967297", 1},
         {"-7", 0, "-7", -7},
         {"abc", 0, "abc", 0},

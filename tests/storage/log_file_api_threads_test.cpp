@@ -45,7 +45,9 @@ protected:
 class Recorder {
 public:
     Recorder(uint32_t first, uint32_t count, bool pace, const std::atomic<bool>* gate = nullptr)
-        : next_(first), last_(first + count), pace_(pace), gate_(gate), thread_([this] { Run(); }) {}
+        : next_(first), last_(first + count), pace_(pace), gate_(gate), thread_([this] {
+              Run();
+          }) {}
     ~Recorder() { Join(); }
 
     void Stop() { stop_ = true; }
@@ -57,7 +59,8 @@ public:
 
 private:
     void Run() {
-        while (gate_ && !*gate_ && !stop_) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        while (gate_ && !*gate_ && !stop_)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         while (!stop_ && next_ < last_) {
             auto begin = Clock::now();
             RecordFrame(next_);

@@ -45,7 +45,8 @@ void FillSample(LogDocument& doc, uint32_t frames) {
     doc.Clear();
     const uint64_t start = 1700000000123ull;
     doc.SetStartTime(start);
-    doc.SetVin("WVWZZZ1JZ\xC3\x9C" "3W000001");           // with a "Ü"
+    doc.SetVin("WVWZZZ1JZ\xC3\x9C"
+               "3W000001");                                 // with a "Ü"
     doc.SetComment("Fahrt nach M\xC3\xBCnchen\nline two");  // "München", two lines
     LogPidInfo rpm;
     rpm.unique_id = "SAE.RPM";
@@ -67,7 +68,10 @@ void FillSample(LogDocument& doc, uint32_t frames) {
     doc.SetPidInfo("SAE.VSS", speed);
     // "USER.STATE" (a text PID) has no description: the writer makes one.
 
-    const char* states[] = {"idle", "\xC3\x9C" "berhitzung", ""};
+    const char* states[] = {"idle",
+                            "\xC3\x9C"
+                            "berhitzung",
+                            ""};
     for (uint32_t f = 0; f < frames; ++f) {
         doc.BeginFrame(start + 100ull * f + (f % 7));
         double english = 700.0 + f * 12.5;
@@ -95,7 +99,7 @@ void FillSample(LogDocument& doc, uint32_t frames) {
         doc.SetFrameFlagBits(10, kLogFrameBookmark);
         doc.SetBookmarkNote(10, "Kickdown \xE2\x86\x92 full throttle");  // with an arrow
         doc.SetFrameFlagBits(frames - 1, kLogFrameBookmark);  // a bookmark without a note
-        doc.SetFrameFlagBits(frames / 2, 0x100);  // a bit without a meaning, kept
+        doc.SetFrameFlagBits(frames / 2, 0x100);              // a bit without a meaning, kept
     }
     doc.SetExtraInfoString("registration", "M-\xC3\x96L 42");
     doc.SetExtraInfoString("owner_name", "J\xC3\xBCrgen \xC3\x98stergaard");

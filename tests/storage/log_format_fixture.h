@@ -42,8 +42,8 @@ private:
 };
 
 struct WriteOptions {
-    std::string password;      // stored in the password record
-    int minor = -1;            // -1: 0 for versions 2 and 4, 1 for version 3
+    std::string password;  // stored in the password record
+    int minor = -1;        // -1: 0 for versions 2 and 4, 1 for version 3
 };
 
 // The logical stream of doc in binary format 2, 3 or 4, written from the layouts byte by

@@ -226,12 +226,15 @@ TEST(LegacyV20, BookmarkBitWithoutNote) {
 // ---- XML ----
 
 // A log in the XML form: two frames, one other element, and the start time.
-std::string XmlLog(const std::string& rootName = "KST_Log_File",
-                   const std::string& password = "", bool withExtraInfo = true) {
+std::string XmlLog(const std::string& rootName = "KST_Log_File", const std::string& password = "",
+                   bool withExtraInfo = true) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rootName +
-                      " major_version=\"1\" minor_version=\"0\" password=\"" + password + "\">\n"
+                      " major_version=\"1\" minor_version=\"0\" password=\"" + password +
+                      "\">\n"
                       "  <vin>1FTRX18W1XKA00001</vin>\n"
-                      "  <comment>Pr\xC3\xBC" "fstand &amp; Stra\xC3\x9F" "e</comment>\n";
+                      "  <comment>Pr\xC3\xBC"
+                      "fstand &amp; Stra\xC3\x9F"
+                      "e</comment>\n";
     if (withExtraInfo) {
         xml += "  <extra_info><owner_name>Zo\xC3\xAB</owner_name><vehicle_year>1999</vehicle_year>"
                "<engine/></extra_info>\n";
@@ -254,7 +257,8 @@ std::string XmlLog(const std::string& rootName = "KST_Log_File",
            "<english_value>900.25</english_value></parameter_value>\n"
            "    </log_data_frame>\n"
            "  </log_file_data>\n"
-           "</" + rootName + ">\n";
+           "</" +
+           rootName + ">\n";
     return xml;
 }
 
@@ -265,7 +269,9 @@ TEST(LegacyXml, FixtureReadsRightAndSavesAs40) {
         LogFileFormatV4 read;
         ASSERT_EQ(logtest::ReadBytes(read, input), kLogOk) << wrapped;
         EXPECT_STREQ(read.GetVin().c_str(), "1FTRX18W1XKA00001");
-        EXPECT_STREQ(read.GetComment().c_str(), "Pr\xC3\xBC" "fstand & Stra\xC3\x9F" "e");
+        EXPECT_STREQ(read.GetComment().c_str(), "Pr\xC3\xBC"
+                                                "fstand & Stra\xC3\x9F"
+                                                "e");
         EXPECT_EQ(read.GetStartTime(), 1600000000000u);
         ASSERT_EQ(read.GetExtraInfoCount(), 3u);
         EXPECT_STREQ(read.GetExtraInfoString("owner_name").c_str(), "Zo\xC3\xAB");

@@ -38,7 +38,8 @@ std::vector<Seed> MakeSeeds() {
     LogFileFormatV4 doc;
     logtest::FillSample(doc, 12);
     LogFileFormatV4 legacy;  // no descriptions, as 3.1 and 2.0 hold
-    for (uint32_t i = 0; i < doc.GetFrameCount(); ++i) legacy.AddFrame(new LogFrame(*doc.GetFrame(i)));
+    for (uint32_t i = 0; i < doc.GetFrameCount(); ++i)
+        legacy.AddFrame(new LogFrame(*doc.GetFrame(i)));
     legacy.AddExtraInfo("a", "b");
     const std::string xml =
         "<kst_log_file password=\"\"><vin>V</vin><comment>C</comment><extra_info><x>1</x>"
@@ -69,58 +70,58 @@ public:
                                                 0x80,       0xFF,       0x7FFF,     0xFFFF,
                                                 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFF0};
         switch (Below(9)) {
-        case 0:  // one bit
-            if (!b.empty()) b[Below(b.size())] ^= static_cast<uint8_t>(1u << Below(8));
-            break;
-        case 1:  // one byte
-            if (!b.empty()) b[Below(b.size())] = static_cast<uint8_t>(random_());
-            break;
-        case 2:  // a 32-bit field: a count, length or index
-            if (b.size() >= 4) {
-                size_t at = Below(b.size() - 3);
-                uint32_t v = OneIn(3) ? static_cast<uint32_t>(b.size() - at + Below(64) - 32)
-                                      : kInteresting[Below(sizeof kInteresting / 4)];
-                for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+            case 0:  // one bit
+                if (!b.empty()) b[Below(b.size())] ^= static_cast<uint8_t>(1u << Below(8));
+                break;
+            case 1:  // one byte
+                if (!b.empty()) b[Below(b.size())] = static_cast<uint8_t>(random_());
+                break;
+            case 2:  // a 32-bit field: a count, length or index
+                if (b.size() >= 4) {
+                    size_t at = Below(b.size() - 3);
+                    uint32_t v = OneIn(3) ? static_cast<uint32_t>(b.size() - at + Below(64) - 32)
+                                          : kInteresting[Below(sizeof kInteresting / 4)];
+                    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+                }
+                break;
+            case 3: {  // insert bytes
+                size_t at = Below(b.size() + 1);
+                Bytes extra(1 + Below(16));
+                for (uint8_t& x : extra) x = static_cast<uint8_t>(random_());
+                b.insert(b.begin() + at, extra.begin(), extra.end());
+                break;
             }
-            break;
-        case 3: {  // insert bytes
-            size_t at = Below(b.size() + 1);
-            Bytes extra(1 + Below(16));
-            for (uint8_t& x : extra) x = static_cast<uint8_t>(random_());
-            b.insert(b.begin() + at, extra.begin(), extra.end());
-            break;
-        }
-        case 4:  // delete a range
-            if (!b.empty()) {
+            case 4:  // delete a range
+                if (!b.empty()) {
+                    size_t at = Below(b.size());
+                    size_t n = 1 + Below(std::min<size_t>(64, b.size() - at));
+                    b.erase(b.begin() + at, b.begin() + at + n);
+                }
+                break;
+            case 5:  // cut
+                b.resize(Below(b.size() + 1));
+                break;
+            case 6:  // repeat a piece elsewhere
+                if (b.size() > 8) {
+                    size_t from = Below(b.size());
+                    size_t n = 1 + Below(std::min<size_t>(128, b.size() - from));
+                    Bytes piece(b.begin() + from, b.begin() + from + n);
+                    b.insert(b.begin() + Below(b.size() + 1), piece.begin(), piece.end());
+                }
+                break;
+            case 7: {  // splice in a piece of another seed
+                const Bytes& other = seeds[Below(seeds.size())].bytes;
+                if (other.empty() || b.empty()) break;
+                size_t from = Below(other.size());
+                size_t n = 1 + Below(std::min<size_t>(256, other.size() - from));
                 size_t at = Below(b.size());
-                size_t n = 1 + Below(std::min<size_t>(64, b.size() - at));
-                b.erase(b.begin() + at, b.begin() + at + n);
+                b.erase(b.begin() + at, b.begin() + std::min(b.size(), at + n));
+                b.insert(b.begin() + at, other.begin() + from, other.begin() + from + n);
+                break;
             }
-            break;
-        case 5:  // cut
-            b.resize(Below(b.size() + 1));
-            break;
-        case 6:  // repeat a piece elsewhere
-            if (b.size() > 8) {
-                size_t from = Below(b.size());
-                size_t n = 1 + Below(std::min<size_t>(128, b.size() - from));
-                Bytes piece(b.begin() + from, b.begin() + from + n);
-                b.insert(b.begin() + Below(b.size() + 1), piece.begin(), piece.end());
-            }
-            break;
-        case 7: {  // splice in a piece of another seed
-            const Bytes& other = seeds[Below(seeds.size())].bytes;
-            if (other.empty() || b.empty()) break;
-            size_t from = Below(other.size());
-            size_t n = 1 + Below(std::min<size_t>(256, other.size() - from));
-            size_t at = Below(b.size());
-            b.erase(b.begin() + at, b.begin() + std::min(b.size(), at + n));
-            b.insert(b.begin() + at, other.begin() + from, other.begin() + from + n);
-            break;
-        }
-        default:  // a byte of a header's zero area or version
-            if (b.size() > 8) b[4 + Below(4)] = static_cast<uint8_t>(random_());
-            break;
+            default:  // a byte of a header's zero area or version
+                if (b.size() > 8) b[4 + Below(4)] = static_cast<uint8_t>(random_());
+                break;
         }
     }
 

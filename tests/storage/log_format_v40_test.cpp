@@ -85,8 +85,10 @@ TEST(LogFormatV40, RoundTripKeepsEverything) {
     ObdiiPidValue text;
     ASSERT_TRUE(back.GetFrameValueByPid(5, "USER.STATE", text));
     EXPECT_EQ(text.PidValueType, static_cast<uint32_t>(ObdiiPidValue::kTypeText));
-    EXPECT_STREQ(text.EnglishValueString.c_str(), "\xC3\x9C" "berhitzung");
-    EXPECT_STREQ(text.MetricValueString.c_str(), "m-\xC3\x9C" "berhitzung");
+    EXPECT_STREQ(text.EnglishValueString.c_str(), "\xC3\x9C"
+                                                  "berhitzung");
+    EXPECT_STREQ(text.MetricValueString.c_str(), "m-\xC3\x9C"
+                                                 "berhitzung");
     EXPECT_EQ(text.TimeStamp, 507u);
 }
 
@@ -113,8 +115,8 @@ TEST(LogFormatV40, IndependentPythonReaderAgrees) {
     Bytes bad = sample.logical;
     bad[logtest::MapLayout(bad).footer + 4] ^= 1;
     std::string input = WriteFile(folder.Path("bad.bare"), bad);
-    std::string command = "/usr/bin/python3 " + script + " " + input + " " +
-                          folder.Path("bad.txt") + " > /dev/null";
+    std::string command =
+        "/usr/bin/python3 " + script + " " + input + " " + folder.Path("bad.txt") + " > /dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 
@@ -169,13 +171,19 @@ TEST(LogFormatV40, StoredPasswordAdmitsOnlyItself) {
         const char* given;
         int expected;
     } cases[] = {
-        {nullptr, kLogPasswordMismatch},        {"", kLogPasswordMismatch},
-        {"geheim\xC3\x9F", kLogPasswordMismatch}, {"Geheim", kLogPasswordMismatch},
-        {"Geheim\xC3\x9F" "x", kLogPasswordMismatch}, {"Geheim\xC3\x9F", kLogOk},
+        {nullptr, kLogPasswordMismatch},
+        {"", kLogPasswordMismatch},
+        {"geheim\xC3\x9F", kLogPasswordMismatch},
+        {"Geheim", kLogPasswordMismatch},
+        {"Geheim\xC3\x9F"
+         "x",
+         kLogPasswordMismatch},
+        {"Geheim\xC3\x9F", kLogOk},
     };
     for (const Case& c : cases) {
         LogFileFormatV4 back;
-        EXPECT_EQ(logtest::ReadBytes(back, file, c.given), c.expected) << (c.given ? c.given : "(none)");
+        EXPECT_EQ(logtest::ReadBytes(back, file, c.given), c.expected)
+            << (c.given ? c.given : "(none)");
         if (c.expected == kLogOk) {
             EXPECT_EQ(back.GetFrameCount(), 15u);
         } else {
@@ -201,7 +209,8 @@ TEST(LogFormatV40, ProgressCallsOnReadAndWrite) {
 
     logtest::ProgressLog read;
     LogFileFormatV4 back;
-    EXPECT_EQ(logtest::ReadBytes(back, sample.file, nullptr, logtest::RecordProgress, &read), kLogOk);
+    EXPECT_EQ(logtest::ReadBytes(back, sample.file, nullptr, logtest::RecordProgress, &read),
+              kLogOk);
     EXPECT_EQ(read.calls, expected);
 }
 
@@ -263,11 +272,13 @@ TEST(LogFormatV40, VersionsFindTheirReader) {
         {"major 1: 5 from the 2.0 reader", logtest::WriteLayout(legacy, 1), kLogUnsupportedVersion},
         {"major 0", logtest::WriteLayout(legacy, 0), kLogUnsupportedVersion},
         {"major 5", logtest::WriteLayout(sample.doc, 5), kLogUnsupportedVersion},
-        {"major 3 with a 4.0 body", [&] {
+        {"major 3 with a 4.0 body",
+         [&] {
              Bytes b = logtest::WriteLayout(sample.doc, 4);
              b[4] = 3;
              return b;
-         }(), kLogBadTag},
+         }(),
+         kLogBadTag},
     };
     for (const Case& c : cases) {
         for (bool wrapped : {false, true}) {
@@ -291,31 +302,42 @@ void Flip(Bytes& b, size_t at) { b[at] ^= 0x5A; }
 
 const std::vector<Corruption>& Corruptions() {
     static const std::vector<Corruption> cases = {
-        {"checksum", [](Bytes& b, const LayoutMap& m) { Flip(b, m.footer + 4); }, kLogChecksumMismatch},
-        {"a VIN byte", [](Bytes& b, const LayoutMap& m) { Flip(b, m.vinRecord + 9); }, kLogChecksumMismatch},
-        {"a frame time", [](Bytes& b, const LayoutMap& m) { Flip(b, m.frames[5] + 9); }, kLogChecksumMismatch},
-        {"a double", [](Bytes& b, const LayoutMap& m) { Flip(b, m.firstValues[5] + 15); }, kLogChecksumMismatch},
-        {"a reserved header byte", [](Bytes& b, const LayoutMap&) { b[40] = 1; }, kLogChecksumMismatch},
+        {"checksum", [](Bytes& b, const LayoutMap& m) { Flip(b, m.footer + 4); },
+         kLogChecksumMismatch},
+        {"a VIN byte", [](Bytes& b, const LayoutMap& m) { Flip(b, m.vinRecord + 9); },
+         kLogChecksumMismatch},
+        {"a frame time", [](Bytes& b, const LayoutMap& m) { Flip(b, m.frames[5] + 9); },
+         kLogChecksumMismatch},
+        {"a double", [](Bytes& b, const LayoutMap& m) { Flip(b, m.firstValues[5] + 15); },
+         kLogChecksumMismatch},
+        {"a reserved header byte", [](Bytes& b, const LayoutMap&) { b[40] = 1; },
+         kLogChecksumMismatch},
         {"the minor version", [](Bytes& b, const LayoutMap&) { b[6] = 9; }, kLogChecksumMismatch},
         {"a property value byte",
          [](Bytes& b, const LayoutMap& m) { Flip(b, m.properties[1] + 17); }, kLogChecksumMismatch},
-        {"frame header tag", [](Bytes& b, const LayoutMap& m) { b[m.frames[5]] = 'X'; }, kLogBadTag},
-        {"frame array tag", [](Bytes& b, const LayoutMap& m) { b[m.frameArray + 3] = 'B'; }, kLogBadTag},
-        {"comment record tag", [](Bytes& b, const LayoutMap& m) { b[m.commentRecord] = 'u'; }, kLogBadTag},
-        {"note record tag",
-         [](Bytes& b, const LayoutMap& m) { b[m.frames[10] + 32] = 'X'; }, kLogBadTag},
-        {"property list tag", [](Bytes& b, const LayoutMap& m) { b[m.propertyList] = 'n'; }, kLogBadTag},
-        {"property tag", [](Bytes& b, const LayoutMap& m) { b[m.properties[2] + 1] = 0; }, kLogBadTag},
+        {"frame header tag", [](Bytes& b, const LayoutMap& m) { b[m.frames[5]] = 'X'; },
+         kLogBadTag},
+        {"frame array tag", [](Bytes& b, const LayoutMap& m) { b[m.frameArray + 3] = 'B'; },
+         kLogBadTag},
+        {"comment record tag", [](Bytes& b, const LayoutMap& m) { b[m.commentRecord] = 'u'; },
+         kLogBadTag},
+        {"note record tag", [](Bytes& b, const LayoutMap& m) { b[m.frames[10] + 32] = 'X'; },
+         kLogBadTag},
+        {"property list tag", [](Bytes& b, const LayoutMap& m) { b[m.propertyList] = 'n'; },
+         kLogBadTag},
+        {"property tag", [](Bytes& b, const LayoutMap& m) { b[m.properties[2] + 1] = 0; },
+         kLogBadTag},
         {"footer tag", [](Bytes& b, const LayoutMap& m) { b[m.footer] = 'l'; }, kLogBadTag},
-        {"zero-length VIN", [](Bytes& b, const LayoutMap& m) { Put32(b, m.vinRecord + 4, 0); }, kLogZeroLength},
-        {"zero-length note",
-         [](Bytes& b, const LayoutMap& m) { Put32(b, m.frames[10] + 36, 0); }, kLogZeroLength},
+        {"zero-length VIN", [](Bytes& b, const LayoutMap& m) { Put32(b, m.vinRecord + 4, 0); },
+         kLogZeroLength},
+        {"zero-length note", [](Bytes& b, const LayoutMap& m) { Put32(b, m.frames[10] + 36, 0); },
+         kLogZeroLength},
         {"zero-length property name",
          [](Bytes& b, const LayoutMap& m) { Put32(b, m.properties[0] + 4, 0); }, kLogZeroLength},
         {"zero-length property value",
          [](Bytes& b, const LayoutMap& m) { Put32(b, m.properties[0] + 8, 0); }, kLogZeroLength},
-        {"VIN without its NUL",
-         [](Bytes& b, const LayoutMap& m) { b[m.commentRecord - 1] = 'X'; }, kLogTextNotTerminated},
+        {"VIN without its NUL", [](Bytes& b, const LayoutMap& m) { b[m.commentRecord - 1] = 'X'; },
+         kLogTextNotTerminated},
         {"property value without its NUL",
          [](Bytes& b, const LayoutMap& m) { b[m.properties[1] - 1] = 'X'; }, kLogTextNotTerminated},
         {"major version 5", [](Bytes& b, const LayoutMap&) { b[4] = 5; }, kLogUnsupportedVersion},
@@ -372,7 +394,12 @@ TEST(LogFormatV40, ForeignInputIsNotALog) {
         {"random bytes", random, kLogNotALogFile},
         {"a block stream of random bytes", logtest::Wrap(random), kLogNotALogFile},
         {"a header tag that is not KSTL",
-         [&] { Bytes b = sample.logical; b[3] = 'X'; return b; }(), kLogNotALogFile},
+         [&] {
+             Bytes b = sample.logical;
+             b[3] = 'X';
+             return b;
+         }(),
+         kLogNotALogFile},
         {"an unsupported block-stream version", unsupported, kLogStreamUnusable},
     };
     for (const Case& c : cases) {
@@ -409,8 +436,9 @@ TEST(LogFormatV40, TruncationAtEvery97thByte) {
     for (size_t cut = 0; cut < sample.file.size(); cut += 97) {
         LogFileFormatV4 back;
         Bytes part(sample.file.begin(), sample.file.begin() + cut);
-        int expected = cut < ends.front() ? kLogNotALogFile
-                                          : cut < ends.back() ? kLogReadError : kLogOk;
+        int expected = cut < ends.front()  ? kLogNotALogFile
+                       : cut < ends.back() ? kLogReadError
+                                           : kLogOk;
         EXPECT_EQ(logtest::ReadBytes(back, part), expected) << "wrapped, cut at " << cut;
     }
 }
@@ -586,7 +614,8 @@ protected:
 
     static size_t FilesIn(const std::string& folder) {
         size_t n = 0;
-        for (auto& entry : std::filesystem::directory_iterator(folder)) n += entry.is_regular_file();
+        for (auto& entry : std::filesystem::directory_iterator(folder))
+            n += entry.is_regular_file();
         return n;
     }
 

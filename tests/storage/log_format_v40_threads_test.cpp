@@ -28,9 +28,9 @@ TEST(LogFormatV40Threads, ConcurrentWritersEachWriteTheirLog) {
             Bytes file = logtest::WriteBytes(doc, &rc);
             LogFileFormatV4 back;
             int read = logtest::ReadBytes(back, file);
-            results[t] = rc != kLogOk || read != kLogOk ? "failed"
+            results[t] = rc != kLogOk || read != kLogOk                    ? "failed"
                          : logtest::DumpLog(back) == logtest::DumpLog(doc) ? "equal"
-                                                                             : "different";
+                                                                           : "different";
         });
     }
     for (std::thread& w : writers) w.join();

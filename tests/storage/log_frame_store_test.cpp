@@ -20,8 +20,8 @@ ObdiiPidValue NumberValue(const char* id, double english, double metric, uint32_
     return v;
 }
 
-ObdiiPidValue TextValue(const char* id, const char* dataId, const char* english,
-                        const char* metric, uint32_t stamp) {
+ObdiiPidValue TextValue(const char* id, const char* dataId, const char* english, const char* metric,
+                        uint32_t stamp) {
     ObdiiPidValue v;
     v.UniqueId = id;
     v.DataId = dataId;
@@ -58,8 +58,8 @@ LogFrame* MakeFrame(uint64_t time, uint32_t flags, const char* note,
 }
 
 TEST(LogFrameTest, FindsValuesWithoutRegardToCaseAndCopiesDeeply) {
-    std::unique_ptr<LogFrame> frame(
-        MakeFrame(5, 2, "n", {NumberValue("SAE.RPM", 1, 2, 3), TextValue("SAE.VIN", "d", "a", "b", 4)}));
+    std::unique_ptr<LogFrame> frame(MakeFrame(
+        5, 2, "n", {NumberValue("SAE.RPM", 1, 2, 3), TextValue("SAE.VIN", "d", "a", "b", 4)}));
     uint32_t index = 99;
     EXPECT_TRUE(frame->FindValue("sae.vin", &index));
     EXPECT_EQ(index, 1u);
@@ -156,7 +156,8 @@ TEST(LogFrameStoreTest, FramesLieEndToEndAndKeepTheirOwnValues) {
 
 TEST(LogFrameStoreTest, CachedFrameIsKeptUntilAnotherIsAskedFor) {
     LogFrameStore store;
-    for (uint64_t t : {1, 2, 3}) store.AppendFrame(MakeFrame(t, 0, "", {NumberValue("A", 1, 1, 0)}), true);
+    for (uint64_t t : {1, 2, 3})
+        store.AppendFrame(MakeFrame(t, 0, "", {NumberValue("A", 1, 1, 0)}), true);
     LogFrame* first = store.GetCachedFrame(1);
     ASSERT_TRUE(first);
     EXPECT_EQ(store.GetCachedFrame(1), first);

@@ -117,8 +117,8 @@ struct PrecisionCase {
 };
 
 TEST(LogPidInfoListTest, PrecisionsAboveSixOrMissingBecomeSix) {
-    const PrecisionCase cases[] = {{"0", 0}, {"3", 3}, {"6", 6}, {"7", 6}, {"9", 6},
-                                   {"4294967295", 6}, {nullptr, 6}};
+    const PrecisionCase cases[] = {{"0", 0}, {"3", 3},          {"6", 6},    {"7", 6},
+                                   {"9", 6}, {"4294967295", 6}, {nullptr, 6}};
     for (const PrecisionCase& c : cases) {
         BaseString xml = "<log_file_pid_info major_version=\"1\" minor_version=\"0\"><pid_info>"
                          "<unique_id>SAE.RPM</unique_id>";

@@ -114,8 +114,7 @@ int LogTestFormat::Write(ByteStream* stream, const char*, LogProgressCallback ca
     return Report(callback, user, 100.0) ? kLogOk : kLogCancelled;
 }
 
-int LogTestFormat::Read(ByteStream* stream, const char*, LogProgressCallback callback,
-                        void* user) {
+int LogTestFormat::Read(ByteStream* stream, const char*, LogProgressCallback callback, void* user) {
     Clear();
     if (!Report(callback, user, 0.0)) return kLogCancelled;
     LineReader in(stream);
@@ -204,8 +203,9 @@ ObdiiPidValue MakeLogTestValue(const char* uniqueId, uint32_t k) {
 
 bool IsWholeLogTestValue(const ObdiiPidValue& value, const char* uniqueId) {
     uint32_t k = value.TimeStamp;
-    return value.UniqueId.EqualsText(uniqueId) && value.PidValueType == ObdiiPidValue::kTypeNumber &&
-           value.EnglishValue == k && value.MetricValue == 2.0 * k &&
+    return value.UniqueId.EqualsText(uniqueId) &&
+           value.PidValueType == ObdiiPidValue::kTypeNumber && value.EnglishValue == k &&
+           value.MetricValue == 2.0 * k &&
            value.EnglishValueString.EqualsText(BaseString::Formatted("%u", k).c_str()) &&
            value.MetricValueString.EqualsText(BaseString::Formatted("m%u", k).c_str());
 }

@@ -13,14 +13,14 @@ namespace {
 
 using namespace storagetest;
 
-#define EXPECT_PSQL_THROW(statement, text)                                 \
-    do {                                                                   \
-        try {                                                              \
-            statement;                                                     \
-            ADD_FAILURE() << "no exception from " #statement;              \
-        } catch (const PSqlException& e) {                                 \
-            EXPECT_STREQ(e.GetText().c_str(), text) << #statement;         \
-        }                                                                  \
+#define EXPECT_PSQL_THROW(statement, text)                         \
+    do {                                                           \
+        try {                                                      \
+            statement;                                             \
+            ADD_FAILURE() << "no exception from " #statement;      \
+        } catch (const PSqlException& e) {                         \
+            EXPECT_STREQ(e.GetText().c_str(), text) << #statement; \
+        }                                                          \
     } while (0)
 
 // --- Exceptions and texts ---
@@ -31,12 +31,12 @@ TEST(PSqlException, TextIsCodeNameCodeAndMessage) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "SQLITE_OK[0]: m"},          {1, "SQLITE_ERROR[1]: m"},
-        {5, "SQLITE_BUSY[5]: m"},        {14, "SQLITE_CANTOPEN[14]: m"},
+        {0, "SQLITE_OK[0]: m"},           {1, "SQLITE_ERROR[1]: m"},
+        {5, "SQLITE_BUSY[5]: m"},         {14, "SQLITE_CANTOPEN[14]: m"},
         {19, "SQLITE_CONSTRAINT[19]: m"}, {26, "SQLITE_NOTADB[26]: m"},
-        {27, "UNKNOWN_ERROR[27]: m"},    {100, "SQLITE_ROW[100]: m"},
-        {101, "SQLITE_DONE[101]: m"},    {1000, "PSQL_ERROR[1000]: m"},
-        {-1, "UNKNOWN_ERROR[-1]: m"},    {266, "UNKNOWN_ERROR[266]: m"},
+        {27, "UNKNOWN_ERROR[27]: m"},     {100, "SQLITE_ROW[100]: m"},
+        {101, "SQLITE_DONE[101]: m"},     {1000, "PSQL_ERROR[1000]: m"},
+        {-1, "UNKNOWN_ERROR[-1]: m"},     {266, "UNKNOWN_ERROR[266]: m"},
     };
     for (const Case& c : cases) {
         PSqlException e(c.code, "m");
@@ -162,8 +162,7 @@ TEST_F(PSqlTest, ClosedDatabaseRefusesWork) {
 
 TEST_F(PSqlTest, ExecuteUpdateCountsTheLastStatementAndReportsSqliteErrors) {
     EXPECT_EQ(db_.ExecuteUpdate("UPDATE items SET Note = 'n' WHERE ID < 3;"), 2);
-    EXPECT_EQ(db_.ExecuteUpdate("UPDATE items SET Note = 'n'; DELETE FROM items WHERE ID = 3;"),
-              1);
+    EXPECT_EQ(db_.ExecuteUpdate("UPDATE items SET Note = 'n'; DELETE FROM items WHERE ID = 3;"), 1);
     EXPECT_PSQL_THROW(db_.ExecuteUpdate("DELETE FROM missing;"),
                       "SQLITE_ERROR[1]: no such table: missing");
     EXPECT_PSQL_THROW(db_.ExecuteQuery("SELECT * FROM missing;"),
@@ -271,7 +270,8 @@ TEST_F(PSqlTest, ExecuteScalarReadsTheLeadingNumber) {
 }
 
 TEST_F(PSqlTest, TableExistsAndTableNames) {
-    db_.ExecuteUpdate("CREATE TABLE \"it's\"(x); CREATE TABLE alpha(y); CREATE VIEW v AS SELECT 1;");
+    db_.ExecuteUpdate(
+        "CREATE TABLE \"it's\"(x); CREATE TABLE alpha(y); CREATE VIEW v AS SELECT 1;");
     EXPECT_TRUE(db_.TableExists("items"));
     EXPECT_TRUE(db_.TableExists("it's"));
     EXPECT_FALSE(db_.TableExists("it'"));
@@ -287,7 +287,8 @@ TEST_F(PSqlTest, TableExistsAndTableNames) {
 
 TEST_F(PSqlTest, StatementBindsAndRunsAgain) {
     db_.ExecuteUpdate("CREATE TABLE blobs(id INTEGER PRIMARY KEY, b BLOB, t TEXT, n, d REAL);");
-    PSqlStatement insert = db_.PrepareStatement("INSERT INTO blobs(b, t, n, d) VALUES(?, ?, ?, ?);");
+    PSqlStatement insert =
+        db_.PrepareStatement("INSERT INTO blobs(b, t, n, d) VALUES(?, ?, ?, ?);");
     uint8_t bytes[4] = {0, 1, 2, 255};
     insert.BindBlob(1, bytes, 4);
     bytes[0] = 99;  // SQLite took a copy
@@ -375,8 +376,7 @@ TEST_F(PSqlTest, BeginTypesTakeTheirLocks) {
     db_.ExecuteUpdate("DELETE FROM items;");
     db_.Rollback();
     EXPECT_EQ(db_.ExecuteScalar("SELECT count(*) FROM items"), 3);
-    EXPECT_PSQL_THROW(db_.Commit(),
-                      "SQLITE_ERROR[1]: cannot commit - no transaction is active");
+    EXPECT_PSQL_THROW(db_.Commit(), "SQLITE_ERROR[1]: cannot commit - no transaction is active");
 }
 
 TEST(PSqlStatementBuffer, FormatsWithSqliteQuoting) {

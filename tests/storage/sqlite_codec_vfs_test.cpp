@@ -37,14 +37,14 @@ const CipherCase kCiphers[] = {
     {PSqlDatabase::kEncryptionAes256, 12, "Aes256"},
 };
 
-#define EXPECT_PSQL_READONLY(db)                                            \
-    do {                                                                    \
-        try {                                                               \
-            (db).ExecuteUpdate("CREATE TABLE never(x);");                   \
-            ADD_FAILURE() << "wrote to a read-only database";               \
-        } catch (const PSqlException& e) {                                  \
-            EXPECT_EQ(e.GetCode(), SQLITE_READONLY);                        \
-        }                                                                   \
+#define EXPECT_PSQL_READONLY(db)                              \
+    do {                                                      \
+        try {                                                 \
+            (db).ExecuteUpdate("CREATE TABLE never(x);");     \
+            ADD_FAILURE() << "wrote to a read-only database"; \
+        } catch (const PSqlException& e) {                    \
+            EXPECT_EQ(e.GetCode(), SQLITE_READONLY);          \
+        }                                                     \
     } while (0)
 
 std::string CipherName(const testing::TestParamInfo<CipherCase>& info) { return info.param.name; }
@@ -72,10 +72,10 @@ TEST_P(EncryptedFileTest, HeaderKeepsGeometryInPlainAndHidesTheMagic) {
     EXPECT_EQ(bytes.size() % 4096, 0u);
     EXPECT_EQ(bytes[16], 0x10);  // page size 4096, big-endian
     EXPECT_EQ(bytes[17], 0x00);
-    EXPECT_EQ(bytes[18], 1);     // legacy (rollback journal) write and read versions
+    EXPECT_EQ(bytes[18], 1);  // legacy (rollback journal) write and read versions
     EXPECT_EQ(bytes[19], 1);
     EXPECT_EQ(bytes[20], GetParam().reserve);
-    EXPECT_EQ(bytes[21], 64);    // payload fractions
+    EXPECT_EQ(bytes[21], 64);  // payload fractions
     EXPECT_EQ(bytes[22], 32);
     EXPECT_EQ(bytes[23], 32);
     EXPECT_NE(std::memcmp(bytes.data(), kMagic, 16), 0);
@@ -273,7 +273,8 @@ TEST(EncryptedFile, PlainFileIsRefusedWithAKeyAndReadWithout) {
 class RawConnection : public testing::Test {
 protected:
     void OpenRaw(const std::string& path) {
-        ASSERT_EQ(OpenCodecConnection(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db_),
+        ASSERT_EQ(OpenCodecConnection(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                      &db_),
                   SQLITE_OK);
     }
     void TearDown() override { EXPECT_EQ(sqlite3_close(db_), SQLITE_OK); }

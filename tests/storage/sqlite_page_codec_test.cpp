@@ -47,8 +47,8 @@ TEST(SqlitePageCodecKey, PrefixChoosesCipherAndKeptKey) {
     const KeyCase cases[] = {
         {rc4.c_str(), SqlitePageCodec::kCipherRc4, rc4.c_str(), 4},
         {aes128.c_str(), SqlitePageCodec::kCipherAes128, "aes128:0123456789ABCDEF", 12},
-        {aes256.c_str(), SqlitePageCodec::kCipherAes256,
-         "aes256:0123456789ABCDEF0123456789ABCDEF", 12},
+        {aes256.c_str(), SqlitePageCodec::kCipherAes256, "aes256:0123456789ABCDEF0123456789ABCDEF",
+         12},
         {"rc4:x", SqlitePageCodec::kCipherRc4, "rc4:x", 4},
         {"rc4:", SqlitePageCodec::kCipherAes128, "rc4:", 12},        // too short for the prefix
         {"aes128:", SqlitePageCodec::kCipherAes128, "aes128:", 12},  // the same
@@ -185,8 +185,8 @@ TEST(SqlitePageCodecLayout, ImagesFollowTheFileFormat) {
         const int usable = c.pageSize - c.reserve;
         std::vector<uint8_t> plain = SamplePage(c.pageSize, 3);
         std::vector<uint8_t> copy = plain;
-        const uint8_t* out = codec.Transform(plain.data(), c.pageNumber,
-                                             SqlitePageCodec::kEncryptForDatabase);
+        const uint8_t* out =
+            codec.Transform(plain.data(), c.pageNumber, SqlitePageCodec::kEncryptForDatabase);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(plain, copy) << "encryption must not touch the cached page";
         std::vector<uint8_t> image(out, out + c.pageSize);
@@ -194,8 +194,8 @@ TEST(SqlitePageCodecLayout, ImagesFollowTheFileFormat) {
 
         std::vector<uint8_t> stream;
         if (c.keyBits != 0) {
-            stream = AesStream(codec.KeptKey() + 7, c.keyBits, c.pageNumber, nonce, c.reserve,
-                               usable);
+            stream =
+                AesStream(codec.KeptKey() + 7, c.keyBits, c.pageNumber, nonce, c.reserve, usable);
         } else {
             std::vector<uint8_t> iv = {uint8_t(c.pageNumber), uint8_t(c.pageNumber >> 8),
                                        uint8_t(c.pageNumber >> 16), uint8_t(c.pageNumber >> 24)};
@@ -232,13 +232,13 @@ TEST(SqlitePageCodecLayout, EveryWriteDrawsANewNonce) {
         std::vector<uint8_t> plain = SamplePage(4096, 5);
         const uint8_t* once = codec.EncryptPage(plain.data(), 4);
         std::vector<uint8_t> first(once, once + 4096);
-        const uint8_t* again = codec.Transform(plain.data(), 4, SqlitePageCodec::kEncryptForJournal);
+        const uint8_t* again =
+            codec.Transform(plain.data(), 4, SqlitePageCodec::kEncryptForJournal);
         std::vector<uint8_t> second(again, again + 4096);
         EXPECT_NE(first, second) << key;
         int reserve = codec.Reserve();
-        EXPECT_NE(std::memcmp(first.data() + 4096 - reserve, second.data() + 4096 - reserve,
-                              reserve),
-                  0)
+        EXPECT_NE(
+            std::memcmp(first.data() + 4096 - reserve, second.data() + 4096 - reserve, reserve), 0)
             << key;
         for (std::vector<uint8_t>* image : {&first, &second}) {
             ASSERT_TRUE(codec.DecryptPage(image->data(), 4));

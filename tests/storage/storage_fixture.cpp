@@ -12,8 +12,8 @@ namespace storagetest {
 
 TempFolder::TempFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") +
-                          "/orv-storage-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/orv-storage-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
     if (mkdtemp(buffer.data()) == nullptr) std::abort();
@@ -27,7 +27,8 @@ TempFolder::~TempFolder() {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 bool FileExists(const std::string& path) {
@@ -67,7 +68,8 @@ void CreateSampleTable(PSqlDatabase& db, int count) {
         insert.BindInt(1, i);
         insert.BindString(2, BaseString::Formatted("Z\xC3\xBCndung %d", i));
         std::string payload;
-        for (int k = 0; k < 1 + i % 7; ++k) payload += "payload-" + std::to_string(i * 31 + k) + ";";
+        for (int k = 0; k < 1 + i % 7; ++k)
+            payload += "payload-" + std::to_string(i * 31 + k) + ";";
         insert.BindString(3, payload.c_str());
         insert.ExecuteUpdate();
     }

@@ -17,8 +17,8 @@ std::string Item(const StringArray& items, uint32_t i) { return items.Item(i)->c
 
 // A module record text with one module whose address attribute is given as written.
 std::string ModuleRecord(const std::string& ecuAttributes, const std::string& items) {
-    return std::string(kDeclaration) +
-           "<root_element><vehicle_module_info_v1><ecu_list><ecu " + ecuAttributes + ">" + items +
+    return std::string(kDeclaration) + "<root_element><vehicle_module_info_v1><ecu_list><ecu " +
+           ecuAttributes + ">" + items +
            "</ecu></ecu_list></vehicle_module_info_v1></root_element>";
 }
 
@@ -76,9 +76,9 @@ TEST(VehicleInfoXmlTest, PidSettingsNodeIsMadeOnceAndKeepsWhatIsWrittenUnderIt) 
 TEST(VehicleInfoXmlTest, ModuleAddressesAreLowerCaseHexAndReadInEitherCase) {
     VehicleModuleInfoXml modules;
     modules.AddEcu(0x7E8, "ECM", 0x6A);
-    EXPECT_NE(std::string::npos,
-              Text(modules).find(
-                  "<ecu module_address=\"7e8\" module_name=\"ECM\" protocol=\"6a\" />"));
+    EXPECT_NE(
+        std::string::npos,
+        Text(modules).find("<ecu module_address=\"7e8\" module_name=\"ECM\" protocol=\"6a\" />"));
     EXPECT_EQ(0x7E8u, modules.GetEcuAddress(0));
     EXPECT_TRUE(modules.HasEcu(0x7E8));
 
@@ -86,10 +86,8 @@ TEST(VehicleInfoXmlTest, ModuleAddressesAreLowerCaseHexAndReadInEitherCase) {
         const char* attributes;
         uint32_t address;
     } const cases[] = {
-        {"module_address=\"7E8\"", 0x7E8},
-        {"module_address=\"7e8\"", 0x7E8},
-        {"module_address=\"18daf110\"", 0x18DAF110},
-        {"module_address=\"\"", 0},
+        {"module_address=\"7E8\"", 0x7E8},           {"module_address=\"7e8\"", 0x7E8},
+        {"module_address=\"18daf110\"", 0x18DAF110}, {"module_address=\"\"", 0},
         {"module_name=\"no address\"", 0},
     };
     for (const Case& c : cases) {

@@ -169,9 +169,8 @@ TEST_F(SettingsStoreTest, FileCutInHalfIsAClearFailure) {
 
 TEST_F(SettingsStoreTest, PlainXmlFilesAreRead) {
     IniSettingsFile::BuildFilePath("x");
-    WriteFileBytes(StoreFile("plain.xml"),
-                   "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n"
-                   "<root>\r\n<s><k>42</k><b>yes</b></s>\r\n</root>\r\n");
+    WriteFileBytes(StoreFile("plain.xml"), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n"
+                                           "<root>\r\n<s><k>42</k><b>yes</b></s>\r\n</root>\r\n");
     IniSettingsFile store;
     ASSERT_TRUE(store.Load("plain.xml", "root"));
     EXPECT_EQ(42u, store.GetUnsigned("s", "k"));

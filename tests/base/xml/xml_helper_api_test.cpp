@@ -55,11 +55,16 @@ TEST_F(HelperApiTest, ValuesFollowTheRules) {
     struct Expect {
         const char* key;
         const char* text;
-    } const expected[] = {{"u32", "7"},     {"i32", "-5"},
-                          {"u8", "200"},    {"i64", "-9000000000"},
-                          {"u64", "18000000000000000000"}, {"d", "1.234568"},
-                          {"whole", "-3"},  {"yes", "yes"},
-                          {"no", "no"},     {"t", "\xE2\x82\xAC"}};
+    } const expected[] = {{"u32", "7"},
+                          {"i32", "-5"},
+                          {"u8", "200"},
+                          {"i64", "-9000000000"},
+                          {"u64", "18000000000000000000"},
+                          {"d", "1.234568"},
+                          {"whole", "-3"},
+                          {"yes", "yes"},
+                          {"no", "no"},
+                          {"t", "\xE2\x82\xAC"}};
     for (const Expect& e : expected) EXPECT_STREQ(e.text, XmlGetChildText(root, e.key)) << e.key;
     EXPECT_EQ(static_cast<int8_t>(200), XmlGetChildInt8(root, "u8"));
     EXPECT_EQ(-5, XmlGetChildInt32(root, "i32"));
@@ -142,8 +147,8 @@ TEST_F(HelperApiTest, Attributes) {
 TEST_F(HelperApiTest, Blobs) {
     const std::string data = "\x01\x02\x00\xFF binary \x00 data";
     XmlElementHandle parent = XmlAddChildElement(root, "p");
-    XmlElementHandle blob = XmlWriteBlob(parent, "blob", data.data(),
-                                         static_cast<uint32_t>(data.size()));
+    XmlElementHandle blob =
+        XmlWriteBlob(parent, "blob", data.data(), static_cast<uint32_t>(data.size()));
     ASSERT_NE(nullptr, blob);
     EXPECT_NE(std::string::npos,
               Printed().find("<blob data_blob_size=\"" + std::to_string(data.size()) +

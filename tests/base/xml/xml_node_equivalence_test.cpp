@@ -33,9 +33,9 @@ const char kDocument[] =
     "  <blob data_blob_size=\"3\" encoding_type=\"10\">QUJD</blob>\r\n"
     "</root>\r\n";
 
-const char* const kKeys[] = {"big",  "neg",   "padded", "huge",  "wrap",  "pi",     "exp",
-                             "yes",  "Yes",   "yesblank", "one", "empty", "text",   "lines",
-                             "cdata", "nested", "dup",  "blob",  "missing"};
+const char* const kKeys[] = {"big",   "neg",    "padded",   "huge", "wrap",   "pi",   "exp",
+                             "yes",   "Yes",    "yesblank", "one",  "empty",  "text", "lines",
+                             "cdata", "nested", "dup",      "blob", "missing"};
 const char* const kAttributes[] = {"version", "ratio", "on", "off", "big", "neg", "missing"};
 
 // Every getter's answer for one key, as one comparable text.
@@ -127,7 +127,7 @@ TEST(NodeEquivalence, SpotValues) {
         EXPECT_STREQ("caf\xC3\xA9 & more", node->GetChildText(root, "text"));
         EXPECT_STREQ("first\nsecond", node->GetChildText(root, "lines"));
         EXPECT_STREQ("<raw>", node->GetChildText(root, "cdata"));
-        EXPECT_EQ(1, node->GetChildInt32(root, "dup"));  // the first of two
+        EXPECT_EQ(1, node->GetChildInt32(root, "dup"));        // the first of two
         EXPECT_STREQ("", node->GetChildText(root, "nested"));  // starts with an element
         EXPECT_EQ(5, node->GetChildInt32(node->FindChildElement(root, "nested"), "inner"));
         EXPECT_EQ(1, node->GetAttributeBool(root, "on"));

@@ -106,12 +106,18 @@ TEST_F(TinyNodeTest, WritersUseTheValueRules) {
         const char* key;
         const char* text;
     } const expected[] = {
-        {"i8", "-5"},       {"u8", "200"},
-        {"i16", "-30000"},  {"u16", "65535"},
-        {"i32", "-2147483648"}, {"u32", "4000000000"},
-        {"i64", "-9223372036854775808"}, {"u64", "18446744073709551615"},
-        {"d1", "2.500000"}, {"d2", "1"},
-        {"d3", "0.123457"}, {"b1", "yes"},
+        {"i8", "-5"},
+        {"u8", "200"},
+        {"i16", "-30000"},
+        {"u16", "65535"},
+        {"i32", "-2147483648"},
+        {"u32", "4000000000"},
+        {"i64", "-9223372036854775808"},
+        {"u64", "18446744073709551615"},
+        {"d1", "2.500000"},
+        {"d2", "1"},
+        {"d3", "0.123457"},
+        {"b1", "yes"},
         {"b0", "no"},
     };
     for (const Expect& e : expected) EXPECT_STREQ(e.text, node.GetChildText(root, e.key)) << e.key;
@@ -125,8 +131,8 @@ TEST_F(TinyNodeTest, OnlyExactYesIsTrue) {
     struct Case {
         const char* text;
         int32_t expected;
-    } const cases[] = {{"yes", 1}, {"Yes", 0}, {"YES", 0}, {"yes ", 0}, {" yes", 0},
-                       {"1", 0},   {"true", 0}, {"no", 0}, {"", 0}};
+    } const cases[] = {{"yes", 1}, {"Yes", 0},  {"YES", 0}, {"yes ", 0}, {" yes", 0},
+                       {"1", 0},   {"true", 0}, {"no", 0},  {"", 0}};
     for (const Case& c : cases) {
         node.SetChildText(root, "b", c.text);
         EXPECT_EQ(c.expected, node.GetChildBool(root, "b")) << '"' << c.text << '"';
@@ -159,7 +165,9 @@ TEST_F(TinyNodeTest, ReadChildTextCutsToTheBuffer) {
     ASSERT_TRUE(node.ReadChildText(root, "t", buffer, sizeof buffer));
     EXPECT_STREQ("abcdefg", buffer);
     // A multi-byte character is never split: "ab" + e-acute (2 bytes) + "c" into 4 bytes.
-    node.SetChildText(root, "u", "ab\xC3\xA9" "c");
+    node.SetChildText(root, "u",
+                      "ab\xC3\xA9"
+                      "c");
     char small[4];
     ASSERT_TRUE(node.ReadChildText(root, "u", small, sizeof small));
     EXPECT_STREQ("ab", small);
@@ -343,7 +351,9 @@ TEST(TinyNodeModes, EveryModeConvertsBothWays) {
         auto W = [](const char16_t* s) { return reinterpret_cast<const char*>(s); };
         XmlElementHandle r = wide.CreateRootElement(W(u"r"));
         wide.SetChildText(r, W(u"k"), W(u"\u20ACx"));
-        EXPECT_STREQ("\xE2\x82\xAC" "x", wide.GetElementTextRaw(wide.FindChildElement(r, W(u"k"))));
+        EXPECT_STREQ("\xE2\x82\xAC"
+                     "x",
+                     wide.GetElementTextRaw(wide.FindChildElement(r, W(u"k"))));
         EXPECT_EQ(std::u16string(u"\u20ACx"),
                   std::u16string(reinterpret_cast<const char16_t*>(wide.GetChildText(r, W(u"k")))));
         wide.SetChildInt32(r, W(u"n"), -42);

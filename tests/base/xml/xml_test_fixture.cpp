@@ -29,9 +29,14 @@ void TempFolderTest::SetUp() {
 }
 
 void TempFolderTest::TearDown() {
-    if (hadHome_) setenv("HOME", savedHome_.c_str(), 1); else unsetenv("HOME");
-    if (hadConfig_) setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (hadHome_)
+        setenv("HOME", savedHome_.c_str(), 1);
+    else
+        unsetenv("HOME");
+    if (hadConfig_)
+        setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }
@@ -66,8 +71,8 @@ std::string ListFolder(const std::string& path) {
 }
 
 int RunPythonCheck(const std::string& script, const std::string& arguments) {
-    std::string command = "/usr/bin/python3 " + std::string(ORV_TEST_SOURCE_DIR) + "/" + script +
-                          " " + arguments;
+    std::string command =
+        "/usr/bin/python3 " + std::string(ORV_TEST_SOURCE_DIR) + "/" + script + " " + arguments;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -17,11 +17,20 @@ TEST(ObdiiLog, LineOfALevelPassesWhenNotAboveTheLogLevel) {
         uint32_t lineLevel;
         bool passes;
     } cases[] = {
-        {0, 0, true},   {0, 1, false},   {0, 3, false},  {3, 0, true},
-        {3, 1, true},   {3, 2, true},    {3, 3, true},   {3, 5, false},
-        {9, 9, true},   {9, 10, false},  {1, 256, true},  // only the low byte of the level counts:
-                                                          // 256 is level 0
-        {1, 257, true}, {1, 258, false},
+        {0, 0, true},
+        {0, 1, false},
+        {0, 3, false},
+        {3, 0, true},
+        {3, 1, true},
+        {3, 2, true},
+        {3, 3, true},
+        {3, 5, false},
+        {9, 9, true},
+        {9, 10, false},
+        {1, 256, true},  // only the low byte of the level counts:
+                         // 256 is level 0
+        {1, 257, true},
+        {1, 258, false},
     };
     for (const auto& c : cases) {
         LogCapture capture(c.logLevel);
@@ -86,8 +95,7 @@ TEST(ObdiiTrace, WrittenOnlyWhileTracingIsOn) {
 
 ByteArray Bytes(std::initializer_list<int> values) {
     ByteArray bytes;
-    for (int v : values)
-        bytes.Add(static_cast<uint8_t>(v));
+    for (int v : values) bytes.Add(static_cast<uint8_t>(v));
     return bytes;
 }
 
@@ -104,10 +112,9 @@ TEST(ObdiiHexDump, ThreeBytesGiveOneLine) {
 TEST(ObdiiHexDump, SeventeenBytesGiveTwoLines) {
     LogCapture capture(9);
     ByteArray bytes;
-    for (int i = 0; i < 17; ++i)
-        bytes.Add(static_cast<uint8_t>(0x30 + i));  // '0' .. '@'
-    bytes.ItemPtr(3)[0] = 0x1F;                     // control byte
-    bytes.ItemPtr(4)[0] = 0x80;                     // above ASCII
+    for (int i = 0; i < 17; ++i) bytes.Add(static_cast<uint8_t>(0x30 + i));  // '0' .. '@'
+    bytes.ItemPtr(3)[0] = 0x1F;                                              // control byte
+    bytes.ItemPtr(4)[0] = 0x80;                                              // above ASCII
     ObdiiHexDump(3, bytes);
     ASSERT_EQ(2u, capture.Lines().size());
     EXPECT_EQ("0000: 30 31 32 1F 80 35 36 37 38 39 3A 3B 3C 3D 3E 3F 012..56789:;<=>?\n",
@@ -119,8 +126,7 @@ TEST(ObdiiHexDump, SeventeenBytesGiveTwoLines) {
 TEST(ObdiiHexDump, OffsetsCountInSixteens) {
     LogCapture capture(9);
     ByteArray bytes;
-    for (int i = 0; i < 40; ++i)
-        bytes.Add(0xAA);
+    for (int i = 0; i < 40; ++i) bytes.Add(0xAA);
     ObdiiHexDump(1, bytes);
     ASSERT_EQ(3u, capture.Lines().size());
     EXPECT_EQ("0000: ", capture.Lines()[0].text.substr(0, 6));

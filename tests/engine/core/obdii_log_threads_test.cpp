@@ -10,12 +10,8 @@ namespace {
 std::atomic<int> gLines{0};
 std::atomic<int> gTraces{0};
 
-void CountLine(uint32_t, const char*) {
-    gLines.fetch_add(1, std::memory_order_relaxed);
-}
-void CountTrace(const char*) {
-    gTraces.fetch_add(1, std::memory_order_relaxed);
-}
+void CountLine(uint32_t, const char*) { gLines.fetch_add(1, std::memory_order_relaxed); }
+void CountTrace(const char*) { gTraces.fetch_add(1, std::memory_order_relaxed); }
 
 // The GUI thread changes the level and the trace switch while the worker writes lines: each line
 // is judged against the old or the new setting, and nothing else happens.
@@ -45,8 +41,7 @@ TEST(ObdiiLogThreads, SwitchesChangeWhileTheWorkerWritesLines) {
     // With the switches settled, every line passes.
     gLines = 0;
     ObdiiSetLogLevel(3);
-    for (int i = 0; i < 10; ++i)
-        ObdiiLog(3, "line %d", i);
+    for (int i = 0; i < 10; ++i) ObdiiLog(3, "line %d", i);
     EXPECT_EQ(10, gLines.load());
     ObdiiSetLogCallback(nullptr);
     ObdiiSetTraceCallback(nullptr);

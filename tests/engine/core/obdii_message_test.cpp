@@ -17,8 +17,7 @@ std::vector<uint8_t> Header(const ObdiiMessage& m) {
 
 std::vector<uint8_t> RawBytes(const ObdiiRawValue& v) {
     std::vector<uint8_t> bytes;
-    for (uint32_t i = 0; i < v.GetByteCount(); ++i)
-        bytes.push_back(v.GetByte(i));
+    for (uint32_t i = 0; i < v.GetByteCount(); ++i) bytes.push_back(v.GetByte(i));
     return bytes;
 }
 
@@ -105,8 +104,7 @@ TEST(GenerateRequestMessageHeaderBytes, HeaderOfEveryProtocolType) {
         m.SetHeaderBytes(4, reinterpret_cast<const uint8_t*>("\x11\x22\x33\x44"));  // cleared first
         m.SetMessageType(c.messageType);
         m.SetEcuAddress(c.ecu);
-        for (uint32_t i = 0; i < c.dataLength; ++i)
-            m.AppendDataByte(static_cast<uint8_t>(i));
+        for (uint32_t i = 0; i < c.dataLength; ++i) m.AppendDataByte(static_cast<uint8_t>(i));
         EXPECT_EQ(c.built, m.GenerateRequestMessageHeaderBytes(c.protocol)) << c.what;
         EXPECT_EQ(c.header, Header(m)) << c.what;
         // Only the protocol types without headers log; a refused Ford ISO 9141 type does not.
@@ -283,10 +281,9 @@ TEST(IsResponseToRequest, OtherModesAreMatchedByTheModeByteWithAnAlert) {
     EXPECT_EQ(
         "ALERT: ObdiiMessage::IsResponseToRequest() only validates the mode byte for Mode $21!",
         capture.Lines()[0].text);
-    EXPECT_EQ(
-        "ALERT: You might want ObdiiMessage::IsResponseToRequest() to check the Pid byte or "
-        "other bytes for this mode too!",
-        capture.Lines()[1].text);
+    EXPECT_EQ("ALERT: You might want ObdiiMessage::IsResponseToRequest() to check the Pid byte or "
+              "other bytes for this mode too!",
+              capture.Lines()[1].text);
     // The mode plus 0x40 is taken as a byte.
     EXPECT_TRUE(WithData({0xC1}, kProtocolObdiiJ1850Vpw)
                     .IsResponseToRequest(WithData({0x81}, kProtocolObdiiJ1850Vpw)));
@@ -461,8 +458,7 @@ TEST(ObdiiMessage, ByteWritersStayInsideTheBuffers) {
     EXPECT_EQ(0, m.GetDataByte(3));
     EXPECT_EQ(0x1A, m.GetDataByte(2));
 
-    for (int i = 0; i < 300; ++i)
-        m.AppendDataByte(0xEE);
+    for (int i = 0; i < 300; ++i) m.AppendDataByte(0xEE);
     EXPECT_EQ(256u, m.GetDataLength());
     m.AppendDataByte(0x01);  // full: unchanged
     EXPECT_EQ(256u, m.GetDataLength());
@@ -484,8 +480,7 @@ TEST(ObdiiMessage, ByteWritersStayInsideTheBuffers) {
     m.SetDataByte(1, 0x11);  // below the length: the length stays
     EXPECT_EQ(6u, m.GetDataLength());
 
-    for (int i = 0; i < 6; ++i)
-        m.AppendHeaderByte(static_cast<uint8_t>(i + 1));
+    for (int i = 0; i < 6; ++i) m.AppendHeaderByte(static_cast<uint8_t>(i + 1));
     EXPECT_EQ(std::vector<uint8_t>({1, 2, 3, 4}), Header(m));
     m.SetHeaderByte(4, 9);
     m.SetHeaderBytes(8, big);
@@ -576,14 +571,12 @@ TEST(ObdiiMessageList, OwnsCopiesAndPopsFromTheFront) {
     EXPECT_FALSE(list.CopyOut(out, 0));
     EXPECT_EQ(0x03, out.GetDataByte(1));  // unchanged by the failed copy
     list.RemoveAt(5);                     // nothing there: nothing happens
-    for (int i = 0; i < 20; ++i)
-        list.AddCopy(out);
+    for (int i = 0; i < 20; ++i) list.AddCopy(out);
     list.RemoveAt(19);
     EXPECT_EQ(19u, list.GetCount());
     list.Clear();
     EXPECT_EQ(0u, list.GetCount());
-    for (int i = 0; i < 5; ++i)
-        list.AddCopy(out);  // freed by the destructor
+    for (int i = 0; i < 5; ++i) list.AddCopy(out);  // freed by the destructor
 }
 
 }  // namespace

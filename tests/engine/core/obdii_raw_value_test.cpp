@@ -10,8 +10,7 @@ TEST(ObdiiRawValue, NewValueIsEmpty) {
     EXPECT_EQ(0, value.GetBitLength());
     EXPECT_EQ(0u, value.GetTimeStamp());
     EXPECT_EQ(0, value.GetByteOrder());
-    for (uint32_t i = 0; i < 9; ++i)
-        EXPECT_EQ(0, value.GetByte(i));
+    for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(0, value.GetByte(i));
     EXPECT_EQ(0u, value.GetBytesAsUint32());
     EXPECT_EQ(0.0, value.GetBytesAsFloat64());
 }
@@ -84,8 +83,7 @@ TEST(ObdiiRawValue, GetByteBeyondTheCountIsZero) {
 
 TEST(ObdiiRawValue, SetKeepsAtMostEightBytesAndTheTimeStamp) {
     uint8_t b[16];
-    for (int i = 0; i < 16; ++i)
-        b[i] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 16; ++i) b[i] = static_cast<uint8_t>(i + 1);
     ObdiiRawValue value;
     value.SetTimeStamp(1234);
     value.Set(16, b, 128, 2);

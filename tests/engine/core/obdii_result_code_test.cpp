@@ -47,14 +47,14 @@ TEST(ObdiiResultCode, TextsOfCodesAtTheEdgesOfEachRange) {
         {1008, "Plugin is already loaded."},
         {1100, "Invalid O2 sensor number."},
     };
-    for (const CodeText& c : cases)
-        EXPECT_STREQ(c.text, GetResultCodeText(c.code)) << c.code;
+    for (const CodeText& c : cases) EXPECT_STREQ(c.text, GetResultCodeText(c.code)) << c.code;
 }
 
 TEST(ObdiiResultCode, CodesOutsideTheTableAreUnknown) {
-    const ObdiiResultCode unknown[] = {
-        2,   9,   15,  49,  58,  69,  72,  79,  81,  99,  118, 199,  208,  299,  313,        399,
-        411, 499, 599, 603, 699, 711, 799, 805, 899, 903, 999, 1009, 1099, 1101, 0xFFFFFFFFu};
+    const ObdiiResultCode unknown[] = {2,   9,   15,  49,   58,   69,   72,         79,
+                                       81,  99,  118, 199,  208,  299,  313,        399,
+                                       411, 499, 599, 603,  699,  711,  799,        805,
+                                       899, 903, 999, 1009, 1099, 1101, 0xFFFFFFFFu};
     for (ObdiiResultCode code : unknown)
         EXPECT_STREQ("Unknown error.", GetResultCodeText(code)) << code;
 }

@@ -106,8 +106,12 @@ const NumberColumn kNumberColumns[] = {
 };
 
 const char* const kTexts[] = {
-    "O'Brien's \"garage\"", "''", "Z\xC3\xBCndung \xE2\x82\xAC \xF0\x9F\x9A\x97", "",
-    "line one\nline two; DROP TABLE VEHICLE_LIST; --", "%s %d %u",
+    "O'Brien's \"garage\"",
+    "''",
+    "Z\xC3\xBCndung \xE2\x82\xAC \xF0\x9F\x9A\x97",
+    "",
+    "line one\nline two; DROP TABLE VEHICLE_LIST; --",
+    "%s %d %u",
 };
 
 TEST_F(FleetRecordsTest, VehicleKeysCountUpAndAreNeverReused) {
@@ -207,7 +211,11 @@ TEST_F(FleetRecordsTest, NumberColumnsKeepEveryBit) {
     }
     // Stored as unsigned numbers, as other programs read them.
     EXPECT_EQ("4294967295", Count("SELECT WEIGHT_POUNDS FROM VEHICLE_LIST;"));
-    const uint64_t times[] = {0, 1, 1700000000123ull, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000001ull,
+    const uint64_t times[] = {0,
+                              1,
+                              1700000000123ull,
+                              0x7FFFFFFFFFFFFFFFull,
+                              0x8000000000000001ull,
                               0xFFFFFFFFFFFFFFFFull};
     for (uint64_t time : times) {
         ASSERT_EQ(kFleetOk, fleet_.SetLastDiagnosticTime(key, time));
@@ -297,11 +305,11 @@ TEST_F(FleetRecordsTest, MissingVehicleIsNeverReportedAsRead) {
 
 TEST_F(FleetRecordsTest, VehicleListIsOrderedByYearMakeModelAndTypeIgnoringCase) {
     uint32_t key = 0;
-    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "volvo", "B", ""));    // 0
-    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "1999", "Saab", "A", ""));     // 1
-    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "Audi", "Z", ""));     // 2
-    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "VOLVO", "a", "x"));   // 3
-    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "Volvo", "A", "W"));   // 4
+    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "volvo", "B", ""));   // 0
+    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "1999", "Saab", "A", ""));    // 1
+    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "Audi", "Z", ""));    // 2
+    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "VOLVO", "a", "x"));  // 3
+    ASSERT_EQ(kFleetOk, fleet_.AddVehicle(key, "", 0, "2004", "Volvo", "A", "W"));  // 4
     IntArray keys;
     keys.Add(99);
     ASSERT_EQ(kFleetOk, fleet_.GetVehicleKeyList(keys));
@@ -468,11 +476,10 @@ TEST_F(FleetRecordsTest, FailureWhileDeletingLogsKeepsTheVehicleAndAllItsLogs) {
 
 TEST_F(FleetRecordsTest, FailingWritesNeverLogOwnerData) {
     uint32_t key = AddVehicle();
-    Execute(database_,
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON VEHICLE_LIST BEGIN "
-            "SELECT RAISE(ABORT, 'refused'); END;"
-            "CREATE TRIGGER refuse_insert BEFORE INSERT ON VEHICLE_LIST BEGIN "
-            "SELECT RAISE(ABORT, 'refused'); END;");
+    Execute(database_, "CREATE TRIGGER refuse_update BEFORE UPDATE ON VEHICLE_LIST BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END;"
+                       "CREATE TRIGGER refuse_insert BEFORE INSERT ON VEHICLE_LIST BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END;");
     const struct {
         TextSetter set;
         const char* value;

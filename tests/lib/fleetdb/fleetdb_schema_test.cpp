@@ -60,9 +60,9 @@ const Column kVehicleColumns[] = {
 };
 
 const Column kLogInfoColumns[] = {
-    {"LOGFILE_KEY", "INTEGER", "NULL"},     {"VEHICLE_KEY", "INTEGER", "NULL"},
-    {"LOGFILE_NAME", "TEXT", "NULL"},       {"LOGFILE_TIME", "INTEGER", "NULL"},
-    {"LOGFILE_COMMENT", "TEXT", "NULL"},    {"LOGFILE_DATA_SIZE", "INTEGER", "NULL"},
+    {"LOGFILE_KEY", "INTEGER", "NULL"},  {"VEHICLE_KEY", "INTEGER", "NULL"},
+    {"LOGFILE_NAME", "TEXT", "NULL"},    {"LOGFILE_TIME", "INTEGER", "NULL"},
+    {"LOGFILE_COMMENT", "TEXT", "NULL"}, {"LOGFILE_DATA_SIZE", "INTEGER", "NULL"},
 };
 
 const Column kLogDataColumns[] = {
@@ -124,10 +124,9 @@ protected:
             "TEXT, LOGFILE_TIME INTEGER, LOGFILE_COMMENT TEXT, LOGFILE_DATA_SIZE INTEGER);"
             "CREATE TABLE LOG_FILE_DATA (LOGFILE_KEY INTEGER, LOGFILE_DATA BLOB);");
         db.ExecuteUpdate(OldVehicleTable(false).c_str());
-        db.ExecuteUpdate(
-            "INSERT INTO VEHICLE_LIST (VEHICLE_KEY, MAKE) VALUES (0, 'Kept');"
-            "INSERT INTO LOG_FILE_INFO VALUES (4, 0, 'log', 9, 'c', 3);"
-            "INSERT INTO LOG_FILE_DATA VALUES (4, x'010203');");
+        db.ExecuteUpdate("INSERT INTO VEHICLE_LIST (VEHICLE_KEY, MAKE) VALUES (0, 'Kept');"
+                         "INSERT INTO LOG_FILE_INFO VALUES (4, 0, 'log', 9, 'c', 3);"
+                         "INSERT INTO LOG_FILE_DATA VALUES (4, x'010203');");
     }
 
     // A current file whose master row is then set by the given SQL.
@@ -170,8 +169,7 @@ TEST_F(FleetSchemaTest, NewFileHasTheFourTablesAndTheMasterRow) {
     EXPECT_EQ(TableInfo(kVehicleColumns), Rows(db, "PRAGMA table_info(VEHICLE_LIST);"));
     EXPECT_EQ(TableInfo(kLogInfoColumns), Rows(db, "PRAGMA table_info(LOG_FILE_INFO);"));
     EXPECT_EQ(TableInfo(kLogDataColumns), Rows(db, "PRAGMA table_info(LOG_FILE_DATA);"));
-    EXPECT_EQ(std::vector<std::string>{"1|3|0|0"},
-              Rows(db, "SELECT * FROM _FLEET_MASTER_LIST_;"));
+    EXPECT_EQ(std::vector<std::string>{"1|3|0|0"}, Rows(db, "SELECT * FROM _FLEET_MASTER_LIST_;"));
     db.Close();
 
     // Encrypted on disk, and opened again without any flag.
@@ -258,9 +256,9 @@ TEST_F(FleetSchemaTest, FailedUpgradeStepLeavesTheLastCompletedRevision) {
     EXPECT_FALSE(fleet.IsOpen());
     EXPECT_EQ((std::vector<std::string>{"1|2|2|NULL"}),
               RowsOf(database_, "SELECT * FROM _FLEET_MASTER_LIST_;"));
-    EXPECT_EQ(2u, RowsOf(database_,
-                         "SELECT name FROM sqlite_master WHERE name LIKE 'LOG_FILE_%';")
-                      .size());
+    EXPECT_EQ(
+        2u,
+        RowsOf(database_, "SELECT name FROM sqlite_master WHERE name LIKE 'LOG_FILE_%';").size());
     ASSERT_FALSE(SinkLines().empty());
     EXPECT_NE(std::string::npos, SinkLines().back().find("duplicate column"));
 }
@@ -315,10 +313,9 @@ TEST_F(FleetSchemaTest, OtherDatabasesAreLeftByteForByteUnchanged) {
             db.Open(database_.c_str(), 0x06, c.encryption,
                     c.passPhrase != nullptr ? BaseString(c.passPhrase)
                                             : GetFleetDatabasePassPhrase());
-            db.ExecuteUpdate(
-                "CREATE TABLE customers (name TEXT, phone TEXT);"
-                "INSERT INTO customers VALUES ('Jo', '555');"
-                "CREATE TABLE VEHICLE_LIST (VEHICLE_KEY INTEGER);");
+            db.ExecuteUpdate("CREATE TABLE customers (name TEXT, phone TEXT);"
+                             "INSERT INTO customers VALUES ('Jo', '555');"
+                             "CREATE TABLE VEHICLE_LIST (VEHICLE_KEY INTEGER);");
         }
         const std::vector<uint8_t> before = ReadBytes(database_);
         ASSERT_FALSE(before.empty());
@@ -376,7 +373,8 @@ TEST_F(FleetSchemaTest, SinkLinesNameTheExceptionAndTheHandler) {
     std::string longMessage;
     for (int i = 0; i < 400; ++i) longMessage += "\xC3\xBC";
     Execute(database_, "CREATE TRIGGER refuse BEFORE UPDATE ON VEHICLE_LIST BEGIN SELECT "
-                       "RAISE(ABORT, '" + longMessage + "'); END;");
+                       "RAISE(ABORT, '" +
+                           longMessage + "'); END;");
     uint32_t key = 0;
     ASSERT_EQ(kFleetOk, fleet.AddVehicle(key, "", 0, "", "", "", ""));
     ClearSinkLines();
