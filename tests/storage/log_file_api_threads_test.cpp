@@ -83,7 +83,7 @@ private:
 TEST_F(LogFileApiThreadsTest, ReadersNeverSeeHalfWrittenValues) {
     const uint32_t kFrames = 1000;
     std::atomic<bool> done{false};
-    uint32_t reads = 0;
+    std::atomic<uint32_t> reads{0};
     uint32_t torn = 0;
     std::thread reader([&] {
         uint32_t lastCount = 0;
@@ -120,14 +120,17 @@ TEST_F(LogFileApiThreadsTest, ReadersNeverSeeHalfWrittenValues) {
             }
         }
     });
-    {
-        Recorder worker(0, kFrames, false);
-        worker.Join();
-    }
+    // The second half is recorded only once the reader has read the first, so that reads and
+    // writes overlap even on a machine too busy to run both threads at once.
+    Recorder(0, kFrames / 2, false).Join();
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (reads == 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Recorder(kFrames / 2, kFrames - kFrames / 2, false).Join();
     done = true;
     reader.join();
     EXPECT_EQ(torn, 0u);
-    EXPECT_GT(reads, 0u);
+    EXPECT_GT(reads.load(), 0u);
     ASSERT_EQ(LogFileApiGetFrameCount(), kFrames);
     ObdiiPidValue v;
     ASSERT_TRUE(LogFileApiGetPidMaximum("SAE.RPM", v));
