@@ -153,11 +153,9 @@ int BlockStreamV1::ReadNextBlock(bool byteOrderBig) {
     int rc = ReadHeaderBytes(header);
     if (rc != 0) return rc;
     if (memcmp(header, kBlockMagic, 4) != 0) return kStreamBadBlockMagic;
-    uint32_t plainSize = Get32(header + 8, byteOrderBig);
+    // The plain-size and sequence fields are not trusted: a block is what its payload decodes
+    // to. Its payload cannot reach past the end of the file, refused before any allocation.
     uint32_t encodedSize = Get32(header + 12, byteOrderBig);
-    // A block never holds more than one block of plain bytes, and its payload cannot reach
-    // past the end of the file: refuse both before allocating anything.
-    if (plainSize == 0 || plainSize > kBlockStreamBlockSize) return kStreamDecodeFailed;
     if (encodedSize > innerSize_ - innerPosition_) return kStreamReadError;
     uint8_t* payload = static_cast<uint8_t*>(malloc(encodedSize ? encodedSize : 1));
     if (!payload) return kStreamNoMemory;
@@ -172,7 +170,9 @@ int BlockStreamV1::ReadNextBlock(bool byteOrderBig) {
     }
     uint8_t* plain = nullptr;
     uint32_t plainLength = 0;
-    rc = DecodeData(payload, encodedSize, &plain, &plainLength, header[5], plainSize);
+    // Never more than one block of plain bytes, whatever the header says: a payload that
+    // inflates beyond it is refused without growing the buffer further.
+    rc = DecodeData(payload, encodedSize, &plain, &plainLength, header[5], kBlockStreamBlockSize);
     free(payload);
     if (rc != 0) return kStreamDecodeFailed;
     FreeCodecBuffer(buffer_);

@@ -42,9 +42,9 @@ protected:
     int ReadHeadersV1();
     // The total of a version-1 file, from its header.
     int64_t TotalFromHeaderV1() const;
-    // Reads the next block into the buffer (version 1 or 2 by byteOrderBig). The block must
-    // state a plain size of 1 to 32,768 bytes and decode into no more than that (else 54), and
-    // its payload must fit in what is left of the file (else 6).
+    // Reads the next block into the buffer (version 1 or 2 by byteOrderBig). Its payload must
+    // fit in what is left of the file (else 6) and decode into at most 32,768 bytes (else 54);
+    // the header's plain size is ignored.
     int ReadNextBlock(bool byteOrderBig);
     // Reads exactly 64 bytes: the read's code, or 6 when fewer came.
     int ReadHeaderBytes(uint8_t out[64]);

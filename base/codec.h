@@ -51,7 +51,7 @@ int EncodeData(const void* input, uint32_t length, uint8_t** output, uint32_t* o
 
 // The reverse of EncodeData, with the same codes. The result never exceeds maxOutput bytes:
 // a decompression stage stops growing its buffer there and any stage whose output would be
-// larger fails with 1. Callers that know the plain size (the block stream) pass it.
+// larger fails with 1. Callers that know a bound (the block stream: one block) pass it.
 int DecodeData(const void* input, uint32_t length, uint8_t** output, uint32_t* outputLength,
                int type, uint32_t maxOutput = kCodecDecodeLimit);
 

@@ -1,8 +1,11 @@
 #include "base/block_stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -435,11 +438,11 @@ std::vector<BadFile> BadFiles() {
                  {FileHeader(2), Block(false, 6, 10 * 1000 * 1000, bomb, 0), Trailer(false, 1, 1)});
          },
          0, 0, kStreamDecodeFailed, kStreamKindBlock, 0},
-        {"plain size zero",
+        {"plain size zero",  // the field is ignored: the block is what its payload holds
          [=] {
              return Cat({FileHeader(2), Block(false, 6, 0, z, 0), Trailer(false, 1000, 1)});
          },
-         0, 0, kStreamDecodeFailed, kStreamKindBlock, 0},
+         0, 1000, kStreamBadBlockMagic, kStreamKindBlock, 0},
         {"encoded size beyond the file",  // refused before anything is allocated
          [=] {
              return Cat({FileHeader(2), Block(false, 6, 1000, z, 0, "KSTC", 0xFFFFFFF0u),
@@ -491,6 +494,82 @@ TEST_F(BlockStreamTest, ErrorTable) {
     int code = -1;
     EXPECT_EQ(OpenInputFile(Path("missing.xml").c_str(), code), nullptr);
     EXPECT_EQ(code, kStreamFileMissing);
+}
+
+// A block is what its payload decodes to, whatever its plain-size field states.
+TEST_F(BlockStreamTest, PlainSizeFieldIsIgnored) {
+    const Bytes plain = Document(100003);
+    WriteDocument(Path("doc.kst"), plain, kEncodingZlib);
+    const Bytes file = ReadFile(Path("doc.kst"));
+    ASSERT_EQ(Le32(file, 64 + 8), kBlockStreamBlockSize) << "the first block is a full one";
+    for (uint32_t stated : {0u, 100u, 32768u, 40000u}) {
+        SCOPED_TRACE(stated);
+        Bytes damaged = file;
+        PutNumber(damaged, 64 + 8, stated, 4, false);
+        WriteFile(Path("damaged.kst"), damaged);
+        BlockStream s;
+        ASSERT_EQ(s.Open(Path("damaged.kst").c_str(), kStreamRead, kStreamOpenExisting), 0);
+        Bytes got;
+        // One read of the whole document, then one that meets the trailer.
+        EXPECT_EQ(ReadAll(s, got, static_cast<uint32_t>(plain.size())), kStreamBadBlockMagic);
+        EXPECT_EQ(got.size(), plain.size());
+        EXPECT_TRUE(got == plain);
+        EXPECT_TRUE(s.AtEnd());
+    }
+}
+
+// zlib of n zero bytes, compressed piece by piece so the test never holds n bytes itself.
+Bytes ZlibOfZeros(size_t n) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
+    Bytes zeros(1 << 16, 0), piece(1 << 16), out;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        size_t take = std::min(n, zeros.size());
+        n -= take;
+        flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = zeros.data();
+        z.avail_in = static_cast<uInt>(take);
+        do {
+            z.next_out = piece.data();
+            z.avail_out = static_cast<uInt>(piece.size());
+            deflate(&z, flush);
+            out.insert(out.end(), piece.begin(), piece.end() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A payload that inflates far beyond one block is refused, whatever plain size its header
+// states, and decoding it never holds much more than one block. The resident peak rises only
+// above its earlier high, so the widest stated size goes first.
+TEST_F(BlockStreamTest, BombBlockIsRefusedWithinOneBlockOfMemory) {
+    const size_t inflated = size_t(64) << 20;
+    const Bytes bomb = ZlibOfZeros(inflated);
+    ASSERT_LT(bomb.size(), size_t(1) << 20);
+    for (uint32_t stated : {0xFFFFFFFFu, 40000u, 32768u, 100u}) {
+        SCOPED_TRACE(stated);
+        WriteFile(Path("bomb.kst"), Cat({FileHeader(2), Block(false, 6, stated, bomb, 0),
+                                         Trailer(false, inflated, 1)}));
+        BlockStream s;
+        ASSERT_EQ(s.Open(Path("bomb.kst").c_str(), kStreamRead, kStreamOpenExisting), 0);
+        const long before = PeakResidentKiB();
+        uint8_t byte = 0;
+        uint32_t count = 1;
+        EXPECT_EQ(s.Read(&byte, 1, count), kStreamDecodeFailed);
+        EXPECT_EQ(count, 0u);
+        const long grown = PeakResidentKiB() - before;
+        std::printf("bomb of %zu bytes in %zu, plain size stated %u: peak memory %ld KiB (+%ld)\n",
+                    inflated, bomb.size(), stated, PeakResidentKiB(), grown);
+        EXPECT_LT(grown, 8 * 1024) << "KiB: the decoder grew towards the inflated size";
+    }
 }
 
 TEST_F(BlockStreamTest, VersionTwoWithoutTrailerMagicReadsButHasNoSize) {
