@@ -100,10 +100,10 @@ bool LogRecordReader::Fill() {
     if (ended_) return false;
     uint32_t count = 0;
     int rc = stream_->Read(chunk_, kChunkSize, count);
-    if (rc != 0 || count == 0) {
-        ended_ = true;
-        return false;
-    }
+    // A short count is the end of what the stream can give: a block stream delivers the
+    // blocks before a bad one that way, and reading on would skip the bad block's bytes.
+    ended_ = rc != 0 || count < kChunkSize;
+    if (rc != 0 || count == 0) return false;
     chunkUsed_ = 0;
     chunkFill_ = count;
     return true;

@@ -107,6 +107,8 @@ public:
     LogRecordReader& operator=(const LogRecordReader&) = delete;
 
     // Exactly length bytes, added to the sum: 0, or 6 when the stream fails or ends first.
+    // After a read of the stream that fails or delivers fewer bytes than asked for, the
+    // stream is not read again: what it delivered is all there is.
     int Read(void* data, uint32_t length);
     // The same without adding to the sum (the footer).
     int ReadUnsummed(void* data, uint32_t length);

@@ -101,6 +101,41 @@ TEST(LogRecordReader, TextRecords) {
     }
 }
 
+// A stream whose first read delivers only the first `first` bytes, as a block stream does when
+// the block after them is bad; a later read would go on after a gap of `gap` bytes.
+class GappedStream : public MemoryStream {
+public:
+    GappedStream(uint32_t first, uint32_t gap) : first_(first), gap_(gap) {}
+    int Read(void* buffer, uint32_t length, uint32_t& count) override {
+        if (++reads_ == 1 && length > first_) length = first_;
+        if (reads_ == 2) Seek(gap_, kSeekCurrent);
+        return MemoryStream::Read(buffer, length, count);
+    }
+    int reads() const { return reads_; }
+
+private:
+    uint32_t first_;
+    uint32_t gap_;
+    int reads_ = 0;
+};
+
+// After a short delivery the stream is asked for nothing more: records inside what came still
+// read, the first one that needs more is a short read.
+TEST(LogRecordReader, ShortDeliveryIsTheEnd) {
+    // Three text records: the first delivery is the first record, the gap is the second.
+    const Bytes b = logtest::LogBytes().Text("first").Text("second").Text("third").bytes();
+    const uint32_t firstRecord = 8 + 6, secondRecord = 8 + 7;
+    GappedStream stream(firstRecord, secondRecord);
+    stream.AttachReadOnly(b.data(), static_cast<int64_t>(b.size()));
+    LogRecordReader in(&stream);
+    BaseString text;
+    ASSERT_EQ(in.ReadText(text), kLogOk);
+    EXPECT_STREQ(text.c_str(), "first");
+    EXPECT_EQ(in.ReadText(text), kLogReadError) << "not \"third\", after the gap";
+    EXPECT_EQ(in.ReadText(text), kLogReadError);
+    EXPECT_EQ(stream.reads(), 1);
+}
+
 TEST(LogRecordReader, SumLeavesOutUnsummedBytes) {
     const uint8_t data[] = {1, 2, 3, 200, 100};
     MemoryStream memory;

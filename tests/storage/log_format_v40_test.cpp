@@ -443,6 +443,69 @@ TEST(LogFormatV40, TruncationAtEvery97thByte) {
     }
 }
 
+// Damage to one block of a written file. The plain-size field is not trusted, so changing it
+// changes nothing; a bad block ends the log with 6, keeping the frames wholly inside the blocks
+// before it and never reading on after the bad block.
+TEST(LogFormatV40, DamagedBlockOfAWrittenLog) {
+    Sample sample(3000);
+    const LayoutMap map = logtest::MapLayout(sample.logical);
+    const std::vector<size_t> ends = BlockEnds(sample.file);
+    ASSERT_GE(ends.size(), 5u) << "the sample needs several blocks";
+    const size_t middle = ends.size() / 2;
+    struct Case {
+        const char* name;
+        size_t block;
+        std::function<void(Bytes&, size_t at)> damage;  // at: the block's header
+        int expected;
+    } cases[] = {
+        {"first block's plain size 0", 0, [](Bytes& f, size_t at) { Put32(f, at + 8, 0); }, kLogOk},
+        {"first block's plain size 100", 0, [](Bytes& f, size_t at) { Put32(f, at + 8, 100); },
+         kLogOk},
+        {"middle block's plain size 40,000", middle,
+         [](Bytes& f, size_t at) { Put32(f, at + 8, 40000); }, kLogOk},
+        {"middle block's payload corrupted", middle,
+         [](Bytes& f, size_t at) {
+             for (size_t i = 0; i < 16; ++i) f[at + 64 + Get32(f, at + 12) / 2 + i] ^= 0xA5;
+         },
+         kLogReadError},
+        {"middle block cut short", middle,
+         [](Bytes& f, size_t at) {
+             const uint32_t encoded = Get32(f, at + 12), kept = encoded / 2;
+             f.erase(f.begin() + at + 64 + kept, f.begin() + at + 64 + encoded);
+             Put32(f, at + 12, kept);
+         },
+         kLogReadError},
+        {"middle block cut short, its header unchanged", middle,
+         [](Bytes& f, size_t at) {
+             const uint32_t encoded = Get32(f, at + 12);
+             f.erase(f.begin() + at + 64 + encoded / 2, f.begin() + at + 64 + encoded);
+         },
+         kLogReadError},
+    };
+    for (const Case& c : cases) {
+        const size_t at = c.block == 0 ? 64 : ends[c.block - 1];
+        // Plain bytes of the blocks before the damaged one, and the frames wholly inside them.
+        size_t delivered = 0;
+        for (size_t b = 64; b < at; b += 64 + Get32(sample.file, b + 12))
+            delivered += Get32(sample.file, b + 8);
+        uint32_t wholeFrames = 0;
+        while (wholeFrames < map.frames.size() &&
+               (wholeFrames + 1 < map.frames.size() ? map.frames[wholeFrames + 1]
+                                                    : map.propertyList) <= delivered)
+            ++wholeFrames;
+        Bytes damaged = sample.file;
+        c.damage(damaged, at);
+        LogFileFormatV4 back;
+        ASSERT_EQ(logtest::ReadBytes(back, damaged), c.expected) << c.name;
+        if (c.expected == kLogOk) {
+            EXPECT_EQ(logtest::DumpLog(back), logtest::DumpLog(sample.doc)) << c.name;
+        } else {
+            EXPECT_GT(wholeFrames, 0u) << c.name;
+            EXPECT_EQ(back.GetFrameCount(), wholeFrames) << c.name;
+        }
+    }
+}
+
 // No single changed byte before the footer's reserved bytes goes unnoticed.
 TEST(LogFormatV40, EveryChangedByteIsNoticed) {
     Sample sample(12);
