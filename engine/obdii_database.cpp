@@ -4,8 +4,6 @@
 
 ObdiiDatabase::ObdiiDatabase(ObdiiLibraryContext* context) : context_(context), vehicle_(nullptr) {}
 
-ObdiiDatabase::~ObdiiDatabase() = default;
-
 bool ObdiiDatabase::GetAskedLanguage(BaseString* language) const {
     if (context_ == nullptr) return false;
     context_->GetLanguage(language);

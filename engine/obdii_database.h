@@ -24,7 +24,6 @@ class ObdiiDatabase : public ObdiiDatabaseReader {
 public:
     // A closed reader of the context (not owned).
     explicit ObdiiDatabase(ObdiiLibraryContext* context);
-    ~ObdiiDatabase() override;
 
     ObdiiLibraryContext* GetContext() const { return context_; }
 

@@ -34,7 +34,7 @@ class ObdiiPidScriptLookup;
 //
 // The interface, the databases and the auxiliary inputs are created and deleted by facade
 // operations; the context only keeps them. Everything else it owns.
-class ObdiiLibraryContext : public ObdiiLinkHost {
+class ObdiiLibraryContext final : public ObdiiLinkHost {
 public:
     // Sizes the script runtimes are created with.
     static const uint32_t kScriptRuntimeBytes = 65536;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "engine/core/obdii_log.h"
 #include "script/obdii_pid_scripts.h"
@@ -52,20 +51,6 @@ bool FakeLookup::GetVehicleVariable(const char* name, BaseString* out) {
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<CapturedLine> gLines;
-std::vector<std::string> gTraceLines;
-
-void RecordLine(uint32_t level, const char* text) {
-    std::lock_guard<std::mutex> hold(gLogMutex);
-    gLines.push_back({level, text});
-}
-
-void RecordTrace(const char* text) {
-    std::lock_guard<std::mutex> hold(gLogMutex);
-    gTraceLines.push_back(text);
-}
-
 bool InstallHost() {
     InstallScriptEngineHost();
     return true;
@@ -73,43 +58,13 @@ bool InstallHost() {
 
 }  // namespace
 
-ScriptLogCapture::ScriptLogCapture() {
-    Clear();
-    ObdiiSetLogLevel(9);
-    ObdiiEnableTrace(true);
-    ObdiiSetLogCallback(&RecordLine);
-    ObdiiSetTraceCallback(&RecordTrace);
-}
-
-ScriptLogCapture::~ScriptLogCapture() {
-    ObdiiSetLogCallback(nullptr);
-    ObdiiSetTraceCallback(nullptr);
-    ObdiiSetLogLevel(0);
-    ObdiiEnableTrace(false);
-    Clear();
-}
-
-std::vector<CapturedLine> ScriptLogCapture::Lines() const {
-    std::lock_guard<std::mutex> hold(gLogMutex);
-    return gLines;
-}
-
-std::vector<std::string> ScriptLogCapture::TraceLines() const {
-    std::lock_guard<std::mutex> hold(gLogMutex);
-    return gTraceLines;
-}
+ScriptLogCapture::ScriptLogCapture() : LogCapture(9) { ObdiiEnableTrace(true); }
 
 bool ScriptLogCapture::Contains(uint32_t level, const std::string& text) const {
-    std::lock_guard<std::mutex> hold(gLogMutex);
-    return std::any_of(gLines.begin(), gLines.end(), [&](const CapturedLine& line) {
+    const std::vector<LogLine> lines = Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
         return line.level == level && line.text == text;
     });
-}
-
-void ScriptLogCapture::Clear() {
-    std::lock_guard<std::mutex> hold(gLogMutex);
-    gLines.clear();
-    gTraceLines.clear();
 }
 
 ScriptTestEngine::ScriptTestEngine()

@@ -11,6 +11,7 @@
 
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_script_pid.h"
+#include "tests/engine/core/log_capture.h"
 
 // A PID whose state the test sets and reads directly; its default steps answer the codes in
 // stepResults and count their calls.
@@ -72,20 +73,12 @@ public:
     std::map<std::string, std::string> variables;  // keys in lower case
 };
 
-struct CapturedLine {
-    uint32_t level;
-    std::string text;
-};
-
 // Records the engine log (every level) and trace while it lives. One at a time.
-class ScriptLogCapture {
+class ScriptLogCapture : public LogCapture {
 public:
     ScriptLogCapture();
-    ~ScriptLogCapture();
-    std::vector<CapturedLine> Lines() const;
-    std::vector<std::string> TraceLines() const;
+    // True when some line has exactly this level and text.
     bool Contains(uint32_t level, const std::string& text) const;
-    void Clear();
 };
 
 // A library context whose script runtimes the real host made on the calling thread. Compiled
