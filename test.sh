@@ -10,9 +10,6 @@ cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# Most of the tests' time is spent waiting on simulated adaptors and their time-outs, so twice as
-# many tests as cores run at once; the threaded tests run one per core.
-test_jobs=$((2 * jobs))
 configure() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -28,7 +25,7 @@ step "style check" bash scripts/check_format.sh
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step "build" cmake --build build -j "$jobs"
-step "tests" xvfb-run -a ctest --test-dir build --output-on-failure -j "$test_jobs"
+step "tests" xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
 
 if [ "${ORV_FAST:-0}" != 1 ]; then
   configure build-asan -DCMAKE_BUILD_TYPE=Debug -DORV_CORE_ONLY=ON -DORV_BUILD_BENCH=OFF \
@@ -36,7 +33,7 @@ if [ "${ORV_FAST:-0}" != 1 ]; then
   step "asan build" cmake --build build-asan -j "$jobs"
   step "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$test_jobs" -LE slow
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
 
   configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_CORE_ONLY=ON -DORV_BUILD_BENCH=OFF \
             -DORV_SANITIZE=thread -DORV_THREAD_TESTS_ONLY=ON
