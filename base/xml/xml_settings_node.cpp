@@ -321,6 +321,29 @@ void XmlSettingsNode::ReadChildBlob(XmlElementHandle parent, const char* name, v
     FreeCodecBuffer(decoded);
 }
 
+bool XmlSettingsNode::DecodeChildBlob(XmlElementHandle parent, const char* name, uint32_t maxLength,
+                                      uint8_t** data, uint32_t* length) {
+    if (data == nullptr || length == nullptr) return false;
+    *data = nullptr;
+    *length = 0;
+    XmlElementHandle child = FindChildElement(parent, name);
+    if (child == nullptr) return false;
+    int64_t type = TextToInt64(
+        AsciiText(GetAttributeValue(FindAttribute(child, ModeText("encoding_type", 0)))));
+    const char* raw = GetElementTextRaw(child);
+    if (raw == nullptr) raw = "";
+    int typeNumber = (type >= 0 && type <= 255) ? static_cast<int>(type) : -1;
+    uint8_t* decoded = nullptr;
+    uint32_t decodedLength = 0;
+    if (DecodeData(raw, static_cast<uint32_t>(std::strlen(raw)), &decoded, &decodedLength,
+                   typeNumber, maxLength) != 0) {
+        return false;
+    }
+    *data = decoded;
+    *length = decodedLength;
+    return true;
+}
+
 uint32_t XmlSettingsNode::GetChildBlobSize(XmlElementHandle parent, const char* name) {
     XmlElementHandle child = FindChildElement(parent, name);
     if (child == nullptr) return 0;

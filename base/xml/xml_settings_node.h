@@ -158,6 +158,13 @@ public:
                                             const void* data, uint32_t size);
     virtual void ReadChildBlob(XmlElementHandle parent, const char* name, void* buffer);
     virtual uint32_t GetChildBlobSize(XmlElementHandle parent, const char* name);
+    // DecodeChildBlob decodes the named child like ReadChildBlob but hands over everything it
+    // decoded, so the caller can tell a short blob from a whole one: true with *data (release
+    // it with FreeCodecBuffer) holding *length bytes. The decoded length never exceeds
+    // maxLength: a blob that would decode to more fails, without growing past the bound.
+    // False, with *data null and *length 0, when the child is missing or does not decode.
+    virtual bool DecodeChildBlob(XmlElementHandle parent, const char* name, uint32_t maxLength,
+                                 uint8_t** data, uint32_t* length);
 
     // Attributes, by the same rules as children. The setters set an existing attribute in
     // place or append a new one, and answer nonzero on success.

@@ -325,6 +325,50 @@ TEST_F(TinyNodeTest, BlobsRoundTripAndTolerateDamage) {
     EXPECT_EQ(0u, node.GetChildBlobSize(nullptr, "blob"));
 }
 
+// DecodeChildBlob reports the decoded length, so a blob shorter than its declared size is
+// told apart; the bound stops a blob that decodes to more.
+TEST_F(TinyNodeTest, DecodeChildBlobReportsTheDecodedLength) {
+    std::string data;
+    for (int i = 0; i < 5000; ++i) data += static_cast<char>((i * 7) & 0xFF);
+    node.WriteChildBlob(root, "blob", data.data(), 5000);
+    node.SetAttributeUInt32(node.FindChildElement(root, "blob"), "data_blob_size", 6000);
+    XmlElementHandle bad = node.AddChildElementWithText(root, "bad", "!!not base64!!");
+    node.SetAttributeText(bad, "encoding_type", "104");
+    node.AddChildElementWithText(root, "plain", "ABCDEF");  // no encoding_type: copied
+
+    struct Case {
+        const char* name;
+        uint32_t bound;
+        bool ok;
+        uint32_t length;
+    } cases[] = {
+        {"blob", 5000, true, 5000},  // the declared 6000 does not matter: 5000 were decoded
+        {"blob", 1u << 20, true, 5000}, {"blob", 4999, false, 0},  // would decode to more than the bound
+        {"bad", 1000, false, 0},        {"missing", 1000, false, 0}, {"plain", 6, true, 6},
+        {"plain", 5, false, 0},
+    };
+    for (const Case& c : cases) {
+        uint8_t* out = reinterpret_cast<uint8_t*>(&data);  // must be replaced
+        uint32_t length = 77;
+        EXPECT_EQ(c.ok, node.DecodeChildBlob(root, c.name, c.bound, &out, &length))
+            << c.name << " " << c.bound;
+        EXPECT_EQ(c.length, length) << c.name;
+        if (c.ok) {
+            ASSERT_NE(nullptr, out);
+            if (std::strcmp(c.name, "blob") == 0) {
+                EXPECT_EQ(0, std::memcmp(data.data(), out, length));
+            } else {
+                EXPECT_EQ(0, std::memcmp("ABCDEF", out, length));
+            }
+        } else {
+            EXPECT_EQ(nullptr, out) << c.name;
+        }
+        FreeCodecBuffer(out);
+    }
+    uint8_t* out = nullptr;
+    EXPECT_FALSE(node.DecodeChildBlob(nullptr, "blob", 100, &out, nullptr));
+}
+
 TEST_F(TinyNodeTest, RemoveChildElementsRemovesEveryOne) {
     for (int i = 0; i < 4; ++i) node.AddChildElement(root, "k");
     node.AddChildElement(root, "other");
