@@ -11,23 +11,36 @@ foreach(line IN LISTS _orv_layer_lines)
   endif()
 endforeach()
 
-# Records a test program or test helper library and the layer it stands on.
-function(orv_register_test_target target layer)
+# Records that a target outside the table stands on a layer of it.
+function(_orv_stand_on_layer target layer what)
   list(FIND ORV_LAYERS ${layer} index)
   if(index LESS 0)
-    message(FATAL_ERROR "Test target ${target}: ${layer} is no library of cmake/layers.txt")
+    message(FATAL_ERROR "${what} ${target}: ${layer} is no library of cmake/layers.txt")
   endif()
-  set_property(GLOBAL APPEND PROPERTY ORV_TEST_TARGETS ${target})
-  set_property(GLOBAL PROPERTY ORV_TEST_LAYER_${target} ${index})
+  set_property(GLOBAL PROPERTY ORV_LAYER_OF_${target} ${index})
 endfunction()
 
-# The layer index of a link item: a library of the table, a registered test target, or -1.
+# Records a test program or test helper library and the layer it stands on.
+function(orv_register_test_target target layer)
+  _orv_stand_on_layer(${target} ${layer} "Test target")
+  set_property(GLOBAL APPEND PROPERTY ORV_TEST_TARGETS ${target})
+endfunction()
+
+# Records a second library of a layer's folder (graphics_wx beside graphics): it stands on
+# that layer, may link what the layer may, and is checked like the layer's own library.
+function(orv_layer_library target layer)
+  _orv_stand_on_layer(${target} ${layer} "Library")
+  set_property(GLOBAL APPEND PROPERTY ORV_LAYER_EXTRA_LIBRARIES ${target})
+endfunction()
+
+# The layer index of a link item: a library of the table, a registered second library or test
+# target, or -1.
 function(_orv_layer_index item out)
   list(FIND ORV_LAYERS ${item} index)
   if(index LESS 0)
-    get_property(test_index GLOBAL PROPERTY ORV_TEST_LAYER_${item})
-    if(NOT "${test_index}" STREQUAL "")
-      set(index ${test_index})
+    get_property(layer_index GLOBAL PROPERTY ORV_LAYER_OF_${item})
+    if(NOT "${layer_index}" STREQUAL "")
+      set(index ${layer_index})
     endif()
   endif()
   set(${out} ${index} PARENT_SCOPE)
@@ -44,7 +57,8 @@ function(orv_check_link_layers)
       list(APPEND targets ${lib})
     endif()
   endforeach()
-  list(APPEND targets ${tests})
+  get_property(extra GLOBAL PROPERTY ORV_LAYER_EXTRA_LIBRARIES)
+  list(APPEND targets ${extra} ${tests})
   foreach(target IN LISTS targets)
     _orv_layer_index(${target} own)
     get_target_property(deps ${target} LINK_LIBRARIES)
