@@ -1,0 +1,17 @@
+# wxWidgets as imported targets: OrvWx::base (strings, locale, files; no display) for the plain
+# libraries and, in full builds, OrvWx::core (windows, images) for the GUI ones.
+function(_orv_wx_target name)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  # The toolkit's headers are system headers: their warnings are not ours.
+  target_include_directories(${name} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${name} INTERFACE ${wxWidgets_DEFINITIONS})
+  separate_arguments(flags UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
+  target_compile_options(${name} INTERFACE ${flags})
+  target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
+
+_orv_wx_target(OrvWx::base base)
+if(NOT ORV_CORE_ONLY)
+  _orv_wx_target(OrvWx::core core base)
+endif()
