@@ -1,0 +1,54 @@
+#include "resources/builtin_images.h"
+
+#include <memory>
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/zipstrm.h>
+
+wxZipEntry* FindZipEntry(const wxString& name, wxZipInputStream& zip) {
+    // Callers write names as paths in either separator; the archive holds the internal form.
+    const wxString wanted = wxZipEntry::GetInternalName(name, wxPATH_DOS);
+    if (wanted.empty()) {
+        return nullptr;
+    }
+    while (wxZipEntry* entry = zip.GetNextEntry()) {
+        if (entry->GetInternalName() == wanted) {
+            return entry;
+        }
+        delete entry;
+    }
+    return nullptr;
+}
+
+wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type) {
+    const BuiltinArchive archive = GetBuiltinArchive();
+    wxMemoryInputStream bytes(archive.data, archive.size);
+    wxZipInputStream zip(bytes);
+    std::unique_ptr<wxZipEntry> entry(FindZipEntry(name, zip));
+    wxImage image;
+    if (entry) {
+        // A picture that does not decode is simply absent: the decoders' complaints stay unseen.
+        wxLogNull quiet;
+        image.LoadFile(zip, type, -1);
+    }
+    return image;
+}
+
+wxBitmap LoadBitmapFromArchive(const wxString& name, wxBitmapType type) {
+    const wxImage image = LoadImageFromArchive(name, type);
+    if (!image.IsOk()) {
+        return wxNullBitmap;
+    }
+    return wxBitmap(image, wxBITMAP_SCREEN_DEPTH);
+}
+
+wxIcon LoadIconFromArchive(const wxString& name, wxBitmapType type) {
+    const wxBitmap bitmap = LoadBitmapFromArchive(name, type);
+    if (!bitmap.IsOk()) {
+        return wxNullIcon;
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(bitmap);
+    return icon;
+}
