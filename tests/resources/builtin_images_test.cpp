@@ -1,6 +1,7 @@
 #include "resources/builtin_images.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
@@ -108,6 +110,82 @@ TEST(BuiltinImages, WhiteBackgroundIconIsOpaqueWhereThePlainOneIsClear) {
     EXPECT_EQ(white.GetBlue(16, 3), plain.GetBlue(16, 3));
 }
 
+enum Channel { kRed, kGreen, kBlue };
+
+// A point inside the picture's main fill and the colour channel that must lead there.
+struct ColourProbe {
+    const char* name;
+    int x, y;
+    Channel leads;
+};
+
+TEST(BuiltinImages, PicturesNamedForAColourShowIt) {
+    const ColourProbe probes[] = {
+        {"images/bullet_ball_green.png", 8, 10, kGreen},
+        {"images/bullet_ball_red.png", 8, 10, kRed},
+        {"images/media_play_green.png", 7, 8, kGreen},
+        {"images/media_stop_red.png", 8, 8, kRed},
+        {"images/media_pause.png", 4, 8, kBlue},
+        {"images/folder_green.png", 8, 11, kGreen},
+        {"images/folder_small.png", 8, 11, kRed},  // yellow: red and green over blue
+        {"images/disk_green.png", 1, 7, kGreen},
+        {"images/disk_blue_16x16.png", 1, 7, kBlue},
+        {"images/disk_blue.png", 1, 10, kBlue},
+        {"images/document_plain_green.png", 5, 3, kGreen},
+        {"images/car_compact_orange_16x16.png", 8, 9, kRed},
+        {"images/car_sedan_orange.png", 15, 19, kRed},
+        {"images/trafficlight_green.png", 17, 26, kGreen},
+    };
+    for (const ColourProbe& probe : probes) {
+        SCOPED_TRACE(probe.name);
+        const wxImage image = LoadImageFromArchive(probe.name, wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk());
+        const int rgb[3] = {image.GetRed(probe.x, probe.y), image.GetGreen(probe.x, probe.y),
+                            image.GetBlue(probe.x, probe.y)};
+        for (int other = 0; other < 3; ++other) {
+            if (other != probe.leads) {
+                EXPECT_GE(rgb[probe.leads], rgb[other] + 30)
+                    << "rgb " << rgb[0] << "," << rgb[1] << "," << rgb[2];
+            }
+        }
+        if (image.HasAlpha()) {
+            EXPECT_EQ(image.GetAlpha(probe.x, probe.y), 255);
+        }
+    }
+}
+
+// Pictures drawn from one drawing in two forms (recoloured, or with a badge) are not alike.
+TEST(BuiltinImages, TwoFormsOfOneDrawingDiffer) {
+    const char* const pairs[][2] = {
+        {"images/folder_small_16x16.png", "images/folder_green.png"},
+        {"images/disk_blue_16x16.png", "images/disk_green.png"},
+        {"images/document_plain_16x16.png", "images/document_plain_green.png"},
+        {"images/bullet_ball_green.png", "images/bullet_ball_red.png"},
+        {"images/car_sedan_orange.png", "images/car_sedan_grey_warning.png"},
+        {"images/plug.png", "images/plug_info.png"},
+        {"images/wheel.png", "images/wheel_new_32x32.png"},
+        {"images/gauge_32x32.png", "images/gauge_star_32x32.png"},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair[0]) + " / " + pair[1]);
+        const wxImage a = LoadImageFromArchive(pair[0], wxBITMAP_TYPE_PNG);
+        const wxImage b = LoadImageFromArchive(pair[1], wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(a.IsOk());
+        ASSERT_TRUE(b.IsOk());
+        ASSERT_EQ(a.GetSize(), b.GetSize());
+        int differing = 0;
+        for (int y = 0; y < a.GetHeight(); ++y) {
+            for (int x = 0; x < a.GetWidth(); ++x) {
+                const int d = std::abs(a.GetRed(x, y) - b.GetRed(x, y)) +
+                              std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)) +
+                              std::abs(a.GetBlue(x, y) - b.GetBlue(x, y));
+                differing += d > 60 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(differing, a.GetWidth() * a.GetHeight() / 20);
+    }
+}
+
 struct Lookup {
     const char* asked;
     const char* found;  // the entry it finds, or null
@@ -156,9 +234,20 @@ TEST(BuiltinImages, NamesAreMatchedInTheirInternalFormWithLetterCase) {
     }
 }
 
+// Counts what the toolkit would have shown the user as log messages.
+class CountingLog : public wxLog {
+public:
+    int messages = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++messages; }
+};
+
 TEST(BuiltinImages, MissingOrUndecodablePicturesGiveTheNullBitmapAndIcon) {
     // The JPEG decoder is there, so the PNG entry fails for its type alone.
     ASSERT_NE(wxImage::FindHandler(wxBITMAP_TYPE_JPEG), nullptr);
+    CountingLog log;
+    wxLog* const previous = wxLog::SetActiveTarget(&log);
     EXPECT_TRUE(LoadImageFromArchive("images/folder.png", wxBITMAP_TYPE_PNG).IsOk());
     EXPECT_FALSE(LoadImageFromArchive("images/folder.png", wxBITMAP_TYPE_JPEG).IsOk());
     EXPECT_FALSE(LoadBitmapFromArchive("images/folder.png", wxBITMAP_TYPE_JPEG).IsOk());
@@ -167,6 +256,8 @@ TEST(BuiltinImages, MissingOrUndecodablePicturesGiveTheNullBitmapAndIcon) {
     EXPECT_FALSE(LoadBitmapFromArchive("images/no_such_picture.png", wxBITMAP_TYPE_PNG).IsOk());
     EXPECT_FALSE(LoadIconFromArchive("images/no_such_picture.png", wxBITMAP_TYPE_PNG).IsOk());
     EXPECT_FALSE(LoadBitmapFromArchive("images/Folder.png", wxBITMAP_TYPE_PNG).IsOk());
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(log.messages, 0) << "a failed load is silent";
 }
 
 TEST(BuiltinImages, PythonReadsTheArchiveAsAStandardZip) {
