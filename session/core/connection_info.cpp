@@ -34,10 +34,11 @@ void ConnectionInfo::Reset() {
 }
 
 void ConnectionInfo::ReadXml(XmlElementHandle element) {
-    Reset();
     int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
-    if (rc != 0 || element == nullptr) return;
+    if (rc != 0) return;
+    Reset();
+    if (element == nullptr) return;
     primaryEcu_ = XmlGetChildUInt32(element, kPrimaryEcu);
     moduleInfo_ = XmlGetChildText(element, kModuleInfo);
     XmlReadChildInt(element, kIsoKwpKeepAliveInterval, &isoKwpKeepAliveInterval_);

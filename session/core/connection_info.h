@@ -36,11 +36,13 @@ public:
 
     // Every field to its default.
     void Reset();
-    // Resets, then reads the connection_info_data element; null leaves the defaults. A missing
-    // number child keeps its default (0 for the primary ECU), a missing text child is empty.
+    // Resets, then reads the connection_info_data element (null leaves the defaults), as one
+    // step under the lock. A missing number child keeps its default (0 for the primary ECU), a
+    // missing text child is empty.
     void ReadXml(XmlElementHandle element);
     // A new, unattached connection_info_data element with the six children in order; the
-    // caller links it into the configuration element and owns it from then on.
+    // caller links it into the configuration element and owns it from then on. Null only when
+    // the lock cannot be taken.
     XmlElementHandle WriteXml();
 
 private:

@@ -229,10 +229,10 @@ void PidConfiguration::SetPidInfoTable(uint32_t count, ObdiiPidInfo* records) {
 }
 
 void PidConfiguration::LoadXml(XmlElementHandle element) {
-    Reset(false);
     int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
     if (rc != 0) return;
+    Reset(false);
     XmlElementHandle list = XmlFindChildElement(element, kSelectedPidList);
     for (XmlElementHandle child = XmlGetFirstChildElement(list); child != nullptr;
          child = XmlGetNextSiblingElement(list, child)) {

@@ -49,10 +49,11 @@ void VehicleInfoData::Clear() {
 }
 
 void VehicleInfoData::LoadXml(XmlElementHandle element) {
-    Clear();
     int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
-    if (rc != 0 || std::strcmp(XmlGetElementName(element), kElementName) != 0) return;
+    if (rc != 0) return;
+    Clear();
+    if (std::strcmp(XmlGetElementName(element), kElementName) != 0) return;
     for (const Child& child : kChildren) {
         if (child.text != nullptr) {
             this->*child.text = wxString::FromUTF8(XmlGetChildText(element, child.name));

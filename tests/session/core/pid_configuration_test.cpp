@@ -250,6 +250,19 @@ TEST(PidConfigurationTest, ParameterTypeNames) {
 }
 
 // PIDs that are not in the table come from the log the log-file library has open.
+LogPidInfo Description(const char* id, const char* name, const char* englishUnits,
+                       const char* metricUnits, uint32_t englishPrecision,
+                       uint32_t metricPrecision) {
+    LogPidInfo info;
+    info.unique_id = id;
+    info.name = name;
+    info.english_units = englishUnits;
+    info.metric_units = metricUnits;
+    info.english_precision = englishPrecision;
+    info.metric_precision = metricPrecision;
+    return info;
+}
+
 class PidConfigurationLogTest : public ::testing::Test {
 protected:
     void TearDown() override { LogFileApiClear(); }
@@ -259,24 +272,12 @@ protected:
 TEST_F(PidConfigurationLogTest, APidKnownOnlyToTheOpenLogComesFromItsDescription) {
     const std::string longName(200, 'n');
     LogFileApiClear();
-    LogPidInfo boost;
-    boost.unique_id = "SCRIPT.BOOST";
-    boost.data_id = "BOOST";
-    boost.name = "Boost pressure";
-    boost.english_units = "psi";
-    boost.metric_units = "kPa";
-    boost.english_precision = 2;
-    boost.metric_precision = 1;
-    LogFileApiSetPidInfo("SCRIPT.BOOST", boost);
-    LogPidInfo wide;
-    wide.unique_id = "SCRIPT.WIDE";
-    wide.name = longName.c_str();
-    wide.english_units = "units-far-too-long";
-    wide.metric_units = "metric-far-too-long";
-    wide.english_precision = 0;
-    wide.metric_precision = 4;
-    LogFileApiSetPidInfo("SCRIPT.WIDE", wide);
-    LogFileApiSetPidInfo("SAE.RPM", boost);
+    LogFileApiSetPidInfo("SCRIPT.BOOST",
+                         Description("SCRIPT.BOOST", "Boost pressure", "psi", "kPa", 2, 1));
+    LogFileApiSetPidInfo("SCRIPT.WIDE",
+                         Description("SCRIPT.WIDE", longName.c_str(), "units-far-too-long",
+                                     "metric-far-too-long", 0, 4));
+    LogFileApiSetPidInfo("SAE.RPM", Description("SAE.RPM", "Engine speed", "rpm", "rpm", 0, 0));
     LogFileApiBeginFrame(1000);
     ObdiiPidValue value;
     value.UniqueId = "SCRIPT.BOOST";
