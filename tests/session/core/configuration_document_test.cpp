@@ -58,33 +58,38 @@ TEST(ConfigurationDocumentTest, TheThreeElementsComeBackFromABlockStreamFile) {
     XmlAddChildElement(root, "tab_list");
     XmlLinkChildElement(root, pids.SaveXml());
     storagetest::TempFolder folder;
-    const std::string path = folder.Path("session.cfg");
-    ASSERT_TRUE(SaveXmlDocument(path.c_str(), document.Handle(), 2));
-    std::vector<uint8_t> bytes = storagetest::ReadFileBytes(path);
-    ASSERT_GE(bytes.size(), 5u);
-    EXPECT_NE(std::string(bytes.begin(), bytes.begin() + 5), "<?xml") << "not a block stream";
+    // Save types 1 and 2: block streams with zlib, and with zlib and scrambling.
+    for (uint8_t saveType : {1, 2}) {
+        SCOPED_TRACE(static_cast<int>(saveType));
+        const std::string path = folder.Path("session" + std::to_string(saveType) + ".cfg");
+        ASSERT_TRUE(SaveXmlDocument(path.c_str(), document.Handle(), saveType));
+        std::vector<uint8_t> bytes = storagetest::ReadFileBytes(path);
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "KSTF") << "a block stream";
 
-    XmlDoc loaded(LoadXmlDocument(path.c_str()));
-    ASSERT_NE(loaded.Root(), nullptr);
-    ConnectionInfo connection2;
-    connection2.ReadXml(XmlFindChildElement(loaded.Root(), "connection_info_data"));
-    VehicleInfoData vehicle2;
-    vehicle2.LoadXml(XmlFindChildElement(loaded.Root(), "vehicle_info_data"));
-    PidConfiguration pids2;
-    pids2.LoadXml(XmlFindChildElement(loaded.Root(), "pid_config_data"));
+        XmlDoc loaded(LoadXmlDocument(path.c_str()));
+        ASSERT_NE(loaded.Root(), nullptr);
+        ConnectionInfo connection2;
+        connection2.ReadXml(XmlFindChildElement(loaded.Root(), "connection_info_data"));
+        VehicleInfoData vehicle2;
+        vehicle2.LoadXml(XmlFindChildElement(loaded.Root(), "vehicle_info_data"));
+        PidConfiguration pids2;
+        pids2.LoadXml(XmlFindChildElement(loaded.Root(), "pid_config_data"));
 
-    EXPECT_EQ(Saved(connection2.WriteXml()), Saved(connection.WriteXml()));
-    EXPECT_EQ(Saved(vehicle2.SaveXml()), Saved(vehicle.SaveXml()));
-    EXPECT_EQ(Saved(pids2.SaveXml()), Saved(pids.SaveXml()));
-    // Not equal by being empty.
-    EXPECT_EQ(vehicle2.GetMake(), wxString::FromUTF8("Citroën"));
-    EXPECT_TRUE(pids2.IsPidSelected("SCRIPT.BOOST"));
-    EXPECT_FALSE(pids2.IsPidSelected("SAE.IAT"));
-    EXPECT_EQ(pids2.GetPidOptionCount(), 2u);
-    Lines connectionLines =
-        ElementLines(XmlFindChildElement(loaded.Root(), "connection_info_data"));
-    EXPECT_NE(std::find(connectionLines.begin(), connectionLines.end(), "elm_response_timeout=75"),
-              connectionLines.end());
+        EXPECT_EQ(Saved(connection2.WriteXml()), Saved(connection.WriteXml()));
+        EXPECT_EQ(Saved(vehicle2.SaveXml()), Saved(vehicle.SaveXml()));
+        EXPECT_EQ(Saved(pids2.SaveXml()), Saved(pids.SaveXml()));
+        // Not equal by being empty.
+        EXPECT_EQ(vehicle2.GetMake(), wxString::FromUTF8("Citroën"));
+        EXPECT_TRUE(pids2.IsPidSelected("SCRIPT.BOOST"));
+        EXPECT_FALSE(pids2.IsPidSelected("SAE.IAT"));
+        EXPECT_EQ(pids2.GetPidOptionCount(), 2u);
+        Lines connectionLines =
+            ElementLines(XmlFindChildElement(loaded.Root(), "connection_info_data"));
+        EXPECT_NE(std::find(connectionLines.begin(), connectionLines.end(),
+                            "elm_response_timeout=75"),
+                  connectionLines.end());
+    }
 }
 
 }  // namespace
