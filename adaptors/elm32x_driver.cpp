@@ -42,8 +42,6 @@ WifiAdaptor g_wifi[] = {
     {ObdiiInterfaceElm32x::kElmCanWlanPort, "WLAN", 21, BaseString("192.168.0.73")},
 };
 
-ObdiiInterfaceElm32x::PortEnumerator g_port_enumerator = nullptr;
-
 WifiAdaptor* FindWifi(const char* port_name) {
     for (WifiAdaptor& w : g_wifi) {
         if (std::strcmp(w.port_name, port_name) == 0) return &w;
@@ -799,10 +797,6 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xEstablishElmConnection(ObdiiProtocol
 
 // ---- Port search ----
 
-void ObdiiInterfaceElm32x::SetPortEnumerator(PortEnumerator enumerator) {
-    g_port_enumerator = enumerator;
-}
-
 void ObdiiInterfaceElm32x::SetWifiAdaptorHost(const char* special_port, const char* host) {
     WifiAdaptor* w = FindWifi(special_port);
     if (w != nullptr) w->host = host;
@@ -814,8 +808,7 @@ BaseString ObdiiInterfaceElm32x::GetWifiAdaptorHost(const char* special_port) {
 }
 
 StringArray ObdiiInterfaceElm32x::GetSearchCandidates() {
-    StringArray ports =
-        g_port_enumerator != nullptr ? g_port_enumerator() : ObdiiDataPortRs232::EnumValidPorts();
+    StringArray ports = ObdiiDataPortRs232::EnumValidPorts();
     for (const char* special : {kRavkoWifiPort, kElmCanIIWlanPort, kElmCanWlanPort}) {
         if (!ports.Find(BaseString(special), nullptr, true)) ports.Add(BaseString(special));
     }

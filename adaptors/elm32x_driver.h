@@ -187,11 +187,10 @@ public:
     ObdiiProtocolCode GetReconnectProtocol() const { return reconnect_protocol_; }
     uint32_t GetStoredFrameCount() const { return frame_helper_.StoredFrameCount(); }
 
-    // The port search's candidates. The serial ports come from the enumerator (the system's by
-    // default); the three Wi-Fi adaptors are reached at these hosts (private IPv4 addresses on
-    // each adaptor's own network by default).
-    typedef StringArray (*PortEnumerator)();
-    static void SetPortEnumerator(PortEnumerator enumerator);  // null: the system's
+    // The port search's candidates. The serial ports come from
+    // ObdiiDataPortRs232::EnumValidPorts (whose enumerator tests replace); the three Wi-Fi
+    // adaptors are reached at these hosts (private IPv4 addresses on each adaptor's own network
+    // by default).
     static void SetWifiAdaptorHost(const char* special_port, const char* host);
     static BaseString GetWifiAdaptorHost(const char* special_port);
     static StringArray GetSearchCandidates();

@@ -3,6 +3,7 @@
 
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/interface_base.h"
+#include "adaptors/t16_driver.h"
 #include "adaptors/ports/data_port.h"
 #include "engine/core/obdii_log.h"
 
@@ -21,6 +22,7 @@ struct DriverType {
 // without a row is refused with 112.
 const DriverType kDriverTypes[] = {
     {"ELM", true, &NewObdiiInterfaceElm32x},
+    {"T16", true, &NewObdiiInterfaceT16},
 };
 
 const DriverType* FindDriverType(const BaseString& type) {

@@ -6,6 +6,7 @@
 
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
+#include "adaptors/ports/t21_usb_hid_port.h"
 #include "engine/core/obdii_log.h"
 
 namespace {
@@ -85,9 +86,12 @@ ObdiiDataPort* CreateObdiiDataPort(const BaseString& name) {
         return CreateSerialDataPort(name);
     }
     if (name.CompareNoCase("T21-USB-HID") == 0) {
-        // The T21 adaptor's USB HID port is not part of this build.
-        ObdiiLog(kTraceLevel, "T21USBHID: USB HID data ports are not available.\n");
-        return nullptr;
+        ObdiiDataPortT21UsbHid* port = new ObdiiDataPortT21UsbHid();
+        if (!port->Open()) {
+            delete port;
+            return nullptr;
+        }
+        return port;
     }
     if (name.StartsWithText("tcp://")) {
         return CreateTcpDataPort(ParseTcpPortName(name), kFactoryConnectTimeoutMs);

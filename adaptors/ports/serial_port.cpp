@@ -12,6 +12,8 @@ namespace {
 
 const uint8_t kPortLogLevel = 9;
 
+ObdiiDataPortRs232::PortEnumerator g_port_enumerator = nullptr;
+
 os_serial::Parity ParityFromCode(uint8_t code) {
     switch (code) {
         case ObdiiDataPortRs232::kParityEven: return os_serial::Parity::kEven;
@@ -24,8 +26,13 @@ os_serial::Parity ParityFromCode(uint8_t code) {
 
 }  // namespace
 
+void ObdiiDataPortRs232::SetPortEnumerator(PortEnumerator enumerator) {
+    g_port_enumerator = enumerator;
+}
+
 StringArray ObdiiDataPortRs232::EnumValidPorts() {
-    StringArray ports = ObdiiDataPortRs232Linux::EnumValidPorts();
+    StringArray ports = g_port_enumerator != nullptr ? g_port_enumerator()
+                                                     : ObdiiDataPortRs232Linux::EnumValidPorts();
     ports.Sort(true, true);
     if (ObdiiGetLogLevel() > 8) {
         ObdiiLog(kPortLogLevel, "Valid RS232 port list:");

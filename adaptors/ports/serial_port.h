@@ -38,6 +38,10 @@ public:
 
     // The ids of the serial ports present, sorted ascending (exact case).
     static StringArray EnumValidPorts();
+    // Test seam of every port search: while an enumerator is installed, EnumValidPorts returns
+    // its list (sorted) in place of the system's. Null restores the system's.
+    typedef StringArray (*PortEnumerator)();
+    static void SetPortEnumerator(PortEnumerator enumerator);
 
 protected:
     BaseString trace_name_;  // the port id once open

@@ -249,14 +249,14 @@ StringArray Ports() {
 class Elm32xAsyncSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        ObdiiInterfaceElm32x::SetPortEnumerator(&Ports);
+        ObdiiDataPortRs232::SetPortEnumerator(&Ports);
         for (const char* p : kSpecial) {
             saved_.push_back(ObdiiInterfaceElm32x::GetWifiAdaptorHost(p).c_str());
             ObdiiInterfaceElm32x::SetWifiAdaptorHost(p, "127.0.0.1");  // refused at once
         }
     }
     void TearDown() override {
-        ObdiiInterfaceElm32x::SetPortEnumerator(nullptr);
+        ObdiiDataPortRs232::SetPortEnumerator(nullptr);
         for (size_t i = 0; i < 3; ++i) {
             ObdiiInterfaceElm32x::SetWifiAdaptorHost(kSpecial[i], saved_[i].c_str());
         }

@@ -590,7 +590,7 @@ StringArray SearchPorts() {
 class Elm32xSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        ObdiiInterfaceElm32x::SetPortEnumerator(&SearchPorts);
+        ObdiiDataPortRs232::SetPortEnumerator(&SearchPorts);
         for (const char* p :
              {ObdiiInterfaceElm32x::kRavkoWifiPort, ObdiiInterfaceElm32x::kElmCanIIWlanPort,
               ObdiiInterfaceElm32x::kElmCanWlanPort}) {
@@ -600,7 +600,7 @@ protected:
         }
     }
     void TearDown() override {
-        ObdiiInterfaceElm32x::SetPortEnumerator(nullptr);
+        ObdiiDataPortRs232::SetPortEnumerator(nullptr);
         const char* ports[] = {ObdiiInterfaceElm32x::kRavkoWifiPort,
                                ObdiiInterfaceElm32x::kElmCanIIWlanPort,
                                ObdiiInterfaceElm32x::kElmCanWlanPort};
