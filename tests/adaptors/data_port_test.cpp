@@ -175,14 +175,4 @@ TEST(DataPortFactory, SerialNamesOpenTheirDevice) {
     }
 }
 
-TEST(DataPortFactory, HidNameIsMatchedWithoutCase) {
-    for (const char* name : {"T21-USB-HID", "t21-usb-hid"}) {
-        LogCapture log(9);
-        ObdiiDataPort* port = CreateObdiiDataPort(BaseString(name));
-        EXPECT_EQ(nullptr, port);  // no USB HID port in this build
-        EXPECT_TRUE(log.Has("USB HID data ports are not available")) << name;
-        delete port;
-    }
-}
-
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "adaptors/interface_base.h"
 #include "base/clock.h"
+#include "tests/adaptors/fake_hid_devices.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "engine/core/obdii_options.h"
 #include "tests/engine/core/log_capture.h"
@@ -465,7 +466,8 @@ TEST(InterfaceFactory, RefusalsAndPorts) {
         EXPECT_EQ(nullptr, out);
     }
     {
-        // "t16" with port "usb" asks for the T21's USB HID port.
+        // "t16" with port "usb" asks for the T21's USB HID port (only another device here).
+        FakeHidList devices({{"/dev/hidraw0", 0x046D, 0xC077, VendorDescriptor(8, 8)}});
         LogCapture log(9);
         EXPECT_EQ(kObdiiDataPortOpenFailed,
                   CreateObdiiInterface(BaseString("t16"), BaseString("T21"), BaseString("usb"),

@@ -174,8 +174,11 @@ TEST_P(T16SendTest, CommandFollowsTheBusAndTheExpectedCount) {
         ObdiiMessage answer;
         ASSERT_EQ(1, Ask(0x0D, &answer, expected)) << expected;
         EXPECT_EQ(88, answer.GetDataByte(2));
-        ASSERT_EQ(1u, sim_->Requests().size());
-        EXPECT_EQ(expected == 1 ? c.one : c.several, sim_->Requests()[0][1]) << expected;
+        // On ISO 9141 and KWP the link layer's keep-alive may go first.
+        ASSERT_FALSE(sim_->Requests().empty());
+        const Bytes sent = sim_->Requests().back();
+        EXPECT_EQ(expected == 1 ? c.one : c.several, sent[1]) << expected;
+        EXPECT_EQ(0x0D, sent[7]);  // count, three header bytes, mode, PID
         EXPECT_EQ(-1, driver_->GetExpectedResponseCount());
     }
 }
@@ -272,16 +275,18 @@ TEST_F(T16Test, FaultyFramesAreDroppedAndTheNextRequestIsAnswered) {
         void (*inject)(sim::T16*);
         const char* line;
         int32_t timeout;
+        int answered;  // what the request meeting the fault gets
     };
     const Fault faults[] = {
         {"bad sum", [](sim::T16* t) { t->CorruptNextSum(); },
-         "T16IsValidSumCheckResponse(): invalid sum check", 300},
-        {"garbage", [](sim::T16* t) { t->InjectGarbage(std::string("\x55\xAA\x07", 3)); },
-         "T16IsValidSumCheckResponse(): invalid sum check", 300},
+         "T16IsValidSumCheckResponse(): invalid sum check", 300, 0},
+        // A frame's worth of noise before the answer: dropped, and the answer behind it taken.
+        {"garbage", [](sim::T16* t) { t->InjectGarbage(std::string(14, '\x55')); },
+         "T16IsValidSumCheckResponse(): invalid sum check", 300, 1},
         {"partial", [](sim::T16* t) { t->TruncateNext(6); },
-         "T16ReceiveResponseMessage(): timeout (partial response)", 50},
+         "T16ReceiveResponseMessage(): timeout (partial response)", 50, 0},
         {"silence", [](sim::T16* t) { t->SetSilent(true); },
-         "T16ReceiveResponseMessage(): timeout (no data)", 50},
+         "T16ReceiveResponseMessage(): timeout (no data)", 50, 0},
     };
     Start(Bus::kJ1850Vpw);
     vehicle_.SetSpeed(17);
@@ -292,7 +297,7 @@ TEST_F(T16Test, FaultyFramesAreDroppedAndTheNextRequestIsAnswered) {
         {
             LogCapture log(7);
             ObdiiMessage answer;
-            EXPECT_EQ(0, Ask(0x0D, &answer, -1, f.timeout));
+            EXPECT_EQ(f.answered, Ask(0x0D, &answer, -1, f.timeout));
             EXPECT_TRUE(log.Has(f.line));
         }
         sim_->SetSilent(false);
