@@ -5,6 +5,7 @@
 #include <new>
 
 #include "adaptors/interface_base.h"
+#include "adaptors/t16_driver.h"
 #include "adaptors/interface_null.h"
 #include "adaptors/ports/data_port.h"
 #include "base/clock.h"
@@ -187,6 +188,20 @@ ObdiiResultCode ObdiiInternalAPI::GetDiagnosticSystemList(StringArray* ids, Stri
 }
 
 // ---- Connection ----
+
+ObdiiResultCode ObdiiInternalAPI::DetectT16(const char* portName, uint32_t destination) {
+    ObdiiInterface* driver = nullptr;
+    const ObdiiResultCode created =
+        CreateObdiiInterface(BaseString("T16"), BaseString("T16"),
+                             BaseString(portName != nullptr ? portName : ""), context_, &driver);
+    if (created != kObdiiSuccess) return created;
+    if (driver == nullptr) return kObdiiInvalidInterfaceType;
+    ObdiiInterfaceT16* t16 = dynamic_cast<ObdiiInterfaceT16*>(driver);
+    const ObdiiResultCode result =
+        t16 != nullptr ? t16->DetectT16(destination) : kObdiiInvalidInterfaceType;
+    delete driver;
+    return result;
+}
 
 ObdiiResultCode ObdiiInternalAPI::OpenConnection(const ObdiiConnectionInfo& connection) {
     ObdiiEventCallbacks* callbacks = context_->GetEventCallbacks();

@@ -110,6 +110,10 @@ public:
     // not stopped: the shell stops logging first.
     ObdiiResultCode CloseConnection();
     bool IsConnected() const;
+    // Asks a temporary T16 driver on the port whether a T16 answers at the destination address:
+    // 0 when one does; the codes of the port factory and of the driver otherwise. The context
+    // (connection and options) is left as it was.
+    ObdiiResultCode DetectT16(const char* portName, uint32_t destination);
     // The interface's current protocol, 0 when not connected.
     ObdiiProtocolCode GetActiveProtocol() const;
     // The name the interface's data port uses in log lines, empty without one.
