@@ -323,8 +323,7 @@ ObdiiResultCode ObdiiInterfaceT16::T16GetBatteryVoltage(double* volts) {
     }
     uint8_t command = 0;
     uint8_t data[kResponseSize];
-    if (!T16ReceiveResponseMessage(&command, data, kBatteryWaitMs) ||
-        command != kResponseBattery) {
+    if (!T16ReceiveResponseMessage(&command, data, kBatteryWaitMs) || command != kResponseBattery) {
         return kObdiiInterfaceCommFailure;
     }
     if (volts != nullptr) *volts = data[0] * kVoltsPerStep;

@@ -56,7 +56,8 @@ bool ParseHidReportDescriptor(const uint8_t* bytes, size_t size, HidCapabilities
         const size_t length = (prefix & 3) == 3 ? 4 : (prefix & 3);
         if (pos + length > size) return false;
         uint32_t value = 0;
-        for (size_t i = 0; i < length; ++i) value |= static_cast<uint32_t>(bytes[pos + i]) << (8 * i);
+        for (size_t i = 0; i < length; ++i)
+            value |= static_cast<uint32_t>(bytes[pos + i]) << (8 * i);
         pos += length;
         const uint8_t type = (prefix >> 2) & 3;
         const uint8_t tag = prefix >> 4;
@@ -115,12 +116,12 @@ bool ObdiiDataPortT21UsbHid::UsableLengths() const {
 void ObdiiDataPortT21UsbHid::LogCapabilities() const {
     if (ObdiiGetLogLevel() <= 8) return;
     ObdiiLog(kLevel, "T21USBHID: %s%X", "Usage Page: ", caps_.usage_page);
-    ObdiiLog(kLevel, "T21USBHID: %s%d", "Input Report Byte Length: ",
-             static_cast<int>(caps_.input_length));
-    ObdiiLog(kLevel, "T21USBHID: %s%d", "Output Report Byte Length: ",
-             static_cast<int>(caps_.output_length));
-    ObdiiLog(kLevel, "T21USBHID: %s%d", "Feature Report Byte Length: ",
-             static_cast<int>(caps_.feature_length));
+    ObdiiLog(kLevel, "T21USBHID: %s%d",
+             "Input Report Byte Length: ", static_cast<int>(caps_.input_length));
+    ObdiiLog(kLevel, "T21USBHID: %s%d",
+             "Output Report Byte Length: ", static_cast<int>(caps_.output_length));
+    ObdiiLog(kLevel, "T21USBHID: %s%d",
+             "Feature Report Byte Length: ", static_cast<int>(caps_.feature_length));
 }
 
 bool ObdiiDataPortT21UsbHid::Open() {

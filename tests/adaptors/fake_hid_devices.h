@@ -104,7 +104,8 @@ private:
             if (s_->t16 != nullptr && size > 1) {
                 // The simulator answers with 16-byte frames; each goes out as one input report of
                 // the device's payload length (no report-id byte: the reports are unnumbered).
-                const std::string reply = s_->t16->Answer(report + 1, std::min<size_t>(16, size - 1));
+                const std::string reply =
+                    s_->t16->Answer(report + 1, std::min<size_t>(16, size - 1));
                 HidCapabilities caps;
                 ParseHidReportDescriptor(s_->spec.descriptor.data(), s_->spec.descriptor.size(),
                                          &caps);

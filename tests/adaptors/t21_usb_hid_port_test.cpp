@@ -37,11 +37,11 @@ TEST(HidReportDescriptor, LengthsCountTheReportIdByte) {
     Bytes with_long = VendorDescriptor(64, 64);
     with_long.insert(with_long.begin(), long_item.begin(), long_item.end());
     // Two numbered input reports: the longer one counts.
-    Bytes two = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x85, 0x01, 0x95,
-                 0x04, 0x81, 0x02, 0x85, 0x02, 0x95, 0x20, 0x81, 0x02, 0xC0};
+    Bytes two = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x85, 0x01,
+                 0x95, 0x04, 0x81, 0x02, 0x85, 0x02, 0x95, 0x20, 0x81, 0x02, 0xC0};
     // Push and pop keep the report size across an item of 1-bit fields.
-    Bytes pushed = {0x75, 0x08, 0x95, 0x10, 0xA4, 0x75, 0x01, 0x95, 0x08,
-                    0x81, 0x02, 0xB4, 0x81, 0x02, 0x91, 0x02};
+    Bytes pushed = {0x75, 0x08, 0x95, 0x10, 0xA4, 0x75, 0x01, 0x95,
+                    0x08, 0x81, 0x02, 0xB4, 0x81, 0x02, 0x91, 0x02};
     const Case cases[] = {
         {"unnumbered", VendorDescriptor(64, 64), true, 65, 65, false},
         {"numbered", VendorDescriptor(16, 32, 3), true, 17, 33, true},
@@ -204,10 +204,8 @@ TEST_F(T21PortTest, EmptyPollReturnsFalseAtOnceAndByteOperationsFail) {
     uint8_t byte = 0;
     EXPECT_FALSE(port_->ReadByte(&byte));
     EXPECT_FALSE(port_->WriteByte(0x41));
-    EXPECT_TRUE(
-        log.Contains("T21USBHID: ReadByte() does not work for T21 USB HID data ports."));
-    EXPECT_TRUE(
-        log.Contains("T21USBHID: WriteByte() does not work for T21 USB HID data ports."));
+    EXPECT_TRUE(log.Contains("T21USBHID: ReadByte() does not work for T21 USB HID data ports."));
+    EXPECT_TRUE(log.Contains("T21USBHID: WriteByte() does not work for T21 USB HID data ports."));
     EXPECT_TRUE(Device().written.empty());
 }
 

@@ -16,10 +16,10 @@ namespace {
 
 struct DetectCase {
     const char* name;
-    unsigned baud;     // the adaptor's rate
-    uint32_t probe;    // the address asked for
+    unsigned baud;   // the adaptor's rate
+    uint32_t probe;  // the address asked for
     ObdiiResultCode result;
-    size_t heard;      // battery requests the adaptor heard
+    size_t heard;  // battery requests the adaptor heard
 };
 
 TEST(FacadeDetectT16, AnswersForTheAdaptorsAddressOnly) {

@@ -38,10 +38,10 @@ public:
     ~T16() override;
 
     // Faults, each for the next request heard (several queue up in order).
-    void ForceError(uint8_t code);     // answered by this error response alone
-    void AppendError(uint8_t code);    // the answer is followed by this error response
-    void CorruptNextSum();             // the first response frame carries a wrong sum
-    void TruncateNext(size_t bytes);   // only the first bytes of the answer are written
+    void ForceError(uint8_t code);    // answered by this error response alone
+    void AppendError(uint8_t code);   // the answer is followed by this error response
+    void CorruptNextSum();            // the first response frame carries a wrong sum
+    void TruncateNext(size_t bytes);  // only the first bytes of the answer are written
 
     // The frames a request frame gets, back to back; empty when the adaptor stays silent.
     std::string Answer(const uint8_t* frame, size_t size);
