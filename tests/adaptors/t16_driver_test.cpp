@@ -324,6 +324,22 @@ TEST_F(T16Test, FaultyFramesAreDroppedAndTheNextRequestIsAnswered) {
     EXPECT_EQ(kObdiiInterfaceCommFailure, driver_->PingInterface());
 }
 
+TEST_F(T16Test, LateAnswerToAnEarlierRequestIsNotTakenForTheNextOne) {
+    Start(Bus::kJ1850Vpw);
+    ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolObdiiJ1850Vpw));
+    vehicle_.SetSpeed(10);
+    sim_->SetAnswerDelay(60);
+    ObdiiMessage answer;
+    EXPECT_EQ(0, Ask(0x0D, &answer, -1, 20));
+    // The answer with speed 10 arrives while nobody waits for it.
+    EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0D'), 1000));
+    SleepMs(120);
+    sim_->SetAnswerDelay(0);
+    vehicle_.SetSpeed(20);
+    ASSERT_EQ(1, Ask(0x0D, &answer));
+    EXPECT_EQ(20, answer.GetDataByte(2));
+}
+
 TEST_F(T16Test, OversizedRequestIsRefusedAndNothingIsWritten) {
     Start(Bus::kJ1850Vpw);
     ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolObdiiJ1850Vpw));
@@ -362,6 +378,22 @@ TEST_F(T16Test, AdaptorAt9600IsFoundAfterThe19200Try) {
     ASSERT_TRUE(sim_->GetLineSettings(&line));
     EXPECT_EQ(9600u, line.baud);
     EXPECT_EQ('N', line.parity);
+}
+
+TEST(T16Ports, SocketPortIsRefusedWith103) {
+    sim::TcpLink tcp;
+    ASSERT_TRUE(tcp.Listen());
+    TestLinkHost host;
+    ObdiiInterface* created = nullptr;
+    const std::string name = "tcp://127.0.0.1:" + std::to_string(tcp.Port());
+    ASSERT_EQ(kObdiiSuccess, CreateObdiiInterface(BaseString("T16"), BaseString("T16"),
+                                                  BaseString(name.c_str()), &host, &created));
+    std::unique_ptr<ObdiiInterface> driver(created);
+    LogCapture log(7);
+    EXPECT_EQ(kObdiiInvalidDataPortType, driver->OpenConnection(kProtocolAllObdii));
+    EXPECT_TRUE(log.Contains("The T16 interface doesn't support this data port type!\n"));
+    EXPECT_EQ(kObdiiInvalidDataPortType,
+              static_cast<ObdiiInterfaceT16*>(driver.get())->DetectT16(0x22));
 }
 
 TEST_F(T16Test, SilentAdaptorFailsTheOpenWith101AndReportsIt) {

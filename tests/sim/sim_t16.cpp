@@ -1,6 +1,8 @@
 #include "tests/sim/sim_t16.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace sim {
 namespace {
@@ -76,6 +78,11 @@ void T16::TruncateNext(size_t bytes) {
     truncate_.push_back(bytes);
 }
 
+void T16::SetAnswerDelay(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delay_ms_ = ms;
+}
+
 std::vector<std::vector<uint8_t>> T16::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -137,13 +144,16 @@ void T16::OnBytes(const uint8_t* data, size_t size) {
         const std::string frame = pending_.substr(0, frame_size);
         pending_.erase(0, frame_size);
         std::string reply = Answer(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
+        int delay_ms = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!reply.empty() && !truncate_.empty()) {
                 reply.resize(std::min(reply.size(), truncate_.front()));
                 truncate_.pop_front();
             }
+            delay_ms = delay_ms_;
         }
+        if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         if (!reply.empty()) Reply(reply);
     }
 }

@@ -42,6 +42,7 @@ public:
     void AppendError(uint8_t code);   // the answer is followed by this error response
     void CorruptNextSum();            // the first response frame carries a wrong sum
     void TruncateNext(size_t bytes);  // only the first bytes of the answer are written
+    void SetAnswerDelay(int ms);      // every answer goes out this long after its request
 
     // The frames a request frame gets, back to back; empty when the adaptor stays silent.
     std::string Answer(const uint8_t* frame, size_t size);
@@ -73,6 +74,7 @@ private:
     std::deque<uint8_t> appended_;
     int corrupt_ = 0;
     std::deque<size_t> truncate_;
+    int delay_ms_ = 0;
     bool initialised_ = false;
     std::string pending_;  // simulator thread only
 };
