@@ -497,4 +497,68 @@ TEST(T16Names, DumpTablesCoverTheirRangesAndFallBack) {
     EXPECT_STREQ("Unknown error code.", ObdiiInterfaceT16::ErrorCodeName(43));
 }
 
+// The simulator's own answers to frames built here, as the driver never sends a bad one.
+TEST(T16Simulator, AnswersByAddressSumAndBus) {
+    struct Case {
+        const char* name;
+        Bus bus;
+        Bytes request;  // destination, command, byte count, data; the sum is added
+        bool bad_sum;
+        Bytes answer;  // command and the first data bytes; empty: silent
+    };
+    const Bytes vpw_request = {0x05, 0x68, 0x6A, 0xF1, 0x01, 0x0D};
+    const Case cases[] = {
+        {"battery", Bus::kJ1850Vpw, {0x22, 0x83}, false, {0x83, 60}},
+        {"other destination", Bus::kJ1850Vpw, {0x21, 0x83}, false, {}},
+        {"bad sum", Bus::kJ1850Vpw, {0x22, 0x83}, true, {0x80, 0x01, 2}},
+        {"vpw request",
+         Bus::kJ1850Vpw,
+         {0x22, 0x82, 0x05, 0x68, 0x6A, 0xF1, 0x01, 0x0D},
+         false,
+         {0x82, 0x48, 0x6B, 0x10, 0x41, 0x0D, 33}},
+        {"vpw request on pwm",
+         Bus::kJ1850Pwm,
+         {0x22, 0x82, 0x05, 0x68, 0x6A, 0xF1, 0x01, 0x0D},
+         false,
+         {0x80, 0x01, 7}},
+        {"kwp without init",
+         Bus::kKwpSlow,
+         {0x22, 0x88, 0x05, 0xC2, 0x33, 0xF1, 0x01, 0x0D},
+         false,
+         {0x80, 0x01, 12}},
+        {"iso without init",
+         Bus::kIso9141,
+         {0x22, 0x10, 0x05, 0x68, 0x6A, 0xF1, 0x01, 0x0D},
+         false,
+         {0x80, 0x01, 5}},
+        {"kwp fast init on a slow bus",
+         Bus::kKwpSlow,
+         {0x22, 0x87, 0x04, 0xC1, 0x33, 0xF1, 0x81},
+         false,
+         {0x80, 0x01, 12}},
+        {"unknown command", Bus::kJ1850Vpw, {0x22, 0x45}, false, {0x80, 0x01, 0}},
+    };
+    for (const Case& c : cases) {
+        sim::Vehicle vehicle;
+        vehicle.SetSpeed(33);
+        sim::T16::Config config;
+        config.bus = c.bus;
+        sim::T16 t16(nullptr, &vehicle, config);
+        Bytes frame(15, 0);
+        std::copy(c.request.begin(), c.request.end(), frame.begin());
+        frame[14] = static_cast<uint8_t>(sim::T16::RequestSum(frame.data()) + (c.bad_sum ? 1 : 0));
+        const std::string reply = t16.Answer(frame.data(), frame.size());
+        if (c.answer.empty()) {
+            EXPECT_TRUE(reply.empty()) << c.name;
+            continue;
+        }
+        ASSERT_GE(reply.size(), 14u) << c.name;
+        const Bytes got(reply.begin() + 1, reply.begin() + 1 + c.answer.size());
+        EXPECT_EQ(c.answer, got) << c.name;
+        EXPECT_TRUE(ObdiiInterfaceT16::T16IsValidSumCheckResponse(
+            reinterpret_cast<const uint8_t*>(reply.data())))
+            << c.name;
+    }
+}
+
 }  // namespace

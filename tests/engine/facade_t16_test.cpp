@@ -19,15 +19,16 @@ struct DetectCase {
     unsigned baud;   // the adaptor's rate
     uint32_t probe;  // the address asked for
     ObdiiResultCode result;
-    size_t heard;  // battery requests the adaptor heard
+    size_t heard;    // battery requests the adaptor heard
+    size_t unheard;  // bytes sent at the rate the adaptor does not use
 };
 
 TEST(FacadeDetectT16, AnswersForTheAdaptorsAddressOnly) {
     const DetectCase cases[] = {
-        {"its address", 19200, 0x22, kObdiiSuccess, 1},
-        {"another address", 19200, 0x23, kObdiiInterfaceCommFailure, 0},
-        {"at 9600 after the 19200 try", 9600, 0x22, kObdiiSuccess, 1},
-        {"another address at 9600", 9600, 0x45, kObdiiInterfaceCommFailure, 0},
+        {"its address", 19200, 0x22, kObdiiSuccess, 1, 0},
+        {"another address", 19200, 0x23, kObdiiInterfaceCommFailure, 0, 15},
+        {"at 9600 after the 19200 try", 9600, 0x22, kObdiiSuccess, 1, 15},
+        {"another address at 9600", 9600, 0x45, kObdiiInterfaceCommFailure, 0, 15},
     };
     for (const DetectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,6 +43,7 @@ TEST(FacadeDetectT16, AnswersForTheAdaptorsAddressOnly) {
         ASSERT_EQ(kObdiiSuccess, api.SetOption(ObdiiOptions::kT16DestinationAddress, 77));
         EXPECT_EQ(c.result, api.DetectT16(link.DevicePath().c_str(), c.probe));
         EXPECT_EQ(c.heard, t16.Requests().size());
+        EXPECT_EQ(c.unheard, t16.UnheardBytes());
         if (c.heard > 0) EXPECT_EQ(0x22, t16.Requests()[0][0]);
         sim::LineSettings line;
         ASSERT_TRUE(t16.GetLineSettings(&line));

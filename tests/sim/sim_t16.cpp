@@ -100,6 +100,11 @@ void T16::ClearRequests() {
     requests_.clear();
 }
 
+size_t T16::UnheardBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unheard_;
+}
+
 bool T16::BusInitialised() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return initialised_;
@@ -136,6 +141,8 @@ void T16::OnBytes(const uint8_t* data, size_t size) {
     LineSettings line;
     if (config_.baud != 0 && link()->GetLineSettings(&line) && line.baud != config_.baud) {
         pending_.clear();  // sent at another rate: not heard
+        std::lock_guard<std::mutex> lock(mutex_);
+        unheard_ += size;
         return;
     }
     pending_.append(reinterpret_cast<const char*>(data), size);

@@ -52,6 +52,8 @@ public:
     std::vector<uint8_t> Commands() const;
     void ClearRequests();
     bool BusInitialised() const;
+    // Bytes that came at another line rate than the adaptor's (not heard).
+    size_t UnheardBytes() const;
 
     // Frame helpers for tests: a response frame with its sum, and the sum of a request.
     static std::vector<uint8_t> ResponseFrame(uint8_t address, uint8_t command,
@@ -76,6 +78,7 @@ private:
     std::deque<size_t> truncate_;
     int delay_ms_ = 0;
     bool initialised_ = false;
+    size_t unheard_ = 0;
     std::string pending_;  // simulator thread only
 };
 
