@@ -3,6 +3,8 @@
 // flush, and the T16 driver connecting on port "USB" through a simulated T16 in USB mode.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +269,20 @@ TEST(T21Driver, ConnectsOnPortUsbThroughTheSimulatedT16) {
     ObdiiMessage answer;
     ASSERT_EQ(1, driver->ReceiveResponse(request, &answer, 200));
     EXPECT_EQ(64, answer.GetDataByte(2));
+}
+
+TEST(HidrawDevices, SystemListIsInNumberOrderAndOpenReportsErrno) {
+    os_hidraw::DeviceList* list = os_hidraw::SystemDeviceList();
+    long previous = -1;
+    for (const std::string& path : list->Paths()) {
+        ASSERT_EQ(0u, path.rfind("/dev/hidraw", 0)) << path;
+        const long n = std::strtol(path.c_str() + 11, nullptr, 10);
+        EXPECT_GT(n, previous) << path;
+        previous = n;
+    }
+    int error = 0;
+    EXPECT_EQ(nullptr, list->Open("/dev/orvanetessold-no-such-hidraw", &error));
+    EXPECT_EQ(ENOENT, error);
 }
 
 }  // namespace
