@@ -44,7 +44,9 @@ TEST(FacadeDetectT16, AnswersForTheAdaptorsAddressOnly) {
         EXPECT_EQ(c.result, api.DetectT16(link.DevicePath().c_str(), c.probe));
         EXPECT_EQ(c.heard, t16.Requests().size());
         EXPECT_EQ(c.unheard, t16.UnheardBytes());
-        if (c.heard > 0) EXPECT_EQ(0x22, t16.Requests()[0][0]);
+        if (c.heard > 0) {
+            EXPECT_EQ(0x22, t16.Requests()[0][0]);
+        }
         sim::LineSettings line;
         ASSERT_TRUE(t16.GetLineSettings(&line));
         EXPECT_EQ(c.result == kObdiiSuccess ? c.baud : 9600u, line.baud);
