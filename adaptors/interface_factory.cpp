@@ -3,6 +3,7 @@
 
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/interface_base.h"
+#include "adaptors/j2534_driver.h"
 #include "adaptors/t16_driver.h"
 #include "adaptors/ports/data_port.h"
 #include "engine/core/obdii_log.h"
@@ -23,6 +24,7 @@ struct DriverType {
 const DriverType kDriverTypes[] = {
     {"ELM", true, &NewObdiiInterfaceElm32x},
     {"T16", true, &NewObdiiInterfaceT16},
+    {"J2534", false, &NewObdiiInterfaceJ2534},
 };
 
 const DriverType* FindDriverType(const BaseString& type) {
