@@ -1,0 +1,211 @@
+// A whole scan through the engine facade over the pass-through driver: the device file in a
+// temporary home folder, the tests' pass-through library on 11-bit CAN, the connection reports,
+// trouble codes, 50 frames of live values that follow the vehicle, and closing; a connection
+// whose ECU ping fails still leaves the device closed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "adaptors/j2534_types.h"
+#include "engine/core/obdii_event_callbacks.h"
+#include "engine/core/obdii_options.h"
+#include "engine/obdii_database_pid.h"
+#include "engine/obdii_internal_api.h"
+#include "engine/obdii_library_context.h"
+#include "engine/obdii_parameter_set.h"
+#include "engine/obdii_scan_mode.h"
+#include "engine/obdii_vehicle.h"
+#include "storage/pass_phrases.h"
+#include "tests/adaptors/passthru_sim_fixture.h"
+
+namespace {
+
+using passthru_test::DeviceFolders;
+using passthru_test::DeviceJson;
+using passthru_test::Sim;
+using passthru_test::SimLibrary;
+
+const size_t kFrames = 50;
+
+// A Mode $01 parameter scaled raw * factor + offset (the definition database's conversion
+// scripts need the script host, which this layer does not have).
+class LinearPid : public ObdiiPidObdii {
+public:
+    LinearPid(ObdiiLibraryContext* context, const char* id, uint8_t pid, uint32_t bits,
+              double factor, double offset)
+        : ObdiiPidObdii(context), factor_(factor), offset_(offset) {
+        SetUniqueId(id);
+        SetParameterType(100);
+        SetRequestType(kRequestJ1979);
+        SetParameterId(pid);
+        SetFunctional(true);
+        SetStartByte(0);
+        SetStartBit(7);
+        SetBitLength(bits);
+        SetDataType(kDataTypeUnm);
+        IntArray protocols;
+        AddProtocolsFromCode(kProtocolAllObdii, protocols);
+        SetProtocolSet(protocols);
+        ResetValue();
+    }
+    ObdiiResultCode DefaultScaleValue() override {
+        const ObdiiResultCode result = ObdiiPidObdii::DefaultScaleValue();
+        ObdiiPidValue* value = GetPidValue();
+        value->EnglishValue = value->MetricValue = value->EnglishValue * factor_ + offset_;
+        return result;
+    }
+
+private:
+    double factor_;
+    double offset_;
+};
+
+struct Frame {
+    double rpm, speed, coolant;
+    std::vector<std::pair<std::string, double>> values;
+    bool ended = false;
+};
+std::vector<Frame> gFrames;
+sim::Vehicle* gVehicle = nullptr;
+std::vector<std::pair<uint32_t, uint32_t>> gStates;
+
+int32_t OnState(uint32_t changed, uint32_t state) {
+    gStates.emplace_back(changed, state);
+    return 1;
+}
+
+int32_t OnLogging(uint32_t flags, void* record) {
+    if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
+        const size_t k = gFrames.size();
+        Frame f;
+        f.rpm = 800.0 + 41.5 * static_cast<double>(k);
+        f.speed = static_cast<double>((k * 11) % 256);
+        f.coolant = static_cast<double>(static_cast<int>((k * 5) % 255) - 40);
+        gVehicle->SetRpm(f.rpm);
+        gVehicle->SetSpeed(static_cast<int>(f.speed));
+        gVehicle->SetCoolant(static_cast<int>(f.coolant));
+        gFrames.push_back(f);
+    } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd && !gFrames.empty()) {
+        gFrames.back().ended = true;
+    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
+        const ObdiiPidValue* v = static_cast<const ObdiiPidValue*>(record);
+        gFrames.back().values.emplace_back(v->UniqueId.c_str(), v->EnglishValue);
+    }
+    return 0;
+}
+
+class J2534FacadeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gStates.clear();
+        gFrames.clear();
+        sim_ = &Sim(ORV_PASSTHRU_0404);
+        folders_.AddHome("sim.json", DeviceJson("Sim", sim_->path));
+        ASSERT_EQ(kObdiiSuccess, api_.Initialize("EN"));
+        api_.SetCallback(ObdiiEventCallbacks::kNotifyConnectionState, &OnState);
+        const BaseString pass = GetDefinitionDatabasePassPhrase();
+        for (const char* name : {"pobdii.000", "pobdii.001", "pobdii.002", "pobdii.003"}) {
+            const std::string path = std::string(ORV_DATA_DIR) + "/" + name;
+            ASSERT_EQ(kObdiiSuccess, api_.LoadDatabase(path.c_str(), pass.c_str()));
+        }
+        ASSERT_EQ(kObdiiSuccess,
+                  api_.SelectVehicle("", "", "", "", "", ObdiiVehicle::kFlagGenericObdii));
+        ASSERT_EQ(kObdiiSuccess, api_.SetOption(ObdiiOptions::kResponseTimeout, 300));
+        ASSERT_EQ(kObdiiSuccess, api_.SetOption(ObdiiOptions::kWorkerTimeout, 10));
+    }
+    void TearDown() override {
+        api_.StopLogging();
+        api_.CloseConnection();
+        gVehicle = nullptr;
+    }
+
+    ObdiiConnectionInfo Connection() const {
+        ObdiiConnectionInfo c;
+        c.InterfaceType = "J2534";
+        c.InterfaceName = "Sim";
+        c.DiagnosticSystemId = "OBDII_GENERIC";
+        return c;
+    }
+
+    DeviceFolders folders_;
+    SimLibrary* sim_ = nullptr;
+    ObdiiInternalAPI api_;
+};
+
+TEST_F(J2534FacadeTest, WholeScan) {
+    sim::Vehicle* vehicle = sim_->Vehicle();
+    vehicle->SetDtcs(0, {0x0143, 0xC100});
+    vehicle->SetDtcs(1, {0x0143});
+    ASSERT_EQ(kObdiiSuccess, api_.OpenConnection(Connection()));
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {3, 3}}), gStates);
+    EXPECT_EQ(kProtocolObdiiIso15765_11Bit500, api_.GetActiveProtocol());
+
+    ASSERT_EQ(kObdiiSuccess, api_.ScanCurrentTroubleCodes());
+    std::vector<std::string> codes;
+    for (uint32_t i = 0; i < api_.GetTroubleCodeCount(); ++i) {
+        BaseString code, description;
+        uint32_t status = 0;
+        ASSERT_EQ(kObdiiSuccess, api_.GetTroubleCode(i, &code, &description, &status));
+        codes.push_back(code.c_str());
+    }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ((std::vector<std::string>{"P0143", "P0143", "U0100"}), codes);
+
+    ObdiiLibraryContext* context = api_.GetContext();
+    ObdiiParameterSet* set = context->GetParameterSet();
+    ASSERT_NE(nullptr, set);
+    set->AddParameter(new LinearPid(context, "TEST.RPM", 0x0C, 16, 0.25, 0.0));
+    set->AddParameter(new LinearPid(context, "TEST.VSS", 0x0D, 8, 1.0, 0.0));
+    set->AddParameter(new LinearPid(context, "TEST.ECT", 0x05, 8, 1.0, -40.0));
+    StringArray ids;
+    for (const char* id : {"TEST.RPM", "TEST.VSS", "TEST.ECT"}) {
+        ids.Add(BaseString(id));
+        ObdiiPid* pid = set->Find(id);
+        ASSERT_NE(nullptr, pid) << id;
+        pid->SetValidationMode(ObdiiPid::kValidationNormal);
+        ASSERT_EQ(kObdiiSuccess, pid->PrimaryValidate()) << id;
+    }
+    gVehicle = vehicle;
+    api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &OnLogging);
+    ASSERT_EQ(kObdiiSuccess, api_.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids));
+    for (int step = 0; step < 100000; ++step) {
+        if (gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended)) break;
+        api_.ObdiiWorker();
+    }
+    ASSERT_GE(gFrames.size(), kFrames);
+    EXPECT_EQ(kObdiiSuccess, api_.StopLogging());
+    for (size_t k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        const Frame& f = gFrames[k];
+        EXPECT_TRUE(f.ended);
+        ASSERT_EQ(3u, f.values.size());
+        EXPECT_EQ(std::make_pair(std::string("TEST.RPM"), f.rpm), f.values[0]);
+        EXPECT_EQ(std::make_pair(std::string("TEST.VSS"), f.speed), f.values[1]);
+        EXPECT_EQ(std::make_pair(std::string("TEST.ECT"), f.coolant), f.values[2]);
+    }
+
+    EXPECT_EQ(kObdiiSuccess, api_.CloseConnection());
+    const std::vector<std::string> calls = sim_->Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(0u, calls[calls.size() - 2].find("PassThruDisconnect("));
+    EXPECT_EQ("PassThruClose(1)", calls.back());
+    EXPECT_EQ(0, sim_->DeviceOpen());
+}
+
+TEST_F(J2534FacadeTest, FailedEcuPingStillClosesTheDevice) {
+    // The raw-CAN search and the probe get through; the facade's ECU ping does not.
+    sim_->FailAfter("PassThruWriteMsgs", 2, J2534_ERR_FAILED);
+    EXPECT_NE(kObdiiSuccess, api_.OpenConnection(Connection()));
+    EXPECT_FALSE(api_.IsConnected());
+    const std::vector<std::string> calls = sim_->Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ("PassThruDisconnect(101)", calls[calls.size() - 2]);
+    EXPECT_EQ("PassThruClose(1)", calls.back());
+    EXPECT_EQ(0, sim_->DeviceOpen());
+    EXPECT_EQ(0u, sim_->OpenChannelCount());
+}
+
+}  // namespace
