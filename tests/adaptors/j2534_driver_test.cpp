@@ -182,6 +182,84 @@ TEST_F(J2534DriverTest, FlowFiltersAndPhysicalRequests) {
     EXPECT_EQ(0, driver_->RealSendObdiiMessage(raw));
 }
 
+TEST_F(J2534DriverTest, MixedFormatReappliesTheFiltersAndFlagsRawFrames) {
+    SimLibrary& sim = Use(ORV_PASSTHRU_0404);
+    sim.Vehicle()->SetEcuCount(1);
+    ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    const std::string ch = std::to_string(driver_->GetChannelId());
+    const size_t before = sim.CallCount();
+    ASSERT_EQ(kObdiiSuccess, driver_->ApplyPassMixedModeFilter(0x7E8, 0x7FF));
+    const std::vector<std::string> all = sim.Calls();
+    const std::vector<std::string> added(all.begin() + before, all.end());
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "PassThruIoctl(" + ch + ", SET_CONFIG 0x8000=0x1)",
+            "PassThruIoctl(" + ch + ", CLEAR_MSG_FILTERS)",
+            "PassThruStartMsgFilter(" + ch + ", 3, 6, 0x40, FF FF FF FF, 00 00 07 E8, 00 00 07 E0)",
+            "PassThruStartMsgFilter(" + ch + ", 1, 6, 0x40, 00 00 07 FF, 00 00 07 E8, null)",
+        }),
+        added);
+    EXPECT_EQ(1u, driver_->GetFlowFilterCount());
+    EXPECT_EQ(kObdiiSuccess, driver_->ApplyPassMixedModeFilter(0x7E8, 0x7FF));
+    EXPECT_EQ(kObdiiInvalidMessageFilter, driver_->ApplyPassMixedModeFilter(0x7E8, 0x7F0));
+    EXPECT_EQ(all.size(), sim.CallCount());
+
+    // A raw frame is flagged on receipt and may now be sent.
+    const uint8_t frame[] = {0x00, 0x00, 0x07, 0xE8, 0x03, 0x41, 0x0D, 0x20};
+    ASSERT_EQ(1, sim.Inject(J2534_CAN, 0, sizeof(frame), frame, sizeof(frame)));
+    ASSERT_EQ(1, sim.Inject(J2534_ISO15765, 0, 7, frame, sizeof(frame)));
+    driver_->ClearReceiveQueue();
+    ASSERT_NE(0, driver_->RealReceivePendingObdiiMessages(0));
+    ObdiiMessage raw, iso;
+    ASSERT_EQ(1, driver_->ReceiveObdiiMessage(&raw, 0));
+    ASSERT_EQ(1, driver_->ReceiveObdiiMessage(&iso, 0));
+    EXPECT_EQ(1, raw.GetFlag());
+    EXPECT_EQ(0, iso.GetFlag());
+    ObdiiFunctionalMessage request;
+    const uint8_t header[] = {0x00, 0x00, 0x07, 0xDF};
+    request.SetHeaderBytes(4, header);
+    request.SetDataByte(0, 0x02);
+    request.SetFlag(1);
+    EXPECT_EQ(1, driver_->RealSendObdiiMessage(request));
+    EXPECT_TRUE(sim.Has("PassThruWriteMsgs(" + ch + ", 5, 0x40, 00 00 07 DF 02, 1, 0)"));
+}
+
+TEST_F(J2534DriverTest, ReEstablishingReconnectsOnTheCurrentProtocol) {
+    SimLibrary& sim = Use(ORV_PASSTHRU_0404);
+    sim.Vehicle()->SetEcuCount(1);
+    ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolAllObdii));
+    EXPECT_EQ(kObdiiSuccess, driver_->PingInterface());
+    for (bool device_lost : {false, true}) {
+        SCOPED_TRACE(device_lost);
+        const std::string ch = std::to_string(driver_->GetChannelId());
+        if (device_lost) sim.FailAfter("PassThruReadVersion", 0, J2534_ERR_DEVICE_NOT_CONNECTED);
+        const size_t before = sim.CallCount();
+        EXPECT_EQ(kObdiiSuccess, driver_->ReEstablishVehicleCommunications());
+        std::vector<std::string> device_calls;
+        const std::vector<std::string> all = sim.Calls();
+        for (size_t i = before; i < all.size(); ++i) {
+            if (all[i].find("PassThruIoctl") == 0 || all[i].find("PassThruWrite") == 0 ||
+                all[i].find("PassThruRead") == 0 || all[i].find("PassThruStartMsg") == 0 ||
+                all[i].find("PassThruStopMsg") == 0)
+                continue;
+            device_calls.push_back(all[i]);
+        }
+        std::vector<std::string> expected = {"PassThruDisconnect(" + ch + ")"};
+        if (device_lost)
+            expected.push_back("PassThruClose(1)"), expected.push_back("PassThruOpen(NULL)");
+        for (const char* c : {"PassThruConnect(1, 5, 0x0, 500000)", "PassThruDisconnect(",
+                              "PassThruConnect(1, 6, 0x0, 500000)"})
+            expected.push_back(c);
+        ASSERT_EQ(expected.size(), device_calls.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(0u, device_calls[i].find(expected[i])) << device_calls[i];
+        EXPECT_EQ(kProtocolObdiiIso15765_11Bit500, driver_->GetCurrentProtocol());
+        sim.Fail("PassThruReadVersion", 0);
+    }
+    sim.Fail("PassThruReadVersion", J2534_ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_EQ(kObdiiInterfaceCommFailure, driver_->PingInterface());
+}
+
 TEST_F(J2534DriverTest, TwentyNineBitIdsUseTheEcuAddress) {
     SimLibrary& sim = Use(ORV_PASSTHRU_0404);
     sim.SetBus(J2534_ISO15765, J2534_CAN_29BIT_ID, 500000);

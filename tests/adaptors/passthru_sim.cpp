@@ -34,6 +34,7 @@ struct Filter {
 struct Channel {
     uint32_t protocol = 0, flags = 0, baud = 0;
     bool initialised = false;  // five-baud or fast init done (K-line)
+    uint32_t mixed = 0;        // CAN_MIXED_FORMAT: raw CAN frames on an ISO 15765 channel
     std::map<uint32_t, Filter> filters;
     std::deque<PASSTHRU_MSG> rx;
 };
@@ -299,6 +300,10 @@ int32_t Ioctl(uint32_t handle, uint32_t id, void* input, void* output) {
         const SCONFIG_LIST* list = static_cast<const SCONFIG_LIST*>(input);
         if (list == nullptr || list->ConfigPtr == nullptr) return J2534_ERR_NULL_PARAMETER;
         if (c == nullptr && !device) return J2534_ERR_INVALID_CHANNEL_ID;
+        for (uint32_t i = 0; c != nullptr && i < list->NumOfParams; ++i) {
+            if (list->ConfigPtr[i].Parameter == J2534_CAN_MIXED_FORMAT)
+                c->mixed = list->ConfigPtr[i].Value;
+        }
         return J2534_STATUS_NOERROR;
     }
     if (c == nullptr) return J2534_ERR_INVALID_CHANNEL_ID;
@@ -499,7 +504,8 @@ PT_EXPORT int32_t PassThruWriteMsgs(uint32_t channel, PASSTHRU_MSG* messages, ui
             if (gState->tx_indications)
                 Push(c, J2534_ISO15765, J2534_TX_INDICATION,
                      std::vector<uint8_t>(w.Data, w.Data + 4));
-        } else if (w.ProtocolID != c->protocol) {
+        } else if (w.ProtocolID != c->protocol &&
+                   !(c->protocol == J2534_ISO15765 && w.ProtocolID == J2534_CAN && c->mixed)) {
             return J2534_ERR_MSG_PROTOCOL_ID;
         }
         Answer(c, w);

@@ -24,6 +24,7 @@ namespace passthru_test {
 
 struct SimLibrary {
     std::string path;
+    DynamicLibrary* handle = nullptr;  // kept loaded for the process
     void (*Reset)() = nullptr;
     uint32_t (*CallCount)() = nullptr;
     const char* (*Call)(uint32_t) = nullptr;
@@ -86,6 +87,7 @@ inline SimLibrary& Sim(const char* path) {
         }
         SimLibrary s;
         s.path = path;
+        s.handle = library;
         ResolveOrDie(library, "PtSimReset", &s.Reset);
         ResolveOrDie(library, "PtSimCallCount", &s.CallCount);
         ResolveOrDie(library, "PtSimCall", &s.Call);

@@ -16,6 +16,7 @@
 #include "engine/core/obdii_options.h"
 #include "engine/obdii_parameter_set.h"
 #include "engine/obdii_scan_mode.h"
+#include "tests/engine/linear_pid.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
 
@@ -23,39 +24,6 @@ namespace {
 
 const uint32_t kEngineEcu = 0x7E8;
 const size_t kFrames = 100;
-
-// Database PID whose conversion is raw * factor + offset, as the definition database's
-// CONVERSION scripts do for these three (the script engine is not part of this test).
-class LinearPid : public ObdiiPidObdii {
-public:
-    LinearPid(ObdiiLibraryContext* context, const char* id, uint8_t pid, uint32_t bits,
-              double factor, double offset)
-        : ObdiiPidObdii(context), factor_(factor), offset_(offset) {
-        SetUniqueId(id);
-        SetParameterType(100);
-        SetRequestType(kRequestJ1979);
-        SetParameterId(pid);
-        SetFunctional(true);
-        SetStartByte(0);
-        SetStartBit(7);
-        SetBitLength(bits);
-        SetDataType(kDataTypeUnm);
-        IntArray protocols;
-        AddProtocolsFromCode(kProtocolAllObdii, protocols);
-        SetProtocolSet(protocols);
-        ResetValue();
-    }
-    ObdiiResultCode DefaultScaleValue() override {
-        const ObdiiResultCode result = ObdiiPidObdii::DefaultScaleValue();
-        ObdiiPidValue* value = GetPidValue();
-        value->EnglishValue = value->MetricValue = value->EnglishValue * factor_ + offset_;
-        return result;
-    }
-
-private:
-    double factor_;
-    double offset_;
-};
 
 // The vehicle of frame k.
 struct FrameValues {

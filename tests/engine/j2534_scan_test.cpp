@@ -20,6 +20,7 @@
 #include "engine/obdii_vehicle.h"
 #include "storage/pass_phrases.h"
 #include "tests/adaptors/passthru_sim_fixture.h"
+#include "tests/engine/linear_pid.h"
 
 namespace {
 
@@ -29,39 +30,6 @@ using passthru_test::Sim;
 using passthru_test::SimLibrary;
 
 const size_t kFrames = 50;
-
-// A Mode $01 parameter scaled raw * factor + offset (the definition database's conversion
-// scripts need the script host, which this layer does not have).
-class LinearPid : public ObdiiPidObdii {
-public:
-    LinearPid(ObdiiLibraryContext* context, const char* id, uint8_t pid, uint32_t bits,
-              double factor, double offset)
-        : ObdiiPidObdii(context), factor_(factor), offset_(offset) {
-        SetUniqueId(id);
-        SetParameterType(100);
-        SetRequestType(kRequestJ1979);
-        SetParameterId(pid);
-        SetFunctional(true);
-        SetStartByte(0);
-        SetStartBit(7);
-        SetBitLength(bits);
-        SetDataType(kDataTypeUnm);
-        IntArray protocols;
-        AddProtocolsFromCode(kProtocolAllObdii, protocols);
-        SetProtocolSet(protocols);
-        ResetValue();
-    }
-    ObdiiResultCode DefaultScaleValue() override {
-        const ObdiiResultCode result = ObdiiPidObdii::DefaultScaleValue();
-        ObdiiPidValue* value = GetPidValue();
-        value->EnglishValue = value->MetricValue = value->EnglishValue * factor_ + offset_;
-        return result;
-    }
-
-private:
-    double factor_;
-    double offset_;
-};
 
 struct Frame {
     double rpm, speed, coolant;
