@@ -31,6 +31,7 @@
 #include "engine/core/obdii_pid_info.h"
 #include "engine/core/obdii_pid_value.h"
 #include "engine/core/obdii_protocol.h"
+#include "engine/obdii_pid_script_info.h"
 #include "engine/core/obdii_result_code.h"
 
 class ObdiiDiagnosticSystem;
@@ -200,12 +201,27 @@ public:
     // Every PID's valid ECUs under / from the node.
     ObdiiResultCode SavePidInfoXml(XmlElementHandle node);
     ObdiiResultCode LoadPidInfoXml(XmlElementHandle node);
-    // Removes every script PID (parameter type 2). Always 0.
+    // Removes every script PID (parameter type 2); 705 while logging, since the scan mode
+    // holds the PIDs it logs.
     ObdiiResultCode RemovePidScripts();
+
+    // ---- User script PIDs ----
+    // Makes a script PID of the record and compiles it; on success the parameter set takes it,
+    // otherwise it is deleted and the compile result comes back: 405 for an empty script, 403
+    // when it does not compile (also without a script engine).
+    ObdiiResultCode ParameterAddPidScript(const PidScriptInfo& info);
+    // Tests the record's script in a temporary script PID, never added to the parameter set:
+    // compile, one run, the required-PID check. The run's result (the compile's when that
+    // failed) and the text the script editor shows.
+    ObdiiResultCode ParameterTestPidScript(const PidScriptInfo& info, BaseString* text);
+    // Writes the record to the engine trace, the script indented under its heading.
+    void TracePidScriptInfo(const PidScriptInfo& info);
 
     // ---- Logging ----
     // Vehicle, link, not logging (710); 701 for an unknown logging mode; the scan mode's start
-    // codes (the scan mode is then deleted again).
+    // codes (the scan mode is then deleted again). Before the scan mode is made, every script
+    // PID of the list, including those the walk appends, adds the PIDs its GetRequiredPids
+    // names that the list lacks (case ignored), and its kept values are emptied.
     ObdiiResultCode StartLogging(uint32_t loggingMode, const StringArray& uniqueIds);
     // 709 when not logging; otherwise the scan mode's result. Stop deletes the scan mode.
     ObdiiResultCode StopLogging();

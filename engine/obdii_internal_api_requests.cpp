@@ -11,6 +11,7 @@
 #include "engine/obdii_pid.h"
 #include "engine/obdii_scan_mode.h"
 #include "engine/obdii_database.h"
+#include "engine/obdii_script_host.h"
 
 namespace {
 
@@ -25,6 +26,25 @@ void CopyValue(const ObdiiPid& pid, ObdiiPidValue* value) {
     if (!value) return;
     *value = pid.PidValue();
     value->UniqueId = pid.GetUniqueId();
+}
+
+// What a script PID comes to when the host has no script engine: nothing compiles.
+ObdiiResultCode NoScriptEngine(const PidScriptInfo& info, BaseString* text) {
+    if (info.PidScript.IsEmpty()) {
+        if (text) text->AssignText("Error: script is empty!");
+        return kObdiiScriptEmpty;
+    }
+    if (text) text->AssignText("No script engine is available.");
+    return kObdiiScriptCompileError;
+}
+
+// The script PID the scan mode would log for this id (found as the scan mode finds it, without
+// regard to case); null when the id names no script PID.
+ObdiiPid* FindScriptPid(const ObdiiParameterSet* set, const BaseString& uniqueId) {
+    const int32_t index = set->FindIndex(uniqueId.c_str());
+    if (index < 0) return nullptr;
+    ObdiiPid* pid = set->GetAt(static_cast<uint32_t>(index));
+    return pid->GetParameterType() == ObdiiPid::kParameterTypeScript ? pid : nullptr;
 }
 
 }  // namespace
@@ -215,6 +235,55 @@ ObdiiResultCode ObdiiInternalAPI::RemovePidScripts() {
     return kObdiiSuccess;
 }
 
+// ---- User script PIDs ----
+
+ObdiiResultCode ObdiiInternalAPI::ParameterAddPidScript(const PidScriptInfo& info) {
+    TracePidScriptInfo(info);
+    ObdiiScriptHost* host = context_->GetScriptHost();
+    ObdiiPid* pid = host->CreatePidScript(context_, info);
+    if (!pid) return NoScriptEngine(info, nullptr);
+    BaseString text;
+    const ObdiiResultCode result = host->CompilePidScript(pid, &text);
+    if (result != kObdiiSuccess) {
+        delete pid;
+        return result;
+    }
+    context_->GetParameterSet()->AddParameter(pid);
+    return kObdiiSuccess;
+}
+
+ObdiiResultCode ObdiiInternalAPI::ParameterTestPidScript(const PidScriptInfo& info,
+                                                         BaseString* text) {
+    TracePidScriptInfo(info);
+    BaseString discarded;
+    if (!text) text = &discarded;
+    ObdiiScriptHost* host = context_->GetScriptHost();
+    ObdiiPid* pid = host->CreatePidScript(context_, info);
+    if (!pid) return NoScriptEngine(info, text);
+    const ObdiiResultCode result = host->TestPidScript(pid, text);
+    delete pid;
+    return result;
+}
+
+void ObdiiInternalAPI::TracePidScriptInfo(const PidScriptInfo& info) {
+    ObdiiTrace("    UniqueId = %s", info.UniqueId.c_str());
+    ObdiiTrace("    Name = %s", info.Name.c_str());
+    ObdiiTrace("    Category = %s", info.Category.c_str());
+    ObdiiTrace("    Manufacturer = %s", info.Manufacturer.c_str());
+    ObdiiTrace("    EnglishUnits = %s", info.EnglishUnits.c_str());
+    ObdiiTrace("    MetricUnits = %s", info.MetricUnits.c_str());
+    ObdiiTrace("    Priority = %u", static_cast<unsigned>(info.Priority));
+    ObdiiTrace("    EnglishPrecision = %u", static_cast<unsigned>(info.EnglishPrecision));
+    ObdiiTrace("    MetricPrecision = %u", static_cast<unsigned>(info.MetricPrecision));
+    // The script indented two tab stops under its heading, tabs written as eight blanks.
+    BaseString script(info.PidScript);
+    script.Replace("\r", "");
+    script.Replace("\n", "\n\t\t");
+    script.PrependText("\t\t");
+    script.Replace("\t", "        ");
+    ObdiiTrace("    PidScript:\n%s", script.c_str());
+}
+
 // ---- Logging ----
 
 ObdiiResultCode ObdiiInternalAPI::StartLogging(uint32_t loggingMode, const StringArray& uniqueIds) {
@@ -222,6 +291,27 @@ ObdiiResultCode ObdiiInternalAPI::StartLogging(uint32_t loggingMode, const Strin
     if (!context_->GetInterface()) return kObdiiInterfaceNotConnected;
     if (context_->GetScanMode()) return kObdiiLoggingAlreadyStarted;
     StringArray work(uniqueIds);
+    // The list grows while it is walked, so that the PIDs required by appended script PIDs
+    // are followed too; an id is appended only when the list lacks it, so the walk ends.
+    ObdiiScriptHost* host = context_->GetScriptHost();
+    const ObdiiParameterSet* set = context_->GetParameterSet();
+    for (uint32_t i = 0; i < work.Count(); ++i) {
+        ObdiiPid* pid = FindScriptPid(set, *work.Item(i));
+        if (!pid) continue;
+        StringArray required;
+        if (host->FindRequiredPids(pid, &required) == kObdiiSuccess) {
+            for (uint32_t k = 0; k < required.Count(); ++k) {
+                const BaseString& id = *required.Item(k);
+                if (work.Find(id, nullptr, false)) continue;
+                work.Add(id);
+                ObdiiLog(kProgressLevel,
+                         "Automatically data logging PID %s which is required by script %s.",
+                         id.c_str(), pid->GetUniqueId().c_str());
+            }
+        }
+        // Every session starts with empty stores, also after the run just made.
+        host->ClearPidScriptData(pid);
+    }
     work.RemoveDuplicates(false);
     ObdiiScanMode* scanMode = CreateObdiiScanMode(context_, loggingMode);
     if (!scanMode) return kObdiiUnsupportedScanMode;

@@ -8,6 +8,29 @@
 ObdiiScriptHost::~ObdiiScriptHost() = default;
 
 namespace {
+const char kNoScriptEngineText[] = "No script engine is available.";
+}  // namespace
+
+ObdiiPid* ObdiiScriptHost::CreatePidScript(ObdiiLibraryContext*, const PidScriptInfo&) {
+    return nullptr;
+}
+
+ObdiiResultCode ObdiiScriptHost::CompilePidScript(ObdiiPid*, BaseString* text) {
+    if (text) text->AssignText(kNoScriptEngineText);
+    return kObdiiScriptCompileError;
+}
+
+ObdiiResultCode ObdiiScriptHost::TestPidScript(ObdiiPid* pid, BaseString* text) {
+    return CompilePidScript(pid, text);
+}
+
+ObdiiResultCode ObdiiScriptHost::FindRequiredPids(ObdiiPid*, StringArray*) {
+    return kObdiiScriptEmpty;
+}
+
+void ObdiiScriptHost::ClearPidScriptData(ObdiiPid*) {}
+
+namespace {
 
 // The host of a program that has no script engine: there is nothing to create, so the engine
 // runs without scripts, and nothing compiles.
@@ -39,7 +62,7 @@ public:
     bool CompileScript(ObdiiLibraryContext*, Engine, const char*, const char*, uint32_t,
                        ScriptObject** script, BaseString* errorText) override {
         *script = nullptr;
-        if (errorText) errorText->AssignText("No script engine is available.");
+        if (errorText) errorText->AssignText(kNoScriptEngineText);
         return false;
     }
     void ReleaseScript(ObdiiLibraryContext*, Engine, ScriptObject*) override {}

@@ -6,7 +6,10 @@
 #include "engine/core/obdii_result_code.h"
 
 class BaseString;
+class StringArray;
 class ObdiiLibraryContext;
+class ObdiiPid;
+struct PidScriptInfo;
 // Objects of the script host, which the engine only holds and hands back.
 class ScriptRuntime;
 class ScriptEngineContext;
@@ -51,6 +54,23 @@ public:
     // Frees a compiled script in the engine and deletes its holder; nothing for null.
     virtual void ReleaseScript(ObdiiLibraryContext* library, Engine engine,
                                ScriptObject* script) = 0;
+
+    // User script PIDs (parameter type 2), which run in the public-script engine. The engine
+    // owns and deletes the PIDs the host makes, and hands only those back to the calls below.
+    // The base answers as a host without a script engine: it makes no script PID.
+    //
+    // A new script PID of the record, not yet compiled; null without a script engine.
+    virtual ObdiiPid* CreatePidScript(ObdiiLibraryContext* library, const PidScriptInfo& info);
+    // Compiles the PID's script unless it is compiled: 0; 405 for an empty script; 403 with
+    // the engine's error text.
+    virtual ObdiiResultCode CompilePidScript(ObdiiPid* pid, BaseString* text);
+    // Compiles, runs and asks for the required PIDs as a test: the run's result and text.
+    virtual ObdiiResultCode TestPidScript(ObdiiPid* pid, BaseString* text);
+    // Runs the script and then its GetRequiredPids in a fresh scope: 0 with the unique ids it
+    // asked for (duplicates kept), or the failure's code.
+    virtual ObdiiResultCode FindRequiredPids(ObdiiPid* pid, StringArray* required);
+    // Empties the PID's store of values kept from run to run.
+    virtual void ClearPidScriptData(ObdiiPid* pid);
 };
 
 // Installs the script host (null goes back to the host without a script engine). Library

@@ -3,6 +3,7 @@
 #include "base/base_string.h"
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_pid.h"
+#include "script/obdii_pid_script.h"
 #include "script/obdii_pid_scripts.h"
 #include "script/obdii_pid_script_context.h"
 #include "script/obdii_public_script_context.h"
@@ -123,4 +124,31 @@ void ScriptEngineHost::ReleaseScript(ObdiiLibraryContext* library, Engine which,
     EngineOf(library, which, &engine, &scope);
     script->Release(engine);
     delete script;
+}
+
+ObdiiPid* ScriptEngineHost::CreatePidScript(ObdiiLibraryContext* library,
+                                            const PidScriptInfo& info) {
+    return new ObdiiPidScript(library, info);
+}
+
+ObdiiResultCode ScriptEngineHost::CompilePidScript(ObdiiPid* pid, BaseString* text) {
+    ObdiiPidScript* script = dynamic_cast<ObdiiPidScript*>(pid);
+    return script ? script->CompileScript(text) : kObdiiScriptEmpty;
+}
+
+ObdiiResultCode ScriptEngineHost::TestPidScript(ObdiiPid* pid, BaseString* text) {
+    ObdiiPidScript* script = dynamic_cast<ObdiiPidScript*>(pid);
+    return script ? script->TestScript(text) : kObdiiScriptEmpty;
+}
+
+ObdiiResultCode ScriptEngineHost::FindRequiredPids(ObdiiPid* pid, StringArray* required) {
+    ObdiiPidScript* script = dynamic_cast<ObdiiPidScript*>(pid);
+    if (script == nullptr) return kObdiiScriptEmpty;
+    const ObdiiResultCode result = script->FindRequiredPids(nullptr);
+    if (required) *required = script->GetRequiredPids();
+    return result;
+}
+
+void ScriptEngineHost::ClearPidScriptData(ObdiiPid* pid) {
+    if (ObdiiPidScript* script = dynamic_cast<ObdiiPidScript*>(pid)) script->ClearDataValues();
 }

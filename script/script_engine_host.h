@@ -29,6 +29,13 @@ public:
                        const char* name, uint32_t firstLine, ScriptObject** script,
                        BaseString* errorText) override;
     void ReleaseScript(ObdiiLibraryContext* library, Engine engine, ScriptObject* script) override;
+
+    // Script PIDs are ObdiiPidScripts; a PID of another class gets 405 and is left alone.
+    ObdiiPid* CreatePidScript(ObdiiLibraryContext* library, const PidScriptInfo& info) override;
+    ObdiiResultCode CompilePidScript(ObdiiPid* pid, BaseString* text) override;
+    ObdiiResultCode TestPidScript(ObdiiPid* pid, BaseString* text) override;
+    ObdiiResultCode FindRequiredPids(ObdiiPid* pid, StringArray* required) override;
+    void ClearPidScriptData(ObdiiPid* pid) override;
 };
 
 // The one host of the process.

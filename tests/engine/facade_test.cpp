@@ -527,6 +527,23 @@ TEST_F(FacadeTest, ParameterInformationAndSettings) {
     EXPECT_EQ(kObdiiParameterNotFound, api_.GetParameterInfo("SCRIPT.ONE", &info));
 }
 
+// Without a script engine no script PID is made: a script that is not empty does not compile,
+// an empty one is refused as such, and nothing joins the parameter set.
+TEST_F(FacadeTest, ScriptPidsWithoutAScriptEngine) {
+    PidScriptInfo info;
+    info.UniqueId = "SCRIPT.000";
+    info.PidScript = "Obdii.PidValue.English = 1; Obdii.PidValue.Metric = 1;";
+    BaseString text;
+    EXPECT_EQ(kObdiiScriptCompileError, api_.ParameterTestPidScript(info, &text));
+    EXPECT_STREQ("No script engine is available.", text.c_str());
+    EXPECT_EQ(kObdiiScriptCompileError, api_.ParameterAddPidScript(info));
+    info.PidScript = "";
+    EXPECT_EQ(kObdiiScriptEmpty, api_.ParameterTestPidScript(info, &text));
+    EXPECT_STREQ("Error: script is empty!", text.c_str());
+    EXPECT_EQ(kObdiiScriptEmpty, api_.ParameterAddPidScript(info));
+    EXPECT_EQ(0u, api_.GetParameterCount());
+}
+
 // Validation over PIDs of the test's own, on the null interface.
 class FacadeValidationTest : public FacadeTest {
 protected:

@@ -96,6 +96,49 @@ void ScriptTestEngine::Release(FakePid* pid) {
     used_.erase(std::remove(used_.begin(), used_.end(), pid), used_.end());
 }
 
+const char kDefaultPidScriptText[] =
+    "function GetRequiredPids()\n"
+    "{\n"
+    "\t// Add required PIDs here (see example on following line)\n"
+    "\tObdii.AddRequiredPid(\"SAE.RPM\");\n"
+    "}\n"
+    "\n"
+    "// Below is a sample script calculation that takes\n"
+    "// Engine RPM and multiplies it by 10. You may use\n"
+    "// it as a starting point for your own custom script.\n"
+    "// For more advanced scripting information, please\n"
+    "// take a look at the Script API help file.\n"
+    "\n"
+    "var EngineRPM = Obdii.GetPidValueEnglish(\"SAE.RPM\");\n"
+    "var CalculatedValue;\n"
+    "\n"
+    "if (EngineRPM == null)\n"
+    "{\n"
+    "\t// There was an error getting Engine RPM\n"
+    "\tCalculatedValue = 0;\n"
+    "}\n"
+    "else\n"
+    "{\n"
+    "\tCalculatedValue = EngineRPM * 10;\n"
+    "}\n"
+    "\n"
+    "Obdii.PidValue.English = CalculatedValue; // Convert your custom value to English units here\n"
+    "Obdii.PidValue.Metric = CalculatedValue; // Convert your custom value to Metric units here\n";
+
+PidScriptInfo ScriptPidInfo(const char* uniqueId, const char* script) {
+    PidScriptInfo info;
+    info.UniqueId = uniqueId;
+    info.Name = "My custom PID script";
+    info.Category = "SCRIPT";
+    info.Manufacturer = "Test";
+    info.Priority = 1;
+    info.EnglishPrecision = 3;
+    info.MetricPrecision = 3;
+    info.ExecutionOrder = 1;
+    info.PidScript = script;
+    return info;
+}
+
 ObdiiRawValue RawBytes(std::vector<uint8_t> bytes, int32_t bitLength, int32_t byteOrder) {
     return ObdiiRawValueFromBytes(static_cast<uint32_t>(bytes.size()), bytes.data(), bitLength,
                                   byteOrder);

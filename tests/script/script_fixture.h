@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/obdii_library_context.h"
+#include "engine/obdii_pid_script_info.h"
 #include "engine/obdii_script_pid.h"
 #include "tests/engine/core/log_capture.h"
 
@@ -104,6 +105,13 @@ private:
     ObdiiResultCode createResult_;
     std::vector<FakePid*> used_;
 };
+
+// The script a new script PID starts with: it requires SAE.RPM and computes ten times the
+// engine speed (0 when the speed does not come).
+extern const char kDefaultPidScriptText[];
+// A script PID record with the settings of a new one (priority 1, precisions 3, execution
+// order 1, category "SCRIPT") and the given id and script.
+PidScriptInfo ScriptPidInfo(const char* uniqueId, const char* script = kDefaultPidScriptText);
 
 // A raw value of the bytes with the given bit length and byte order.
 ObdiiRawValue RawBytes(std::vector<uint8_t> bytes, int32_t bitLength, int32_t byteOrder);

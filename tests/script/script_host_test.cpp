@@ -341,7 +341,7 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
         std::string firstText, secondText;
         ObdiiResultCode empty = 0, good = 0, publicBad = 0;
         BaseString emptyMessage, publicMessage;
-        bool publicHasNoObdii = false;
+        bool publicHasItsOwnObdii = false;
     } out;
     std::thread worker([&out] {
         // The PIDs outlive the engine, which releases their compiled scripts.
@@ -376,13 +376,14 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
         out.empty = ObdiiCompileScript(library, ObdiiScriptHost::kPidScriptEngine, "", "E", 1,
                                        &script, &out.emptyMessage);
         out.good = ObdiiCompileScript(library, ObdiiScriptHost::kPublicScriptEngine,
-                                      "if (typeof Obdii != 'undefined') throw 1;", "PUB", 1,
-                                      &script, nullptr);
+                                      "if (typeof Obdii.PidState != 'object' || "
+                                      "typeof Obdii.RawValue != 'undefined') throw 1;",
+                                      "PUB", 1, &script, nullptr);
         if (script) {
             ScriptScope scope;
-            out.publicHasNoObdii = scope.CreateChild(library->GetPublicScriptEngine(),
-                                                     library->GetPublicScriptContext()) &&
-                                   script->Run(library->GetPublicScriptEngine(), &scope);
+            out.publicHasItsOwnObdii = scope.CreateChild(library->GetPublicScriptEngine(),
+                                                         library->GetPublicScriptContext()) &&
+                                       script->Run(library->GetPublicScriptEngine(), &scope);
             library->GetScriptHost()->ReleaseScript(library, ObdiiScriptHost::kPublicScriptEngine,
                                                     script);
         }
@@ -417,7 +418,8 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
     EXPECT_EQ(out.empty, kObdiiScriptEmpty);
     EXPECT_STREQ(out.emptyMessage.c_str(), "Error: script is empty!");
     EXPECT_EQ(out.good, kObdiiSuccess);
-    EXPECT_TRUE(out.publicHasNoObdii);  // the two contexts are separate globals
+    // The two contexts are separate globals, each with its own Obdii.
+    EXPECT_TRUE(out.publicHasItsOwnObdii);
     EXPECT_EQ(out.publicBad, kObdiiScriptCompileError);
     EXPECT_EQ(std::string(out.publicMessage.c_str()).find("PUB(1) : ERROR "), 0u);
     EXPECT_EQ(ScriptRuntime::GetLiveCount(), 0u);
