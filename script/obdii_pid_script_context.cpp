@@ -6,6 +6,7 @@
 #include "base/text_conversion.h"
 #include "engine/core/obdii_log.h"
 #include "script/script_host_js.h"
+#include "script/script_natives.h"
 
 ObdiiPidScriptContext::ObdiiPidScriptContext(ObdiiLibraryContext* library)
     : library_(library), thisPid_(nullptr), lookup_(nullptr) {}
@@ -37,33 +38,8 @@ ObdiiScriptPid* PidOf(JSContext* cx) {
     return context ? context->GetThisPid() : nullptr;
 }
 
-// Logs the text as a script error and answers failure without an exception: the script ends.
-bool StopScript(const char* text) {
-    ObdiiLog(1, "%s", text);
-    return false;
-}
-
-bool ReturnText(JSContext* cx, const JS::CallArgs& args, const char* text) {
-    JSString* string = ScriptTextToValue(cx, text);
-    if (string == nullptr) return false;
-    args.rval().setString(string);
-    return true;
-}
-
 bool ReturnUnsigned(const JS::CallArgs& args, uint32_t value) {
     args.rval().setNumber(value);
-    return true;
-}
-
-// The texts of all arguments joined without a separator; false when there is no argument or a
-// conversion threw.
-bool JoinArguments(JSContext* cx, const JS::CallArgs& args, BaseString* line) {
-    if (args.length() == 0) return false;
-    BaseString text;
-    for (unsigned i = 0; i < args.length(); ++i) {
-        if (!ScriptValueToText(cx, args[i], &text)) return false;
-        line->AppendString(text);
-    }
     return true;
 }
 
@@ -71,30 +47,15 @@ bool JoinArguments(JSContext* cx, const JS::CallArgs& args, BaseString* line) {
 // Obdii
 
 bool Obdii_ConsolePrint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    BaseString line;
-    if (!JoinArguments(cx, args, &line)) return false;
-    ObdiiLog(1, "%s", line.c_str());
-    args.rval().setUndefined();
-    return true;
+    return ScriptPrint(cx, argc, vp, 1, "");
 }
 
 bool Obdii_TracePrint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    BaseString line;
-    if (!JoinArguments(cx, args, &line)) return false;
-    ObdiiTrace("%s", line.c_str());
-    args.rval().setUndefined();
-    return true;
+    return ScriptPrint(cx, argc, vp, kScriptPrintToTrace, "");
 }
 
 bool Obdii_DebugPrint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    BaseString line;
-    if (!JoinArguments(cx, args, &line)) return false;
-    ObdiiLog(3, "%s", line.c_str());
-    args.rval().setUndefined();
-    return true;
+    return ScriptPrint(cx, argc, vp, 3, "");
 }
 
 bool Obdii_BreakPoint(JSContext*, unsigned argc, JS::Value* vp) {
@@ -105,19 +66,19 @@ bool Obdii_BreakPoint(JSContext*, unsigned argc, JS::Value* vp) {
 bool Obdii_DtcValueToString(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isInt32())
-        return StopScript(
+        return ScriptStop(
             "Script Error: Obdii.DtcValueToString() only takes one integer parameter!");
     static const char kLetters[] = {'P', 'C', 'B', 'U'};
     uint32_t code = static_cast<uint32_t>(args[0].toInt32()) & 0xFFFF;
     char text[16];
     std::snprintf(text, sizeof text, "%c%04X", kLetters[code >> 14], code & 0x3FFF);
-    return ReturnText(cx, args, text);
+    return ScriptReturnText(cx, args, text);
 }
 
 bool Obdii_GetValidEcuRawValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2 || !args[0].isString() || !args[1].isInt32())
-        return StopScript("Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one "
+        return ScriptStop("Script Error: Obdii.GetValidEcuRawValue() takes two parameters, one "
                           "string, and one integer!");
     ObdiiPidScriptContext* context = ContextOf(cx);
     if (context == nullptr) return false;
@@ -148,7 +109,7 @@ bool VehicleVariable(JSContext* cx, const JS::CallArgs& args, BaseString* value,
 bool Obdii_GetVehicleVariableString(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2 || !args[0].isString() || !args[1].isString())
-        return StopScript("Script Error: Obdii.Obdii_GetVehicleVariableString() takes two string "
+        return ScriptStop("Script Error: Obdii.Obdii_GetVehicleVariableString() takes two string "
                           "parameters!");
     BaseString value;
     bool found;
@@ -157,13 +118,13 @@ bool Obdii_GetVehicleVariableString(JSContext* cx, unsigned argc, JS::Value* vp)
         args.rval().set(args[1]);
         return true;
     }
-    return ReturnText(cx, args, value.c_str());
+    return ScriptReturnText(cx, args, value.c_str());
 }
 
 bool Obdii_GetVehicleVariableUint32(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2 || !args[0].isString() || !args[1].isInt32())
-        return StopScript("Script Error: Obdii.Obdii_GetVehicleVariableUint32() takes two "
+        return ScriptStop("Script Error: Obdii.Obdii_GetVehicleVariableUint32() takes two "
                           "parameters, the first must be a string, and the second must be an "
                           "integer!");
     BaseString value;
@@ -183,7 +144,7 @@ bool Obdii_GetVehicleVariableUint32(JSContext* cx, unsigned argc, JS::Value* vp)
 bool Obdii_GetVehicleVariableFloat64(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2 || !args[0].isString() || !args[1].isNumber())
-        return StopScript("Script Error: Obdii.Obdii_GetVehicleVariableFloat64() takes two "
+        return ScriptStop("Script Error: Obdii.Obdii_GetVehicleVariableFloat64() takes two "
                           "parameters, the first must be a string, and the second must be a "
                           "double!");
     BaseString value;
@@ -221,38 +182,13 @@ bool Obdii_SetScriptStatus(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool PidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
     ObdiiScriptPid* pid = PidOf(cx);
-    if (pid == nullptr) return false;
-    const ObdiiPidValue* value = pid->GetPidValue();
-    if (value->PidValueType == ObdiiPidValue::kTypeText)
-        return ReturnText(cx, args,
-                          english ? value->EnglishValueString.c_str()
-                                  : value->MetricValueString.c_str());
-    args.rval().setNumber(english ? value->EnglishValue : value->MetricValue);
-    return true;
+    return pid != nullptr && ScriptGetPidValueSide(cx, args, *pid->GetPidValue(), english);
 }
 
 bool SetPidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
     ObdiiScriptPid* pid = PidOf(cx);
-    if (pid == nullptr) return false;
-    ObdiiPidValue* value = pid->GetPidValue();
-    value->UniqueId.AssignString(pid->GetUniqueId());
-    double& number = english ? value->EnglishValue : value->MetricValue;
-    BaseString& text = english ? value->EnglishValueString : value->MetricValueString;
-    if (args.get(0).isString()) {
-        BaseString written;
-        if (!ScriptValueToText(cx, args[0], &written)) return false;
-        value->PidValueType = ObdiiPidValue::kTypeText;
-        number = 0.0;
-        text.AssignString(written);
-    } else {
-        double written;
-        if (!JS::ToNumber(cx, args.get(0), &written)) return false;
-        value->PidValueType = ObdiiPidValue::kTypeNumber;
-        number = written;
-        text.Clear();
-    }
-    args.rval().setUndefined();
-    return true;
+    return pid != nullptr &&
+           ScriptSetPidValueSide(cx, args, pid->GetUniqueId(), pid->GetPidValue(), english);
 }
 
 bool PidValue_GetEnglish(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -281,14 +217,8 @@ bool PidValue_GetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool PidValue_SetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     ObdiiScriptPid* pid = PidOf(cx);
-    if (pid == nullptr) return false;
-    uint32_t stamp;
-    if (!JS::ToUint32(cx, args.get(0), &stamp)) return false;
-    ObdiiPidValue* value = pid->GetPidValue();
-    value->UniqueId.AssignString(pid->GetUniqueId());
-    value->TimeStamp = stamp;
-    args.rval().setUndefined();
-    return true;
+    return pid != nullptr &&
+           ScriptSetPidTimeStamp(cx, args, pid->GetUniqueId(), pid->GetPidValue());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,7 +232,7 @@ ObdiiRawValue* RawValueOf(JSContext* cx) {
 bool RawValue_GetByteCount(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
-        return StopScript("Script Error: Obdii.RawValue.GetByteCount() doesn't take any function "
+        return ScriptStop("Script Error: Obdii.RawValue.GetByteCount() doesn't take any function "
                           "parameters!");
     ObdiiRawValue* raw = RawValueOf(cx);
     return raw != nullptr && ReturnUnsigned(args, raw->GetByteCount());
@@ -311,7 +241,7 @@ bool RawValue_GetByteCount(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool RawValue_GetBitLength(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
-        return StopScript("Script Error: Obdii.RawValue.GetBitLength() doesn't take any function "
+        return ScriptStop("Script Error: Obdii.RawValue.GetBitLength() doesn't take any function "
                           "parameters!");
     ObdiiRawValue* raw = RawValueOf(cx);
     if (raw == nullptr) return false;
@@ -322,7 +252,7 @@ bool RawValue_GetBitLength(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool RawValue_GetByte(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1)
-        return StopScript(
+        return ScriptStop(
             "Script Error: Obdii.RawValue.GetByte() only takes 1 function parameter!");
     ObdiiRawValue* raw = RawValueOf(cx);
     if (raw == nullptr) return false;
@@ -336,7 +266,7 @@ bool RawValue_GetByte(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool RawValue_GetBytesAsUint32(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
-        return StopScript("Script Error: Obdii.RawValue.GetBytesAsUint32() doesn't take any "
+        return ScriptStop("Script Error: Obdii.RawValue.GetBytesAsUint32() doesn't take any "
                           "function parameters!");
     ObdiiRawValue* raw = RawValueOf(cx);
     return raw != nullptr && ReturnUnsigned(args, raw->GetBytesAsUint32());
@@ -345,7 +275,7 @@ bool RawValue_GetBytesAsUint32(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool RawValue_GetBytesAsFloat64(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
-        return StopScript("Script Error: Obdii.RawValue.GetBytesAsFloat64() doesn't take any "
+        return ScriptStop("Script Error: Obdii.RawValue.GetBytesAsFloat64() doesn't take any "
                           "function parameters!");
     ObdiiRawValue* raw = RawValueOf(cx);
     if (raw == nullptr) return false;
@@ -356,7 +286,7 @@ bool RawValue_GetBytesAsFloat64(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool RawValue_GetBytesAsFloat64Signed(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
-        return StopScript("Script Error: Obdii.RawValue.GetBytesAsFloat64Signed() doesn't take any "
+        return ScriptStop("Script Error: Obdii.RawValue.GetBytesAsFloat64Signed() doesn't take any "
                           "function parameters!");
     ObdiiRawValue* raw = RawValueOf(cx);
     if (raw == nullptr) return false;
@@ -367,15 +297,15 @@ bool RawValue_GetBytesAsFloat64Signed(JSContext* cx, unsigned argc, JS::Value* v
 bool RawValue_GetFordBPPAsFloat64(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2)
-        return StopScript(
+        return ScriptStop(
             "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires two "
             "function parameters!");
     if (!args[0].isInt32())
-        return StopScript(
+        return ScriptStop(
             "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the "
             "first function parameter to be an integer!");
     if (!args[1].isBoolean())
-        return StopScript(
+        return ScriptStop(
             "Script Error: Obdii.RawValue.RawValue_GetFordBPPAsFloat64() requires the "
             "second function parameter to be a boolean!");
     ObdiiRawValue* raw = RawValueOf(cx);
@@ -410,7 +340,7 @@ typedef ObdiiResultCode (ObdiiScriptPid::*DefaultStep)();
 bool RunDefaultStep(JSContext* cx, unsigned argc, JS::Value* vp, DefaultStep step,
                     const char* wrongArguments) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) return StopScript(wrongArguments);
+    if (args.length() != 0) return ScriptStop(wrongArguments);
     ObdiiScriptPid* pid = PidOf(cx);
     if (pid == nullptr) return false;
     return ReturnUnsigned(args, (pid->*step)());
@@ -443,19 +373,19 @@ bool ThisPid_DefaultScaleValue(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool ThisPid_LookupEnumString(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isNumber())
-        return StopScript("Script Error: Obdii.ThisPid.LookupEnumString() only takes one numeric "
+        return ScriptStop("Script Error: Obdii.ThisPid.LookupEnumString() only takes one numeric "
                           "parameter!");
     ObdiiScriptPid* pid = PidOf(cx);
     if (pid == nullptr) return false;
     int32_t value;
     if (!JS::ToInt32(cx, args[0], &value)) return false;  // truncates toward zero
-    return ReturnText(cx, args, pid->LookupEnumString(static_cast<uint32_t>(value)).c_str());
+    return ScriptReturnText(cx, args, pid->LookupEnumString(static_cast<uint32_t>(value)).c_str());
 }
 
 bool ThisPid_GetValidEcuRawValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isInt32())
-        return StopScript("Script Error: Obdii.ThisPid.GetValidEcuRawValue() only takes one "
+        return ScriptStop("Script Error: Obdii.ThisPid.GetValidEcuRawValue() only takes one "
                           "integer parameter!");
     ObdiiScriptPid* pid = PidOf(cx);
     if (pid == nullptr) return false;
@@ -469,7 +399,7 @@ bool ThisPid_GetValidEcuRawValue(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool ThisPid_RemoveValidEcu(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isInt32())
-        return StopScript("Script Error: Obdii.ThisPid.RemoveValidEcu() only takes one integer "
+        return ScriptStop("Script Error: Obdii.ThisPid.RemoveValidEcu() only takes one integer "
                           "parameter!");
     ObdiiScriptPid* pid = PidOf(cx);
     if (pid == nullptr) return false;
@@ -482,33 +412,18 @@ bool ThisPid_RemoveValidEcu(JSContext* cx, unsigned argc, JS::Value* vp) {
 // The objects' classes. Declared integer ids are served by the same accessors as the named
 // properties; the resolve hooks define them on first use. Any other integer id stops the script.
 
-struct IdAccessor {
-    int32_t id;
-    JSNative getter;
-    JSNative setter;
-};
-
-struct ObjectKind {
-    const JSClass* clasp;
-    const char* invalidIdText;
-    const IdAccessor* ids;
-    size_t idCount;
-};
-
 bool ResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved);
 bool ResolveValidEcuId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved);
 bool EnumerateValidEcus(JSContext* cx, JS::HandleObject object, JS::MutableHandleIdVector ids,
                         bool enumerableOnly);
 
-bool MayResolveId(const JSAtomState&, jsid id, JSObject*) { return id.isInt(); }
-
 const JSClassOps kObjectOps = {
-    nullptr,      nullptr, nullptr, nullptr, ResolveObjectId,
-    MayResolveId, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, ResolveObjectId, ScriptMayResolveId,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 const JSClassOps kValidEcuListOps = {
-    nullptr, nullptr, nullptr, EnumerateValidEcus, ResolveValidEcuId, MayResolveId, nullptr,
+    nullptr, nullptr, nullptr, EnumerateValidEcus, ResolveValidEcuId, ScriptMayResolveId, nullptr,
     nullptr, nullptr, nullptr,
 };
 
@@ -524,15 +439,15 @@ ORV_SCRIPT_CLASS(kStatusClass, "Status", kObjectOps);
 
 #undef ORV_SCRIPT_CLASS
 
-const IdAccessor kObdiiIds[] = {{1, Obdii_GetScriptStatus, Obdii_SetScriptStatus}};
-const IdAccessor kPidValueIds[] = {
+const ScriptIdAccessor kObdiiIds[] = {{1, Obdii_GetScriptStatus, Obdii_SetScriptStatus}};
+const ScriptIdAccessor kPidValueIds[] = {
     {1, PidValue_GetEnglish, PidValue_SetEnglish},
     {2, PidValue_GetMetric, PidValue_SetMetric},
     {3, PidValue_GetTimeStamp, PidValue_SetTimeStamp},
 };
-const IdAccessor kRawValueIds[] = {{1, RawValue_GetTimeStamp, RawValue_SetTimeStamp}};
+const ScriptIdAccessor kRawValueIds[] = {{1, RawValue_GetTimeStamp, RawValue_SetTimeStamp}};
 
-const ObjectKind kObjectKinds[] = {
+const ScriptObjectKind kObjectKinds[] = {
     {&kObdiiClass, "ERROR: (Obdii) Invalid property id: %d", kObdiiIds, 1},
     {&kPidValueClass, "ERROR: (PidValue) Invalid property id: %d", kPidValueIds, 3},
     {&kRawValueClass, "ERROR: (RawValue) Invalid property id: %d", kRawValueIds, 1},
@@ -541,23 +456,8 @@ const ObjectKind kObjectKinds[] = {
 };
 
 bool ResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved) {
-    *resolved = false;
-    if (!id.isInt()) return true;
-    const JSClass* clasp = JS::GetClass(object);
-    for (const ObjectKind& kind : kObjectKinds) {
-        if (kind.clasp != clasp) continue;
-        for (size_t i = 0; i < kind.idCount; ++i) {
-            if (kind.ids[i].id != id.toInt()) continue;
-            if (!JS_DefinePropertyById(cx, object, id, kind.ids[i].getter, kind.ids[i].setter,
-                                       JSPROP_PERMANENT))
-                return false;
-            *resolved = true;
-            return true;
-        }
-        ObdiiLog(1, kind.invalidIdText, id.toInt());
-        return false;
-    }
-    return true;
+    return ScriptResolveId(cx, object, id, resolved, kObjectKinds,
+                           sizeof kObjectKinds / sizeof kObjectKinds[0]);
 }
 
 // Every element n of the list reads n itself.
@@ -639,41 +539,29 @@ const JSPropertySpec kRawValueProperties[] = {
     JS_PS_END,
 };
 
-// One singleton object as a read-only, permanent, not enumerable property of its parent, with
-// the context as its private data.
-JSObject* DefineObject(JSContext* cx, JS::HandleObject parent, const char* name,
-                       const JSClass* clasp, ObdiiPidScriptContext* context,
-                       const JSFunctionSpec* functions, const JSPropertySpec* properties) {
-    JS::RootedObject object(cx, JS_DefineObject(cx, parent, name, clasp,
-                                                JSPROP_READONLY | JSPROP_PERMANENT));
-    if (!object) return nullptr;
-    JS::SetReservedSlot(object, 0, JS::PrivateValue(context));
-    if (functions && !JS_DefineFunctions(cx, object, functions)) return nullptr;
-    if (properties && !JS_DefineProperties(cx, object, properties)) return nullptr;
-    return object;
-}
-
 }  // namespace
 
 bool ObdiiPidScriptContext::DefineClasses(ScriptEngineContext* engine) {
     JSContext* cx = engine->GetContext();
     if (cx == nullptr || GetObject() == nullptr) return false;
     JS::RootedObject global(cx, GetObject()->object);
-    JS::RootedObject obdii(cx, DefineObject(cx, global, "Obdii", &kObdiiClass, this,
-                                            kObdiiFunctions, kObdiiProperties));
+    JS::RootedObject obdii(cx, ScriptDefineObject(cx, global, "Obdii", &kObdiiClass, this,
+                                                  kObdiiFunctions, kObdiiProperties));
     if (!obdii) return false;
-    if (!DefineObject(cx, obdii, "PidValue", &kPidValueClass, this, nullptr, kPidValueProperties))
+    if (!ScriptDefineObject(cx, obdii, "PidValue", &kPidValueClass, this, nullptr,
+                            kPidValueProperties))
         return false;
-    if (!DefineObject(cx, obdii, "RawValue", &kRawValueClass, this, kRawValueFunctions,
-                      kRawValueProperties))
+    if (!ScriptDefineObject(cx, obdii, "RawValue", &kRawValueClass, this, kRawValueFunctions,
+                            kRawValueProperties))
         return false;
-    JS::RootedObject thisPid(cx, DefineObject(cx, obdii, "ThisPid", &kThisPidClass, this,
-                                              kThisPidFunctions, nullptr));
+    JS::RootedObject thisPid(cx, ScriptDefineObject(cx, obdii, "ThisPid", &kThisPidClass, this,
+                                                    kThisPidFunctions, nullptr));
     if (!thisPid) return false;
-    if (!DefineObject(cx, thisPid, "ValidEcuList", &kValidEcuListClass, this, nullptr, nullptr))
+    if (!ScriptDefineObject(cx, thisPid, "ValidEcuList", &kValidEcuListClass, this, nullptr,
+                            nullptr))
         return false;
-    JS::RootedObject status(cx, DefineObject(cx, obdii, "Status", &kStatusClass, this, nullptr,
-                                             nullptr));
+    JS::RootedObject status(cx, ScriptDefineObject(cx, obdii, "Status", &kStatusClass, this,
+                                                   nullptr, nullptr));
     if (!status) return false;
     const unsigned constant = JSPROP_READONLY | JSPROP_PERMANENT;
     return JS_DefineProperty(cx, status, "Success", ObdiiScriptPid::kScriptSuccess, constant) &&

@@ -7,6 +7,7 @@
 #include "engine/obdii_scan_mode.h"
 #include "script/obdii_pid_script.h"
 #include "script/script_host_js.h"
+#include "script/script_natives.h"
 
 ObdiiPublicScriptContext::ObdiiPublicScriptContext(ObdiiLibraryContext* library)
     : library_(library), scriptPid_(nullptr), englishSet_(false), metricSet_(false) {}
@@ -78,66 +79,30 @@ ScriptEngineContext* EngineOf(ObdiiPublicScriptContext* context) {
     return library ? library->GetPublicScriptEngine() : nullptr;
 }
 
-// Logs the text as a script error and answers failure without an exception: the script ends.
-bool StopScript(const char* text) {
-    ObdiiLog(1, "%s", text);
-    return false;
-}
-
-// The same with the text made from a format and a function name.
+// Stops the script with the text made from a format and a function name.
 bool StopScriptFor(const char* format, const char* function) {
     BaseString text;
     text.Format(format, function);
-    return StopScript(text.c_str());
-}
-
-// The texts of all arguments joined without a separator; false when a conversion threw.
-bool JoinArguments(JSContext* cx, const JS::CallArgs& args, BaseString* line) {
-    BaseString text;
-    for (unsigned i = 0; i < args.length(); ++i) {
-        if (!ScriptValueToText(cx, args[i], &text)) return false;
-        line->AppendString(text);
-    }
-    return true;
-}
-
-bool ReturnText(JSContext* cx, const JS::CallArgs& args, const char* text) {
-    JSString* string = ScriptTextToValue(cx, text);
-    if (string == nullptr) return false;
-    args.rval().setString(string);
-    return true;
+    return ScriptStop(text.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Obdii
 
+const char kOutputPrefix[] = "Script Output: ";
+
 bool PublicObdii_ConsolePrint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() == 0)
-        return StopScript("Script Error: Obdii.ConsolePrint() needs at least one parameter!");
-    BaseString line;
-    if (!JoinArguments(cx, args, &line)) return false;
-    ObdiiLog(1, "Script Output: %s", line.c_str());
-    args.rval().setUndefined();
-    return true;
+    if (argc == 0)
+        return ScriptStop("Script Error: Obdii.ConsolePrint() needs at least one parameter!");
+    return ScriptPrint(cx, argc, vp, 1, kOutputPrefix);
 }
 
 bool PublicObdii_TracePrint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    BaseString line;
-    if (args.length() == 0 || !JoinArguments(cx, args, &line)) return false;
-    ObdiiTrace("Script Output: %s", line.c_str());
-    args.rval().setUndefined();
-    return true;
+    return ScriptPrint(cx, argc, vp, kScriptPrintToTrace, kOutputPrefix);
 }
 
 bool PublicObdii_DebugPrint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    BaseString line;
-    if (args.length() == 0 || !JoinArguments(cx, args, &line)) return false;
-    ObdiiLog(3, "Script Output: %s", line.c_str());
-    args.rval().setUndefined();
-    return true;
+    return ScriptPrint(cx, argc, vp, 3, kOutputPrefix);
 }
 
 bool PublicObdii_BreakPoint(JSContext*, unsigned argc, JS::Value* vp) {
@@ -148,7 +113,7 @@ bool PublicObdii_BreakPoint(JSContext*, unsigned argc, JS::Value* vp) {
 bool PublicObdii_GetCurrentTime(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
-        return StopScript("Script Error: Obdii.GetCurrentTime() does not take any parameters!");
+        return ScriptStop("Script Error: Obdii.GetCurrentTime() does not take any parameters!");
     ObdiiPublicScriptContext* context = ContextOf(cx);
     ObdiiLibraryContext* library = context ? context->GetLibraryContext() : nullptr;
     const ObdiiScanMode* mode = library ? library->GetScanMode() : nullptr;
@@ -213,7 +178,7 @@ ORV_VALUE_NATIVE(GetPidAverageValueMetric, kRequestAverageMetric, false)
 bool PublicObdii_AddRequiredPid(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isString())
-        return StopScript("Script Error: Obdii.AddRequiredPid() needs one string parameter!");
+        return ScriptStop("Script Error: Obdii.AddRequiredPid() needs one string parameter!");
     ObdiiPidScript* pid = PidOf(cx);
     if (pid == nullptr) return false;
     BaseString uniqueId;
@@ -251,43 +216,20 @@ bool PublicObdii_SetCurrentFrame(JSContext*, unsigned, JS::Value*) {
 
 bool PidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
     ObdiiPidScript* pid = PidOf(cx);
-    if (pid == nullptr) return false;
-    const ObdiiPidValue* value = pid->GetPidValue();
-    if (value->PidValueType == ObdiiPidValue::kTypeText)
-        return ReturnText(cx, args,
-                          english ? value->EnglishValueString.c_str()
-                                  : value->MetricValueString.c_str());
-    args.rval().setNumber(english ? value->EnglishValue : value->MetricValue);
-    return true;
+    return pid != nullptr && ScriptGetPidValueSide(cx, args, *pid->GetPidValue(), english);
 }
 
-// A string makes the value text, anything else a number by the engine's conversion.
+// Every write of a side raises its flag.
 bool SetPidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
     ObdiiPidScript* pid = PidOf(cx);
     ObdiiPublicScriptContext* context = ContextOf(cx);
-    if (pid == nullptr || context == nullptr) return false;
-    ObdiiPidValue* value = pid->GetPidValue();
-    value->UniqueId.AssignString(pid->GetUniqueId());
-    double& number = english ? value->EnglishValue : value->MetricValue;
-    BaseString& text = english ? value->EnglishValueString : value->MetricValueString;
-    if (args.get(0).isString()) {
-        BaseString written;
-        if (!ScriptValueToText(cx, args[0], &written)) return false;
-        value->PidValueType = ObdiiPidValue::kTypeText;
-        number = 0.0;
-        text.AssignString(written);
-    } else {
-        double written;
-        if (!JS::ToNumber(cx, args.get(0), &written)) return false;
-        value->PidValueType = ObdiiPidValue::kTypeNumber;
-        number = written;
-        text.Clear();
-    }
+    if (pid == nullptr || context == nullptr ||
+        !ScriptSetPidValueSide(cx, args, pid->GetUniqueId(), pid->GetPidValue(), english))
+        return false;
     if (english)
         context->SetEnglishSet(true);
     else
         context->SetMetricSet(true);
-    args.rval().setUndefined();
     return true;
 }
 
@@ -318,14 +260,8 @@ bool PidValue_GetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool PidValue_SetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     ObdiiPidScript* pid = PidOf(cx);
-    if (pid == nullptr) return false;
-    uint32_t stamp;
-    if (!JS::ToUint32(cx, args.get(0), &stamp)) return false;
-    ObdiiPidValue* value = pid->GetPidValue();
-    value->UniqueId.AssignString(pid->GetUniqueId());
-    value->TimeStamp = stamp;
-    args.rval().setUndefined();
-    return true;
+    return pid != nullptr &&
+           ScriptSetPidTimeStamp(cx, args, pid->GetUniqueId(), pid->GetPidValue());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,13 +270,13 @@ bool PidValue_SetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool PidState_SetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 2)
-        return StopScript(
+        return ScriptStop(
             "Script Error: Obdii.PidState.SetDataValue() requires exactly two parameters!");
     if (!args[0].isString())
-        return StopScript("Script Error: Obdii.PidState.SetDataValue() must take a string for the "
+        return ScriptStop("Script Error: Obdii.PidState.SetDataValue() must take a string for the "
                           "first parameter!");
     if (!args[1].isString() && !args[1].isNumber())
-        return StopScript("Script Error: Obdii.PidState.SetDataValue() must take a string or a "
+        return ScriptStop("Script Error: Obdii.PidState.SetDataValue() must take a string or a "
                           "number for the second parameter!");
     ObdiiPidScript* pid = PidOf(cx);
     if (pid == nullptr) return false;
@@ -362,7 +298,7 @@ bool PidState_SetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool PidState_GetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isString())
-        return StopScript("Script Error: Obdii.PidState.GetDataValue() requires exactly one string "
+        return ScriptStop("Script Error: Obdii.PidState.GetDataValue() requires exactly one string "
                           "parameter!");
     ObdiiPidScript* pid = PidOf(cx);
     if (pid == nullptr) return false;
@@ -376,7 +312,7 @@ bool PidState_GetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     else if (pid->GetDataValueInteger(name.c_str(), &integer) == kObdiiSuccess)
         args.rval().setInt32(integer);
     else if (pid->GetDataValueString(name.c_str(), &text) == kObdiiSuccess)
-        return ReturnText(cx, args, text.c_str());
+        return ScriptReturnText(cx, args, text.c_str());
     else
         args.rval().setNull();
     return true;
@@ -385,7 +321,7 @@ bool PidState_GetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool PidState_IsDataValueSet(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isString())
-        return StopScript("Script Error: Obdii.PidState.IsDataValueSet() requires exactly one "
+        return ScriptStop("Script Error: Obdii.PidState.IsDataValueSet() requires exactly one "
                           "string parameter!");
     ObdiiPidScript* pid = PidOf(cx);
     if (pid == nullptr) return false;
@@ -400,26 +336,11 @@ bool PidState_IsDataValueSet(JSContext* cx, unsigned argc, JS::Value* vp) {
 // properties; the resolve hook defines them on first use. Any other integer id stops the
 // script.
 
-struct IdAccessor {
-    int32_t id;
-    JSNative getter;
-    JSNative setter;
-};
-
-struct ObjectKind {
-    const JSClass* clasp;
-    const char* invalidIdText;
-    const IdAccessor* ids;
-    size_t idCount;
-};
-
 bool ResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved);
 
-bool MayResolveId(const JSAtomState&, jsid id, JSObject*) { return id.isInt(); }
-
 const JSClassOps kObjectOps = {
-    nullptr,      nullptr, nullptr, nullptr, ResolveObjectId,
-    MayResolveId, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, ResolveObjectId, ScriptMayResolveId,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 #define ORV_SCRIPT_CLASS(var, name)                                                            \
@@ -432,40 +353,25 @@ ORV_SCRIPT_CLASS(kPidStateClass, "PidState");
 
 #undef ORV_SCRIPT_CLASS
 
-const IdAccessor kObdiiIds[] = {
+const ScriptIdAccessor kObdiiIds[] = {
     {1, PublicObdii_GetScriptApiVersion, nullptr},
     {kCurrentFrameId, PublicObdii_GetCurrentFrame, PublicObdii_SetCurrentFrame},
 };
-const IdAccessor kPidValueIds[] = {
+const ScriptIdAccessor kPidValueIds[] = {
     {1, PidValue_GetEnglish, PidValue_SetEnglish},
     {2, PidValue_GetMetric, PidValue_SetMetric},
     {3, PidValue_GetTimeStamp, PidValue_SetTimeStamp},
 };
 
-const ObjectKind kObjectKinds[] = {
+const ScriptObjectKind kObjectKinds[] = {
     {&kObdiiClass, "ERROR: (Obdii) Invalid property id: %d", kObdiiIds, 2},
     {&kPidValueClass, "ERROR: (PidValue) Invalid property id: %d", kPidValueIds, 3},
     {&kPidStateClass, "ERROR: (PidState) Invalid property id: %d", nullptr, 0},
 };
 
 bool ResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved) {
-    *resolved = false;
-    if (!id.isInt()) return true;
-    const JSClass* clasp = JS::GetClass(object);
-    for (const ObjectKind& kind : kObjectKinds) {
-        if (kind.clasp != clasp) continue;
-        for (size_t i = 0; i < kind.idCount; ++i) {
-            if (kind.ids[i].id != id.toInt()) continue;
-            if (!JS_DefinePropertyById(cx, object, id, kind.ids[i].getter, kind.ids[i].setter,
-                                       JSPROP_PERMANENT))
-                return false;
-            *resolved = true;
-            return true;
-        }
-        ObdiiLog(1, kind.invalidIdText, id.toInt());
-        return false;
-    }
-    return true;
+    return ScriptResolveId(cx, object, id, resolved, kObjectKinds,
+                           sizeof kObjectKinds / sizeof kObjectKinds[0]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,31 +419,18 @@ const JSPropertySpec kPidValueProperties[] = {
     JS_PS_END,
 };
 
-// One singleton object as a read-only, permanent, not enumerable property of its parent, with
-// the context as its private data.
-JSObject* DefineObject(JSContext* cx, JS::HandleObject parent, const char* name,
-                       const JSClass* clasp, ObdiiPublicScriptContext* context,
-                       const JSFunctionSpec* functions, const JSPropertySpec* properties) {
-    JS::RootedObject object(cx, JS_DefineObject(cx, parent, name, clasp,
-                                                JSPROP_READONLY | JSPROP_PERMANENT));
-    if (!object) return nullptr;
-    JS::SetReservedSlot(object, 0, JS::PrivateValue(context));
-    if (functions && !JS_DefineFunctions(cx, object, functions)) return nullptr;
-    if (properties && !JS_DefineProperties(cx, object, properties)) return nullptr;
-    return object;
-}
-
 }  // namespace
 
 bool ObdiiPublicScriptContext::DefineClasses(ScriptEngineContext* engine) {
     JSContext* cx = engine->GetContext();
     if (cx == nullptr || GetObject() == nullptr) return false;
     JS::RootedObject global(cx, GetObject()->object);
-    JS::RootedObject obdii(cx, DefineObject(cx, global, "Obdii", &kObdiiClass, this,
-                                            kObdiiFunctions, kObdiiProperties));
+    JS::RootedObject obdii(cx, ScriptDefineObject(cx, global, "Obdii", &kObdiiClass, this,
+                                                  kObdiiFunctions, kObdiiProperties));
     if (!obdii) return false;
-    if (!DefineObject(cx, obdii, "PidValue", &kPidValueClass, this, nullptr, kPidValueProperties))
+    if (!ScriptDefineObject(cx, obdii, "PidValue", &kPidValueClass, this, nullptr,
+                            kPidValueProperties))
         return false;
-    return DefineObject(cx, obdii, "PidState", &kPidStateClass, this, kPidStateFunctions,
-                        nullptr) != nullptr;
+    return ScriptDefineObject(cx, obdii, "PidState", &kPidStateClass, this, kPidStateFunctions,
+                              nullptr) != nullptr;
 }
