@@ -147,6 +147,7 @@ struct TestCase {
     std::string script;
     ObdiiResultCode result;
     std::string text;
+    std::vector<DataRequest> requests = {};  // what slot 4 was asked
 };
 
 TEST_F(ScriptPidTest, TestRequestTable) {
@@ -158,9 +159,14 @@ TEST_F(ScriptPidTest, TestRequestTable) {
          kObdiiEnglishValueNotSet, kEnglishNotSet},
         {"neither", kWithRequiredPids + std::string("var x = 1;"), kObdiiEnglishValueNotSet,
          kEnglishNotSet},
-        // No log answers in a test: the speed reads 0.
-        {"default script", kDefaultPidScriptText, kObdiiSuccess,
-         "PidValue.English = 0\nPidValue.Metric = 0"},
+        // No log answers in a test: the speed reads 0. The script runs once: the required-PID
+        // check calls GetRequiredPids in the run's scope without running it again.
+        {"default script",
+         kDefaultPidScriptText,
+         kObdiiSuccess,
+         "PidValue.English = 0\nPidValue.Metric = 0",
+         {{ObdiiPublicScriptContext::kRequestValueEnglish, "SAE.RPM",
+           ObdiiPublicScriptContext::kCurrentFrameIndex}}},
         {"numbers",
          kWithRequiredPids + std::string("Obdii.PidValue.English = 2.5;"
                                          "Obdii.PidValue.Metric = 1e21;"),
@@ -188,9 +194,11 @@ TEST_F(ScriptPidTest, TestRequestTable) {
     for (const TestCase& c : cases) {
         SCOPED_TRACE(c.name);
         log_.Clear();
+        gRequests.clear();
         const Outcome got = Test(c.script);
         EXPECT_EQ(c.result, got.result);
         EXPECT_EQ(c.text, got.text);
+        EXPECT_EQ(c.requests, gRequests);
         if (c.result == kObdiiEnglishValueNotSet || c.result == kObdiiMetricValueNotSet) {
             EXPECT_TRUE(log_.Contains(1, c.text));
         }
