@@ -2,6 +2,7 @@
 #include "base/os_folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -27,4 +28,17 @@ bool OsCreateFolders(const char* path) {
         if (slash == std::string::npos) break;
     }
     return IsFolder(p);
+}
+
+std::string OsExecutablePath() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
+        if (n < 0) return std::string();
+        if (static_cast<size_t>(n) < path.size()) {
+            path.resize(static_cast<size_t>(n));
+            return path;
+        }
+        path.resize(path.size() * 2);  // possibly cut: try again with more room
+    }
 }

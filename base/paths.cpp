@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "base/os_file.h"
 #include "base/os_folders.h"
@@ -74,6 +75,29 @@ BaseString GetUserFolder(bool withSeparator) {
 
 BaseString GetAppDataFolder(bool withSeparator) {
     return XdgProgramFolder("XDG_DATA_HOME", ".local/share", withSeparator);
+}
+
+BaseString ProgramDataFolderFor(const BaseString& executablePath, bool withSeparator) {
+    std::string path(executablePath.c_str());
+    // Up two levels: the executable's folder, then that folder's parent.
+    for (int level = 0; level < 2; ++level) {
+        while (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+        const size_t slash = path.rfind(kSeparator);
+        if (slash == std::string::npos) return BaseString();
+        path.erase(slash);
+    }
+    BaseString folder(path.c_str());
+    AddSeparator(folder, true);
+    folder.AppendText("share/");
+    folder.AppendText(kProgramFolder);
+    AddSeparator(folder, withSeparator);
+    return folder;
+}
+
+BaseString GetProgramDataFolder(bool withSeparator) {
+    const std::string executable = OsExecutablePath();
+    if (executable.empty()) return BaseString();
+    return ProgramDataFolderFor(executable.c_str(), withSeparator);
 }
 
 BaseString ExpandEnvironmentReferences(const BaseString& text) {

@@ -19,6 +19,13 @@ BaseString GetUserFolder(bool withSeparator);
 // <home>/.local/share/orvanetessold; created when missing. Without the separator flag the
 // result never ends with "/".
 BaseString GetAppDataFolder(bool withSeparator);
+// The program's data folder (definition databases, language catalogs, help books, built-in
+// resources): <folder of the executable>/../share/orvanetessold, so <prefix>/share/orvanetessold
+// when installed and the build tree's share/orvanetessold when run from the build tree; never
+// the current folder. Empty when the executable's path cannot be read.
+BaseString GetProgramDataFolder(bool withSeparator);
+// The same for a given absolute executable path; empty when it has no parent folder.
+BaseString ProgramDataFolderFor(const BaseString& executablePath, bool withSeparator);
 // Replaces %NAME%, $NAME, $(NAME) and ${NAME} by the value of NAME; references to names the
 // environment lacks stay as written. A backslash before % or $ makes that sign literal.
 BaseString ExpandEnvironmentReferences(const BaseString& text);

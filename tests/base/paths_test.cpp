@@ -175,6 +175,35 @@ TEST_F(EnvTest, FileTests) {
     EXPECT_FALSE(CreateOrTruncateFile((dir_ + "/no/such/folder/f").c_str()));
 }
 
+TEST(Paths, ProgramDataFolderIsTwoLevelsAboveTheExecutable) {
+    struct Case {
+        const char* executable;
+        bool withSeparator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/bin/orvanetessold", false, "/usr/share/orvanetessold"},
+        {"/usr/bin/orvanetessold", true, "/usr/share/orvanetessold/"},
+        {"/opt/x/bin//orvanetessold", false, "/opt/x/share/orvanetessold"},
+        {"/bin/orvanetessold", false, "/share/orvanetessold"},
+        {"orvanetessold", false, ""},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.executable);
+        EXPECT_STREQ(c.expected, ProgramDataFolderFor(c.executable, c.withSeparator).c_str());
+    }
+}
+
+TEST(Paths, ProgramDataFolderOfTheBuildTree) {
+    // The test programs sit in the build tree's bin folder, as the program does.
+    char* expected = realpath(ORV_DATA_DIR, nullptr);
+    ASSERT_NE(nullptr, expected);
+    EXPECT_EQ(std::string(expected), GetProgramDataFolder(false).c_str());
+    EXPECT_EQ(std::string(expected) + "/", GetProgramDataFolder(true).c_str());
+    std::free(expected);
+}
+
 TEST(Paths, SeparatorAndWideCharacters) {
     EXPECT_STREQ("/", PathSeparator().c_str());
     EXPECT_STREQ("A", WideCharToString(u'A').c_str());
