@@ -7,12 +7,14 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache clang-format
   # libraries
-  libwxgtk3.2-dev libsqlite3-dev libmozjs-102-dev libcairo2-dev libfreetype-dev
+  libwxgtk3.2-dev libsqlite3-dev libmozjs-102-dev libcairo2-dev libfreetype-dev libfontconfig-dev
   libtinyxml-dev libpugixml-dev zlib1g-dev libbz2-dev libssl-dev nlohmann-json3-dev
   # the built-in pictures are drawn from SVG at build time
   librsvg2-bin
   # fonts embedded at build time
   fonts-dejavu-core fonts-dseg
+  # the installed-font tests use a folder of their own with all four DejaVu Sans styles
+  fonts-dejavu-extra
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 python3-cryptography locales
 )

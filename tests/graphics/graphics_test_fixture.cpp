@@ -23,6 +23,32 @@ bool TestSurface::WritePng(const char* path) const {
     return cairo_surface_write_to_png(surface_, path) == CAIRO_STATUS_SUCCESS;
 }
 
+InkBox InkBounds(const TestSurface& s, double minCoverage, int x0, int y0, int x1, int y1) {
+    InkBox box;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (s.Coverage(x, y) < minCoverage) continue;
+            if (box.empty) {
+                box = InkBox{false, x, y, x, y};
+            } else {
+                box.left = x < box.left ? x : box.left;
+                box.right = x > box.right ? x : box.right;
+                box.top = y < box.top ? y : box.top;
+                box.bottom = y > box.bottom ? y : box.bottom;
+            }
+        }
+    }
+    return box;
+}
+
+double InkMass(const TestSurface& s, int x0, int y0, int x1, int y1) {
+    double mass = 0.0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) mass += s.Coverage(x, y);
+    }
+    return mass;
+}
+
 std::vector<PathElement> CopyPathElements(cairo_t* cr) {
     std::vector<PathElement> elements;
     cairo_path_t* path = cairo_copy_path(cr);

@@ -33,6 +33,24 @@ private:
     int height_;
 };
 
+// The smallest pixel rectangle holding every pixel of at least that coverage within the given
+// area of the surface; empty when there is none.
+struct InkBox {
+    bool empty = true;
+    int left = 0;
+    int top = 0;
+    int right = 0;   // last column with ink
+    int bottom = 0;  // last row with ink
+    double CentreX() const { return (left + right + 1) / 2.0; }
+    double CentreY() const { return (top + bottom + 1) / 2.0; }
+};
+InkBox InkBounds(const TestSurface& s, double minCoverage, int x0, int y0, int x1, int y1);
+inline InkBox InkBounds(const TestSurface& s, double minCoverage) {
+    return InkBounds(s, minCoverage, 0, 0, s.Width(), s.Height());
+}
+// The summed coverage of the pixels in [x0, x1) x [y0, y1).
+double InkMass(const TestSurface& s, int x0, int y0, int x1, int y1);
+
 struct PathElement {
     cairo_path_data_type_t type;
     std::vector<double> xy;  // x, y of each point
