@@ -297,6 +297,42 @@ TEST(TextStyleTest, RectangleLayoutScalesTheBlockToFitItsBox) {
     }
 }
 
+TEST(TextStyleTest, RectangleOf40By10DrawsAn80By10BlockAtHalfSize) {
+    // Rectangle layout builds its characters as wide as the area's aspect makes them; pick the
+    // height and the aspect that make the line measure 80 x 10.
+    const char* text = "WWWWWWWWWW";
+    TestSurface s(10, 10);
+    TextStyle probe;
+    probe.SetSize(1.0, 1.0);
+    TextExtent unit = probe.MeasureText(s.cr(), 100, 100, Matrix(s.cr()), text);
+    double h = 10.0 / unit.height;
+    double ratio = 80.0 / (unit.width * h);
+    ASSERT_LT(ratio, 1.0);
+    const unsigned areaWidth = 1000000;
+    const unsigned areaHeight = static_cast<unsigned>(std::lround(areaWidth * ratio));
+
+    TextStyle box;
+    box.SetLayoutMethod(kLayoutRectangleSize);
+    box.SetSize(h, 40.0);
+    TextExtent block = box.MeasureText(s.cr(), areaWidth, areaHeight, Matrix(s.cr()), text);
+    ASSERT_NEAR(80.0, block.width, 1e-3);
+    ASSERT_NEAR(10.0, block.height, 1e-9);
+    box.DrawText(s.cr(), areaWidth, areaHeight, Matrix(s.cr()), text, kJustifyLeft, kJustifyTop);
+    Box half;
+    cairo_path_extents(s.cr(), &half.x1, &half.y1, &half.x2, &half.y2);
+
+    TextStyle natural;  // the same characters at their own size
+    natural.SetSize(h, h * areaHeight / areaWidth);
+    natural.DrawText(s.cr(), 100, 100, Matrix(s.cr()), text, kJustifyLeft, kJustifyTop);
+    Box full;
+    cairo_path_extents(s.cr(), &full.x1, &full.y1, &full.x2, &full.y2);
+    EXPECT_GT(full.x2 - full.x1, 70.0);
+    EXPECT_NEAR((full.x2 - full.x1) / 2.0, half.x2 - half.x1, kPathTolerance);
+    EXPECT_NEAR((full.y2 - full.y1) / 2.0, half.y2 - half.y1, kPathTolerance);
+    EXPECT_NEAR(full.x1 / 2.0, half.x1, kPathTolerance);
+    EXPECT_NEAR(full.y1 / 2.0, half.y1, kPathTolerance);
+}
+
 TEST(TextStyleTest, DegenerateRectangleLayoutLeavesTheContextUsable) {
     struct Case {
         double height, width;
