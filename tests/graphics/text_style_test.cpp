@@ -349,6 +349,25 @@ TEST(TextStyleTest, DegenerateRectangleLayoutLeavesTheContextUsable) {
     }
 }
 
+TEST(TextStyleTest, NoFontUnderASingularTransformation) {
+    // A matrix without an inverse gives no font (a context refuses such a matrix, but the
+    // style is handed one); the context stays usable and a regular matrix builds the font.
+    TestSurface s(10, 10);
+    TextStyle style;
+    cairo_matrix_t flat;
+    cairo_matrix_init_scale(&flat, 0.0, 4.0);
+    TextExtent e = style.MeasureText(s.cr(), 100, 100, flat, "AB");
+    EXPECT_EQ(0.0, e.width);
+    EXPECT_EQ(0.0, e.height);
+    style.DrawText(s.cr(), 100, 100, flat, "AB", kJustifyLeft, kJustifyTop);
+    EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_status(s.cr()));
+    EXPECT_EQ(0, style.BuildCount());
+    EXPECT_TRUE(style.IsDirty());
+    e = style.MeasureText(s.cr(), 100, 100, Matrix(s.cr()), "AB");
+    EXPECT_GT(e.width, 0.0);
+    EXPECT_EQ(1, style.BuildCount());
+}
+
 TEST(TextStyleTest, CachedFontIsKeptForTheSameLinearTransformation) {
     TestSurface s(10, 10);
     cairo_t* cr = s.cr();
