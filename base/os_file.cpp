@@ -126,3 +126,22 @@ OsPathState OsQueryPath(const char* path) {
     if (errno == ENOENT || errno == ENOTDIR) return kOsPathMissing;
     return kOsPathUnknown;
 }
+
+std::string OsAbsolutePath(const char* path) {
+    if (path == nullptr || path[0] == '\0') return std::string();
+    if (path[0] == '/') return path;
+    char folder[PATH_MAX];
+    if (getcwd(folder, sizeof folder) == nullptr) return std::string();
+    std::string out(folder);
+    if (out.empty() || out.back() != '/') out += '/';
+    return out + path;
+}
+
+std::string OsCanonicalPath(const char* path) {
+    if (path == nullptr || path[0] == '\0') return std::string();
+    char* resolved = realpath(path, nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string out(resolved);
+    free(resolved);
+    return out;
+}

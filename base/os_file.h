@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // C files with 64-bit offsets. Origins are SEEK_SET, SEEK_CUR and SEEK_END.
 bool OsSeekFile(FILE* file, int64_t offset, int origin);
@@ -33,5 +34,12 @@ void OsCloseFd(int fd);
 // Whether a path names something. Missing means the file or a folder on its way does not exist.
 enum OsPathState { kOsPathExists, kOsPathMissing, kOsPathUnknown };
 OsPathState OsQueryPath(const char* path);
+
+// The path made absolute against the current folder, without resolving anything; empty for an
+// empty path or when the current folder cannot be read.
+std::string OsAbsolutePath(const char* path);
+// The absolute path with symbolic links, "." and ".." resolved by the file system; empty when
+// the path does not resolve (missing file, no access).
+std::string OsCanonicalPath(const char* path);
 
 #endif

@@ -257,6 +257,7 @@ ObdiiResultCode ObdiiInternalAPI::OpenConnection(const ObdiiConnectionInfo& conn
     }
     callbacks->NotifyConnectionState(kChangedLink, state);
     for (uint32_t i = 0; i < GetSystemCount(); ++i) GetSystem(i)->InitializeDiagnosticSession();
+    CallPlugins(ObdiiPluginHost::kOpenConnection, kObdiiSuccess);
     return kObdiiSuccess;
 }
 
@@ -268,6 +269,7 @@ ObdiiResultCode ObdiiInternalAPI::CloseConnection() {
     }
     context_->SetInterface(nullptr);
     context_->SetDiagnosticSystem(nullptr);
+    CallPlugins(ObdiiPluginHost::kCloseConnection, kObdiiSuccess);
     context_->GetEventCallbacks()->NotifyConnectionState(kChangedAll, 0);
     return kObdiiSuccess;
 }
@@ -303,6 +305,7 @@ ObdiiResultCode ObdiiInternalAPI::ObdiiWorker() {
             HandleLostLink();
         }
     }
+    if (PluginWorker()) worked = true;
     ObdiiResultCode scan = kObdiiSuccess;
     if (ObdiiScanMode* scanMode = context_->GetScanMode()) scan = scanMode->Worker();
     return scan != kObdiiSuccess || worked ? kObdiiError : kObdiiSuccess;

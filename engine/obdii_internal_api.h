@@ -33,6 +33,7 @@
 #include "engine/core/obdii_protocol.h"
 #include "engine/obdii_pid_script_info.h"
 #include "engine/core/obdii_result_code.h"
+#include "engine/obdii_plugin_host.h"
 
 class ObdiiDiagnosticSystem;
 class ObdiiLibraryContext;
@@ -121,8 +122,8 @@ public:
     const BaseString& GetDataPortName(BaseString* name) const;
 
     // ---- Engine step ----
-    // One step: interface keep-alive, session keep-alives, lost-link handling, then the scan
-    // mode for at most option 7 ms. 10 when something was done, else 0.
+    // One step: interface keep-alive, session keep-alives, lost-link handling, the plugins'
+    // workers, then the scan mode for at most option 7 ms. 10 when something was done, else 0.
     ObdiiResultCode ObdiiWorker();
     static const char* GetResultCodeText(ObdiiResultCode code);
 
@@ -221,9 +222,13 @@ public:
     // Vehicle, link, not logging (710); 701 for an unknown logging mode; the scan mode's start
     // codes (the scan mode is then deleted again). Before the scan mode is made, every script
     // PID of the list, including those the walk appends, adds the PIDs its GetRequiredPids
-    // names that the list lacks (case ignored), and its kept values are emptied.
+    // names that the list lacks (case ignored), and its kept values are emptied. After it, every
+    // plugin's logging start with its own ids of the list: the last plugin's result (logging
+    // goes on after a failure).
     ObdiiResultCode StartLogging(uint32_t loggingMode, const StringArray& uniqueIds);
-    // 709 when not logging; otherwise the scan mode's result. Stop deletes the scan mode.
+    // 709 when not logging. Stop deletes the scan mode; each of the three then makes the
+    // plugins' call and answers the last result obtained: the last plugin's, the scan mode's
+    // without plugins. A pause that the scan mode refuses is returned before the plugins.
     ObdiiResultCode StopLogging();
     ObdiiResultCode PauseLogging();
     ObdiiResultCode ResumeLogging();
@@ -240,6 +245,21 @@ public:
     // not sent. The answer reaches the GUI through the terminal scan mode.
     ObdiiResultCode SendJ1979Message(uint8_t mode, uint8_t pid);
 
+    // ---- Plugins (through the installed ObdiiPluginHost) ----
+    // 0; 1008 when a plugin of that file is loaded (names compare as the files they resolve
+    // to); the loading codes 1000-1004 (nothing is kept then).
+    ObdiiResultCode LoadPlugin(const char* path);
+    // Not logging (705: the scan mode logs the plugin's PIDs); deletes the plugin of that file
+    // and its PIDs: 0, or 1007 when none is loaded.
+    ObdiiResultCode UnloadPlugin(const char* path);
+    // File name and display name of every plugin, in load order. Always 0.
+    ObdiiResultCode GetPluginList(StringArray* paths, StringArray* names);
+    // The plugin's settings dialog: 0, 1006, or 1007 when none is loaded.
+    ObdiiResultCode ShowPluginSettings(const char* path);
+    // Vehicle, idle; every plugin replaces its PIDs in the parameter set. Their results are
+    // not looked at.
+    ObdiiResultCode AddPluginParameters();
+
 private:
     ObdiiInternalAPI(const ObdiiInternalAPI&) = delete;
     ObdiiInternalAPI& operator=(const ObdiiInternalAPI&) = delete;
@@ -250,6 +270,13 @@ private:
     ObdiiDiagnosticSystem* GetSystem(uint32_t index) const;
     // The lost-link path of the engine step.
     void HandleLostLink();
+    // One round of a call over the loaded plugins: the last plugin's result, or result when no
+    // plugin is loaded.
+    ObdiiResultCode CallPlugins(ObdiiPluginHost::Call call, ObdiiResultCode result);
+    // The plugins' logging start with the working list: the last plugin's result, else 0.
+    ObdiiResultCode StartPluginLogging(const StringArray& uniqueIds);
+    // The plugins' step: true when one of them answered nonzero.
+    bool PluginWorker();
 
     ObdiiLibraryContext* context_;
 };

@@ -321,27 +321,33 @@ ObdiiResultCode ObdiiInternalAPI::StartLogging(uint32_t loggingMode, const Strin
         context_->SetScanMode(nullptr);
         return result;
     }
-    return kObdiiSuccess;
+    return StartPluginLogging(work);
 }
 
 ObdiiResultCode ObdiiInternalAPI::StopLogging() {
     ObdiiScanMode* scanMode = context_->GetScanMode();
     if (!scanMode) return kObdiiLoggingNotStarted;
-    const ObdiiResultCode result = scanMode->Stop();
+    ObdiiResultCode result = scanMode->Stop();
     context_->SetScanMode(nullptr);
+    result = CallPlugins(ObdiiPluginHost::kLoggingStop, result);
     return result;
 }
 
 ObdiiResultCode ObdiiInternalAPI::PauseLogging() {
     ObdiiScanMode* scanMode = context_->GetScanMode();
     if (!scanMode) return kObdiiLoggingNotStarted;
-    return scanMode->Pause();
+    ObdiiResultCode result = scanMode->Pause();
+    if (result != kObdiiSuccess) return result;
+    result = CallPlugins(ObdiiPluginHost::kLoggingPause, result);
+    return result;
 }
 
 ObdiiResultCode ObdiiInternalAPI::ResumeLogging() {
     ObdiiScanMode* scanMode = context_->GetScanMode();
     if (!scanMode) return kObdiiLoggingNotStarted;
-    return scanMode->Resume();
+    ObdiiResultCode result = scanMode->Resume();
+    result = CallPlugins(ObdiiPluginHost::kLoggingResume, result);
+    return result;
 }
 
 bool ObdiiInternalAPI::IsLogging() const { return context_->GetScanMode() != nullptr; }

@@ -69,8 +69,12 @@ public:
     void SetModuleInfo(D* document) {
         moduleInfo_.Reset(document);
     }
-    // Null until the plugin unit creates it here.
+    // Null until the plugin unit creates it here. Setting one deletes the previous one first.
     ObdiiPluginList* GetPluginList() const { return pluginList_.Get(); }
+    template <typename L>
+    void SetPluginList(L* list) {
+        pluginList_.Reset(list);
+    }
 
     // What the definition-database scripts look up beyond their own PID: the parameter set's
     // PIDs by unique id and the selected vehicle's variables. The script host installs it in the
