@@ -179,7 +179,7 @@ ObdiiResultCode ObdiiPlugin::UnloadPluginDllWin32() {
     apiVersion_ = 0;
     fileName_.Clear();
     canonicalFileName_.Clear();
-    return kObdiiError;
+    return kObdiiMoreProcessing;
 }
 
 ObdiiResultCode ObdiiPlugin::Load(const char* path) {
@@ -219,6 +219,13 @@ ObdiiResultCode ObdiiPlugin::Checked(const char* exportName, uint32_t code,
     return failure;
 }
 
+ObdiiResultCode ObdiiPlugin::CallExport(const char* entryLine, const char* exportName,
+                                        uint32_t (*entry)(void)) {
+    if (entryLine != nullptr) ObdiiLog(7, "%s", entryLine);
+    if (entry == nullptr) return kObdiiPluginCallFailed;
+    return Checked(exportName, entry(), kObdiiPluginCallFailed);
+}
+
 ObdiiResultCode ObdiiPlugin::Initialize() {
     ObdiiLog(7, "ObdiiPlugin::Initialize()");
     if (initialize_ == nullptr) return kObdiiPluginInitError;
@@ -234,10 +241,8 @@ ObdiiResultCode ObdiiPlugin::Uninitialize() {
 }
 
 ObdiiResultCode ObdiiPlugin::DisplaySettingsDialog() {
-    ObdiiLog(7, "ObdiiPlugin::DisplaySettingsDialog()");
-    if (displaySettingsDialog_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_DisplaySettingsDialog", displaySettingsDialog_(),
-                   kObdiiPluginCallFailed);
+    return CallExport("ObdiiPlugin::DisplaySettingsDialog()", "Plugin_DisplaySettingsDialog",
+                      displaySettingsDialog_);
 }
 
 uint32_t ObdiiPlugin::GetPidCount() { return getPidCount_ ? getPidCount_() : 0; }
@@ -259,20 +264,16 @@ ObdiiResultCode ObdiiPlugin::IsPidSupported(const char* uniqueId) {
 }
 
 ObdiiResultCode ObdiiPlugin::OpenConnection() {
-    ObdiiLog(7, "ObdiiPlugin::OpenConnection()");
-    if (openConnection_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_OpenConnection", openConnection_(), kObdiiPluginCallFailed);
+    return CallExport("ObdiiPlugin::OpenConnection()", "Plugin_OpenConnection", openConnection_);
 }
 
 ObdiiResultCode ObdiiPlugin::CloseConnection() {
-    ObdiiLog(7, "ObdiiPlugin::CloseConnection()");
-    if (closeConnection_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_CloseConnection", closeConnection_(), kObdiiPluginCallFailed);
+    return CallExport("ObdiiPlugin::CloseConnection()", "Plugin_CloseConnection", closeConnection_);
 }
 
 ObdiiResultCode ObdiiPlugin::Worker() {
-    if (worker_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_Worker", worker_(), kObdiiPluginCallFailed);
+    // No entry line: it runs in every engine step.
+    return CallExport(nullptr, "Plugin_Worker", worker_);
 }
 
 ObdiiResultCode ObdiiPlugin::LoggingStart(const StringArray& uniqueIds) {
@@ -296,21 +297,15 @@ ObdiiResultCode ObdiiPlugin::LoggingStart(const StringArray& uniqueIds) {
 }
 
 ObdiiResultCode ObdiiPlugin::LoggingStop() {
-    ObdiiLog(7, "ObdiiPlugin::LoggingStop()");
-    if (loggingStop_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_LoggingStop", loggingStop_(), kObdiiPluginCallFailed);
+    return CallExport("ObdiiPlugin::LoggingStop()", "Plugin_LoggingStop", loggingStop_);
 }
 
 ObdiiResultCode ObdiiPlugin::LoggingPause() {
-    ObdiiLog(7, "ObdiiPlugin::LoggingPause()");
-    if (loggingPause_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_LoggingPause", loggingPause_(), kObdiiPluginCallFailed);
+    return CallExport("ObdiiPlugin::LoggingPause()", "Plugin_LoggingPause", loggingPause_);
 }
 
 ObdiiResultCode ObdiiPlugin::LoggingResume() {
-    ObdiiLog(7, "ObdiiPlugin::LoggingResume()");
-    if (loggingResume_ == nullptr) return kObdiiPluginCallFailed;
-    return Checked("Plugin_LoggingResume", loggingResume_(), kObdiiPluginCallFailed);
+    return CallExport("ObdiiPlugin::LoggingResume()", "Plugin_LoggingResume", loggingResume_);
 }
 
 ObdiiResultCode ObdiiPlugin::LoggingGetPidValue(const char* uniqueId, PluginPidValue* value) {
@@ -348,6 +343,8 @@ void ObdiiPlugin::RemovePid(const char* uniqueId) {
     for (uint32_t i = pids_.Count(); i-- > 0;) {
         ObdiiPidPlugin* pid = static_cast<ObdiiPidPlugin*>(*pids_.ItemPtr(i));
         if (pid->GetUniqueId().CompareNoCase(id.c_str()) == 0) {
+            // No longer recorded, so no longer deleted with the plugin: it must not call it.
+            pid->DetachPlugin();
             pids_.RemoveAt(i);
             pidIds_.RemoveAt(i);
         }

@@ -64,7 +64,8 @@ public:
     void LoadPids();
     // Records a PID of this plugin (the parameter set owns it).
     void AddPid(ObdiiPidPlugin* pid);
-    // Takes every recorded PID with that id (case ignored) off the plugin's records.
+    // Takes every recorded PID with that id (case ignored) off the plugin's records and cuts it
+    // off from the plugin (it stays in the parameter set).
     void RemovePid(const char* uniqueId);
     // Deletes every PID of this plugin from the parameter set.
     void RemoveAllPids();
@@ -88,6 +89,9 @@ private:
     // Logs "<export>() failed. Error %u: %s." with the plugin's last-error text.
     void LogFailure(const char* exportName, uint32_t code);
     ObdiiResultCode Checked(const char* exportName, uint32_t code, ObdiiResultCode failure);
+    // An export without arguments: the entry line (none for null), the call, 1006 on failure.
+    ObdiiResultCode CallExport(const char* entryLine, const char* exportName,
+                               uint32_t (*entry)(void));
 
     ObdiiLibraryContext* context_;
     Plugin_GetPluginApiVersion_Fn getPluginApiVersion_ = nullptr;

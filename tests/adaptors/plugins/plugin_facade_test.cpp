@@ -278,7 +278,8 @@ TEST_F(PluginFacadeTest, PluginPidsAreLoggedBesideTheVehiclesOverTheElm327) {
     ASSERT_TRUE(link.Create());
     sim::Vehicle vehicle;
     sim::Elm327::Config config;
-    config.protocol = 6;  // ISO 15765 11-bit 500 kbit/s
+    config.protocol = 6;   // ISO 15765 11-bit 500 kbit/s
+    config.paced = false;  // the line rate is not what this test is about
     sim::Elm327 elm(&link, &vehicle, config);
     elm.Start();
 
