@@ -51,10 +51,12 @@ struct State {
     std::vector<std::string> probe;
 };
 
-// Never destroyed: the record is still read as the library unloads, after static objects.
+// Made on first use and freed by LeaveRecord: the record is still read as the library
+// unloads, after its static objects are gone.
+State* gState = nullptr;
 State& S() {
-    static State* state = new State;
-    return *state;
+    if (gState == nullptr) gState = new State;
+    return *gState;
 }
 
 void Record(const std::string& call) { S().calls.push_back(call); }
@@ -153,6 +155,8 @@ __attribute__((destructor)) void LeaveRecord() {
     std::string all;
     for (const std::string& call : S().calls) all += call + ";";
     setenv("ORV_TEST_PLUGIN_" TP_NAME, all.c_str(), 1);
+    delete gState;
+    gState = nullptr;
 }
 
 }  // namespace

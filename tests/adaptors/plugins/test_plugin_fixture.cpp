@@ -36,8 +36,9 @@ std::vector<std::string> TestPluginLibrary::ProbeResults() const {
 }
 
 TestPluginLibrary& TestPlugin(const char* path) {
-    static std::map<std::string, std::unique_ptr<TestPluginLibrary>> libraries;
-    std::unique_ptr<TestPluginLibrary>& entry = libraries[path];
+    // Kept for the whole process, handles included.
+    static auto* libraries = new std::map<std::string, std::unique_ptr<TestPluginLibrary>>;
+    std::unique_ptr<TestPluginLibrary>& entry = (*libraries)[path];
     if (!entry) {
         entry.reset(new TestPluginLibrary);
         entry->path = path;
