@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/os_file.h"
+
 namespace {
 
 const char* const kVariables[] = {"HOME",        "HOMEDRIVE",       "HOMEPATH",
@@ -202,6 +204,32 @@ TEST(Paths, ProgramDataFolderOfTheBuildTree) {
     EXPECT_EQ(std::string(expected), GetProgramDataFolder(false).c_str());
     EXPECT_EQ(std::string(expected) + "/", GetProgramDataFolder(true).c_str());
     std::free(expected);
+}
+
+TEST_F(EnvTest, AbsoluteAndCanonicalPaths) {
+    const std::string file = dir_ + "/lib.so";
+    std::ofstream(file) << "content";
+    ASSERT_EQ(0, symlink(file.c_str(), (dir_ + "/link.so").c_str()));
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+    const std::string here(cwd);
+    // Made absolute only: nothing is resolved, a missing file is fine.
+    EXPECT_EQ(here + "/plugin.so", OsAbsolutePath("plugin.so"));
+    EXPECT_EQ(here + "/./a/../b.so", OsAbsolutePath("./a/../b.so"));
+    EXPECT_EQ("/x/y.so", OsAbsolutePath("/x/y.so"));
+    EXPECT_EQ("", OsAbsolutePath(""));
+    EXPECT_EQ("", OsAbsolutePath(nullptr));
+    // Resolved by the file system: spellings and links of one file agree, case is kept apart.
+    char real[4096];
+    ASSERT_NE(nullptr, realpath(file.c_str(), real));
+    for (const std::string& spelling :
+         {file, dir_ + "/./lib.so", dir_ + "/../" + dir_.substr(dir_.rfind('/') + 1) + "/lib.so",
+          dir_ + "/link.so"}) {
+        EXPECT_EQ(std::string(real), OsCanonicalPath(spelling.c_str())) << spelling;
+    }
+    EXPECT_EQ("", OsCanonicalPath((dir_ + "/LIB.so").c_str()));
+    EXPECT_EQ("", OsCanonicalPath((dir_ + "/missing.so").c_str()));
+    EXPECT_EQ("", OsCanonicalPath(""));
 }
 
 TEST(Paths, SeparatorAndWideCharacters) {
