@@ -41,6 +41,8 @@ ObdiiInternalAPI::~ObdiiInternalAPI() {
         interface->CloseConnection();
         delete interface;
     }
+    DeleteAuxInputs();
+    context_->SetDataImport(nullptr);
     Uninitialize();
     delete context_;
 }
@@ -269,6 +271,7 @@ ObdiiResultCode ObdiiInternalAPI::CloseConnection() {
     }
     context_->SetInterface(nullptr);
     context_->SetDiagnosticSystem(nullptr);
+    DeleteAuxInputs();
     CallPlugins(ObdiiPluginHost::kCloseConnection, kObdiiSuccess);
     context_->GetEventCallbacks()->NotifyConnectionState(kChangedAll, 0);
     return kObdiiSuccess;
@@ -305,6 +308,7 @@ ObdiiResultCode ObdiiInternalAPI::ObdiiWorker() {
             HandleLostLink();
         }
     }
+    if (RunAuxInputWorkers()) worked = true;
     if (PluginWorker()) worked = true;
     ObdiiResultCode scan = kObdiiSuccess;
     if (ObdiiScanMode* scanMode = context_->GetScanMode()) scan = scanMode->Worker();

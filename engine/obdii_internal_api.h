@@ -1,8 +1,9 @@
 // ObdiiInternalAPI: the one entry point of the OBD-II engine.
 //
 // The shell makes one facade at start-up (after InstallScriptEngineHost, so that its context
-// keeps the script host), installs the nine callbacks and from then on calls it only from the
-// OBD-II worker thread; Initialize belongs there too, since the script runtimes it creates may
+// keeps the script host, and ObdiiInstallAuxInputPids, which makes the auxiliary-input PIDs),
+// installs the nine callbacks and from then on calls it only from the OBD-II worker thread;
+// Initialize belongs there too, since the script runtimes it creates may
 // only be used on the thread that created them. Every command of the worker's queue is one
 // facade call; whenever the queue is empty the worker calls ObdiiWorker, one short engine step
 // that keeps the link alive, notices a lost vehicle link and advances the active scan mode.
@@ -121,9 +122,28 @@ public:
     // The name the interface's data port uses in log lines, empty without one.
     const BaseString& GetDataPortName(BaseString* name) const;
 
+    // ---- Auxiliary inputs and data import ----
+    // Vehicle (70); opens the port and adds a live input of the type ("LM-1", "AEM",
+    // "TechEdge", "RAVKO", "Zeitronix", case counts): 0, 100 when the port does not open, 800
+    // for another type name.
+    ObdiiResultCode OpenAuxInput(const char* portName, const char* auxType);
+    // Vehicle; makes the import device (replacing one left over) and starts its download: 0,
+    // 70, 100, 800, or the device's codes (13 for a type that cannot download, 14 cancelled).
+    ObdiiResultCode StartAuxDataImport(const char* portName, const char* auxType, void* userData);
+    // One download step of the import device; 51 without one.
+    ObdiiResultCode AuxDataImportStep(void* userData);
+    // True without an import device or when its download has ended.
+    bool IsAuxDataImportDone() const;
+    // Ends the download and deletes the import device; 51 without one.
+    ObdiiResultCode EndAuxDataImport();
+    // Vehicle, idle; the PIDs of the type name ("LM-1", "AEM", "TechEdge", "RAVKO",
+    // "Zeitronix", "TempDAQ", "EEPod"): 0, or 800 for another name.
+    ObdiiResultCode AddAuxInputParameters(const char* auxType);
+
     // ---- Engine step ----
-    // One step: interface keep-alive, session keep-alives, lost-link handling, the plugins'
-    // workers, then the scan mode for at most option 7 ms. 10 when something was done, else 0.
+    // One step: interface keep-alive, session keep-alives, lost-link handling, the auxiliary
+    // inputs, the plugins' workers, then the scan mode for at most option 7 ms. 10 when
+    // something was done, else 0.
     ObdiiResultCode ObdiiWorker();
     static const char* GetResultCodeText(ObdiiResultCode code);
 
@@ -277,6 +297,19 @@ private:
     ObdiiResultCode StartPluginLogging(const StringArray& uniqueIds);
     // The plugins' step: true when one of them answered nonzero.
     bool PluginWorker();
+    // The auxiliary inputs' parts of the engine step, logging and closing, each over the live
+    // inputs in order. Worker: true when one answered nonzero. Start and pause: the first
+    // nonzero result. Resume: each input's result into *result (left as it is without inputs);
+    // true at the first nonzero one, which the caller returns at once. Stop: the last result
+    // (the scan mode's without inputs).
+    bool RunAuxInputWorkers();
+    ObdiiResultCode StartAuxInputsLogging();
+    ObdiiResultCode PauseAuxInputsLogging();
+    bool ResumeAuxInputsLogging(ObdiiResultCode* result);
+    ObdiiResultCode StopAuxInputsLogging(ObdiiResultCode scanModeResult);
+    // Deletes every live input, front first.
+    void DeleteAuxInputs();
+    ObdiiResultCode CreateAuxInput(const char* portName, const char* auxType, bool import);
 
     ObdiiLibraryContext* context_;
 };

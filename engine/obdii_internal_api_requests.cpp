@@ -316,7 +316,8 @@ ObdiiResultCode ObdiiInternalAPI::StartLogging(uint32_t loggingMode, const Strin
     ObdiiScanMode* scanMode = CreateObdiiScanMode(context_, loggingMode);
     if (!scanMode) return kObdiiUnsupportedScanMode;
     context_->SetScanMode(scanMode);
-    const ObdiiResultCode result = scanMode->Start(work);
+    ObdiiResultCode result = scanMode->Start(work);
+    if (result == kObdiiSuccess) result = StartAuxInputsLogging();
     if (result != kObdiiSuccess) {
         context_->SetScanMode(nullptr);
         return result;
@@ -329,6 +330,7 @@ ObdiiResultCode ObdiiInternalAPI::StopLogging() {
     if (!scanMode) return kObdiiLoggingNotStarted;
     ObdiiResultCode result = scanMode->Stop();
     context_->SetScanMode(nullptr);
+    result = StopAuxInputsLogging(result);
     result = CallPlugins(ObdiiPluginHost::kLoggingStop, result);
     return result;
 }
@@ -338,6 +340,8 @@ ObdiiResultCode ObdiiInternalAPI::PauseLogging() {
     if (!scanMode) return kObdiiLoggingNotStarted;
     ObdiiResultCode result = scanMode->Pause();
     if (result != kObdiiSuccess) return result;
+    result = PauseAuxInputsLogging();
+    if (result != kObdiiSuccess) return result;
     result = CallPlugins(ObdiiPluginHost::kLoggingPause, result);
     return result;
 }
@@ -346,6 +350,7 @@ ObdiiResultCode ObdiiInternalAPI::ResumeLogging() {
     ObdiiScanMode* scanMode = context_->GetScanMode();
     if (!scanMode) return kObdiiLoggingNotStarted;
     ObdiiResultCode result = scanMode->Resume();
+    if (ResumeAuxInputsLogging(&result)) return result;  // an input failed
     result = CallPlugins(ObdiiPluginHost::kLoggingResume, result);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "engine/obdii_library_context.h"
 
+#include "adaptors/aux/aux_input.h"
 #include "adaptors/interface_base.h"
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_dtc.h"
@@ -81,6 +82,14 @@ ObdiiAuxInput* ObdiiLibraryContext::RemoveAuxInput(uint32_t index) {
     ObdiiAuxInput* input = GetAuxInput(index);
     if (index < auxInputs_.Count()) auxInputs_.RemoveAt(index);
     return input;
+}
+
+ObdiiAuxInput* ObdiiLibraryContext::FindAuxInputByType(uint32_t type) const {
+    for (uint32_t i = 0; i < auxInputs_.Count(); ++i) {
+        ObdiiAuxInput* input = GetAuxInput(i);
+        if (input->GetAuxType() == type) return input;
+    }
+    return nullptr;
 }
 
 ObdiiDatabase* ObdiiLibraryContext::GetDatabase(uint32_t index) const {

@@ -99,6 +99,8 @@ public:
     // Removes the input from the list and returns it without deleting it; null for an index past
     // the end.
     ObdiiAuxInput* RemoveAuxInput(uint32_t index);
+    // The first live input of the type code (ObdiiAuxInput::Type); null when none.
+    ObdiiAuxInput* FindAuxInputByType(uint32_t type) const;
 
     // The device of a running data-logger import. Setting one deletes the previous one first.
     ObdiiAuxInput* GetDataImport() const { return dataImport_.Get(); }

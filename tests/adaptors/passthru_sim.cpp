@@ -57,6 +57,7 @@ struct State {
     std::string debug_env = "<not read>";
     uint32_t tempdaq[6] = {0, 0, 0, 0, 0, 0};
     uint32_t eepod[4] = {0, 0, 0, 0};
+    uint32_t tempdaq_count = 4;  // the count the TempDAQ control reports
 };
 
 std::recursive_mutex gMutex;
@@ -286,8 +287,11 @@ int32_t Ioctl(uint32_t handle, uint32_t id, void* input, void* output) {
         uint32_t* readings = static_cast<uint32_t*>(output);
         if (c == nullptr) return J2534_ERR_INVALID_CHANNEL_ID;
         if (count == nullptr || readings == nullptr || *count < 4) return J2534_ERR_NULL_PARAMETER;
-        *count = 4;  // the last of four readings is the newest
-        for (uint32_t i = 0; i < 4; ++i) readings[i] = i == 3 ? gState->tempdaq[id - 0x10010] : 1;
+        // The last of the readings is the newest; the count the device reports may be any.
+        const uint32_t filled = std::min(*count, gState->tempdaq_count);
+        for (uint32_t i = 0; i < filled; ++i)
+            readings[i] = i + 1 == filled ? gState->tempdaq[id - 0x10010] : 1;
+        *count = gState->tempdaq_count;
         return J2534_STATUS_NOERROR;
     }
     if (id >= 0x10000 && id <= 0x10003) {
@@ -670,6 +674,11 @@ PT_EXPORT void PtSimSetReadings(const uint32_t* tempdaq, const uint32_t* eepod) 
     std::lock_guard<std::recursive_mutex> lock(gMutex);
     if (tempdaq) std::memcpy(gState->tempdaq, tempdaq, sizeof(gState->tempdaq));
     if (eepod) std::memcpy(gState->eepod, eepod, sizeof(gState->eepod));
+}
+
+PT_EXPORT void PtSimSetTempDaqCount(uint32_t count) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    gState->tempdaq_count = count;
 }
 
 PT_EXPORT uint32_t PtSimOpenChannelCount() {

@@ -38,6 +38,7 @@ struct SimLibrary {
     int (*Inject)(uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t) = nullptr;
     const char* (*DebugEnvironment)() = nullptr;
     void (*SetReadings)(const uint32_t*, const uint32_t*) = nullptr;
+    void (*SetTempDaqCount)(uint32_t) = nullptr;
     uint32_t (*OpenChannelCount)() = nullptr;
     int (*DeviceOpen)() = nullptr;
 
@@ -101,6 +102,7 @@ inline SimLibrary& Sim(const char* path) {
         ResolveOrDie(library, "PtSimInject", &s.Inject);
         ResolveOrDie(library, "PtSimDebugEnvironment", &s.DebugEnvironment);
         ResolveOrDie(library, "PtSimSetReadings", &s.SetReadings);
+        ResolveOrDie(library, "PtSimSetTempDaqCount", &s.SetTempDaqCount);
         ResolveOrDie(library, "PtSimOpenChannelCount", &s.OpenChannelCount);
         ResolveOrDie(library, "PtSimDeviceOpen", &s.DeviceOpen);
         it = libraries->emplace(path, s).first;
