@@ -12,6 +12,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "adaptors/aux/pids/aux_pids.h"
+#include "adaptors/plugins/plugin_host.h"
 #include "adaptors/ports/serial_port.h"
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
@@ -116,7 +118,11 @@ bool IsComKey(const wxString& key) {
 ObdiiWorkerEngine::~ObdiiWorkerEngine() = default;
 
 ObdiiFacadeWorkerEngine::ObdiiFacadeWorkerEngine() {
+    // The engine's script, plugin and auxiliary-input parts, installed before the facade's
+    // context is made.
     InstallScriptEngineHost();
+    InstallPluginHost();
+    ObdiiInstallAuxInputPids();
     api_ = new ObdiiInternalAPI;
 }
 
