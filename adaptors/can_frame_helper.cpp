@@ -40,6 +40,30 @@ int64_t MonotonicNowMs() { return MonotonicTimeMs(); }
 
 }  // namespace
 
+CanFrameRecord CanFrameRecordFromBytes(const uint8_t* bytes, uint32_t count, uint32_t id_length) {
+    CanFrameRecord record;
+    if (id_length == 2) {
+        record.header_bytes.Add(0);
+        record.header_bytes.Add(0);
+    }
+    uint32_t pos = 0;
+    for (; pos < id_length && pos < count; ++pos) record.header_bytes.Add(bytes[pos]);
+    if (pos >= count) return record;
+    const uint8_t pci = bytes[pos++];
+    switch (pci >> 4) {
+        case 0: record.length = pci; break;
+        case 1:
+            record.pci_byte = pci;
+            if (pos < count)
+                record.length = static_cast<uint16_t>((pci & 0x0F) * 256 + bytes[pos++]);
+            break;
+        case 2: record.pci_byte = pci; break;
+        default: break;  // neither single, first nor consecutive frame: type 0, length 0
+    }
+    for (; pos < count; ++pos) record.data_bytes.Add(bytes[pos]);
+    return record;
+}
+
 ObdiiCanFrameHelper::ObdiiCanFrameHelper() {}
 
 ObdiiCanFrameHelper::~ObdiiCanFrameHelper() { Reset(); }

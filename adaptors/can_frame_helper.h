@@ -25,6 +25,12 @@ struct CanFrameRecord {
     ByteArray data_bytes;  // the bytes after the PCI byte(s)
 };
 
+// The frame record of one CAN frame as a serial adaptor passes it: the identifier (id_length 2
+// for 11 bits, 4 for 29 bits), the PCI byte (a first frame's length byte after it) and the data
+// bytes. Bytes past count are never read; a record too short for its identifier and PCI byte
+// gives a record with no data.
+CanFrameRecord CanFrameRecordFromBytes(const uint8_t* bytes, uint32_t count, uint32_t id_length);
+
 class ObdiiCanFrameHelper {
 public:
     ObdiiCanFrameHelper();

@@ -1,9 +1,12 @@
 // The two factories that build a driver from its type name.
 #include <strings.h>
 
+#include "adaptors/autotap_driver.h"
+#include "adaptors/avt_driver.h"
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/interface_base.h"
 #include "adaptors/j2534_driver.h"
+#include "adaptors/ozen_driver.h"
 #include "adaptors/t16_driver.h"
 #include "adaptors/ports/data_port.h"
 #include "engine/core/obdii_log.h"
@@ -22,9 +25,10 @@ struct DriverType {
 // Autotap, Ozen, J2534, AVT838, AVT841). Each driver adds its row when it is built; a type
 // without a row is refused with 112.
 const DriverType kDriverTypes[] = {
-    {"ELM", true, &NewObdiiInterfaceElm32x},
-    {"T16", true, &NewObdiiInterfaceT16},
-    {"J2534", false, &NewObdiiInterfaceJ2534},
+    {"ELM", true, &NewObdiiInterfaceElm32x},      {"T16", true, &NewObdiiInterfaceT16},
+    {"Autotap", true, &NewObdiiInterfaceAutotap}, {"Ozen", true, &NewObdiiInterfaceOzen},
+    {"J2534", false, &NewObdiiInterfaceJ2534},    {"AVT838", true, &NewObdiiInterfaceAvt838},
+    {"AVT841", true, &NewObdiiInterfaceAvt841},
 };
 
 const DriverType* FindDriverType(const BaseString& type) {
