@@ -171,8 +171,9 @@ int ObdiiInterfaceAutotap::ReceiveLDVMessageResponse(uint8_t command, uint8_t* l
     Stopwatch watch;
     watch.Start();
     do {
+        // A message with a bad checksum is dropped; the answer may still follow it.
         if (!AutotapReceiveLDVMessage(l1, part1, l2, part2, watch.RemainingMs(timeout_ms))) {
-            return 0;
+            continue;
         }
         if (*l1 > 0 && part1[0] == static_cast<uint8_t>(command + kResponseBit)) return 1;
         ObdiiLog(kLevel, "Throwing out non-response message!\n");

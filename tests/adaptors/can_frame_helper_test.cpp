@@ -218,4 +218,70 @@ TEST(PtrListTest, AppendRemoveAndWalk) {
     EXPECT_EQ(4, d);  // items are never touched
 }
 
+TEST(CanFrameRecordFromBytes, RecordsOfSerialAdaptors) {
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        uint32_t id_length;
+        Bytes header;
+        uint8_t pci;
+        uint16_t length;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"single frame",
+         {0x07, 0xE8, 0x03, 0x41, 0x0D, 0x20, 0x00},
+         2,
+         {0x00, 0x00, 0x07, 0xE8},
+         0x00,
+         3,
+         {0x41, 0x0D, 0x20, 0x00}},
+        {"first frame",
+         {0x07, 0xE8, 0x10, 0x14, 0x49, 0x02},
+         2,
+         {0x00, 0x00, 0x07, 0xE8},
+         0x10,
+         20,
+         {0x49, 0x02}},
+        {"long first frame",
+         {0x18, 0xDA, 0xF1, 0x10, 0x11, 0x02, 0xAA},
+         4,
+         {0x18, 0xDA, 0xF1, 0x10},
+         0x11,
+         258,
+         {0xAA}},
+        {"consecutive frame",
+         {0x07, 0xE8, 0x21, 0x01, 0x02},
+         2,
+         {0x00, 0x00, 0x07, 0xE8},
+         0x21,
+         0,
+         {0x01, 0x02}},
+        {"flow control", {0x07, 0xE8, 0x30, 0x00}, 2, {0x00, 0x00, 0x07, 0xE8}, 0x00, 0, {0x00}},
+        {"identifier only", {0x07, 0xE8}, 2, {0x00, 0x00, 0x07, 0xE8}, 0x00, 0, {}},
+        {"first frame without its length",
+         {0x07, 0xE8, 0x10},
+         2,
+         {0x00, 0x00, 0x07, 0xE8},
+         0x10,
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CanFrameRecord r = CanFrameRecordFromBytes(
+            c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), c.id_length);
+        Bytes header, data;
+        for (uint32_t i = 0; i < r.header_bytes.Count(); ++i)
+            header.push_back(*r.header_bytes.ItemPtr(i));
+        for (uint32_t i = 0; i < r.data_bytes.Count(); ++i)
+            data.push_back(*r.data_bytes.ItemPtr(i));
+        EXPECT_EQ(c.header, header);
+        EXPECT_EQ(c.pci, r.pci_byte);
+        EXPECT_EQ(c.length, r.length);
+        EXPECT_EQ(c.data, data);
+    }
+}
+
 }  // namespace
