@@ -368,7 +368,8 @@ int ObdiiInterfaceOzen::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
     Stopwatch watch;
     watch.Start();
     uint32_t delivered = 0;
-    while (watch.ElapsedMs() < timeout_ms) {
+    // At least one read, so that a receive with time-out 0 takes what has arrived.
+    do {
         uint8_t bytes[kReceiveSize];
         const uint32_t count = OzenReceiveResponse(bytes, sizeof bytes,
                                                    watch.RemainingMs(timeout_ms), kBetweenBytesMs);
@@ -399,6 +400,6 @@ int ObdiiInterfaceOzen::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
             OnMessageReceived(message);
             ++delivered;
         }
-    }
+    } while (watch.ElapsedMs() < timeout_ms);
     return delivered > 0 ? 1 : 0;
 }

@@ -139,6 +139,9 @@ TEST_F(AutotapTest, InformationAnswersAreReadOnlyWithinTheirLength) {
         sim_->SetModelAnswer(c.answer);
         sim_->SetSerialAnswer(c.answer);
         ASSERT_TRUE(driver_->RequestLDVModelNumber());
+        // Another command's longer answer first: its bytes stay in the receive buffer behind
+        // the serial answer's.
+        sim_->InjectGarbage(sim::Autotap::Frame(Bytes(12, 0x93), {}));
         ASSERT_TRUE(driver_->RequestVIASerialNumber());
         EXPECT_STREQ(c.model, driver_->GetModelNumber().c_str());
         EXPECT_STREQ(c.serial, driver_->GetSerialNumber().c_str());

@@ -292,6 +292,22 @@ TEST_F(OzenTest, ReceiveTakesItsWholeTimeOut) {
               Bytes(second.GetDataBytes(), second.GetDataBytes() + second.GetDataLength()));
 }
 
+TEST_F(OzenTest, ReceiveWithTimeOutZeroTakesWhatHasArrived) {
+    vehicle_.SetEcuCount(1);
+    vehicle_.SetSpeed(91);
+    Start();
+    ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolAllObdii));
+    // Nothing asked, nothing there: the receive comes back empty.
+    EXPECT_EQ(0, driver_->RealReceivePendingObdiiMessages(0));
+    ObdiiJ1979Message request(0x01, 0x0D);
+    request.SetValidProtocolsFromCode(kProtocolAllObdii);
+    ASSERT_TRUE(driver_->SendObdiiMessage(request, true));
+    SleepMs(30);  // the answer is in the port before the receive starts
+    ObdiiMessage answer;
+    ASSERT_EQ(1, driver_->ReceiveResponseFromPrimaryEcu(request, &answer, 0));
+    EXPECT_EQ(91, answer.GetDataByte(2));
+}
+
 TEST_F(OzenTest, FaultsOfTheChip) {
     {
         // A chip at another rate is never heard.
