@@ -114,13 +114,14 @@ void Autotap::OnBytes(const uint8_t* data, size_t size) {
         message.part2.assign(pending_.begin() + 3 + l1, pending_.begin() + 3 + l1 + l2);
         pending_.erase(0, total);
         const std::string reply = Answer(message);
-        if (!reply.empty()) Reply(reply);
-        // The divisor takes effect once its answer is out.
+        // The divisor takes effect with its answer (set first, so that whoever has read the
+        // answer finds the new rate in place).
         if (!reply.empty() && message.part1.size() == 3 && message.part1[0] == 0x07) {
             const unsigned divisor = message.part1[1] << 8 | message.part1[2];
             if (divisor == 12) baud_ = 19200;
             if (divisor == 2) baud_ = 115200;
         }
+        if (!reply.empty()) Reply(reply);
     }
 }
 
