@@ -6,7 +6,7 @@
 
 #include "adaptors/ports/data_port.h"
 #include "adaptors/ports/serial_port.h"
-#include "base/arrays.h"
+#include "adaptors/serial_port_search.h"
 #include "base/clock.h"
 #include "engine/core/obdii_event_callbacks.h"
 #include "engine/core/obdii_log.h"
@@ -378,24 +378,9 @@ ObdiiResultCode ObdiiInterfaceAutotap::EstablishConnection(ObdiiProtocolCode pro
 }
 
 ObdiiResultCode ObdiiInterfaceAutotap::SearchDataPorts() {
-    const char* name = GetName().c_str();
-    ObdiiLog(1, "Searching for %s interface...", name);
-    StringArray ports = ObdiiDataPortRs232::EnumValidPorts();
-    for (uint32_t i = 0; i < ports.Count(); ++i) {
-        const char* id = ports.Item(i)->c_str();
-        ObdiiLog(1, "Checking %s...", id);
-        ObdiiDataPort* port = CreateSerialDataPort(*ports.Item(i));
-        if (port != nullptr) {
-            SetDataPort(port);
-            if (DetectBaudRate() == kObdiiSuccess) {
-                ObdiiLog(1, "Found %s interface on %s!", name, id);
-                return kObdiiSuccess;
-            }
-            SetDataPort(nullptr);
-        }
-        ObdiiLog(1, "%s interface not found on %s!", name, id);
-    }
-    return kObdiiInterfaceNotFound;
+    return SearchSerialDataPorts(this, [](ObdiiInterface* driver) {
+        return static_cast<ObdiiInterfaceAutotap*>(driver)->DetectBaudRate() == kObdiiSuccess;
+    });
 }
 
 ObdiiResultCode ObdiiInterfaceAutotap::OpenConnection(ObdiiProtocolCode protocol) {

@@ -15,6 +15,7 @@
 #include "base/clock.h"
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/adaptors/port_search_fixture.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_autotap.h"
 #include "tests/sim/sim_link.h"
@@ -364,17 +365,12 @@ TEST(AutotapPorts, SocketPortIsRefusedWith103) {
 }
 
 TEST(AutotapSearch, NothingFoundGives109) {
-    ObdiiDataPortRs232::SetPortEnumerator([] {
-        StringArray ports;
-        ports.Add(BaseString("/dev/orvanetessold-no-such-port"));
-        return ports;
-    });
+    SearchPortList missing("");
     TestLinkHost host;
     ObdiiInterfaceAutotap driver(BaseString("Autotap"));
     driver.SetContext(&host);
     LogCapture log(7);
     EXPECT_EQ(kObdiiInterfaceNotFound, driver.OpenConnection(kProtocolAllObdii));
-    ObdiiDataPortRs232::SetPortEnumerator(nullptr);
     EXPECT_TRUE(log.Contains("Searching for Autotap interface..."));
     EXPECT_TRUE(log.Contains("Autotap interface not found on /dev/orvanetessold-no-such-port!"));
     EXPECT_EQ(nullptr, driver.GetDataPort());

@@ -15,6 +15,7 @@
 #include "base/clock.h"
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/adaptors/port_search_fixture.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_avt.h"
 #include "tests/sim/sim_link.h"
@@ -374,14 +375,6 @@ TEST(AvtPorts, SocketPortIsRefusedWith103) {
     }
 }
 
-std::string g_pty;
-StringArray SearchPorts() {
-    StringArray ports;
-    ports.Add(BaseString("/dev/orvanetessold-no-such-port"));
-    ports.Add(BaseString(g_pty.c_str()));
-    return ports;
-}
-
 TEST(AvtSearch, FindsTheAdaptorOnTheSerialPortsOrGives109) {
     sim::PtyLink link;
     ASSERT_TRUE(link.Create());
@@ -390,26 +383,26 @@ TEST(AvtSearch, FindsTheAdaptorOnTheSerialPortsOrGives109) {
     config.model = 841;
     sim::Avt avt(&link, &vehicle, config);
     avt.Start();
-    g_pty = link.DevicePath();
-    ObdiiDataPortRs232::SetPortEnumerator(&SearchPorts);
+    const std::string pty = link.DevicePath();
     TestLinkHost host;
     std::unique_ptr<ObdiiInterface> driver(
         CreateObdiiInterfaceAutoPort(BaseString("AVT841"), BaseString("AVT841"), &host));
     ASSERT_NE(nullptr, driver);
     LogCapture log(7);
-    EXPECT_EQ(kObdiiSuccess, driver->OpenConnection(kProtocolObdiiJ1850Vpw));
-    ObdiiDataPortRs232::SetPortEnumerator(nullptr);
+    {
+        SearchPortList ports(pty);
+        EXPECT_EQ(kObdiiSuccess, driver->OpenConnection(kProtocolObdiiJ1850Vpw));
+    }
     EXPECT_TRUE(log.Contains("Searching for AVT841 interface..."));
     EXPECT_TRUE(log.Contains("AVT841 interface not found on /dev/orvanetessold-no-such-port!"));
-    EXPECT_TRUE(log.Contains("Found AVT841 interface on " + g_pty + "!"));
+    EXPECT_TRUE(log.Contains("Found AVT841 interface on " + pty + "!"));
     EXPECT_EQ(841, static_cast<ObdiiInterfaceAVT*>(driver.get())->GetModel());
     avt.Stop();
 
-    ObdiiDataPortRs232::SetPortEnumerator([] { return StringArray(); });
+    SearchPortList missing("");
     ObdiiInterfaceAVT none(BaseString("AVT838"), 838);
     none.SetContext(&host);
     EXPECT_EQ(kObdiiInterfaceNotFound, none.OpenConnection(kProtocolAllObdii));
-    ObdiiDataPortRs232::SetPortEnumerator(nullptr);
     EXPECT_EQ(nullptr, none.GetDataPort());
 }
 

@@ -16,6 +16,7 @@
 #include "base/clock.h"
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/adaptors/port_search_fixture.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 #include "tests/sim/sim_ozen.h"
@@ -361,39 +362,31 @@ TEST(OzenPorts, SocketPortCannotTakeTheLineSettings) {
     EXPECT_TRUE(log.Has("Error configuring COMM port."));
 }
 
-std::string g_pty;
-StringArray SearchPorts() {
-    StringArray ports;
-    ports.Add(BaseString("/dev/orvanetessold-no-such-port"));
-    ports.Add(BaseString(g_pty.c_str()));
-    return ports;
-}
-
 TEST(OzenSearch, FindsTheChipOnTheSerialPortsOrGives109) {
     sim::PtyLink link;
     ASSERT_TRUE(link.Create());
     sim::Vehicle vehicle;
     sim::Ozen ozen(&link, &vehicle, sim::Ozen::Config());
     ozen.Start();
-    g_pty = link.DevicePath();
-    ObdiiDataPortRs232::SetPortEnumerator(&SearchPorts);
+    const std::string pty = link.DevicePath();
     TestLinkHost host;
     std::unique_ptr<ObdiiInterface> driver(
         CreateObdiiInterfaceAutoPort(BaseString("Ozen"), BaseString("Ozen"), &host));
     ASSERT_NE(nullptr, driver);
     LogCapture log(7);
-    EXPECT_EQ(kObdiiSuccess, driver->OpenConnection(kProtocolAllObdii));
-    ObdiiDataPortRs232::SetPortEnumerator(nullptr);
+    {
+        SearchPortList ports(pty);
+        EXPECT_EQ(kObdiiSuccess, driver->OpenConnection(kProtocolAllObdii));
+    }
     EXPECT_TRUE(log.Contains("Searching for Ozen interface..."));
     EXPECT_TRUE(log.Contains("Ozen interface not found on /dev/orvanetessold-no-such-port!"));
-    EXPECT_TRUE(log.Contains("Found Ozen interface on " + g_pty + "!"));
+    EXPECT_TRUE(log.Contains("Found Ozen interface on " + pty + "!"));
     ozen.Stop();
 
-    ObdiiDataPortRs232::SetPortEnumerator([] { return StringArray(); });
+    SearchPortList missing("");
     ObdiiInterfaceOzen none(BaseString("Ozen"));
     none.SetContext(&host);
     EXPECT_EQ(kObdiiInterfaceNotFound, none.OpenConnection(kProtocolAllObdii));
-    ObdiiDataPortRs232::SetPortEnumerator(nullptr);
     EXPECT_EQ(nullptr, none.GetDataPort());
 }
 

@@ -6,17 +6,24 @@
 #ifndef ORV_TESTS_SCRIPT_FACADE_SIM_SUPPORT_H
 #define ORV_TESTS_SCRIPT_FACADE_SIM_SUPPORT_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "base/clock.h"
 #include "engine/obdii_internal_api.h"
 #include "engine/core/obdii_options.h"
+#include "engine/obdii_pid.h"
+#include "engine/obdii_scan_mode.h"
 #include "engine/obdii_vehicle.h"
 #include "storage/pass_phrases.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
+#include "tests/sim/sim_vehicle.h"
 
 namespace facade_sim {
 
@@ -121,6 +128,63 @@ inline int32_t gProgressAnswer = 1;
 inline int32_t OnValidationProgress(const BaseString* uniqueId, double percent, void* user) {
     gProgress.push_back({uniqueId ? uniqueId->c_str() : "", percent, user});
     return gProgressAnswer;
+}
+
+// Slot 1 while the whole-scan tests log engine speed and vehicle speed: before every frame the
+// vehicle (gLoggedVehicle) takes that frame's values, and the values logged in it are kept.
+struct FrameValues {
+    double rpm;
+    int speed;
+};
+inline FrameValues LoggedFrameValues(size_t k) {
+    return {820.0 + 23.75 * static_cast<double>(k), static_cast<int>((k * 5) % 250)};
+}
+struct SeenFrame {
+    FrameValues set;
+    std::map<std::string, double> values;  // metric values by unique id
+    bool ended = false;
+};
+inline sim::Vehicle* gLoggedVehicle = nullptr;
+inline std::vector<SeenFrame> gFrames;
+inline int32_t OnLogging(uint32_t flags, void* record) {
+    if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
+        const FrameValues v = LoggedFrameValues(gFrames.size());
+        gLoggedVehicle->SetRpm(v.rpm);
+        gLoggedVehicle->SetSpeed(v.speed);
+        gFrames.push_back({v, {}, false});
+    } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd) {
+        if (!gFrames.empty()) gFrames.back().ended = true;
+    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
+        const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
+        gFrames.back().values[value->UniqueId.c_str()] = value->MetricValue;
+    }
+    return 0;
+}
+
+// Logs SAE.RPM and SAE.VSS until `count` frames are complete (at most a minute), then checks that
+// every frame holds the two values the vehicle had.
+inline void LogAndCheckFrames(ObdiiInternalAPI* api, size_t count) {
+    gFrames.clear();
+    StringArray ids;
+    ids.Add(BaseString("SAE.RPM"));
+    ids.Add(BaseString("SAE.VSS"));
+    ASSERT_EQ(kObdiiSuccess, api->StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids));
+    Stopwatch total;
+    total.Start();
+    while (total.ElapsedMs() < 60000 &&
+           !(gFrames.size() > count || (gFrames.size() == count && gFrames.back().ended))) {
+        api->ObdiiWorker();
+    }
+    ASSERT_EQ(kObdiiSuccess, api->StopLogging());
+    ASSERT_GE(gFrames.size(), count);
+    for (size_t k = 0; k < count; ++k) {
+        SCOPED_TRACE(k);
+        const SeenFrame& f = gFrames[k];
+        EXPECT_TRUE(f.ended);
+        ASSERT_EQ(2u, f.values.size());
+        EXPECT_NEAR(f.set.rpm, f.values.at("SAE.RPM"), 1e-9);
+        EXPECT_NEAR(static_cast<double>(f.set.speed), f.values.at("SAE.VSS"), 1e-9);
+    }
 }
 
 inline void ResetRecorders() {

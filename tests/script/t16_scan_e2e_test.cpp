@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
 #include "engine/obdii_internal_api.h"
 #include "engine/obdii_pid.h"
-#include "engine/obdii_scan_mode.h"
 #include "script/script_engine_host.h"
 #include "tests/script/facade_sim_support.h"
 #include "tests/sim/sim_link.h"
@@ -25,45 +22,13 @@ using facade_sim::StateList;
 
 const size_t kFrames = 50;
 
-struct FrameValues {
-    double rpm;
-    int speed;
-};
-FrameValues ValuesOf(size_t k) {
-    return {820.0 + 23.75 * static_cast<double>(k), static_cast<int>((k * 5) % 250)};
-}
-
-struct SeenFrame {
-    FrameValues set;
-    std::map<std::string, double> values;  // metric values by unique id
-    bool ended = false;
-};
-sim::Vehicle* gVehicle = nullptr;
-std::vector<SeenFrame> gFrames;
-
-int32_t OnLogging(uint32_t flags, void* record) {
-    if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
-        const FrameValues v = ValuesOf(gFrames.size());
-        gVehicle->SetRpm(v.rpm);
-        gVehicle->SetSpeed(v.speed);
-        gFrames.push_back({v, {}, false});
-    } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd) {
-        if (!gFrames.empty()) gFrames.back().ended = true;
-    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
-        const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
-        gFrames.back().values[value->UniqueId.c_str()] = value->MetricValue;
-    }
-    return 0;
-}
-
 TEST(T16ScanEndToEnd, ConnectTroubleCodesAndFiftyFramesThroughTheFacade) {
     InstallScriptEngineHost();
     facade_sim::ResetRecorders();
-    gFrames.clear();
     sim::PtyLink link;
     ASSERT_TRUE(link.Create());
     sim::Vehicle vehicle;
-    gVehicle = &vehicle;
+    facade_sim::gLoggedVehicle = &vehicle;
     vehicle.SetDtcs(0, {0x0143, 0x0301});
     sim::T16::Config config;
     config.bus = sim::T16::Bus::kJ1850Vpw;
@@ -72,7 +37,8 @@ TEST(T16ScanEndToEnd, ConnectTroubleCodesAndFiftyFramesThroughTheFacade) {
 
     ObdiiInternalAPI api;
     ASSERT_EQ(kObdiiSuccess, api.Initialize("EN"));
-    ASSERT_EQ(kObdiiSuccess, api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &OnLogging));
+    ASSERT_EQ(kObdiiSuccess,
+              api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &facade_sim::OnLogging));
     ASSERT_EQ(kObdiiSuccess, api.SetCallback(ObdiiEventCallbacks::kReportValidationProgress,
                                              &facade_sim::OnValidationProgress));
     ASSERT_EQ(kObdiiSuccess, api.SetCallback(ObdiiEventCallbacks::kNotifyConnectionState,
@@ -104,29 +70,10 @@ TEST(T16ScanEndToEnd, ConnectTroubleCodesAndFiftyFramesThroughTheFacade) {
     EXPECT_EQ((std::vector<std::string>{"P0143", "P0301"}), codes);
 
     ASSERT_EQ(kObdiiSuccess, api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
-    StringArray ids;
-    ids.Add(BaseString("SAE.RPM"));
-    ids.Add(BaseString("SAE.VSS"));
-    ASSERT_EQ(kObdiiSuccess, api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids));
-    Stopwatch total;
-    total.Start();
-    while (total.ElapsedMs() < 60000 &&
-           !(gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended))) {
-        api.ObdiiWorker();
-    }
-    ASSERT_EQ(kObdiiSuccess, api.StopLogging());
-    ASSERT_GE(gFrames.size(), kFrames);
-    for (size_t k = 0; k < kFrames; ++k) {
-        SCOPED_TRACE(k);
-        const SeenFrame& f = gFrames[k];
-        EXPECT_TRUE(f.ended);
-        ASSERT_EQ(2u, f.values.size());
-        EXPECT_NEAR(f.set.rpm, f.values.at("SAE.RPM"), 1e-9);
-        EXPECT_NEAR(static_cast<double>(f.set.speed), f.values.at("SAE.VSS"), 1e-9);
-    }
+    ASSERT_NO_FATAL_FAILURE(facade_sim::LogAndCheckFrames(&api, kFrames));
     EXPECT_EQ(kObdiiSuccess, api.CloseConnection());
     EXPECT_EQ(StateList({{1, 1}, {3, 3}, {7, 0}}), facade_sim::gStates);
-    gVehicle = nullptr;
+    facade_sim::gLoggedVehicle = nullptr;
     t16.Stop();
 }
 
