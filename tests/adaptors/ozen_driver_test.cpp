@@ -200,6 +200,22 @@ TEST_F(OzenTest, NoResponseAnswerDeliversNothing) {
     EXPECT_TRUE(log.Has("Ozen device gave the wrong response command."));
 }
 
+TEST_F(OzenTest, KLineCountAboveWhatArrivedGivesOnlyTheWholeRecords) {
+    vehicle_.SetEcuCount(1);
+    vehicle_.SetSpeed(55);
+    Start(0x0020);
+    ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolAllObdii));
+    sim_->OverstateNextCount(20);  // claims three records, sends one
+    ObdiiJ1979Message request(0x01, 0x0D);
+    request.SetValidProtocolsFromCode(kProtocolAllObdii);
+    ASSERT_TRUE(driver_->SendObdiiMessage(request, true));
+    EXPECT_EQ(1, driver_->RealReceivePendingObdiiMessages(150));
+    ASSERT_EQ(1u, driver_->GetReceiveQueueCount());
+    ObdiiMessage answer;
+    ASSERT_EQ(1, driver_->ReceiveObdiiMessage(&answer, 0));
+    EXPECT_EQ(55, answer.GetDataByte(2));
+}
+
 TEST_F(OzenTest, PhysicalRequestIsRefusedWithNothingWritten) {
     Start();
     ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolAllObdii));
