@@ -1,5 +1,6 @@
 #include "graphics/chart/chart.h"
 
+#include "graphics/chart/chart_box.h"
 #include "graphics/path_helpers.h"
 
 cairo_t* ChartBackBuffer::Begin(cairo_t* window, int width, int height) {
@@ -90,18 +91,8 @@ void ChartPlotArea::Clip(cairo_t* cr) {
 }
 
 void ChartPlotArea::Draw(cairo_t* cr, int width, int height) {
-    cairo_new_path(cr);
-    if (shadow_) {
-        cairo_rectangle(cr, x_ + shadowOffset_, y_ + height_, width_, shadowOffset_);
-        cairo_rectangle(cr, x_ + width_, y_ + shadowOffset_, shadowOffset_,
-                        height_ - shadowOffset_);
-        shadowColor_.SetSource(cr);
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, x_, y_, width_, height_);
-    fillStyle_.Apply(cr, true);
-    borderStyle_.Apply(cr, false);
-    cairo_new_path(cr);
+    DrawChartBox(cr, {x_, y_, width_, height_}, shadow_, shadowOffset_, shadowColor_, fillStyle_,
+                 borderStyle_);
     DrawAxes(cr, width, height);
     DrawSeriesGroups(cr, width, height);
 }

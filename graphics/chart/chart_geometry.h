@@ -12,4 +12,11 @@ struct ChartSize {
     double height = 0.0;
 };
 
+struct ChartRect {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
 #endif

@@ -1,5 +1,6 @@
 #include "graphics/chart/chart_legend.h"
 
+#include "graphics/chart/chart_box.h"
 #include "graphics/chart/chart_series.h"
 
 ChartLegend::ChartLegend() {
@@ -78,17 +79,8 @@ void ChartLegend::DrawEntries(cairo_t* cr, int width, int height) {
 }
 
 void ChartLegend::DrawBox(cairo_t* cr) {
-    cairo_new_path(cr);
-    if (shadow_) {
-        cairo_rectangle(cr, x_ + shadowOffset_, y_ + height_, width_, shadowOffset_);
-        cairo_rectangle(cr, x_ + width_, y_ + shadowOffset_, shadowOffset_,
-                        height_ - shadowOffset_);
-        shadowColor_.SetSource(cr);
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, x_, y_, width_, height_);
-    fillStyle_.Apply(cr, true);
-    borderStyle_.Apply(cr, false);
+    DrawChartBox(cr, {x_, y_, width_, height_}, shadow_, shadowOffset_, shadowColor_, fillStyle_,
+                 borderStyle_);
 }
 
 void ChartLegend::DrawSymbol(cairo_t* cr, int width, int height, const ChartRect& r,

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/base_string.h"
+#include "graphics/chart/chart_geometry.h"
 #include "graphics/chart/chart_owned_list.h"
 #include "graphics/chart/chart_text_item.h"
 #include "graphics/fill_style.h"
@@ -28,13 +29,6 @@ struct ChartLegendEntry {
     int symbolKind = kLegendSymbolLine;
     ChartDataPidSeries* series = nullptr;  // not owned
     BaseString label;
-};
-
-struct ChartRect {
-    double x = 0.0;
-    double y = 0.0;
-    double width = 0.0;
-    double height = 0.0;
 };
 
 class ChartLegend {

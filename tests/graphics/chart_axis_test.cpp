@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/graphics/chart_dyno_fixture.h"
 #include "tests/graphics/graphics_test_fixture.h"
 
 namespace {
@@ -128,19 +129,12 @@ TEST(ChartAxisTest, LabelPrecisionAndTexts) {
 }
 
 // Pixel helpers on the 1000 x 1000 canvas.
-struct Canvas {
-    Canvas() : s(1000, 1000) {
-        cairo_set_source_rgb(s.cr(), 1, 1, 1);
-        cairo_paint(s.cr());
-        cairo_scale(s.cr(), 10, 10);
-    }
-    int Red(int x, int y) const { return (s.Pixel(x, y) >> 16) & 0xFF; }
+struct Canvas : WhiteCanvas {
     bool Dark(int x, int y) const { return Red(x, y) < 100; }
     // A 1-pixel line centred on a pixel edge covers the two pixels beside it by half.
     bool Line(int x, int y) const { return Red(x - 1, y) + Red(x, y) < 330; }
     // Grid grey 185 within a tolerance for anti-aliasing.
     bool Grey(int x, int y) const { return Red(x, y) < 240 && Red(x, y) > 150; }
-    TestSurface s;
 };
 
 TEST(ChartAxisTest, DefaultAxisDrawsTicksLabelsGridAndTitle) {

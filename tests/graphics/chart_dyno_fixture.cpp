@@ -68,6 +68,12 @@ bool Dominant(const std::vector<uint32_t>& pixels, int width, int x, int y, int 
 
 }  // namespace
 
+WhiteCanvas::WhiteCanvas() : s(1000, 1000) {
+    cairo_set_source_rgb(s.cr(), 1, 1, 1);
+    cairo_paint(s.cr());
+    cairo_scale(s.cr(), 10, 10);
+}
+
 ChartDataSet* DynoTestSource::CreateDataSet(double xMinimum, double xMaximum, int flags) {
     requested.push_back({xMinimum, xMaximum, flags});
     return new DynoTestSet(samples_, xMinimum, xMaximum, flags);

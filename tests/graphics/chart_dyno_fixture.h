@@ -9,6 +9,15 @@
 
 #include "graphics/cairo_image.h"
 #include "graphics/chart/chart.h"
+#include "tests/graphics/graphics_test_fixture.h"
+
+// A white 1000 x 1000 surface with the chart canvas set (10 pixels per unit).
+struct WhiteCanvas {
+    WhiteCanvas();
+    int Red(int x, int y) const { return (s.Pixel(x, y) >> 16) & 0xFF; }
+    int Blue(int x, int y) const { return s.Pixel(x, y) & 0xFF; }
+    TestSurface s;
+};
 
 // One dyno sample; a sample without a value is a gap in both curves.
 struct DynoTestSample {

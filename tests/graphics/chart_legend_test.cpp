@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/graphics/chart_dyno_fixture.h"
 #include "tests/graphics/graphics_test_fixture.h"
 
 namespace {
@@ -157,16 +158,7 @@ TEST(ChartLegendTest, FitLabelShortensToAPrefixAndEllipsis) {
 }
 
 // The legend box over a white canvas of 1000 x 1000 (10 pixels per unit).
-struct Canvas {
-    Canvas() : s(1000, 1000) {
-        cairo_set_source_rgb(s.cr(), 1, 1, 1);
-        cairo_paint(s.cr());
-        cairo_scale(s.cr(), 10, 10);
-    }
-    int Red(int x, int y) const { return (s.Pixel(x, y) >> 16) & 0xFF; }
-    int Blue(int x, int y) const { return s.Pixel(x, y) & 0xFF; }
-    TestSurface s;
-};
+using Canvas = WhiteCanvas;
 
 TEST(ChartLegendTest, BoxShadowSymbolsAndTextOnlyLabels) {
     ChartDataPidSeries series;
