@@ -200,7 +200,6 @@ protected:
                            ChartDataPidSeries* series, const ChartAxis& xAxis,
                            const ChartAxis& yAxis);
 
-private:
     int lineMode_ = kLineModeStraight;
     uint8_t areaFill_ = 0;
     double tension_ = 0.8;

@@ -178,24 +178,30 @@ TEST(ChartLegendTest, BoxShadowSymbolsAndTextOnlyLabels) {
     line->series = &series;
     line->label = "Line";
     legend.AddEntry(line);
+    auto* box = new ChartLegendEntry;
+    box->symbol = true;
+    box->symbolKind = kLegendSymbolBox;
+    box->series = &series;
+    box->label = "Box";
+    legend.AddEntry(box);
     auto* orphan = new ChartLegendEntry;  // a symbol entry without a series
     orphan->symbol = true;
     orphan->label = "Orphan";
     legend.AddEntry(orphan);
-    legend.SetRows(3);
-    legend.SetHeight(15);
+    legend.SetRows(4);
+    legend.SetHeight(20);
     Canvas c;
     legend.DrawEntries(c.s.cr(), 1000, 1000);
     std::string path = std::string(ORV_TEST_BINARY_DIR) + "/chart_legend.png";
     EXPECT_TRUE(c.s.WritePng(path.c_str())) << path;
 
-    // Shadow strips below (rows 250..255 from column 105) and right (columns 500..505 from
+    // Shadow strips below (rows 300..305 from column 105) and right (columns 500..505 from
     // row 105), black at alpha 96 over white; the border over the box's edge.
-    EXPECT_EQ(159, c.Red(300, 252));
+    EXPECT_EQ(159, c.Red(300, 302));
     EXPECT_EQ(159, c.Red(502, 200));
-    EXPECT_EQ(255, c.Red(102, 252));
+    EXPECT_EQ(255, c.Red(102, 302));
     EXPECT_EQ(255, c.Red(502, 102));
-    EXPECT_LT(c.Red(300, 250) + c.Red(300, 249), 400);
+    EXPECT_LT(c.Red(300, 300) + c.Red(300, 299), 400);
     // The text-only label starts at the cell's left edge plus the margin, centred in the
     // cell: cell 0 is 10.5..49.5 x 10.5..14.5.
     int left = 1000;
@@ -214,10 +220,16 @@ TEST(ChartLegendTest, BoxShadowSymbolsAndTextOnlyLabels) {
     EXPECT_NEAR(125, (top + bottom + 1) / 2.0, 4);
     // Only the entry with a series drew a symbol: a blue line in cell 1 (rows 155..195),
     // its middle at row 175, 0.2 x 5.6 from the cell's left.
-    ASSERT_EQ(1u, legend.symbols.size());
+    ASSERT_EQ(2u, legend.symbols.size());
     EXPECT_GT(c.Blue(120, 175), 200);
     EXPECT_LT(c.Red(120, 175), 60);
     EXPECT_GT(c.Red(120, 168), 200);
+    // The box symbol in cell 2 (rows 205..245): filled with the series' red fill over its
+    // middle, x 11.62..14.98, y 21.3..23.7.
+    EXPECT_EQ(0xFFFF0000u, c.s.Pixel(130, 220));
+    EXPECT_GT(c.Blue(130, 213), 200);  // its outline in the series' blue line style
+    EXPECT_LT(c.Red(130, 213), 60);
+    EXPECT_GT(c.Red(130, 207), 200);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 class RecordingGroup : public ChartSeriesGroup {
 public:
     using ChartSeriesGroup::ChartSeriesGroup;
+    void SetAreaFill(bool on) { areaFill_ = on ? 1 : 0; }
     std::vector<std::vector<PathElement>> runs;
 
 protected:
@@ -156,6 +157,23 @@ TEST(ChartSeriesTest, LineModesRunsAndGaps) {
             }
         }
     }
+}
+
+TEST(ChartSeriesTest, AreaFillReachesDownToTheXAxisLineInsteadOfTheShadow) {
+    GroupSetup setup(Points({{20, 40}, {80, 40}}));
+    ChartDataPidSeries* series = setup.Add(kMarkerNone, true);
+    series->GetFillStyle().SetColor(RgbaColor(0, 160, 0, 255));
+    static_cast<ChartAxis*>(setup.area->FindAxis("X0"))->SetPosition(70);
+    setup.group->SetAreaFill(true);
+    WhiteCanvas c;
+    setup.group->Draw(c.s.cr(), 1000, 1000);
+    ASSERT_EQ(1u, setup.group->runs.size());
+    EXPECT_EQ(0xFFFF0000u, c.s.Pixel(500, 399));  // the line over the area
+    EXPECT_EQ(0xFF00A000u, c.s.Pixel(500, 600));  // the area down to the axis line at 70
+    EXPECT_EQ(0xFF00A000u, c.s.Pixel(202, 690));
+    EXPECT_EQ(0xFFFFFFFFu, c.s.Pixel(500, 705));
+    EXPECT_EQ(0xFFFFFFFFu, c.s.Pixel(195, 600));
+    EXPECT_EQ(0xFF00A000u, c.s.Pixel(500, 402));  // no shadow under the line
 }
 
 TEST(ChartSeriesTest, OnePointRunLeavesNoMark) {
