@@ -56,6 +56,26 @@ TEST(ChartLegendTest, SevenAutomaticEntriesShowTheFirstFive) {
     }
 }
 
+TEST(ChartLegendTest, GridWithoutRowsOrColumnsDrawsTheBoxOnly) {
+    const uint32_t grids[][2] = {{0, 1}, {5, 0}, {0, 0}};
+    for (const auto& grid : grids) {
+        ChartDataPidSeries series;
+        RecordingLegend legend;
+        legend.SetRows(grid[0]);
+        legend.SetColumns(grid[1]);
+        auto* entry = new ChartLegendEntry;
+        entry->symbol = true;
+        entry->series = &series;
+        entry->label = "Entry";
+        legend.AddEntry(entry);
+        WhiteCanvas c;
+        legend.DrawEntries(c.s.cr(), 1000, 1000);
+        EXPECT_TRUE(legend.symbols.empty());
+        EXPECT_EQ(0xFFFFFFFFu, c.s.Pixel(850, 120));      // inside the white box: no label
+        EXPECT_LT(c.Red(850, 50) + c.Red(850, 49), 400);  // its top border
+    }
+}
+
 TEST(ChartLegendTest, PlacementTablesOfBothFillOrders) {
     struct Case {
         int fillOrder;
