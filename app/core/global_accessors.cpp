@@ -11,6 +11,7 @@ std::atomic<GlobalSettings*> gGlobalSettings{nullptr};
 std::atomic<ConnectionInfo*> gConnectionInfo{nullptr};
 std::atomic<VehicleInfoData*> gVehicleInfoData{nullptr};
 std::atomic<PidConfiguration*> gPidConfiguration{nullptr};
+std::atomic<LogFile*> gCurrentLogFile{nullptr};
 std::atomic<VehicleModuleInfoXml*> gVehicleModuleInfo{nullptr};
 std::atomic<VehiclePidInfoXml*> gVehiclePidInfo{nullptr};
 
@@ -57,6 +58,9 @@ PidConfiguration* GetPidConfiguration() { return gPidConfiguration.load(); }
 void SetPidConfiguration(PidConfiguration* configuration) {
     gPidConfiguration.store(configuration);
 }
+
+LogFile* GetCurrentLogFile() { return gCurrentLogFile.load(); }
+void SetCurrentLogFile(LogFile* logFile) { gCurrentLogFile.store(logFile); }
 
 VehicleModuleInfoXml* GetVehicleModuleInfo() { return gVehicleModuleInfo.load(); }
 void SetVehicleModuleInfo(VehicleModuleInfoXml* document) { gVehicleModuleInfo.store(document); }

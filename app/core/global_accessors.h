@@ -10,6 +10,7 @@
 
 class ConnectionInfo;
 class GlobalSettings;
+class LogFile;
 class PidConfiguration;
 class VehicleInfoData;
 class VehicleModuleInfoXml;
@@ -37,6 +38,10 @@ VehicleInfoData* GetVehicleInfoData();
 void SetVehicleInfoData(VehicleInfoData* data);
 PidConfiguration* GetPidConfiguration();
 void SetPidConfiguration(PidConfiguration* configuration);
+
+// The current log file: the log-file manager's, set by the main frame.
+LogFile* GetCurrentLogFile();
+void SetCurrentLogFile(LogFile* logFile);
 
 VehicleModuleInfoXml* GetVehicleModuleInfo();
 void SetVehicleModuleInfo(VehicleModuleInfoXml* document);

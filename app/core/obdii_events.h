@@ -114,9 +114,11 @@ struct TroubleCodeEntry {
 
 using TroubleCodeEntryArray = OwnedCopyArray<TroubleCodeEntry>;
 
-// The state of one status-dialog operation, copied whole into every status event.
+// The state of one status-dialog operation, copied whole into every status event. Id is the
+// status's identity: a serial number given when its scope is made, never 0 (0 is the empty
+// status), so that statuses begun within one second stay apart.
 struct StatusInfo {
-    bool Active = false;
+    bool Active = false;  // displayed: set in the dialog's copy of the status it shows
     bool ProgressShown = false;
     bool CancelAllowed = false;
     bool ShowElapsed = false;
@@ -126,7 +128,8 @@ struct StatusInfo {
     int32_t Range = 0;
     int32_t Position = 0;
     bool Cancelled = false;
-    int64_t StartTime = 0;  // ms
+    int64_t StartTime = 0;  // ms, local clock, whole seconds
+    uint64_t Id = 0;
 };
 
 // Text payloads that cross threads: every copy is deep (wxString::Clone), so that the posting
@@ -419,11 +422,16 @@ public:
     const BaseString& GetMessage() const { return message_; }
     const BaseString& GetCaption() const { return caption_; }
     const StringArray& GetChoices() const { return choices_; }
+    // Set by the answering side, under the mutex, before it signals; the waiting side waits
+    // until it is set. Null when nobody waits for it.
+    bool* GetAnsweredFlag() const { return answered_; }
+    void SetAnsweredFlag(bool* answered) { answered_ = answered; }
 
 private:
     wxMutex* mutex_ = nullptr;
     wxCondition* condition_ = nullptr;
     int32_t* resultCell_ = nullptr;
+    bool* answered_ = nullptr;
     BaseString message_;
     BaseString caption_;
     StringArray choices_;

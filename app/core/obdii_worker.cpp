@@ -16,6 +16,7 @@
 #include "adaptors/plugins/plugin_host.h"
 #include "adaptors/ports/serial_port.h"
 #include "app/core/global_accessors.h"
+#include "app/core/obdii_callbacks.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_messages.h"
 #include "base/paths.h"
@@ -242,6 +243,7 @@ wxThread::ExitCode Obd2Thread::Entry() {
     // other way round).
     if (result == kObdiiSuccess) {
         ObdiiScopedLock lock;
+        InstallObdiiCallbacks(engine);
         State().session = ObdiiSession();
         State().running = true;
     }

@@ -11,6 +11,7 @@
 #include <wx/thread.h>
 
 #include "app/core/obdii_command_events.h"
+#include "base/clock.h"
 
 namespace apptest {
 
@@ -18,10 +19,35 @@ namespace {
 
 std::mutex gLinesMutex;
 std::vector<std::pair<ObdiiMessageKind, std::string>> gLines;
+std::vector<std::pair<ObdiiMessageKind, std::string>> gRawLines;
+
+// The message as printed: every line without its stamp and tag.
+std::string StripPrefixes(const std::string& text) {
+    std::string message;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        const size_t stamp = line.find("] ");
+        if (!line.empty() && line[0] == '[' && stamp != std::string::npos) line.erase(0, stamp + 2);
+        for (const char* tag : {"TRACE: ", "\tDEBUG: "}) {
+            if (line.compare(0, std::char_traits<char>::length(tag), tag) == 0) {
+                line.erase(0, std::char_traits<char>::length(tag));
+            }
+        }
+        message += line;
+        if (end == std::string::npos) break;
+        message += '\n';
+        start = end + 1;
+    }
+    return message;
+}
 
 void RecordLine(ObdiiMessageKind kind, const wxString& line) {
+    const std::string text(line.utf8_str());
     std::lock_guard<std::mutex> guard(gLinesMutex);
-    gLines.emplace_back(kind, std::string(line.utf8_str()));
+    gLines.emplace_back(kind, StripPrefixes(text));
+    gRawLines.emplace_back(kind, text);
 }
 
 }  // namespace
@@ -37,6 +63,7 @@ MessageRecorder::MessageRecorder() {
     {
         std::lock_guard<std::mutex> guard(gLinesMutex);
         gLines.clear();
+        gRawLines.clear();
     }
     SetObdiiMessageSink(&RecordLine);
 }
@@ -48,10 +75,52 @@ std::vector<std::pair<ObdiiMessageKind, std::string>> MessageRecorder::Lines() c
     return gLines;
 }
 
+std::vector<std::pair<ObdiiMessageKind, std::string>> MessageRecorder::RawLines() const {
+    std::lock_guard<std::mutex> guard(gLinesMutex);
+    return gRawLines;
+}
+
 int MessageRecorder::Count(ObdiiMessageKind kind, const std::string& line) const {
     int count = 0;
     for (const auto& entry : Lines()) count += entry.first == kind && entry.second == line;
     return count;
+}
+
+namespace {
+std::atomic<int64_t> gFixedUtcMs{0};
+int64_t FixedUtcMs() { return gFixedUtcMs.load(); }
+const ClockSource kFixedClock = {&FixedUtcMs, nullptr};
+}  // namespace
+
+FixedLocalClock::FixedLocalClock(int64_t localMs) {
+    gFixedUtcMs.store(localMs);
+    SetClockSource(&kFixedClock);
+    Set(localMs);
+}
+
+FixedLocalClock::~FixedLocalClock() { SetClockSource(nullptr); }
+
+void FixedLocalClock::Set(int64_t localMs) {
+    // The zone offset at the target itself: two steps settle it across a change of offset.
+    for (int i = 0; i < 2; ++i) gFixedUtcMs.store(gFixedUtcMs.load() + localMs - CurrentTimeMs());
+}
+
+ConsoleRecorder::ConsoleRecorder() { SetConsoleView(this); }
+ConsoleRecorder::~ConsoleRecorder() { SetConsoleView(nullptr); }
+void ConsoleRecorder::FreezeConsole() { ++freezes; }
+void ConsoleRecorder::ThawConsole() { ++thaws; }
+void ConsoleRecorder::AppendConsoleLine(const wxString& text, bool info, bool trace, bool error,
+                                        bool debug) {
+    if (freezes != thaws + 1) frozenDuringAppend = false;
+    lines.push_back({std::string(text.utf8_str()), info, trace, error, debug});
+}
+
+std::string StripStamp(const std::string& text) { return StripPrefixes(text); }
+
+void DiscardConsoleMessages() {
+    ConsoleMessage message;
+    while (PopConsoleMessage(message)) {
+    }
 }
 
 void FakeEngineLog::Reset() {
@@ -62,6 +131,7 @@ void FakeEngineLog::Reset() {
     initializeCalls = uninitializeCalls = unloadCalls = 0;
     loads.clear();
     options.clear();
+    callbacks.clear();
     steps = 0;
     initializeResult = kObdiiSuccess;
     connected = false;
@@ -102,7 +172,10 @@ ObdiiResultCode FakeWorkerEngine::Uninitialize() {
     return kObdiiSuccess;
 }
 
-ObdiiResultCode FakeWorkerEngine::SetCallback(uint32_t, ObdiiEventCallbacks::Function) {
+ObdiiResultCode FakeWorkerEngine::SetCallback(uint32_t slot,
+                                              ObdiiEventCallbacks::Function function) {
+    std::lock_guard<std::mutex> guard(FakeLog().mutex);
+    FakeLog().callbacks.emplace_back(slot, function);
     return kObdiiSuccess;
 }
 

@@ -47,7 +47,8 @@ private:
     std::vector<std::unique_ptr<wxEvent>> events_;
 };
 
-// Installs itself as the message sink for its lifetime and keeps every line.
+// Installs itself as the technical-log sink for its lifetime and keeps every message: Lines
+// without the stamp and tag of each line, RawLines as the sink received them.
 class MessageRecorder {
 public:
     MessageRecorder();
@@ -55,8 +56,45 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
     std::vector<std::pair<ObdiiMessageKind, std::string>> Lines() const;
+    std::vector<std::pair<ObdiiMessageKind, std::string>> RawLines() const;
     int Count(ObdiiMessageKind kind, const std::string& line) const;
 };
+
+// Sets the base library's clock so that CurrentTimeMs reads the local time given, until the
+// object ends (the system clock again). The monotonic clock is left alone.
+class FixedLocalClock {
+public:
+    explicit FixedLocalClock(int64_t localMs);
+    ~FixedLocalClock();
+    FixedLocalClock(const FixedLocalClock&) = delete;
+    FixedLocalClock& operator=(const FixedLocalClock&) = delete;
+    void Set(int64_t localMs);
+};
+
+// A recording console view, installed for its lifetime.
+class ConsoleRecorder : public ConsoleView {
+public:
+    struct Line {
+        std::string text;
+        bool info, trace, error, debug;
+    };
+    ConsoleRecorder();
+    ~ConsoleRecorder() override;
+    void FreezeConsole() override;
+    void ThawConsole() override;
+    void AppendConsoleLine(const wxString& text, bool info, bool trace, bool error,
+                           bool debug) override;
+    std::vector<Line> lines;
+    int freezes = 0;
+    int thaws = 0;
+    bool frozenDuringAppend = true;  // every line was appended between freeze and thaw
+};
+
+// The text without the stamp and tag of each of its lines.
+std::string StripStamp(const std::string& text);
+
+// Empties the console queue without showing anything.
+void DiscardConsoleMessages();
 
 // What the fake engines of a test did; reset by Reset, kept after the engine is deleted.
 struct FakeEngineLog {
@@ -72,6 +110,7 @@ struct FakeEngineLog {
     int unloadCalls = 0;
     std::vector<std::string> loads;
     std::vector<std::pair<uint32_t, double>> options;
+    std::vector<std::pair<uint32_t, ObdiiEventCallbacks::Function>> callbacks;
     int steps = 0;
     // Answers and behaviour, set before the worker starts.
     ObdiiResultCode initializeResult = kObdiiSuccess;

@@ -349,14 +349,20 @@ TEST_F(WorkerModuleTest, MessageLinesAreFormattedIntoTheSink) {
     PrintErrorMessage("%s", "Error line");
     PrintInfoMessage("Info %u of %u", 1u, 2u);
     PrintDebugMessage("Primary ECU Address: $%02X\n", 0x7Eu);
+    PrintTraceMessage("trace %s", wxString("not printed"));
+    SetTracing(true);
     PrintTraceMessage("trace %s", wxString("text"));
+    SetTracing(false);
     const std::vector<std::pair<ObdiiMessageKind, std::string>> expected = {
         {ObdiiMessageKind::kError, "Error line"},
         {ObdiiMessageKind::kInfo, "Info 1 of 2"},
-        {ObdiiMessageKind::kDebug, "Primary ECU Address: $7E\n"},
+        {ObdiiMessageKind::kDebug, "Primary ECU Address: $7E"},
+        {ObdiiMessageKind::kDebug, "Enabling debug tracing."},
         {ObdiiMessageKind::kTrace, "trace text"},
+        {ObdiiMessageKind::kDebug, "Disabling debug tracing."},
     };
     EXPECT_EQ(expected, recorder.Lines());
+    apptest::DiscardConsoleMessages();
 }
 
 // A plain handler that says when something was queued in it.

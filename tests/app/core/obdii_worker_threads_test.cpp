@@ -143,7 +143,7 @@ TEST_F(WorkerThreadTest, AFailedInitializePrintsTwoLinesAndStartsNothing) {
     EXPECT_FALSE(IsObdiiThreadRunning());
     EXPECT_EQ(nullptr, GetObdiiFacade());
     const std::vector<std::pair<ObdiiMessageKind, std::string>> expected = {
-        {ObdiiMessageKind::kError, "Failed to initialize OBD-II library!\n"},
+        {ObdiiMessageKind::kError, "Failed to initialize OBD-II library!"},
         {ObdiiMessageKind::kError, FormatObdiiError(50).c_str()},
     };
     EXPECT_EQ(expected, messages.Lines());
@@ -187,7 +187,7 @@ TEST_F(WorkerThreadTest, InitResetsTheSessionAndLoadsTheDatabasesFromTheDataFold
     EXPECT_EQ(0u, GetWorkerPrimaryEcuAddress());
     EXPECT_EQ(200u, GetWorkerObdiiResponseTimeout());
     EXPECT_FALSE(IsLoggingPaused());
-    EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kDebug, "Loading OBD-II databases...\n"));
+    EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kDebug, "Loading OBD-II databases..."));
 
     const std::string folder = GetProgramDataFolder(true).c_str();
     const std::vector<std::string> expected = {folder + "pobdii.000", folder + "pobdii.001",
@@ -231,10 +231,10 @@ TEST_F(WorkerThreadTest, SettingsArePushedToTheEngineInTheirOrder) {
         }
     }
     const std::vector<std::string> lines = {
-        "Applying OBD-II settings...\n",        "ISO/KWP Keep Alive Interval: 2500\n",
-        "T16 Destination Address: 0x22\n",      "Priority 2 PID Frame Wait Count: 9\n",
-        "Priority 3 PID Frame Wait Count: 4\n", "Primary ECU Address: $7E8\n",
-        "OBD-II Response Timeout: 300\n",       "Disable OBD-II Mode $09 Support: TRUE\n",
+        "Applying OBD-II settings...",        "ISO/KWP Keep Alive Interval: 2500",
+        "T16 Destination Address: 0x22",      "Priority 2 PID Frame Wait Count: 9",
+        "Priority 3 PID Frame Wait Count: 4", "Primary ECU Address: $7E8",
+        "OBD-II Response Timeout: 300",       "Disable OBD-II Mode $09 Support: TRUE",
     };
     EXPECT_EQ(lines, debug);
 }
