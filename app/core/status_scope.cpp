@@ -153,6 +153,26 @@ bool StatusList::CancelDisplayed() {
     return displayed_.CancelAllowed;
 }
 
+StatusList::Change StatusList::Apply(const StatusInfo& status, bool active) {
+    Locker locker(lock_);
+    Change change;
+    if (active) {
+        const StatusInfo entry = Receive(status);
+        change.enterBusy = EnterBusy();
+        change.show = true;
+        change.shown = SetDisplayed(entry);
+    } else {
+        Remove(status);
+        if (Count() > 0) {
+            change.show = true;
+            change.shown = SetDisplayed(Top());
+        } else {
+            change.leaveBusy = LeaveBusy();
+        }
+    }
+    return change;
+}
+
 void SetStatusList(StatusList* list) {
     const int rc = LockRecursiveLock(StatusListLock());
     gStatusList = list;

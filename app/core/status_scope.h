@@ -56,6 +56,17 @@ public:
     // Answers whether it allows cancel.
     bool CancelDisplayed();
 
+    // What the dialog does with one status event: an active one is received, starts the busy
+    // state when none runs and is shown; an inactive one is removed, then the top is shown, or
+    // with none left the busy state ends.
+    struct Change {
+        bool enterBusy = false;
+        bool leaveBusy = false;
+        bool show = false;
+        StatusInfo shown;  // the displayed status when show
+    };
+    Change Apply(const StatusInfo& status, bool active);
+
 private:
     int IndexOf(uint64_t id) const;
 

@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/thread.h>
 
+#include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "base/clock.h"
 
@@ -121,6 +122,26 @@ void DiscardConsoleMessages() {
     ConsoleMessage message;
     while (PopConsoleMessage(message)) {
     }
+}
+
+StatusRouter::StatusRouter() {
+    SetMainFrame(this);
+    SetStatusList(&list);
+}
+
+StatusRouter::~StatusRouter() {
+    SetStatusList(nullptr);
+    SetMainFrame(nullptr);
+}
+
+bool StatusRouter::TryBefore(wxEvent& event) {
+    if (event.GetEventType() != EVT_STATUS) return EventRecorder::TryBefore(event);
+    const auto& status = static_cast<StatusEvent&>(event);
+    const StatusList::Change change = list.Apply(status.GetStatusInfo(), status.IsActive());
+    busyEntered += change.enterBusy;
+    busyLeft += change.leaveBusy;
+    if (change.show) shown.push_back(change.shown.Text.c_str());
+    return true;
 }
 
 void FakeEngineLog::Reset() {

@@ -18,6 +18,7 @@
 
 #include "app/core/obdii_messages.h"
 #include "app/core/obdii_worker.h"
+#include "app/core/status_scope.h"
 
 namespace apptest {
 
@@ -95,6 +96,22 @@ std::string StripStamp(const std::string& text);
 
 // Empties the console queue without showing anything.
 void DiscardConsoleMessages();
+
+// Stands in for the main frame for its lifetime: hands each status event to a status list as
+// the status dialog does, on the thread that handles it, and keeps a clone of every other
+// event. Installs the list for the scopes' Cancel.
+class StatusRouter : public EventRecorder {
+public:
+    StatusRouter();
+    ~StatusRouter() override;
+    StatusList list;
+    int busyEntered = 0;
+    int busyLeft = 0;
+    std::vector<std::string> shown;  // the text of every status shown
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+};
 
 // What the fake engines of a test did; reset by Reset, kept after the engine is deleted.
 struct FakeEngineLog {

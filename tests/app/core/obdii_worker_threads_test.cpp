@@ -16,6 +16,7 @@
 #include <wx/thread.h>
 
 #include "app/core/global_accessors.h"
+#include "app/core/obdii_callbacks.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_messages.h"
@@ -134,6 +135,25 @@ TEST_F(WorkerThreadTest, QueuedCommandsAreAllRunBeforeTheNextStep) {
     state->gate.Release();
     ASSERT_TRUE(WaitUntil([&] { return state->checkedStep != 0; }));
     EXPECT_TRUE(state->queueWasEmpty);
+}
+
+TEST_F(WorkerThreadTest, AStartedWorkerHasTheNineEngineCallbacksInSlotOrder) {
+    InitObdiiLibrary();
+    ASSERT_TRUE(IsObdiiThreadRunning());
+    using Function = ObdiiEventCallbacks::Function;
+    const std::vector<std::pair<uint32_t, Function>> expected = {
+        {0, reinterpret_cast<Function>(&OnObdiiChoiceRequest)},
+        {1, reinterpret_cast<Function>(&ObdiiCallbackLogging)},
+        {2, reinterpret_cast<Function>(&OnObdiiMessageReceived)},
+        {3, reinterpret_cast<Function>(&OnDetectSupportedPidsProgress)},
+        {4, reinterpret_cast<Function>(&OnScriptDataRequest)},
+        {5, reinterpret_cast<Function>(&OnSetPluginSetting)},
+        {6, reinterpret_cast<Function>(&OnGetPluginSetting)},
+        {7, reinterpret_cast<Function>(&OnObdiiConnectionStatus)},
+        {8, reinterpret_cast<Function>(&OnDownloadProgress)},
+    };
+    std::lock_guard<std::mutex> guard(FakeLog().mutex);
+    EXPECT_EQ(expected, FakeLog().callbacks);
 }
 
 TEST_F(WorkerThreadTest, AFailedInitializePrintsTwoLinesAndStartsNothing) {
