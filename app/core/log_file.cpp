@@ -5,9 +5,7 @@
 LogFile::LogFile() = default;
 LogFile::~LogFile() = default;
 
-void LogFile::SetStartTime(int64_t utcMs) {
-    LogFileApiSetStartTime(static_cast<uint64_t>(utcMs));
-}
+void LogFile::SetStartTime(int64_t utcMs) { LogFileApiSetStartTime(static_cast<uint64_t>(utcMs)); }
 int64_t LogFile::GetStartTime() const { return static_cast<int64_t>(LogFileApiGetStartTime()); }
 void LogFile::BeginFrame(int64_t utcMs) { LogFileApiBeginFrame(static_cast<uint64_t>(utcMs)); }
 void LogFile::AddPidValue(const ObdiiPidValue& value) { LogFileApiSetFrameValue(value); }

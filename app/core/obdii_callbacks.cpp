@@ -182,8 +182,7 @@ int32_t OnScriptDataRequest(int32_t kind, const BaseString* uniqueId, int32_t fr
             if (outKind != nullptr) *outKind = ObdiiEventCallbacks::kScriptDataInteger;
             if (outInteger != nullptr) *outInteger = static_cast<int32_t>(value.TimeStamp);
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -195,8 +194,7 @@ int32_t OnSetPluginSetting(const BaseString* pluginName, const BaseString* setti
         settings->SetPluginSettingString(FromBase(pluginName), FromBase(settingName),
                                          FromBase(textValue));
     } else {
-        settings->SetPluginSettingNumber(FromBase(pluginName), FromBase(settingName),
-                                         numberValue);
+        settings->SetPluginSettingNumber(FromBase(pluginName), FromBase(settingName), numberValue);
     }
     return 1;
 }
@@ -235,9 +233,8 @@ int32_t OnObdiiConnectionStatus(uint32_t changedMask, uint32_t state) {
             return 0;
         }
         ++gReconnectAttempts;
-        gReconnectStatus->SetText(text + "\n" +
-                                  wxString::Format(wxGetTranslation("Attempt %u"),
-                                                   gReconnectAttempts));
+        gReconnectStatus->SetText(
+            text + "\n" + wxString::Format(wxGetTranslation("Attempt %u"), gReconnectAttempts));
     } else {
         EndReconnectStatus();
     }
@@ -310,20 +307,11 @@ double OnGaugixValueNumber(const wxString& uniqueId, int32_t kind, int32_t unitF
     ObdiiPidValue value;
     bool found = false;
     switch (kind) {
-        case 4:
-            found = log->GetCurrentFramePidValue(id, value);
-            break;
-        case 5:
-            found = log->GetPidMinimum(id, value);
-            break;
-        case 6:
-            found = log->GetPidMaximum(id, value);
-            break;
-        case 7:
-            found = log->GetPidAverage(id, value);
-            break;
-        default:
-            break;
+        case 4: found = log->GetCurrentFramePidValue(id, value); break;
+        case 5: found = log->GetPidMinimum(id, value); break;
+        case 6: found = log->GetPidMaximum(id, value); break;
+        case 7: found = log->GetPidAverage(id, value); break;
+        default: break;
     }
     return found ? GetPidValueNumber(value, unitFlag != 1) : 0.0;
 }

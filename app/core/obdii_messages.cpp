@@ -125,8 +125,7 @@ void FlushConsoleMessages() {
             view->FreezeConsole();
             frozen = true;
         }
-        ShowConsoleMessage(message.Text, message.Info, message.Trace, message.Error,
-                           message.Debug);
+        ShowConsoleMessage(message.Text, message.Info, message.Trace, message.Error, message.Debug);
     }
     if (frozen) {
         if (ConsoleView* view = gConsoleView.load()) view->ThawConsole();
@@ -159,15 +158,9 @@ void EngineLogCallback(uint32_t level, const char* text) {
     const wxString message = EngineText(text);
     switch (static_cast<uint8_t>(level)) {
         case 0:
-        case 1:
-            PrintInfoMessage("%s", message);
-            break;
-        case 0xF0:
-            PrintTraceMessage("%s", message);
-            break;
-        default:
-            PrintDebugMessage("%s", message);
-            break;
+        case 1: PrintInfoMessage("%s", message); break;
+        case 0xF0: PrintTraceMessage("%s", message); break;
+        default: PrintDebugMessage("%s", message); break;
     }
 }
 

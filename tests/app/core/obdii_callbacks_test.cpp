@@ -104,7 +104,7 @@ void Engine(const LogStep& step) {
     uint32_t priority = 2;
     ObdiiPidValue value = step.value;
     void* record = step.flags == Callbacks::kLoggingPidValue ? static_cast<void*>(&value)
-                                                              : static_cast<void*>(&priority);
+                                                             : static_cast<void*>(&priority);
     ObdiiCallbackLogging(step.flags, record);
 }
 
@@ -112,11 +112,11 @@ struct LoggingCase {
     const char* name;
     uint32_t sessionType;
     std::vector<LogStep> steps;
-    uint32_t frames;                      // committed
-    std::vector<uint64_t> frameTimes;     // ms since the logging start, per frame
-    std::vector<wxEventType> events;      // posted to the main frame, in order
-    std::vector<int32_t> frameIndexes;    // of the frame-complete events
-    double pendingRpm;                    // English value in the frame being built, NAN: none
+    uint32_t frames;                    // committed
+    std::vector<uint64_t> frameTimes;   // ms since the logging start, per frame
+    std::vector<wxEventType> events;    // posted to the main frame, in order
+    std::vector<int32_t> frameIndexes;  // of the frame-complete events
+    double pendingRpm;                  // English value in the frame being built, NAN: none
 };
 
 TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
@@ -124,25 +124,62 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
     const wxEventType kFrame = EVT_LOG_FRAME_COMPLETE;
     const double kNone = std::numeric_limits<double>::quiet_NaN();
     const std::vector<LoggingCase> cases = {
-        {"start and end in one call while recording", kLogSessionRecording, {StartEnd()}, 0, {},
-         {kFrame}, {0}, kNone},
-        {"two values make one recorded frame", kLogSessionRecording,
-         {Start(), Value("SAE.RPM", 800, 120), Value("SAE.VSS", 30, 180), End()}, 1, {120},
-         {kValue, kValue, kFrame}, {0}, 800},
-        {"each recorded frame is committed", kLogSessionRecording,
+        {"start and end in one call while recording",
+         kLogSessionRecording,
+         {StartEnd()},
+         0,
+         {},
+         {kFrame},
+         {0},
+         kNone},
+        {"two values make one recorded frame",
+         kLogSessionRecording,
+         {Start(), Value("SAE.RPM", 800, 120), Value("SAE.VSS", 30, 180), End()},
+         1,
+         {120},
+         {kValue, kValue, kFrame},
+         {0},
+         800},
+        {"each recorded frame is committed",
+         kLogSessionRecording,
          {Start(), Value("SAE.RPM", 800, 100), End(), Start(), Value("SAE.RPM", 900, 350), End()},
-         2, {100, 350}, {kValue, kFrame, kValue, kFrame}, {0, 1}, 900},
-        {"a recorded frame without values begins nothing", kLogSessionRecording,
-         {Start(), End(), Start(), Value("SAE.RPM", 700, 50), End()}, 1, {50},
-         {kFrame, kValue, kFrame}, {0, 0}, 700},
-        {"monitoring commits no frame", kLogSessionMonitoring,
+         2,
+         {100, 350},
+         {kValue, kFrame, kValue, kFrame},
+         {0, 1},
+         900},
+        {"a recorded frame without values begins nothing",
+         kLogSessionRecording,
+         {Start(), End(), Start(), Value("SAE.RPM", 700, 50), End()},
+         1,
+         {50},
+         {kFrame, kValue, kFrame},
+         {0, 0},
+         700},
+        {"monitoring commits no frame",
+         kLogSessionMonitoring,
          {Start(), Value("SAE.RPM", 800, 100), End(), Start(), Value("SAE.RPM", 950, 200), End()},
-         0, {}, {kValue, kFrame, kValue, kFrame}, {0, 0}, 950},
-        {"a data import commits and posts nothing", kLogSessionDataImport,
-         {Start(), Value("SAE.RPM", 810, 10), Value("SAE.VSS", 20, 15), End()}, 1, {10}, {}, {},
+         0,
+         {},
+         {kValue, kFrame, kValue, kFrame},
+         {0, 0},
+         950},
+        {"a data import commits and posts nothing",
+         kLogSessionDataImport,
+         {Start(), Value("SAE.RPM", 810, 10), Value("SAE.VSS", 20, 15), End()},
+         1,
+         {10},
+         {},
+         {},
          810},
-        {"a terminal session only posts", kLogSessionTerminal,
-         {Start(), Value("SAE.RPM", 800, 100), End()}, 0, {}, {kValue, kFrame}, {0}, kNone},
+        {"a terminal session only posts",
+         kLogSessionTerminal,
+         {Start(), Value("SAE.RPM", 800, 100), End()},
+         0,
+         {},
+         {kValue, kFrame},
+         {0},
+         kNone},
     };
     for (const LoggingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +238,8 @@ TEST_F(CallbacksTest, TraceLinesOfTheLoggingSlotOnlyWhileTracing) {
     Engine(Start());
     const std::vector<std::pair<ObdiiMessageKind, std::string>> expected = {
         {ObdiiMessageKind::kTrace, "ObdiiCallbackLogging(): Frame Start (Priority 2)"},
-        {ObdiiMessageKind::kTrace, "ObdiiCallbackLogging(): PID Value (PID: SAE.RPM TimeStamp: 77)"},
+        {ObdiiMessageKind::kTrace,
+         "ObdiiCallbackLogging(): PID Value (PID: SAE.RPM TimeStamp: 77)"},
         {ObdiiMessageKind::kTrace, "ObdiiCallbackLogging(): Frame End (Priority 2)"},
         {ObdiiMessageKind::kDebug, "Disabling debug tracing."},
     };
@@ -291,8 +329,8 @@ TEST_F(CallbacksTest, DownloadAndDetectionProgressGoThroughTheScope) {
         double percent;
         bool shown;
         int32_t position;
-    } cases[] = {{42.9, true, 42},   {150, false, 42},  {100, true, 100},
-                 {-1, false, 100},   {0, true, 0},      {std::nan(""), false, 0}};
+    } cases[] = {{42.9, true, 42}, {150, false, 42}, {100, true, 100},
+                 {-1, false, 100}, {0, true, 0},     {std::nan(""), false, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(1, OnDownloadProgress(c.percent, &scope)) << c.percent;
         EXPECT_EQ(c.shown, frame.list.GetStatus(scope).ProgressShown) << c.percent;
@@ -340,8 +378,8 @@ TEST_F(CallbacksTest, TheReconnectStatusCountsAttemptsUntilTheLinkIsBack) {
         const auto& status = static_cast<ConnectionStatusEvent&>(*event);
         posted.emplace_back(status.GetChangedMask(), status.GetStateBits());
     }
-    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {2, 3}, {7, 5}, {7, 5}, {7, 5}, {7, 3}, {7, 4}, {7, 4}, {4, 0}};
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{2, 3}, {7, 5}, {7, 5}, {7, 5},
+                                                                 {7, 3}, {7, 4}, {7, 4}, {4, 0}};
     EXPECT_EQ(expected, posted);
 }
 
@@ -408,9 +446,15 @@ TEST_F(CallbacksTest, TheVectorDashboardAsksForNamesUnitsAndValues) {
         int32_t kind, unit;
         const char* text;
     } texts[] = {
-        {"SAE.VSS", 1, 0, "Vehicle Speed"}, {"SAE.VSS", 2, 0, "mph"}, {"SAE.VSS", 2, 1, "km/h"},
-        {"SAE.VSS", 3, 0, "41"},            {"SAE.VSS", 3, 1, "66"},  {"SAE.VSS", 4, 0, ""},
-        {"SAE.NONE", 1, 0, ""},             {"SAE.NONE", 2, 1, ""},   {"SAE.NONE", 3, 0, ""},
+        {"SAE.VSS", 1, 0, "Vehicle Speed"},
+        {"SAE.VSS", 2, 0, "mph"},
+        {"SAE.VSS", 2, 1, "km/h"},
+        {"SAE.VSS", 3, 0, "41"},
+        {"SAE.VSS", 3, 1, "66"},
+        {"SAE.VSS", 4, 0, ""},
+        {"SAE.NONE", 1, 0, ""},
+        {"SAE.NONE", 2, 1, ""},
+        {"SAE.NONE", 3, 0, ""},
         {"X.GEAR", 3, 1, "Vierte"},  // carried into the frame being built
     };
     for (const auto& c : texts) {
@@ -421,9 +465,9 @@ TEST_F(CallbacksTest, TheVectorDashboardAsksForNamesUnitsAndValues) {
         int32_t kind, unit;
         double value;
     } numbers[] = {
-        {"SAE.VSS", 4, 0, 41.0},  {"SAE.VSS", 4, 1, 66.0},  {"SAE.VSS", 5, 0, 31.0},
-        {"SAE.VSS", 5, 1, 50.0},  {"SAE.VSS", 6, 0, 62.0},  {"SAE.VSS", 7, 1, 72.0},
-        {"SAE.VSS", 3, 0, 0.0},   {"SAE.NONE", 4, 0, 0.0},  {"SAE.NONE", 6, 1, 0.0},
+        {"SAE.VSS", 4, 0, 41.0}, {"SAE.VSS", 4, 1, 66.0}, {"SAE.VSS", 5, 0, 31.0},
+        {"SAE.VSS", 5, 1, 50.0}, {"SAE.VSS", 6, 0, 62.0}, {"SAE.VSS", 7, 1, 72.0},
+        {"SAE.VSS", 3, 0, 0.0},  {"SAE.NONE", 4, 0, 0.0}, {"SAE.NONE", 6, 1, 0.0},
     };
     for (const auto& c : numbers) {
         EXPECT_DOUBLE_EQ(c.value, number(c.pid, c.kind, c.unit)) << c.pid << " " << c.kind;
@@ -437,7 +481,8 @@ TEST_F(CallbacksTest, FleetDatabaseErrorsBecomeDebugLines) {
     OnFleetDatabaseError("PSqlException: 1: no such table (File: a.cpp Line: 9)");
     OnFleetDatabaseError(nullptr);
     const std::vector<std::pair<ObdiiMessageKind, std::string>> expected = {
-        {ObdiiMessageKind::kDebug, "FLEETDB: PSqlException: 1: no such table (File: a.cpp Line: 9)"},
+        {ObdiiMessageKind::kDebug,
+         "FLEETDB: PSqlException: 1: no such table (File: a.cpp Line: 9)"},
         {ObdiiMessageKind::kDebug, "FLEETDB: "},
     };
     EXPECT_EQ(expected, messages.Lines());
