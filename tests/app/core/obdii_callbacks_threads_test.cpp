@@ -57,6 +57,10 @@ TEST_F(CallbackThreadsTest, TheDeviceChoiceReturnsTheIndexChosenOnTheGuiSide) {
         wxMutexLocker locker(*request->GetMutex());
         request->GetCondition()->Signal();
     }
+    // A worker that took the wake-up for the answer would come back with 0 now; give it the
+    // chance before answering.
+    for (int i = 0; i < 50 && result.load() == -100; ++i) wxMilliSleep(1);
+    EXPECT_EQ(-100, result.load());
     AnswerChoiceRequest(*request, 2);
     worker.join();
     EXPECT_EQ(2, result.load());

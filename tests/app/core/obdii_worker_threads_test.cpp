@@ -31,8 +31,10 @@
 // ThreadSanitizer so. The tests wait until it is gone, but the toolkit and the crypto library
 // then destroy, at exit, locks that the finished thread took on its way out, with no order the
 // sanitizer knows of. Only reports whose access is such a destruction are silenced.
+// The message printers of several threads read the local clock at once; the C library guards
+// its time-zone state (tzset) with an internal lock the sanitizer cannot see.
 extern "C" const char* __tsan_default_suppressions() {
-    return "race:pthread_mutex_destroy\nrace:pthread_rwlock_destroy\n";
+    return "race:pthread_mutex_destroy\nrace:pthread_rwlock_destroy\nrace:tzset_internal\n";
 }
 
 namespace {
