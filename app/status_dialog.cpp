@@ -18,22 +18,6 @@ wxBEGIN_EVENT_TABLE(StatusDialog, wxDialog) EVT_BUTTON(wxID_CANCEL, StatusDialog
         wxEND_EVENT_TABLE()
 
             namespace {
-    // Holds the status lock for a whole routine; the lock is recursive.
-    class ListLocker {
-    public:
-        explicit ListLocker(const StatusList& list)
-            : lock_(list.Lock()), rc_(LockRecursiveLock(lock_)) {}
-        ~ListLocker() {
-            if (rc_ == 0) UnlockRecursiveLock(lock_);
-        }
-        ListLocker(const ListLocker&) = delete;
-        ListLocker& operator=(const ListLocker&) = delete;
-
-    private:
-        RecursiveLock* lock_;
-        int rc_;
-    };
-
     // Shows or hides a window; true when that changed it.
     bool ShowWindow(wxWindow * window, bool show) {
         if (window->IsShown() == show) return false;
@@ -123,14 +107,14 @@ void StatusDialog::CreateControls() {
 }
 
 void StatusDialog::UpdateStatus(const StatusInfo& status) {
-    ListLocker locker(list_);
+    HeldRecursiveLock locker(list_.Lock());
     const StatusList::Change change = list_.Apply(status, true);
     if (change.enterBusy) EnterBusyState();
     if (change.show) Render(change.shown);
 }
 
 void StatusDialog::EndStatus(const StatusInfo& status) {
-    ListLocker locker(list_);
+    HeldRecursiveLock locker(list_.Lock());
     const StatusList::Change change = list_.Apply(status, false);
     if (change.show) Render(change.shown);
     if (change.leaveBusy) LeaveBusyState();
@@ -155,12 +139,12 @@ void StatusDialog::LeaveBusyState() {
 }
 
 void StatusDialog::ShowStatus(const StatusInfo& status) {
-    ListLocker locker(list_);
+    HeldRecursiveLock locker(list_.Lock());
     Render(list_.SetDisplayed(status));
 }
 
 void StatusDialog::Render(const StatusInfo& displayed) {
-    ListLocker locker(list_);
+    HeldRecursiveLock locker(list_.Lock());
     const StatusView view = StatusViewOf(displayed, CurrentTimeMs());
     bool layout = false;
     bool visible = false;
@@ -218,7 +202,7 @@ void StatusDialog::Render(const StatusInfo& displayed) {
 
 void StatusDialog::OnCancel(wxCommandEvent&) {
     {
-        ListLocker locker(list_);
+        HeldRecursiveLock locker(list_.Lock());
         list_.CancelDisplayed();
     }
     cancel_->Disable();
@@ -235,7 +219,7 @@ void StatusDialog::OnClose(wxCloseEvent& event) {
 }
 
 void StatusDialog::OnTimer(wxTimerEvent&) {
-    ListLocker locker(list_);
+    HeldRecursiveLock locker(list_.Lock());
     if (list_.Count() > 0) {
         ShowStatus(list_.Top());
         return;

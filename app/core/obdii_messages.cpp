@@ -25,20 +25,6 @@ ConsoleQueue& Queue() {
     return *queue;
 }
 
-class QueueLocker {
-public:
-    QueueLocker() : rc_(LockRecursiveLock(Queue().lock)) {}
-    ~QueueLocker() {
-        if (rc_ == 0) UnlockRecursiveLock(Queue().lock);
-    }
-    bool Held() const { return rc_ == 0; }
-    QueueLocker(const QueueLocker&) = delete;
-    QueueLocker& operator=(const QueueLocker&) = delete;
-
-private:
-    int rc_;
-};
-
 ObdiiMessageKind KindOf(bool info, bool trace, bool error) {
     if (info) return ObdiiMessageKind::kInfo;
     if (error) return ObdiiMessageKind::kError;
@@ -94,8 +80,9 @@ void PrefixMessageLines(wxString& text, const wxString& stamp, bool trace, bool 
 
 void QueueConsoleMessage(const wxString& text, bool info, bool trace, bool error, bool debug) {
     if (ObdiiMessageSink sink = gSink.load()) sink(KindOf(info, trace, error), text);
-    QueueLocker locker;
-    if (!locker.Held()) return;
+    const int rc = LockRecursiveLock(Queue().lock);
+    ScopedUnlock unlock(&Queue().lock, rc);
+    if (rc != 0) return;
     ConsoleMessage message;
     // A deep copy: the GUI thread takes it out of the queue.
     message.Text = text.Clone();
@@ -107,16 +94,19 @@ void QueueConsoleMessage(const wxString& text, bool info, bool trace, bool error
 }
 
 bool PopConsoleMessage(ConsoleMessage& out) {
-    QueueLocker locker;
-    if (!locker.Held() || Queue().messages.empty()) return false;
+    const int rc = LockRecursiveLock(Queue().lock);
+    ScopedUnlock unlock(&Queue().lock, rc);
+    if (rc != 0 || Queue().messages.empty()) return false;
     out = std::move(Queue().messages.front());
     Queue().messages.pop_front();
     return true;
 }
 
 void FlushConsoleMessages() {
-    QueueLocker locker;
-    if (!locker.Held()) return;
+    // Held for the whole flush: printers of other threads wait, those of this thread do not.
+    const int rc = LockRecursiveLock(Queue().lock);
+    ScopedUnlock unlock(&Queue().lock, rc);
+    if (rc != 0) return;
     ConsoleMessage message;
     bool frozen = false;
     while (PopConsoleMessage(message)) {

@@ -11,22 +11,6 @@
 
 namespace {
 
-// Holds a recursive lock for its scope; a failed wait holds nothing.
-class Locker {
-public:
-    explicit Locker(RecursiveLock* lock) : lock_(lock), rc_(LockRecursiveLock(lock)) {}
-    ~Locker() {
-        if (rc_ == 0) UnlockRecursiveLock(lock_);
-    }
-    bool Held() const { return rc_ == 0; }
-    Locker(const Locker&) = delete;
-    Locker& operator=(const Locker&) = delete;
-
-private:
-    RecursiveLock* lock_;
-    int rc_;
-};
-
 std::atomic<uint64_t> gNextStatusId{1};
 
 StatusList* gStatusList = nullptr;
@@ -52,17 +36,17 @@ int StatusList::IndexOf(uint64_t id) const {
 }
 
 bool StatusList::Contains(const StatusInfo& status) const {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     return locker.Held() && IndexOf(status.Id) >= 0;
 }
 
 void StatusList::Add(const StatusInfo& status) {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (locker.Held()) statuses_.push_back(status);
 }
 
 bool StatusList::Update(const StatusInfo& status) {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held()) return false;
     const int index = IndexOf(status.Id);
     if (index < 0) return false;
@@ -71,32 +55,32 @@ bool StatusList::Update(const StatusInfo& status) {
 }
 
 void StatusList::Remove(const StatusInfo& status) {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held()) return;
     const int index = IndexOf(status.Id);
     if (index >= 0) statuses_.erase(statuses_.begin() + index);
 }
 
 uint32_t StatusList::Count() const {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     return locker.Held() ? static_cast<uint32_t>(statuses_.size()) : 0;
 }
 
 StatusInfo StatusList::Top() const {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held() || statuses_.empty()) return StatusInfo();
     return statuses_.back();
 }
 
 StatusInfo StatusList::GetStatus(const StatusInfo& status) const {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held()) return StatusInfo();
     const int index = IndexOf(status.Id);
     return index >= 0 ? statuses_[static_cast<size_t>(index)] : StatusInfo();
 }
 
 StatusInfo StatusList::Receive(const StatusInfo& status) {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     StatusInfo entry = status;
     if (!locker.Held()) return entry;
     const int index = IndexOf(status.Id);
@@ -111,26 +95,26 @@ StatusInfo StatusList::Receive(const StatusInfo& status) {
 }
 
 bool StatusList::EnterBusy() {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held() || busy_) return false;
     busy_ = true;
     return true;
 }
 
 bool StatusList::LeaveBusy() {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held() || !busy_) return false;
     busy_ = false;
     return true;
 }
 
 bool StatusList::IsBusy() const {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     return locker.Held() && busy_;
 }
 
 StatusInfo StatusList::SetDisplayed(const StatusInfo& status) {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held()) return status;
     displayed_ = status;
     displayed_.Active = true;
@@ -140,12 +124,12 @@ StatusInfo StatusList::SetDisplayed(const StatusInfo& status) {
 }
 
 StatusInfo StatusList::Displayed() const {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     return locker.Held() ? displayed_ : StatusInfo();
 }
 
 bool StatusList::CancelDisplayed() {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     if (!locker.Held()) return false;
     displayed_.Cancelled = displayed_.CancelAllowed;
     const int index = IndexOf(displayed_.Id);
@@ -154,7 +138,7 @@ bool StatusList::CancelDisplayed() {
 }
 
 StatusList::Change StatusList::Apply(const StatusInfo& status, bool active) {
-    Locker locker(lock_);
+    HeldRecursiveLock locker(lock_);
     Change change;
     if (active) {
         const StatusInfo entry = Receive(status);
@@ -180,7 +164,7 @@ void SetStatusList(StatusList* list) {
 }
 
 bool IsStatusCancelled(const StatusInfo& status) {
-    Locker locker(StatusListLock());
+    HeldRecursiveLock locker(StatusListLock());
     if (!locker.Held() || gStatusList == nullptr) return false;
     return gStatusList->GetStatus(status).Cancelled;
 }

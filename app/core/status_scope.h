@@ -17,6 +17,19 @@
 #include "app/core/obdii_events.h"
 #include "base/recursive_lock.h"
 
+// Holds a recursive lock for its scope; after a failed wait it holds nothing (Held false).
+class HeldRecursiveLock {
+public:
+    explicit HeldRecursiveLock(RecursiveLock* lock)
+        : lock_(lock), rc_(LockRecursiveLock(lock)), unlock_(&lock_, rc_) {}
+    bool Held() const { return rc_ == 0; }
+
+private:
+    RecursiveLock* const lock_;
+    const int rc_;
+    ScopedUnlock unlock_;
+};
+
 // The active statuses in order of first arrival (the last is the top), the displayed status
 // and the busy state. Every operation takes the status lock, which is recursive; Lock gives it
 // to callers that need several operations in one piece.
