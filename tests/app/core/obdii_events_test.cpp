@@ -319,6 +319,7 @@ std::vector<CloneCase> CloneCases() {
     static wxMutex kMutex;
     static wxCondition kCondition(kMutex);
     static int32_t kCell;
+    static bool kAnswered;
 
     std::vector<CloneCase> cases = {
         {"LogFrameComplete", EVT_LOG_FRAME_COMPLETE,
@@ -343,6 +344,7 @@ std::vector<CloneCase> CloneCases() {
              info.Range = 100;
              info.Position = 42;
              info.StartTime = 1LL << 40;
+             info.Id = (1ULL << 50) + 3;
              return new StatusEvent(info, true);
          },
          [](const wxEvent& e) {
@@ -354,6 +356,7 @@ std::vector<CloneCase> CloneCases() {
              EXPECT_EQ(100, info.Range);
              EXPECT_EQ(42, info.Position);
              EXPECT_EQ(1LL << 40, info.StartTime);
+             EXPECT_EQ((1ULL << 50) + 3, info.Id);
              EXPECT_TRUE(As<StatusEvent>(e).IsActive());
          }},
         {"ConnectionResult", EVT_CONNECTION_RESULT, [] { return new ConnectionResultEvent(107); },
@@ -494,14 +497,17 @@ std::vector<CloneCase> CloneCases() {
          }},
         {"ChoiceRequest", EVT_CHOICE_REQUEST,
          [] {
-             return new ChoiceRequestEvent(&kMutex, &kCondition, &kCell, kLong, "Caption",
-                                           Strings({"Device A", "Device B"}));
+             auto* event = new ChoiceRequestEvent(&kMutex, &kCondition, &kCell, kLong, "Caption",
+                                                  Strings({"Device A", "Device B"}));
+             event->SetAnsweredFlag(&kAnswered);
+             return event;
          },
          [](const wxEvent& e) {
              const auto& event = As<ChoiceRequestEvent>(e);
              EXPECT_EQ(&kMutex, event.GetMutex());
              EXPECT_EQ(&kCondition, event.GetCondition());
              EXPECT_EQ(&kCell, event.GetResultCell());
+             EXPECT_EQ(&kAnswered, event.GetAnsweredFlag());
              EXPECT_STREQ(kLong, event.GetMessage().c_str());
              EXPECT_STREQ("Caption", event.GetCaption().c_str());
              EXPECT_EQ((Texts_{"Device A", "Device B"}), Texts(event.GetChoices()));
