@@ -102,7 +102,8 @@ ObdiiInterfaceElm32x::ObdiiInterfaceElm32x(const BaseString& name, ObdiiDataPort
       prompt_pending_(false),
       open_ex_result_(kObdiiInterfaceNotConnected),
       async_(nullptr),
-      headers_shown_(false) {}
+      headers_shown_(false),
+      power_up_baud_rate_(0) {}
 
 ObdiiInterfaceElm32x::ObdiiInterfaceElm32x(const BaseString& name)
     : ObdiiInterfaceElm32x(name, nullptr) {}
@@ -274,6 +275,11 @@ bool ObdiiInterfaceElm32x::AtCommand(const char* command, bool ok_check, uint32_
 
 bool ObdiiInterfaceElm32x::Elm32xResetDevice() {
     if (!WriteString("ATZ\r", kCommandTimeoutMs)) return false;
+    // ATZ puts the chip back at its power-up rate, at which its banner then comes.
+    if (power_up_baud_rate_ != 0) {
+        SetSerialRate(GetDataPort(), power_up_baud_rate_);
+        power_up_baud_rate_ = 0;
+    }
     BaseString text;
     if (!WaitForPrompt(&text, 30, 3000, '>')) return false;
     ObdiiLog(kLevel, "ELM32x reset completed successfully!\n");
@@ -397,6 +403,7 @@ bool ObdiiInterfaceElm32x::Elm327SetBaudRateDivisor(uint32_t divisor) {
         WaitForPrompt(&text, 100, kCommandTimeoutMs, '\r') && port->WriteByte('\r') &&
         WaitForPrompt(&text, 100, kCommandTimeoutMs, '\r') && IsOkResponse(text.c_str()) &&
         WaitForPrompt(&text, 100, kCommandTimeoutMs, '>');
+    if (confirmed && power_up_baud_rate_ == 0) power_up_baud_rate_ = detected_baud_rate_;
     if (!confirmed) {
         ObdiiLog(1, ObdiiTranslateText("Failed to switch to %u baud.\n"), kElm327FastBaud);
         if (detected_baud_rate_ != 0 && SetSerialRate(port, detected_baud_rate_)) {
@@ -451,6 +458,8 @@ ElmLineResult ObdiiInterfaceElm32x::Elm32xReceiveBytesWithTimeout(ElmLineRecord*
     watch.Start();
     bool any = false;
     uint32_t last_arrival = 0;
+    // A look for what has already arrived does not wait on an idle line.
+    if (timeout_ms == 0 && !port->HasPendingInput()) return kElmLineTimeout;
     while (n < max_length) {
         uint8_t byte;
         if (port->ReadByte(&byte)) {

@@ -230,6 +230,8 @@ private:
     ElmAsyncWorkerData* async_;
     // ATH1 is in force, so the last byte of a J1850 or ISO line is its check byte.
     bool headers_shown_;
+    // The rate the chip returns to on ATZ after ATBRD moved it; 0 while it was not moved.
+    uint32_t power_up_baud_rate_;
 };
 
 // The factory row's constructor: the driver for the type name "ELM".

@@ -42,7 +42,9 @@ void ObdiiInterfaceElm32x::DoWaitForPrompt() {
         ObdiiLog(kLevel, "DoWaitForPrompt() Waiting for prompt (%u ms)...\n", limit);
         Elm32xReceiveMessage(20);
         ObdiiDataPort* port = GetDataPort();
-        if (IsTcp(port)) {
+        // The nudge only when the prompt has not come within the wait: a byte sent after the
+        // prompt delays the next answer on a link that holds back small writes.
+        if (prompt_pending_ && IsTcp(port)) {
             ObdiiLog(kLevel, "Elm32xSendMessage() Nudging TCP port...\n");
             port->WriteByte(0x20);
         }
@@ -77,6 +79,8 @@ bool ObdiiInterfaceElm32x::Elm32xSetHeaderIfChanged(const ObdiiMessage& message)
 bool ObdiiInterfaceElm32x::Elm32xSendMessage(const ObdiiMessage& message) {
     ObdiiLog(kLevel, "Elm32xSendMessage()\n");
     DoWaitForPrompt();
+    // What the drain delivered answers the earlier request, not this one.
+    ClearReceiveQueue();
     if (!Elm32xSetHeaderIfChanged(message)) return false;
     // Each data byte as two digits; a genuine ELM327 of v1.3 or later also takes the number of
     // answers expected, so that it need not wait out its own time-out.
@@ -94,6 +98,7 @@ bool ObdiiInterfaceElm32x::Elm32xSendMessage(const ObdiiMessage& message) {
     text.AppendChar('\r');
     if (!WriteString(text.c_str(), 500)) return false;
     prompt_pending_ = true;
+    SetAnswerComplete(false);
     return true;
 }
 
@@ -115,10 +120,16 @@ bool ObdiiInterfaceElm32x::Elm32xReceiveMessage(uint32_t timeout_ms) {
         const ElmLineResult result =
             Elm32xReceiveBytesWithTimeout(&record, kMaxLineLength, watch.RemainingMs(timeout_ms));
         if (result == kElmLinePrompt) {
+            // The chip shows the prompt only after every ECU's answer (or its error text): no
+            // more answers come for this request.
             prompt_pending_ = false;
+            SetAnswerComplete(true);
             break;
         }
-        if (result != kElmLineData) break;
+        if (result == kElmLineTimeout) break;
+        // An error or status text ("NO DATA", "SEARCHING...", "BUS INIT: ...OK") is followed by
+        // data lines or the prompt: keep reading.
+        if (result != kElmLineData) continue;
         if (record.count <= 3) {
             ObdiiLog(kLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
                      static_cast<int>(record.count));

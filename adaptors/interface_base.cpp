@@ -101,6 +101,7 @@ int ObdiiInterface::SendObdiiMessage(ObdiiMessage& message, bool build_header) {
     message.SetProtocol(protocol);
     copy.SetProtocol(protocol);
     receive_queue_.Clear();  // answers to earlier requests are dropped here
+    answer_complete_ = false;
     int sent = RealSendObdiiMessage(copy);
     if (sent != 0) last_send_time_ = NowMs();
     if (ObdiiGetLogLevel() >= kLinkLevel) {
@@ -115,6 +116,7 @@ int ObdiiInterface::SendObdiiMessage(ObdiiMessage& message, bool build_header) {
 }
 
 int ObdiiInterface::TakeMessage(ObdiiMessage* out, uint32_t timeout_ms) {
+    if (NothingMoreToCome()) return 0;
     if (receive_queue_.GetCount() == 0 && RealReceivePendingObdiiMessages(timeout_ms) == 0) {
         return 0;
     }
@@ -144,7 +146,7 @@ int ObdiiInterface::ReceiveResponse(const ObdiiMessage& request, ObdiiMessage* o
             ObdiiLog(kLinkLevel,
                      "The message we received was not a response to our request message.\n");
         }
-    } while (watch.ElapsedMs() < timeout);
+    } while (watch.ElapsedMs() < timeout && !NothingMoreToCome());
     return 0;
 }
 
@@ -185,7 +187,7 @@ int ObdiiInterface::ReceiveResponseFromPrimaryEcu(const ObdiiMessage& request, O
             }
         }
         // Checked after every message too, so that other ECUs' traffic cannot hold the wait open.
-        if (watch.ElapsedMs() >= timeout) break;
+        if (watch.ElapsedMs() >= timeout || NothingMoreToCome()) break;
     }
     if (!have_first) return 0;
     *out = first;

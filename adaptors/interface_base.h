@@ -94,13 +94,17 @@ public:
     // message, so steady traffic from other ECUs cannot hold the wait open.
     int ReceiveResponseFromPrimaryEcu(const ObdiiMessage& request, ObdiiMessage* out,
                                       int32_t timeout_ms);
-    // Appends every message that comes, each waited for with the full time-out, to the received
-    // list; 1 when at least one came.
+    // Appends every message that comes, each waited for with the full time-out (or until the
+    // adaptor marked the end of the answers), to the received list; 1 when at least one came.
     int ReceiveAllMessages(int32_t timeout_ms);
     // The argument, or for -1 the OBD-II response time-out option.
     uint32_t GetResponseTimeout(int32_t timeout_ms);
     // Called by the drivers for every message they decode.
     void OnMessageReceived(const ObdiiMessage& message);
+    // True once the adaptor has marked the end of every answer to the last request (a driver
+    // whose adaptor has such a mark says so through SetAnswerComplete); the waits for further
+    // answers then end as soon as the queue is empty. Cleared by every send.
+    bool IsAnswerComplete() const { return answer_complete_; }
 
     // The ping of the active diagnostic system that PingVehicle runs. The diagnostic-system unit
     // installs its ECU ping here; while none is installed, a ping with a diagnostic system present
@@ -111,6 +115,7 @@ public:
 protected:
     // Monotonic milliseconds, read through the clock seam of base/clock.h.
     static int64_t NowMs();
+    void SetAnswerComplete(bool complete) { answer_complete_ = complete; }
 
 private:
     ObdiiInterface(const ObdiiInterface&) = delete;
@@ -118,6 +123,8 @@ private:
 
     // ReceiveObdiiMessage with a resolved time-out.
     int TakeMessage(ObdiiMessage* out, uint32_t timeout_ms);
+    // Nothing queued and nothing more to come for the last request.
+    bool NothingMoreToCome() const { return answer_complete_ && receive_queue_.GetCount() == 0; }
     void LogMessage(const char* title, const ObdiiMessage& message);
 
     ObdiiLinkHost* context_;
@@ -128,6 +135,7 @@ private:
     int64_t last_receive_time_;
     int32_t keep_alive_fail_count_;
     int32_t expected_response_count_;
+    bool answer_complete_ = false;
     ObdiiMessageList receive_queue_;
     ObdiiMessageList received_list_;
 };

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
@@ -22,7 +23,18 @@ bool Printable(uint8_t b) { return b >= 32 && b <= 127; }
 ObdiiDataPort::~ObdiiDataPort() {}
 
 bool ObdiiDataPort::ReadByte(uint8_t* byte) {
-    if (!DoReadByte(byte)) return false;
+    if (ahead_pos_ == ahead_end_ && ReadsAhead()) {
+        uint32_t count = 0;
+        ahead_pos_ = ahead_end_ = 0;
+        if (DoReadBuffer(ahead_, kReadAheadSize, &count) && count <= kReadAheadSize) {
+            ahead_end_ = count;
+        }
+    }
+    if (ahead_pos_ < ahead_end_) {
+        *byte = ahead_[ahead_pos_++];
+    } else if (ReadsAhead() || !DoReadByte(byte)) {
+        return false;
+    }
     if (TraceOn()) TraceByte("RECV", *byte);
     return true;
 }
@@ -34,7 +46,16 @@ bool ObdiiDataPort::WriteByte(uint8_t byte) {
 }
 
 bool ObdiiDataPort::ReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) {
-    if (!DoReadBuffer(buffer, size, count)) return false;
+    if (ahead_pos_ < ahead_end_) {
+        // Bytes fetched ahead come first, so that the stream stays in order.
+        uint32_t n = ahead_end_ - ahead_pos_;
+        if (n > size) n = size;
+        std::memcpy(buffer, ahead_ + ahead_pos_, n);
+        ahead_pos_ += n;
+        *count = n;
+    } else if (!DoReadBuffer(buffer, size, count)) {
+        return false;
+    }
     if (TraceOn()) TraceBuffer("RECV", buffer, *count);
     return true;
 }
@@ -47,8 +68,11 @@ bool ObdiiDataPort::WriteBuffer(const uint8_t* buffer, uint32_t size) {
 
 void ObdiiDataPort::Flush() {
     ObdiiLog(kTraceLevel, "%s: Flushing data port...\n", GetTraceName());
+    ahead_pos_ = ahead_end_ = 0;
     DoFlush();
 }
+
+bool ObdiiDataPort::HasPendingInput() { return ahead_pos_ < ahead_end_ || DoHasPendingInput(); }
 
 void ObdiiDataPort::TraceByte(const char* direction, uint8_t byte) const {
     if (Printable(byte)) {

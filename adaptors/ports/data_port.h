@@ -27,6 +27,9 @@ public:
     bool WriteBuffer(const uint8_t* buffer, uint32_t size);
     // Discards pending input (and, on serial ports, pending output).
     void Flush();
+    // True when input is waiting (or the port cannot tell); never waits, so a caller that only
+    // looks for what has already arrived skips the idle read's wait.
+    bool HasPendingInput();
 
 protected:
     virtual bool DoReadByte(uint8_t* byte) = 0;
@@ -34,10 +37,21 @@ protected:
     virtual bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) = 0;
     virtual bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) = 0;
     virtual bool DoFlush() = 0;
+    // Whether input is waiting, without waiting. Ports that cannot tell answer true.
+    virtual bool DoHasPendingInput() { return true; }
+    // Ports whose DoReadBuffer reads a plain byte stream answer true: ReadByte then fetches what
+    // is there in one DoReadBuffer and serves the following bytes from memory.
+    virtual bool ReadsAhead() const { return false; }
 
 private:
+    static constexpr uint32_t kReadAheadSize = 512;
+
     void TraceByte(const char* direction, uint8_t byte) const;
     void TraceBuffer(const char* direction, const uint8_t* buffer, uint32_t count) const;
+
+    uint8_t ahead_[kReadAheadSize];
+    uint32_t ahead_pos_ = 0;
+    uint32_t ahead_end_ = 0;
 };
 
 // Turns a port name chosen by the user into an open port, or null: "COMn", a name beginning with

@@ -32,6 +32,8 @@ int Read(int fd, void* buffer, unsigned size, int wait_ms, int* error);
 int Write(int fd, const void* data, unsigned size, int wait_ms, int* error);
 
 // Discards pending input and output.
+// Whether input is waiting; never waits.
+bool InputPending(int fd);
 bool Flush(int fd, int* error);
 
 // Device path of a port id: "COMn" is /dev/ttyS<n-1>, a name beginning with "/dev/" is itself,

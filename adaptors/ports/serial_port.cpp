@@ -152,6 +152,10 @@ bool ObdiiDataPortRs232Linux::DoFlush() {
     return os_serial::Flush(fd_, &error);
 }
 
+bool ObdiiDataPortRs232Linux::DoHasPendingInput() {
+    return fd_ >= 0 && os_serial::InputPending(fd_);
+}
+
 ObdiiDataPortRs232* CreateSerialDataPort(const BaseString& port_id) {
     ObdiiDataPortRs232Linux* port = new ObdiiDataPortRs232Linux();
     if (!port->Open(port_id)) {

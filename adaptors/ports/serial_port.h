@@ -73,6 +73,8 @@ protected:
     bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
     bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
     bool DoFlush() override;
+    bool DoHasPendingInput() override;
+    bool ReadsAhead() const override { return true; }
 
 private:
     int fd_;

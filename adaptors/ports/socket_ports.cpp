@@ -143,6 +143,8 @@ bool ObdiiDataPortTcp::DoWriteBuffer(const uint8_t* buffer, uint32_t size) {
     return socket_.Send(buffer, size, &sent) == kSocketOk && sent == size;
 }
 
+bool ObdiiDataPortTcp::DoHasPendingInput() { return socket_.IsReadable(); }
+
 bool ObdiiDataPortTcp::DoFlush() {
     Stopwatch watch;
     watch.Start();
@@ -251,6 +253,8 @@ bool ObdiiDataPortUdp::DoWriteBuffer(const uint8_t* buffer, uint32_t size) {
     uint32_t sent = 0;
     return socket_.SendTo(buffer, size, &sent, target_) == kSocketOk && sent == size;
 }
+
+bool ObdiiDataPortUdp::DoHasPendingInput() { return pending_ > 0 || socket_.IsReadable(); }
 
 bool ObdiiDataPortUdp::DoFlush() {
     Stopwatch watch;

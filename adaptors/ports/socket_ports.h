@@ -42,6 +42,8 @@ protected:
     bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
     bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
     bool DoFlush() override;
+    bool DoHasPendingInput() override;
+    bool ReadsAhead() const override { return true; }
 
 private:
     Socket socket_;
@@ -70,6 +72,7 @@ protected:
     bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override;
     bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override;
     bool DoFlush() override;
+    bool DoHasPendingInput() override;
 
 private:
     // Receives one datagram from the target into the buffer when none is pending.

@@ -435,7 +435,11 @@ TEST(Elm32xConnect, PtyAt38400GivesTheWrittenSequenceAndSwitchesTo115200) {
     // The link works at the new rate.
     EXPECT_EQ(kObdiiSuccess, rig.driver->PingInterface());
     rig.elm->ClearCommands();
+    LogCapture closeLog(7);
     EXPECT_EQ(kObdiiSuccess, rig.driver->CloseConnection());
+    // The port follows the chip back to its power-up rate, where the reset banner is read.
+    EXPECT_TRUE(closeLog.Has("ELM32x reset completed successfully!"));
+    EXPECT_EQ(38400u, rig.DriverBaud());
     std::vector<std::string> closing = rig.elm->HeardLines();
     ASSERT_EQ(2u, closing.size());
     EXPECT_EQ("ATPC", closing[0]);

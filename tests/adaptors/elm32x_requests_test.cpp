@@ -13,6 +13,7 @@
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
+#include "engine/core/obdii_options.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_elm327.h"
@@ -67,6 +68,12 @@ std::vector<uint8_t> Header(const ObdiiMessage& m) {
     return std::vector<uint8_t>(m.GetHeaderBytes(), m.GetHeaderBytes() + m.GetHeaderLength());
 }
 
+// The request with the header the link layer would give it.
+ObdiiMessage Addressed(ObdiiInterfaceElm32x* driver, ObdiiMessage request) {
+    request.GenerateRequestMessageHeaderBytes(driver->GetCurrentProtocol());
+    return request;
+}
+
 // Sends with the expected response count and waits for the answer.
 bool Exchange(ObdiiInterfaceElm32x* driver, ObdiiMessage request, int32_t count,
               ObdiiMessage* answer, int32_t wait_ms = kWaitMs) {
@@ -107,8 +114,8 @@ TEST(Elm32xRequests, NoCountDigitBeforeVersion13) {
     EXPECT_EQ((std::vector<std::string>{"ATSH0007DF", "0100"}), rig.elm->HeardLines());
 }
 
-// A multi-frame VIN is one message; its prompt comes after the line that ends the receive, and
-// the next request first drains it.
+// A multi-frame VIN is one message and the receive ends at the prompt after it. A prompt that
+// comes only after the receive ended is owed, and the next request first drains it.
 TEST(Elm32xRequests, MultiFrameVinAndTheOwedPrompt) {
     Elm32xRig rig(Chip("ELM327 v1.5", 6));
     rig.vehicle.SetVin("WVWZZZ1KZ8W123456");
@@ -120,8 +127,17 @@ TEST(Elm32xRequests, MultiFrameVinAndTheOwedPrompt) {
               std::string(reinterpret_cast<const char*>(answer.GetDataBytes()) + 3, 17));
     EXPECT_EQ(0x49, answer.GetDataByte(0));
     EXPECT_EQ(0u, rig.driver->GetStoredFrameCount());
-    EXPECT_TRUE(rig.driver->IsPromptPending());
+    EXPECT_FALSE(rig.driver->IsPromptPending());
+    EXPECT_TRUE(rig.driver->IsAnswerComplete());
     EXPECT_EQ(0u, rig.driver->GetReceiveQueueCount());
+
+    rig.elm->SetSplitPrompt(150);
+    rig.driver->SetExpectedResponseCount(1);
+    ASSERT_TRUE(rig.driver->Elm32xSendMessage(Addressed(rig.driver.get(), Request(0x01, 0x0D))));
+    EXPECT_TRUE(rig.driver->Elm32xReceiveMessage(50));
+    EXPECT_TRUE(rig.driver->IsPromptPending());
+    EXPECT_FALSE(rig.driver->IsAnswerComplete());
+    rig.elm->SetSplitPrompt(0);
 
     LogCapture log(7);
     rig.vehicle.SetRpm(2000);
@@ -211,6 +227,67 @@ TEST(Elm32xRequests, ErrorAnswersDeliverNothing) {
     }
 }
 
+// Every answer, an error text or data, ends at its prompt: the wait for more answers reads
+// nothing more from the port, so no line read runs into its time-out.
+TEST(Elm32xRequests, AnswersEndAtTheirPrompt) {
+    struct Case {
+        const char* forced;  // null: the vehicle answers
+        uint8_t pid;
+        bool answered;
+    } const kCases[] = {
+        {"NO DATA", 0x0D, false},    {"CAN ERROR", 0x0D, false}, {"BUS ERROR", 0x0D, false},
+        {"STOPPED", 0x0D, false},    {"BUFFER FULL", 0x0D, false}, {nullptr, 0x0D, true},
+        {nullptr, 0x0B, false},  // unsupported: the chip's own NO DATA after its wait
+    };
+    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+    for (const Case& c : kCases) {
+        const std::string name = c.forced != nullptr ? c.forced : "vehicle";
+        if (c.forced != nullptr) rig.elm->ForceAnswer(c.forced);
+        LogCapture log(7);
+        ObdiiMessage answer;
+        EXPECT_EQ(c.answered, Exchange(rig.driver.get(), Request(0x01, c.pid), 1, &answer))
+            << name;
+        EXPECT_TRUE(rig.driver->IsAnswerComplete()) << name;
+        EXPECT_FALSE(rig.driver->IsPromptPending()) << name;
+        EXPECT_FALSE(log.Has("Elm32xReceiveBytesWithTimeout(): timeout")) << name;
+        // A look for answers still to come (as before each logged PID) asks nothing of the port.
+        EXPECT_EQ(0, rig.driver->ReceiveAllMessages(0)) << name;
+        EXPECT_FALSE(log.Has("Elm32xReceiveMessage() Timeout = 0")) << name;
+    }
+}
+
+// Two ECUs answer without a response count: the answers are complete only at the prompt, also
+// when the second ECU answers 40 ms after the first; none is lost and the primary ECU's answer
+// is found when it is the later one.
+TEST(Elm32xRequests, SecondEcuAnswerIsNotLost) {
+    for (int later_ms : {0, 40}) {
+        sim::Elm327::Config config = Chip("ELM327 v1.5", 6);
+        config.later_ecu_ms = later_ms;
+        Elm32xRig rig(config);
+        ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
+        LogCapture log(7);
+        ObdiiMessage request = Request(0x01, 0x00);
+        rig.driver->SetExpectedResponseCount(-1);
+        ASSERT_TRUE(rig.driver->SendObdiiMessage(request, true));
+        EXPECT_EQ(1, rig.driver->ReceiveAllMessages(kWaitMs)) << later_ms;
+        ObdiiMessageList* list = rig.driver->GetReceivedMessageList();
+        ASSERT_EQ(2u, list->GetCount()) << later_ms;
+        ObdiiMessage m;
+        list->CopyOut(m, 1);
+        EXPECT_EQ(0x7E9u, m.GetEcuAddress()) << later_ms;
+        EXPECT_FALSE(log.Has("Elm32xReceiveBytesWithTimeout(): timeout")) << later_ms;
+
+        ASSERT_EQ(kObdiiSuccess, rig.context.GetOptions()->SetOptionValue(
+                                     ObdiiOptions::kPrimaryEcuAddress, 0x7E9));
+        rig.driver->SetExpectedResponseCount(-1);
+        ASSERT_TRUE(rig.driver->SendObdiiMessage(request, true));
+        ObdiiMessage answer;
+        ASSERT_EQ(1, rig.driver->ReceiveResponseFromPrimaryEcu(request, &answer, kWaitMs));
+        EXPECT_EQ(0x7E9u, answer.GetEcuAddress()) << later_ms;
+    }
+}
+
 TEST(Elm32xRequests, ShortDataLineIsDropped) {
     Elm32xRig rig(Chip("ELM327 v1.5", 2));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiJ1850Vpw));
@@ -268,20 +345,40 @@ TEST(Elm32xRequestsTcp, TimeOutGrowthAndNudges) {
         EXPECT_LT(ms, c.high) << c.timeout;
     }
 
-    // A receive that ends on an unknown line leaves the prompt owed.
-    elm.SetSplitPrompt(120);
+    // A receive that ends before the prompt came leaves it owed; the next request nudges for it.
+    // (The commands have no spaces, so a space the simulator heard is a nudge.)
+    elm.SetSplitPrompt(250);
+    elm.ClearReceived();
     elm.ForceAnswer("BUFFER FULL");
     driver.SetExpectedResponseCount(1);
-    ASSERT_TRUE(driver.Elm32xSendMessage(Request(0x01, 0x0D)));
-    EXPECT_FALSE(driver.Elm32xReceiveMessage(300));
+    ASSERT_TRUE(driver.Elm32xSendMessage(Addressed(&driver, Request(0x01, 0x0D))));
+    EXPECT_FALSE(driver.Elm32xReceiveMessage(100));
     EXPECT_TRUE(driver.IsPromptPending());
     ObdiiMessage answer;
-    elm.ClearReceived();
+    {
+        LogCapture log(7);
+        EXPECT_TRUE(Exchange(&driver, Request(0x01, 0x0D), 1, &answer));
+        EXPECT_TRUE(log.Has("Elm32xSendMessage() Nudging TCP port..."));
+        EXPECT_NE(std::string::npos, elm.Received().find(' '));
+    }
     elm.SetSplitPrompt(0);
-    LogCapture log(7);
-    EXPECT_TRUE(Exchange(&driver, Request(0x01, 0x0D), 1, &answer));
-    EXPECT_TRUE(log.Has("Elm32xSendMessage() Nudging TCP port..."));
-    EXPECT_EQ(0u, elm.Received().find(' '));
+    // A prompt that is owed but comes within the drain's first wait gets no nudge, and the
+    // answer the drain reads is not taken for the next request's.
+    vehicle.SetSpeed(10);
+    driver.SetExpectedResponseCount(1);
+    ASSERT_TRUE(driver.Elm32xSendMessage(Addressed(&driver, Request(0x01, 0x0D))));
+    EXPECT_TRUE(driver.IsPromptPending());
+    ASSERT_TRUE(elm.WaitReceived("010D1\r", kWaitMs));
+    elm.ClearReceived();
+    vehicle.SetSpeed(20);
+    {
+        LogCapture log(7);
+        EXPECT_TRUE(Exchange(&driver, Request(0x01, 0x0D), 1, &answer));
+        EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 20}), Data(answer));
+        EXPECT_FALSE(driver.IsPromptPending());
+        EXPECT_FALSE(log.Has("Elm32xSendMessage() Nudging TCP port..."));
+        EXPECT_EQ(std::string::npos, elm.Received().find(' '));
+    }
     elm.Stop();
 }
 

@@ -37,6 +37,7 @@ public:
     struct Batch {
         uint32_t delay_ms;
         std::vector<ObdiiMessage> messages;
+        bool last = false;  // the adaptor marks the end of the answers after this batch
     };
 
     ScriptedDriver() : ObdiiInterface(BaseString("scripted")) {}
@@ -67,6 +68,7 @@ public:
             m.SetProtocol(protocol);
             OnMessageReceived(m);
         }
+        if (batch.last) SetAnswerComplete(true);
         return lie_about_delivery || !batch.messages.empty() ? 1 : 0;
     }
 
@@ -295,6 +297,55 @@ TEST_F(InterfaceBaseTest, ReceiveAllMessagesCollectsUntilATakeFails) {
     EXPECT_EQ(3u, driver_.GetReceivedMessageList()->GetCount());
     EXPECT_EQ(0, driver_.ReceiveAllMessages(50));
     EXPECT_EQ(3u, driver_.GetReceivedMessageList()->GetCount());  // not cleared here
+}
+
+// Once the driver has marked the end of the answers, every wait ends when the queue is empty:
+// no further receive call, no time spent; the next send clears the mark.
+TEST_F(InterfaceBaseTest, MarkedEndOfTheAnswersEndsEveryWait) {
+    SetPrimary(0x7E9);
+    struct Case {
+        const char* name;
+        std::function<int(ScriptedDriver*, ObdiiMessage*)> wait;
+        int result;
+    } const kCases[] = {
+        {"all", [](ScriptedDriver* d, ObdiiMessage*) { return d->ReceiveAllMessages(300); }, 1},
+        {"one", [](ScriptedDriver* d, ObdiiMessage* out) { return d->ReceiveObdiiMessage(out, 300); },
+         1},
+        {"response to another PID",
+         [this](ScriptedDriver* d, ObdiiMessage* out) {
+             return d->ReceiveResponse(Request(0x01, 0x0D), out, 300);
+         },
+         0},
+        {"primary ECU silent",
+         [this](ScriptedDriver* d, ObdiiMessage* out) {
+             return d->ReceiveResponseFromPrimaryEcu(Request(0x01, 0x0C), out, 300);
+         },
+         1},
+    };
+    for (const Case& c : kCases) {
+        ObdiiJ1979Message request = Request(0x01, 0x0C);
+        ASSERT_EQ(1, driver_.SendObdiiMessage(request, true)) << c.name;
+        EXPECT_FALSE(driver_.IsAnswerComplete()) << c.name;
+        driver_.receive_calls = 0;
+        driver_.script.push_back({5, {Answer(0x7E8, {0x41, 0x0C, 0x10, 0x00})}, true});
+        const int64_t start = g_now;
+        ObdiiMessage out;
+        EXPECT_EQ(c.result, c.wait(&driver_, &out)) << c.name;
+        EXPECT_EQ(1, driver_.receive_calls) << c.name;
+        EXPECT_EQ(5, g_now - start) << c.name;
+        EXPECT_TRUE(driver_.IsAnswerComplete()) << c.name;
+        EXPECT_EQ(0, driver_.ReceiveObdiiMessage(&out, 300)) << c.name;
+        EXPECT_EQ(1, driver_.receive_calls) << c.name;
+    }
+    // Without the mark the wait runs to its time-out, as for adaptors that have none.
+    ObdiiJ1979Message request = Request(0x01, 0x0C);
+    ASSERT_EQ(1, driver_.SendObdiiMessage(request, true));
+    driver_.receive_calls = 0;
+    driver_.script.push_back({5, {Answer(0x7E8, {0x41, 0x0C, 0x10, 0x00})}});
+    const int64_t start = g_now;
+    EXPECT_EQ(1, driver_.ReceiveAllMessages(300));
+    EXPECT_EQ(2, driver_.receive_calls);
+    EXPECT_EQ(305, g_now - start);
 }
 
 TEST_F(InterfaceBaseTest, ResponseTimeoutOption) {

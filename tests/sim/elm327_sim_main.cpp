@@ -40,7 +40,9 @@ void Usage() {
         "  --no-brd           refuse ATBRD\n"
         "  --vin VIN          the vehicle's VIN\n"
         "  --dtc CODES        stored trouble codes, e.g. P0133,P0420\n"
-        "  --latency MS       the ECUs' answer time (default 20)\n");
+        "  --latency MS       the ECUs' answer time (default 20)\n"
+        "  --later-ecu MS     the second ECU answers this much after the first (default 0)\n"
+        "  --no-pace          replies at once instead of at the line rate\n");
 }
 
 // "P0133" as the two bytes of Mode $03: the letter in the top two bits.
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
         const bool has_value = i + 1 < argc;
         if (arg == "--tcp") {
             tcp = true;
+        } else if (arg == "--no-pace") {
+            config.paced = false;
+        } else if (arg == "--later-ecu" && has_value) {
+            config.later_ecu_ms = std::atoi(argv[++i]);
         } else if (arg == "--no-brd") {
             config.baud_divisor = false;
         } else if (arg == "--id" && has_value) {

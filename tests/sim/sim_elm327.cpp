@@ -699,6 +699,11 @@ void Elm327::Request(const std::string& cmd, const std::string& echo) {
     unsigned sent = 0;
     for (const EcuReply& reply : replies) {
         if (limit != 0 && sent == limit) break;
+        if (sent > 0 && config_.later_ecu_ms > 0) {
+            Out(out);
+            out.clear();
+            SleepMs(config_.later_ecu_ms);
+        }
         out += FormatReply(reply);
         ++sent;
     }

@@ -42,6 +42,7 @@ public:
         int search_ms = 20;         // the automatic protocol search
         int bus_init_ms = 100;      // an ISO 9141 / ISO 14230 initialisation
         int vehicle_ms = 0;         // the ECUs' answer time
+        int later_ecu_ms = 0;       // each further ECU answers this much after the one before
     };
 
     // One line the driver sent: the driver's line rate when it came, whether the simulator heard
