@@ -295,9 +295,9 @@ int BlockStreamV2::WriteBlock() {
     if (!inner_) return kStreamNotOpen;
     if (reading_) return kStreamAccessDenied;
     if (position_ == 0) return kStreamNotSupported;
-    uint8_t* encoded = nullptr;
+    const uint8_t* encoded = nullptr;
     uint32_t encodedSize = 0;
-    if (EncodeData(buffer_, position_, &encoded, &encodedSize, encoding_) != 0)
+    if (EncodeDataReusing(buffer_, position_, &scratch_, &encoded, &encodedSize, encoding_) != 0)
         return kStreamEncodeFailed;
     uint8_t header[kBlockStreamHeaderSize] = {};
     memcpy(header, kBlockMagic, 4);
@@ -307,7 +307,6 @@ int BlockStreamV2::WriteBlock() {
     Put32(header + 16, blocks_++);
     int rc = WriteAll(inner_, header, kBlockStreamHeaderSize);
     if (rc == 0) rc = WriteAll(inner_, encoded, encodedSize);
-    FreeCodecBuffer(encoded);
     if (rc != 0) return rc;
     position_ = 0;
     return 0;

@@ -20,6 +20,7 @@
 
 #include "base/base_string.h"
 #include "base/byte_stream.h"
+#include "base/codec.h"
 
 constexpr uint32_t kBlockStreamBlockSize = 32768;
 constexpr uint32_t kBlockStreamHeaderSize = 64;
@@ -66,6 +67,7 @@ protected:
     int64_t total_ = 0;          // plain bytes delivered or accepted
     uint32_t blocks_ = 0;        // blocks written
     int encoding_ = kBlockStreamDefaultEncoding;
+    CodecScratch scratch_;       // writing: the encoder's memory, reused from block to block
     int64_t innerPosition_ = 0;  // reading: where the inner stream stands
     int64_t innerSize_ = 0;      // reading: size of the inner stream
     BaseString targetName_;      // writing by name: the file to replace on Close

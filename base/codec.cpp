@@ -423,3 +423,82 @@ int DecodeData(const void* input, uint32_t length, uint8_t** output, uint32_t* o
                int type, uint32_t maxOutput) {
     return RunChain(input, length, output, outputLength, type, false, maxOutput);
 }
+
+CodecScratch::~CodecScratch() {
+    if (deflater_ != nullptr) {
+        deflateEnd(static_cast<z_stream*>(deflater_));
+        delete static_cast<z_stream*>(deflater_);
+    }
+    free(packed_);
+    free(last_);
+}
+
+int EncodeDataReusing(const void* input, uint32_t length, CodecScratch* scratch,
+                      const uint8_t** output, uint32_t* outputLength, int type) {
+    if (!output || !outputLength || !scratch) return kCodecNoOutput;
+    *output = nullptr;
+    *outputLength = 0;
+    free(scratch->last_);
+    scratch->last_ = nullptr;
+    Chain chain;
+    if (!ChainFor(type, &chain)) return kCodecBadType;
+    if (chain.stages[0] != kStageZlib) {
+        uint8_t* out = nullptr;
+        int rc = EncodeData(input, length, &out, outputLength, type);
+        scratch->last_ = out;
+        *output = out;
+        return rc;
+    }
+    if (!input && length) return kCodecNoOutput;
+    static const uint8_t kEmpty[1] = {0};
+    const uint8_t* in = input ? static_cast<const uint8_t*>(input) : kEmpty;
+    // The zlib stage: the compressor of compress2 (same level, window and memory), reset
+    // instead of set up again, into a buffer that only ever grows.
+    z_stream* z = static_cast<z_stream*>(scratch->deflater_);
+    if (z == nullptr) {
+        z = new z_stream();
+        if (deflateInit(z, Z_DEFAULT_COMPRESSION) != Z_OK) {
+            delete z;
+            return kCodecNoOutput;
+        }
+        scratch->deflater_ = z;
+    } else if (deflateReset(z) != Z_OK) {
+        return kCodecNoOutput;
+    }
+    const uLong bound = compressBound(length);
+    if (bound > UINT32_MAX) return kCodecNoOutput;
+    if (scratch->packedSize_ < bound || scratch->packed_ == nullptr) {
+        uint8_t* grown = Allocate(bound);
+        if (!grown) return kCodecNoOutput;
+        free(scratch->packed_);
+        scratch->packed_ = grown;
+        scratch->packedSize_ = static_cast<uint32_t>(bound);
+    }
+    z->next_in = const_cast<Bytef*>(in);
+    z->avail_in = length;
+    z->next_out = scratch->packed_;
+    z->avail_out = scratch->packedSize_;
+    if (deflate(z, Z_FINISH) != Z_STREAM_END) return kCodecNoOutput;
+    const uint8_t* stageOut = scratch->packed_;
+    uint32_t stageLength = static_cast<uint32_t>(z->total_out);
+    // The stages after zlib (scramble, IDEA) as EncodeData runs them.
+    if (chain.count > 1) {
+        CodecKeys keys = GetCodecKeys();
+        uint8_t* held = nullptr;
+        for (int i = 1; i < chain.count; ++i) {
+            uint8_t* out = nullptr;
+            uint32_t outLength = 0;
+            bool ok = RunStage(chain.stages[i], true, stageOut, stageLength, keys, UINT32_MAX,
+                               &out, &outLength);
+            free(held);
+            if (!ok) return kCodecNoOutput;
+            held = out;
+            stageOut = out;
+            stageLength = outLength;
+        }
+        scratch->last_ = held;
+    }
+    *output = stageOut;
+    *outputLength = stageLength;
+    return kCodecOk;
+}

@@ -58,6 +58,29 @@ int DecodeData(const void* input, uint32_t length, uint8_t** output, uint32_t* o
 // Releases a buffer returned by EncodeData, DecodeData or a stage function; null is allowed.
 void FreeCodecBuffer(void* buffer);
 
+// Working memory that EncodeDataReusing keeps from call to call: the zlib compressor's state
+// and the output buffers. For a writer that encodes block after block; one thread at a time.
+class CodecScratch {
+public:
+    CodecScratch() = default;
+    ~CodecScratch();
+    CodecScratch(const CodecScratch&) = delete;
+    CodecScratch& operator=(const CodecScratch&) = delete;
+
+private:
+    friend int EncodeDataReusing(const void*, uint32_t, CodecScratch*, const uint8_t**, uint32_t*,
+                                 int);
+    void* deflater_ = nullptr;  // a z_stream, reset for every call
+    uint8_t* packed_ = nullptr;  // the zlib stage's output
+    uint32_t packedSize_ = 0;
+    uint8_t* last_ = nullptr;  // a later stage's output, released by the next call
+};
+
+// EncodeData with the same result and codes, but working in the scratch's memory: *output
+// points into it and stays valid until the next call with the same scratch or its end.
+int EncodeDataReusing(const void* input, uint32_t length, CodecScratch* scratch,
+                      const uint8_t** output, uint32_t* outputLength, int type);
+
 // SHA-1 of length bytes into out. Variant 1: standard SHA-1 (FIPS 180-1); variant 0: the
 // variant that reads each 64-byte block as sixteen little-endian words. 0, or 12 for any
 // other variant (1 when the digest could not be computed).

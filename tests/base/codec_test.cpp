@@ -100,6 +100,33 @@ TEST_F(CodecTest, EveryTypeRoundTripsEveryLength) {
     }
 }
 
+// One scratch used for a run of inputs of every size, small after large and large after small,
+// gives exactly what EncodeData gives for each; unknown types are refused the same way.
+TEST_F(CodecTest, ReusedScratchGivesTheSameBytesAsEncodeData) {
+    const size_t lengths[] = {32768, 0, 1, 100000, 45, 32768};
+    for (int type : kAllTypes) {
+        CodecScratch scratch;
+        for (size_t n : lengths) {
+            SCOPED_TRACE("type " + std::to_string(type) + ", length " + std::to_string(n));
+            Bytes plain = Sample(n, static_cast<uint32_t>(type * 1000 + n));
+            Result want = Encode(plain, type);
+            const uint8_t* out = nullptr;
+            uint32_t outLength = 0;
+            ASSERT_EQ(0, EncodeDataReusing(plain.data(), static_cast<uint32_t>(n), &scratch, &out,
+                                           &outLength, type));
+            ASSERT_NE(nullptr, out);
+            EXPECT_EQ(want.bytes, Bytes(out, out + outLength));
+        }
+    }
+    CodecScratch scratch;
+    const uint8_t* out = reinterpret_cast<const uint8_t*>(&out);
+    uint32_t outLength = 7;
+    Bytes plain = Sample(10);
+    EXPECT_EQ(kCodecBadType, EncodeDataReusing(plain.data(), 10, &scratch, &out, &outLength, 4));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(0u, outLength);
+}
+
 TEST_F(CodecTest, OutputLengthsFollowTheEncoding) {
     for (size_t n : {0u, 1u, 19u, 20u, 45u, 1000u}) {
         Bytes plain = Sample(n);
