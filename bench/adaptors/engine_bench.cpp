@@ -5,7 +5,7 @@
 // measures the driver alone on a simulator of its own, one Mode $01 request and its answer at a
 // time, as the driver's own benchmark does; the ratio of the two is what the engine costs.
 // The goal is a ratio of at least 0.9. The worker's CPU use while logging (user and system time
-// of the thread over the wall time) is reported too, and the ratio to the scan mode's worker
+// of the thread over the wall time, and per logged value) is reported too, and the ratio to the scan mode's worker
 // run on its own, which is the facade's share of the cost.
 //
 // Arguments: the number of PIDs logged (1: vehicle speed, as the driver's exchange; 3: engine
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "adaptors/elm32x_driver.h"
+#include "bench/adaptors/engine_session.h"
 #include "bench/adaptors/sim_process.h"
 #include "adaptors/ports/serial_port.h"
 #include "base/clock.h"
@@ -88,6 +89,7 @@ double ThreadCpuMs() {
 struct EngineFigures {
     double pidsPerSecond = 0;
     double cpuPercent = 0;
+    double cpuUsPerValue = 0;  // the worker's CPU microseconds per logged value
     double scanModeOnlyPidsPerSecond = 0;  // the scan mode's worker called without the facade
     const char* error = nullptr;
 };
@@ -101,37 +103,9 @@ EngineFigures EnginePidsPerSecond(int pidCount) {
         return figures;
     }
     ObdiiInternalAPI api;
-    if (api.Initialize("EN") != kObdiiSuccess) {
-        figures.error = "no script engine";
-        return figures;
-    }
+    figures.error = benchsim::OpenEngine(&api, device);
+    if (figures.error) return figures;
     api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountValues);
-    const BaseString pass = GetDefinitionDatabasePassPhrase();
-    for (const char* name : {"pobdii.000", "pobdii.001", "pobdii.002", "pobdii.003"}) {
-        // The build tree's data folder, beside bin/ as when installed.
-        const std::string path = ProgramFolder() + "../share/orvanetessold/" + name;
-        if (api.LoadDatabase(path.c_str(), pass.c_str()) != kObdiiSuccess) {
-            figures.error = "the definition databases are missing";
-            return figures;
-        }
-    }
-    api.SelectVehicle("", "", "", "", "", ObdiiVehicle::kFlagGenericObdii);
-    api.LoadParameterSet();
-    const std::pair<uint32_t, double> options[] = {{ObdiiOptions::kKeepAliveInterval, 2500},
-                                                   {ObdiiOptions::kPriority2FrameWaitCount, 10},
-                                                   {ObdiiOptions::kPriority3FrameWaitCount, 5},
-                                                   {ObdiiOptions::kResponseTimeout, 300},
-                                                   {ObdiiOptions::kWorkerTimeout, 10}};
-    for (const auto& option : options) api.SetOption(option.first, option.second);
-    ObdiiConnectionInfo connection;
-    connection.InterfaceType = "ELM";
-    connection.InterfaceName = "ELM327";
-    connection.PortName = device.c_str();
-    connection.DiagnosticSystemId = "OBDII_GENERIC";
-    if (api.OpenConnection(connection) != kObdiiSuccess) {
-        figures.error = "no connection";
-        return figures;
-    }
     api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
     StringArray ids;
     const char* const all[] = {"SAE.VSS", "SAE.RPM", "SAE.ECT"};
@@ -156,6 +130,8 @@ EngineFigures EnginePidsPerSecond(int pidCount) {
     }
     const double wallMs = watch.ElapsedMs();
     figures.cpuPercent = (ThreadCpuMs() - cpuBefore) / wallMs * 100.0;
+    figures.cpuUsPerValue =
+        gValues > first ? (ThreadCpuMs() - cpuBefore) * 1000.0 / (gValues - first) : 0;
     figures.pidsPerSecond = (gValues - first) * 1000.0 / wallMs;
     // The same loop on the scan mode alone: what the facade's own part of the step costs.
     ObdiiScanMode* scanMode = api.GetContext()->GetScanMode();
@@ -191,6 +167,7 @@ void BM_EnginePidsPerSecond(benchmark::State& state) {
     state.counters["engine_pids_per_s"] = engine.pidsPerSecond;
     state.counters["ratio_to_driver"] = engine.pidsPerSecond / driver;
     state.counters["worker_cpu_percent"] = engine.cpuPercent;
+    state.counters["worker_cpu_us_per_value"] = engine.cpuUsPerValue;
     state.counters["ratio_to_scan_mode"] = engine.pidsPerSecond / engine.scanModeOnlyPidsPerSecond;
 }
 

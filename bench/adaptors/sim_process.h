@@ -41,7 +41,8 @@ public:
         if (out_ >= 0) close(out_);
     }
 
-    // The device path, or empty when the program could not be started.
+    // The device path (or "tcp://127.0.0.1:port" with --tcp), or empty when the program could
+    // not be started.
     std::string Start(const std::vector<std::string>& args) {
         const std::string program = ProgramFolder() + "elm327_sim";
         if (access(program.c_str(), X_OK) != 0) return std::string();
@@ -72,7 +73,8 @@ public:
             if (got <= 0) break;
             text.append(buffer, static_cast<size_t>(got));
         }
-        const size_t at = text.find("/dev/");
+        size_t at = text.find("/dev/");
+        if (at == std::string::npos) at = text.find("tcp://");
         if (at == std::string::npos) return std::string();
         return text.substr(at, text.find_first_of(" \n", at) - at);
     }

@@ -40,10 +40,12 @@ struct SimulatedAdaptor {
     std::unique_ptr<sim::Elm327> elm;
     std::string port;  // the port name for OpenConnection
 
-    bool Start(Transport transport, int protocol = 6) {
+    // later_ecu_ms: the second ECU answers this much after the first.
+    bool Start(Transport transport, int protocol = 6, int later_ecu_ms = 0) {
         sim::Elm327::Config config;
         config.identity = "ELM327 v1.5";
         config.protocol = protocol;
+        config.later_ecu_ms = later_ecu_ms;
         if (transport == Transport::kPty) {
             auto pty = std::make_unique<sim::PtyLink>();
             if (!pty->Create()) return false;

@@ -42,7 +42,8 @@ void Usage() {
         "  --dtc CODES        stored trouble codes, e.g. P0133,P0420\n"
         "  --latency MS       the ECUs' answer time (default 20)\n"
         "  --later-ecu MS     the second ECU answers this much after the first (default 0)\n"
-        "  --no-pace          replies at once instead of at the line rate\n");
+        "  --no-pace          replies at once instead of at the line rate\n"
+        "  --no-data PID      Mode $01 PID (hex) answered NO DATA at once\n");
 }
 
 // "P0133" as the two bytes of Mode $03: the letter in the top two bits.
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
             config.paced = false;
         } else if (arg == "--later-ecu" && has_value) {
             config.later_ecu_ms = std::atoi(argv[++i]);
+        } else if (arg == "--no-data" && has_value) {
+            config.no_data_pids.push_back(
+                static_cast<uint8_t>(std::strtoul(argv[++i], nullptr, 16)));
         } else if (arg == "--no-brd") {
             config.baud_divisor = false;
         } else if (arg == "--id" && has_value) {

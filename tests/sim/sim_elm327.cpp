@@ -690,6 +690,12 @@ void Elm327::Request(const std::string& cmd, const std::string& echo) {
         Out(out + "\r\r>");
         return;
     }
+    if (request.size() >= 2 && request[0] == 0x01 &&
+        std::find(config_.no_data_pids.begin(), config_.no_data_pids.end(), request[1]) !=
+            config_.no_data_pids.end()) {
+        Out(out + "NO DATA\r\r>");
+        return;
+    }
     std::vector<EcuReply> replies;
     const int target = Target();
     if (current_ == config_.protocol && target != kNoEcu) {

@@ -43,6 +43,7 @@ public:
         int bus_init_ms = 100;      // an ISO 9141 / ISO 14230 initialisation
         int vehicle_ms = 0;         // the ECUs' answer time
         int later_ecu_ms = 0;       // each further ECU answers this much after the one before
+        std::vector<uint8_t> no_data_pids;  // Mode $01 PIDs answered "NO DATA" at once
     };
 
     // One line the driver sent: the driver's line rate when it came, whether the simulator heard

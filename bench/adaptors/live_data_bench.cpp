@@ -1,0 +1,336 @@
+// Where the time of live data goes besides the link itself, each against the stand-alone
+// simulated ELM327 started for the case:
+// - Unpaced: the simulator on a pseudo-terminal at 115200 baud with pacing off, answering at
+//   once. A raw client (write "010D1", read to the prompt, again) gives the ceiling; the driver
+//   alone and the whole engine logging four PIDs round robin are given as ratios to it.
+// - NoDataPid: the engine logging four PIDs at 115200 (paced), once with every PID answered and
+//   once with one answered "NO DATA": the values per second of the other three in the second
+//   run over their share in the first.
+// - Validation: the generic vehicle's ValidateParameters.
+// - VinAndTroubleCodes: ReadVin and ScanCurrentTroubleCodes, with the time from the last answer
+//   line (its "Received OBD-II message" log line) to the return of the call.
+// - TcpLatency: the driver over TCP, the median time of one request and its answer of 100.
+// - Disconnect: CloseConnection of the driver after its switch from 38400 to 115200 baud.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "adaptors/elm32x_driver.h"
+#include "adaptors/ports/os_serial.h"
+#include "adaptors/ports/serial_port.h"
+#include "adaptors/ports/socket_ports.h"
+#include "base/clock.h"
+#include "bench/adaptors/engine_session.h"
+#include "bench/adaptors/sim_process.h"
+#include "engine/core/obdii_log.h"
+#include "engine/obdii_pid.h"
+#include "engine/obdii_scan_mode.h"
+#include "script/script_engine_host.h"
+
+namespace {
+
+using benchsim::Exchange;
+using benchsim::OpenEngine;
+using benchsim::SimulatorProcess;
+
+const uint32_t kMeasureMs = 4000;
+const std::vector<std::string> kUnpaced = {"--no-pace", "--latency", "0", "--baud", "115200"};
+const std::vector<std::string> kPaced = {"--latency", "0"};
+const char* const kFourPids[] = {"SAE.VSS", "SAE.RPM", "SAE.ECT", "SAE.OBDSUP"};
+
+// ---- The raw client ----
+
+// Reads until the prompt; false on a time-out or an error.
+bool ReadToPrompt(int fd, int wait_ms) {
+    char buffer[256];
+    const int64_t deadline = MonotonicTimeMs() + wait_ms;
+    for (;;) {
+        int error = 0;
+        const int n = os_serial::Read(fd, buffer, sizeof buffer, 50, &error);
+        if (n < 0) return false;
+        if (n > 0 && std::find(buffer, buffer + n, '>') != buffer + n) return true;
+        if (MonotonicTimeMs() > deadline) return false;
+    }
+}
+
+bool Command(int fd, const char* text, int wait_ms) {
+    int error = 0;
+    const unsigned size = static_cast<unsigned>(std::strlen(text));
+    return os_serial::Write(fd, text, size, 50, &error) == static_cast<int>(size) &&
+           ReadToPrompt(fd, wait_ms);
+}
+
+double RawPerSecond(const std::string& device) {
+    int error = 0;
+    const int fd = os_serial::Open(device.c_str(), &error);
+    if (fd < 0) return 0;
+    double rate = 0;
+    if (os_serial::SetLine(fd, 115200, os_serial::Parity::kNone, &error) &&
+        Command(fd, "ATE0\r", 1000) && Command(fd, "0100\r", 5000)) {
+        uint64_t done = 0;
+        Stopwatch watch;
+        watch.Start();
+        while (watch.ElapsedMs() < kMeasureMs && Command(fd, "010D1\r", 1000)) ++done;
+        rate = done * 1000.0 / watch.ElapsedMs();
+    }
+    os_serial::Close(fd);
+    return rate;
+}
+
+// ---- The driver alone ----
+
+double DriverPerSecond(const std::string& device) {
+    ObdiiInterfaceElm32x driver(BaseString("ELM"),
+                                CreateSerialDataPort(BaseString(device.c_str())));
+    if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess || !Exchange(&driver)) return 0;
+    uint64_t done = 0;
+    Stopwatch watch;
+    watch.Start();
+    while (watch.ElapsedMs() < kMeasureMs) {
+        if (!Exchange(&driver)) return 0;
+        ++done;
+    }
+    return done * 1000.0 / watch.ElapsedMs();
+}
+
+// ---- The whole engine ----
+
+std::atomic<uint64_t> gValues{0};
+
+int32_t CountValues(uint32_t flags, void*) {
+    if (flags == ObdiiEventCallbacks::kLoggingPidValue) ++gValues;
+    return 0;
+}
+
+// Logged values per second of the four PIDs; 0 with *error set when the engine did not log.
+double EnginePerSecond(const std::string& device, const char** error) {
+    ObdiiInternalAPI api;
+    *error = OpenEngine(&api, device);
+    if (*error) return 0;
+    api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountValues);
+    api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
+    StringArray ids;
+    for (const char* id : kFourPids) ids.Add(BaseString(id));
+    if (api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids) != kObdiiSuccess) {
+        *error = "logging did not start";
+        return 0;
+    }
+    gValues = 0;
+    Stopwatch warmUp;
+    warmUp.Start();
+    while (gValues < 20 && warmUp.ElapsedMs() < 10000) {
+        api.ObdiiWorker();
+        std::this_thread::yield();
+    }
+    const uint64_t first = gValues;
+    Stopwatch watch;
+    watch.Start();
+    while (watch.ElapsedMs() < kMeasureMs) {
+        api.ObdiiWorker();
+        std::this_thread::yield();
+    }
+    const double rate = (gValues - first) * 1000.0 / watch.ElapsedMs();
+    api.StopLogging();
+    api.CloseConnection();
+    return rate;
+}
+
+std::string StartSimulator(SimulatorProcess* simulator, const std::vector<std::string>& args,
+                           benchmark::State& state) {
+    const std::string device = simulator->Start(args);
+    if (device.empty()) state.SkipWithError("elm327_sim could not be started");
+    return device;
+}
+
+void BM_Unpaced(benchmark::State& state) {
+    double raw = 0, driver = 0, engine = 0;
+    const char* error = nullptr;
+    for (auto _ : state) {
+        SimulatorProcess a, b, c;
+        const std::string rawDevice = StartSimulator(&a, kUnpaced, state);
+        const std::string driverDevice = StartSimulator(&b, kUnpaced, state);
+        const std::string engineDevice = StartSimulator(&c, kUnpaced, state);
+        if (rawDevice.empty() || driverDevice.empty() || engineDevice.empty()) return;
+        raw = RawPerSecond(rawDevice);
+        driver = DriverPerSecond(driverDevice);
+        engine = EnginePerSecond(engineDevice, &error);
+    }
+    if (raw == 0 || driver == 0 || error) {
+        state.SkipWithError(error ? error : "the raw client or the driver did not run");
+        return;
+    }
+    state.counters["raw_per_s"] = raw;
+    state.counters["driver_per_s"] = driver;
+    state.counters["engine_per_s"] = engine;
+    state.counters["driver_ratio_to_raw"] = driver / raw;
+    state.counters["engine_ratio_to_raw"] = engine / raw;
+}
+
+void BM_NoDataPid(benchmark::State& state) {
+    double all = 0, withNoData = 0;
+    const char* error = nullptr;
+    for (auto _ : state) {
+        SimulatorProcess a, b;
+        std::vector<std::string> silent = kPaced;
+        silent.insert(silent.end(), {"--no-data", "1C"});
+        const std::string allDevice = StartSimulator(&a, kPaced, state);
+        const std::string silentDevice = StartSimulator(&b, silent, state);
+        if (allDevice.empty() || silentDevice.empty()) return;
+        all = EnginePerSecond(allDevice, &error);
+        if (!error) withNoData = EnginePerSecond(silentDevice, &error);
+    }
+    if (error || all == 0) {
+        state.SkipWithError(error ? error : "nothing logged");
+        return;
+    }
+    // Round robin: three of the four values are the other PIDs'.
+    const double others = all * 3 / 4;
+    state.counters["others_per_s_all_answer"] = others;
+    state.counters["others_per_s_one_no_data"] = withNoData;
+    state.counters["others_ratio"] = withNoData / others;
+}
+
+void BM_Validation(benchmark::State& state) {
+    double ms = 0;
+    for (auto _ : state) {
+        SimulatorProcess simulator;
+        const std::string device = StartSimulator(&simulator, kPaced, state);
+        if (device.empty()) return;
+        ObdiiInternalAPI api;
+        const char* error = OpenEngine(&api, device);
+        if (error) {
+            state.SkipWithError(error);
+            return;
+        }
+        Stopwatch watch;
+        watch.Start();
+        api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
+        ms = watch.ElapsedMs();
+        api.CloseConnection();
+    }
+    state.counters["validation_ms"] = ms;
+}
+
+// The time of the last answer message the link layer logged.
+std::atomic<int64_t> gLastAnswerMs{0};
+
+void NoteAnswers(uint32_t, const char* text) {
+    if (std::strstr(text, "Received OBD-II message") != nullptr) gLastAnswerMs = MonotonicTimeMs();
+}
+
+void BM_VinAndTroubleCodes(benchmark::State& state) {
+    double vinAfter = 0, dtcAfter = 0;
+    for (auto _ : state) {
+        SimulatorProcess simulator;
+        std::vector<std::string> args = kPaced;
+        args.insert(args.end(), {"--dtc", "P0133,P0420"});
+        const std::string device = StartSimulator(&simulator, args, state);
+        if (device.empty()) return;
+        ObdiiInternalAPI api;
+        const char* error = OpenEngine(&api, device);
+        if (error) {
+            state.SkipWithError(error);
+            return;
+        }
+        ObdiiSetLogCallback(&NoteAnswers);
+        ObdiiSetLogLevel(5);
+        BaseString vin;
+        gLastAnswerMs = 0;
+        const ObdiiResultCode vinResult = api.ReadVin(&vin);
+        vinAfter = static_cast<double>(MonotonicTimeMs() - gLastAnswerMs);
+        gLastAnswerMs = 0;
+        const ObdiiResultCode dtcResult = api.ScanCurrentTroubleCodes();
+        dtcAfter = static_cast<double>(MonotonicTimeMs() - gLastAnswerMs);
+        ObdiiSetLogLevel(0);
+        ObdiiSetLogCallback(nullptr);
+        if (vinResult != kObdiiSuccess || dtcResult != kObdiiSuccess ||
+            api.GetTroubleCodeCount() != 2) {
+            state.SkipWithError("the VIN or the trouble codes were not read");
+            return;
+        }
+        api.CloseConnection();
+    }
+    state.counters["vin_ms_after_last_line"] = vinAfter;
+    state.counters["dtc_ms_after_last_line"] = dtcAfter;
+}
+
+void BM_TcpLatency(benchmark::State& state) {
+    double median = 0;
+    for (auto _ : state) {
+        SimulatorProcess simulator;
+        const std::string where = simulator.Start({"--tcp", "--latency", "0"});
+        const size_t colon = where.rfind(':');
+        if (where.empty() || colon == std::string::npos) {
+            state.SkipWithError("elm327_sim could not be started");
+            return;
+        }
+        const uint16_t port = static_cast<uint16_t>(std::stoi(where.substr(colon + 1)));
+        ObdiiInterfaceElm32x driver(
+            BaseString("ELM"),
+            CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), port, 1), 1000));
+        if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess || !Exchange(&driver)) {
+            state.SkipWithError("no connection over TCP");
+            return;
+        }
+        std::vector<double> times;
+        for (int i = 0; i < 100; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!Exchange(&driver)) {
+                state.SkipWithError("an exchange failed");
+                return;
+            }
+            times.push_back(std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
+        }
+        std::sort(times.begin(), times.end());
+        median = (times[49] + times[50]) / 2;
+    }
+    state.counters["median_ms_per_request"] = median;
+}
+
+void BM_Disconnect(benchmark::State& state) {
+    double ms = 0;
+    for (auto _ : state) {
+        SimulatorProcess simulator;
+        const std::string device = StartSimulator(&simulator, kPaced, state);
+        if (device.empty()) return;
+        ObdiiInterfaceElm32x driver(BaseString("ELM"),
+                                    CreateSerialDataPort(BaseString(device.c_str())));
+        if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess ||
+            driver.GetDetectedBaudRate() != 115200) {
+            state.SkipWithError("the driver did not connect at 115200 baud");
+            return;
+        }
+        Stopwatch watch;
+        watch.Start();
+        driver.CloseConnection();
+        ms = watch.ElapsedMs();
+    }
+    state.counters["disconnect_ms"] = ms;
+}
+
+#define ONCE Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Unpaced)->ONCE;
+BENCHMARK(BM_NoDataPid)->ONCE;
+BENCHMARK(BM_Validation)->ONCE;
+BENCHMARK(BM_VinAndTroubleCodes)->ONCE;
+BENCHMARK(BM_TcpLatency)->ONCE;
+BENCHMARK(BM_Disconnect)->ONCE;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallScriptEngineHost();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,63 @@
+// Validation of the generic vehicle through the facade against the simulated ELM327 whose two
+// ECUs answer together or the second 40 ms after the first: every answer ends at the adaptor's
+// prompt, so no line read runs into its time-out, and the same parameters are found supported.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/obdii_pid.h"
+#include "script/script_engine_host.h"
+#include "tests/engine/core/log_capture.h"
+#include "tests/script/facade_sim_support.h"
+
+namespace {
+
+using facade_sim::SimulatedAdaptor;
+using facade_sim::Transport;
+
+struct Validated {
+    std::set<std::string> supported;
+    bool lineTimedOut = true;
+};
+
+Validated Validate(int laterEcuMs) {
+    Validated result;
+    SimulatedAdaptor sim;
+    EXPECT_TRUE(sim.Start(Transport::kPty, 6, laterEcuMs));
+    ObdiiInternalAPI api;
+    EXPECT_EQ(kObdiiSuccess, api.Initialize("EN"));
+    EXPECT_EQ(kObdiiSuccess, facade_sim::LoadDefinitionDatabases(&api));
+    EXPECT_EQ(kObdiiSuccess, facade_sim::SelectGenericVehicle(&api));
+    EXPECT_EQ(kObdiiSuccess, api.LoadParameterSet());
+    EXPECT_EQ(kObdiiSuccess, facade_sim::SetConnectionOptions(&api));
+    EXPECT_EQ(kObdiiSuccess, api.OpenConnection(facade_sim::ElmConnection(sim.port)));
+    {
+        LogCapture log(7);
+        EXPECT_EQ(kObdiiSuccess, api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
+        result.lineTimedOut = log.Has("Elm32xReceiveBytesWithTimeout(): timeout");
+    }
+    for (uint32_t i = 0; i < api.GetParameterCount(); ++i) {
+        ObdiiPidInfo info;
+        EXPECT_EQ(kObdiiSuccess, api.GetParameterInfoByIndex(i, &info));
+        if (info.Supported) result.supported.insert(info.UniqueId);
+    }
+    api.CloseConnection();
+    return result;
+}
+
+TEST(ValidationAgainstTheSimulator, EveryAnswerEndsAtThePromptAndNoneIsLost) {
+    InstallScriptEngineHost();
+    const Validated together = Validate(0);
+    const Validated later = Validate(40);
+    EXPECT_FALSE(together.lineTimedOut);
+    EXPECT_FALSE(later.lineTimedOut);
+    // The vehicle's live values are among them; a value it does not have is not.
+    for (const char* id : {"SAE.VSS", "SAE.RPM", "SAE.ECT", "SAE.OBDSUP", "SAE.MIL"}) {
+        EXPECT_EQ(1u, together.supported.count(id)) << id;
+    }
+    EXPECT_EQ(0u, together.supported.count("SAE.MAF"));
+    EXPECT_EQ(together.supported, later.supported);
+}
+
+}  // namespace
