@@ -488,8 +488,8 @@ int EncodeDataReusing(const void* input, uint32_t length, CodecScratch* scratch,
         for (int i = 1; i < chain.count; ++i) {
             uint8_t* out = nullptr;
             uint32_t outLength = 0;
-            bool ok = RunStage(chain.stages[i], true, stageOut, stageLength, keys, UINT32_MAX,
-                               &out, &outLength);
+            bool ok = RunStage(chain.stages[i], true, stageOut, stageLength, keys, UINT32_MAX, &out,
+                               &outLength);
             free(held);
             if (!ok) return kCodecNoOutput;
             held = out;

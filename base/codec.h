@@ -70,7 +70,7 @@ public:
 private:
     friend int EncodeDataReusing(const void*, uint32_t, CodecScratch*, const uint8_t**, uint32_t*,
                                  int);
-    void* deflater_ = nullptr;  // a z_stream, reset for every call
+    void* deflater_ = nullptr;   // a z_stream, reset for every call
     uint8_t* packed_ = nullptr;  // the zlib stage's output
     uint32_t packedSize_ = 0;
     uint8_t* last_ = nullptr;  // a later stage's output, released by the next call

@@ -89,7 +89,7 @@ double ThreadCpuMs() {
 struct EngineFigures {
     double pidsPerSecond = 0;
     double cpuPercent = 0;
-    double cpuUsPerValue = 0;  // the worker's CPU microseconds per logged value
+    double cpuUsPerValue = 0;              // the worker's CPU microseconds per logged value
     double scanModeOnlyPidsPerSecond = 0;  // the scan mode's worker called without the facade
     const char* error = nullptr;
 };

@@ -4,8 +4,8 @@
 //   once. A raw client (write "010D1", read to the prompt, again) gives the ceiling; the driver
 //   alone and the whole engine logging four PIDs round robin are given as ratios to it.
 // - NoDataPid: the engine logging four PIDs at 115200 (paced), once with every PID answered and
-//   once with one answered "NO DATA": the values per second of the other three in the second
-//   run over their share in the first.
+//   once with the fourth answered "NO DATA": the values per second of the other three in the
+//   second run over those in the first.
 // - Validation: the generic vehicle's ValidateParameters.
 // - VinAndTroubleCodes: ReadVin and ScanCurrentTroubleCodes, with the time from the last answer
 //   line (its "Received OBD-II message" log line) to the return of the call.
@@ -29,6 +29,7 @@
 #include "bench/adaptors/engine_session.h"
 #include "bench/adaptors/sim_process.h"
 #include "engine/core/obdii_log.h"
+#include "engine/core/obdii_pid_value.h"
 #include "engine/obdii_pid.h"
 #include "engine/obdii_scan_mode.h"
 #include "script/script_engine_host.h"
@@ -102,14 +103,21 @@ double DriverPerSecond(const std::string& device) {
 // ---- The whole engine ----
 
 std::atomic<uint64_t> gValues{0};
+std::atomic<uint64_t> gFourthValues{0};  // of the fourth PID
 
-int32_t CountValues(uint32_t flags, void*) {
-    if (flags == ObdiiEventCallbacks::kLoggingPidValue) ++gValues;
+int32_t CountValues(uint32_t flags, void* data) {
+    if (flags != ObdiiEventCallbacks::kLoggingPidValue) return 0;
+    ++gValues;
+    const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(data);
+    if (value != nullptr && std::strcmp(value->UniqueId.c_str(), kFourPids[3]) == 0) {
+        ++gFourthValues;
+    }
     return 0;
 }
 
-// Logged values per second of the four PIDs; 0 with *error set when the engine did not log.
-double EnginePerSecond(const std::string& device, const char** error) {
+// Logged values per second of the four PIDs (in *others those of the first three); 0 with
+// *error set when the engine did not log.
+double EnginePerSecond(const std::string& device, const char** error, double* others = nullptr) {
     ObdiiInternalAPI api;
     *error = OpenEngine(&api, device);
     if (*error) return 0;
@@ -129,6 +137,7 @@ double EnginePerSecond(const std::string& device, const char** error) {
         std::this_thread::yield();
     }
     const uint64_t first = gValues;
+    const uint64_t firstFourth = gFourthValues;
     Stopwatch watch;
     watch.Start();
     while (watch.ElapsedMs() < kMeasureMs) {
@@ -136,6 +145,9 @@ double EnginePerSecond(const std::string& device, const char** error) {
         std::this_thread::yield();
     }
     const double rate = (gValues - first) * 1000.0 / watch.ElapsedMs();
+    if (others) {
+        *others = ((gValues - first) - (gFourthValues - firstFourth)) * 1000.0 / watch.ElapsedMs();
+    }
     api.StopLogging();
     api.CloseConnection();
     return rate;
@@ -182,15 +194,14 @@ void BM_NoDataPid(benchmark::State& state) {
         const std::string allDevice = StartSimulator(&a, kPaced, state);
         const std::string silentDevice = StartSimulator(&b, silent, state);
         if (allDevice.empty() || silentDevice.empty()) return;
-        all = EnginePerSecond(allDevice, &error);
-        if (!error) withNoData = EnginePerSecond(silentDevice, &error);
+        EnginePerSecond(allDevice, &error, &all);
+        if (!error) EnginePerSecond(silentDevice, &error, &withNoData);
     }
     if (error || all == 0) {
         state.SkipWithError(error ? error : "nothing logged");
         return;
     }
-    // Round robin: three of the four values are the other PIDs'.
-    const double others = all * 3 / 4;
+    const double others = all;
     state.counters["others_per_s_all_answer"] = others;
     state.counters["others_per_s_one_no_data"] = withNoData;
     state.counters["others_ratio"] = withNoData / others;
@@ -285,9 +296,9 @@ void BM_TcpLatency(benchmark::State& state) {
                 state.SkipWithError("an exchange failed");
                 return;
             }
-            times.push_back(std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start)
-                                .count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
         std::sort(times.begin(), times.end());
         median = (times[49] + times[50]) / 2;

@@ -235,8 +235,8 @@ TEST(Elm32xRequests, AnswersEndAtTheirPrompt) {
         uint8_t pid;
         bool answered;
     } const kCases[] = {
-        {"NO DATA", 0x0D, false},    {"CAN ERROR", 0x0D, false}, {"BUS ERROR", 0x0D, false},
-        {"STOPPED", 0x0D, false},    {"BUFFER FULL", 0x0D, false}, {nullptr, 0x0D, true},
+        {"NO DATA", 0x0D, false}, {"CAN ERROR", 0x0D, false},   {"BUS ERROR", 0x0D, false},
+        {"STOPPED", 0x0D, false}, {"BUFFER FULL", 0x0D, false}, {nullptr, 0x0D, true},
         {nullptr, 0x0B, false},  // unsupported: the chip's own NO DATA after its wait
     };
     Elm32xRig rig(Chip("ELM327 v1.5", 6));
@@ -246,8 +246,7 @@ TEST(Elm32xRequests, AnswersEndAtTheirPrompt) {
         if (c.forced != nullptr) rig.elm->ForceAnswer(c.forced);
         LogCapture log(7);
         ObdiiMessage answer;
-        EXPECT_EQ(c.answered, Exchange(rig.driver.get(), Request(0x01, c.pid), 1, &answer))
-            << name;
+        EXPECT_EQ(c.answered, Exchange(rig.driver.get(), Request(0x01, c.pid), 1, &answer)) << name;
         EXPECT_TRUE(rig.driver->IsAnswerComplete()) << name;
         EXPECT_FALSE(rig.driver->IsPromptPending()) << name;
         EXPECT_FALSE(log.Has("Elm32xReceiveBytesWithTimeout(): timeout")) << name;

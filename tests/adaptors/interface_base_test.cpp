@@ -309,8 +309,8 @@ TEST_F(InterfaceBaseTest, MarkedEndOfTheAnswersEndsEveryWait) {
         int result;
     } const kCases[] = {
         {"all", [](ScriptedDriver* d, ObdiiMessage*) { return d->ReceiveAllMessages(300); }, 1},
-        {"one", [](ScriptedDriver* d, ObdiiMessage* out) { return d->ReceiveObdiiMessage(out, 300); },
-         1},
+        {"one",
+         [](ScriptedDriver* d, ObdiiMessage* out) { return d->ReceiveObdiiMessage(out, 300); }, 1},
         {"response to another PID",
          [this](ScriptedDriver* d, ObdiiMessage* out) {
              return d->ReceiveResponse(Request(0x01, 0x0D), out, 300);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adaptors/elm32x_driver.h"
+#include "base/clock.h"
 #include "adaptors/ports/serial_port.h"
 #include "engine/obdii_database_pid.h"
 #include "engine/core/obdii_event_callbacks.h"
@@ -106,7 +107,10 @@ TEST(Elm32xScanEndToEnd, LoggedValuesFollowTheVehicleEveryFrame) {
     for (const char* id : {"SAE.RPM", "SAE.VSS", "SAE.ECT"}) ids.Add(BaseString(id));
     ASSERT_EQ(kObdiiSuccess, context.GetScanMode()->Start(ids));
     elm.ClearCommands();
-    for (int step = 0; step < 200000; ++step) {
+    // Bounded by time, not by steps: a step that finds no answer yet returns at once.
+    Stopwatch bound;
+    bound.Start();
+    while (bound.ElapsedMs() < 60000) {
         if (gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended)) break;
         context.GetScanMode()->Worker();
     }
