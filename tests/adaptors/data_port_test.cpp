@@ -53,6 +53,77 @@ protected:
     }
 };
 
+// A stream port that reads ahead and tells whether input waits; it counts its reads.
+class ReadAheadPort : public MemoryPort {
+public:
+    int byte_reads = 0;
+    int buffer_reads = 0;
+    bool says_pending = false;
+
+protected:
+    bool DoReadByte(uint8_t* byte) override {
+        ++byte_reads;
+        return MemoryPort::DoReadByte(byte);
+    }
+    bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) override {
+        ++buffer_reads;
+        return MemoryPort::DoReadBuffer(buffer, size, count);
+    }
+    bool DoHasPendingInput() override { return says_pending; }
+    bool ReadsAhead() const override { return true; }
+};
+
+// One read of the port serves the bytes that follow, in order and traced one by one as before;
+// a buffer read takes what was read ahead first, and input read ahead counts as pending.
+TEST(DataPortReadAhead, OneReadServesTheFollowingBytes) {
+    const std::string answer = "41 0D 2A\r\r>";
+    ReadAheadPort port;
+    port.input.assign(answer.begin(), answer.end());
+    LogCapture log(9);
+    EXPECT_FALSE(port.HasPendingInput());
+    std::string got;
+    uint8_t b = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(port.ReadByte(&b));
+        got += static_cast<char>(b);
+    }
+    EXPECT_TRUE(port.HasPendingInput());  // the port says no, but bytes wait in memory
+    uint8_t buf[64];
+    uint32_t n = 0;
+    ASSERT_TRUE(port.ReadBuffer(buf, sizeof buf, &n));
+    got.append(reinterpret_cast<char*>(buf), n);
+    EXPECT_EQ(answer, got);
+    EXPECT_EQ(1, port.buffer_reads);
+    EXPECT_EQ(0, port.byte_reads);
+    EXPECT_FALSE(port.HasPendingInput());
+    EXPECT_FALSE(port.ReadByte(&b));  // nothing left: one more read of the port, which fails
+    EXPECT_EQ(2, port.buffer_reads);
+    ASSERT_EQ(4u, log.Lines().size());
+    EXPECT_EQ("MEM: RECV: 0x34 [4]\n", log.Lines()[0].text);
+    EXPECT_EQ("MEM: RECV: 0x20 [ ]\n", log.Lines()[2].text);
+
+    // Flush drops what was read ahead.
+    port.input.assign(answer.begin(), answer.end());
+    ASSERT_TRUE(port.ReadByte(&b));
+    port.Flush();
+    EXPECT_FALSE(port.HasPendingInput());
+    EXPECT_FALSE(port.ReadByte(&b));
+}
+
+// A port that does not read ahead keeps reading byte by byte and, unable to tell, says input
+// may be pending.
+TEST(DataPortReadAhead, OtherPortsReadByteByByte) {
+    MemoryPort port;
+    port.input = {'O', 'K'};
+    EXPECT_TRUE(port.HasPendingInput());
+    uint8_t b = 0;
+    ASSERT_TRUE(port.ReadByte(&b));
+    EXPECT_EQ(1u, port.input.size());
+    ASSERT_TRUE(port.ReadByte(&b));
+    EXPECT_EQ('K', b);
+    EXPECT_TRUE(port.HasPendingInput());
+}
+
 TEST(DataPortTrace, ByteTraceShowsPrintableCharactersOnly) {
     struct Case {
         uint8_t byte;

@@ -107,6 +107,25 @@ TEST_F(SerialPortOnPty, BytesPassUnchangedBothWays) {
     EXPECT_EQ(from_far, got);
 }
 
+// Whether input waits, told without waiting: no on an idle line, yes once the far end wrote, no
+// again when everything was read.
+TEST_F(SerialPortOnPty, PendingInputWithoutWaiting) {
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    EXPECT_FALSE(port_->HasPendingInput());
+    ASSERT_TRUE(far_.Write(std::string("OK\r>")));
+    auto start = Clock::now();
+    while (!port_->HasPendingInput() && MsSince(start) < 1000) {
+    }
+    EXPECT_TRUE(port_->HasPendingInput());
+    std::string got;
+    uint8_t b = 0;
+    while (got.size() < 4 && MsSince(start) < 1000) {
+        if (port_->ReadByte(&b)) got += static_cast<char>(b);
+    }
+    EXPECT_EQ("OK\r>", got);
+    EXPECT_FALSE(port_->HasPendingInput());
+}
+
 TEST_F(SerialPortOnPty, FlushDiscardsPendingInput) {
     ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
     ASSERT_TRUE(far_.Write(std::string("stale bytes")));
