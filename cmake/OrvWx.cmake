@@ -1,5 +1,6 @@
 # wxWidgets as imported targets: OrvWx::base (strings, locale, files; no display) for the plain
-# libraries and, in full builds, OrvWx::core (windows, images) for the GUI ones.
+# libraries and, in full builds, OrvWx::core (windows, images) for the GUI ones and OrvWx::html
+# (HTML windows and list boxes) over it.
 function(_orv_wx_target name)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -14,4 +15,5 @@ endfunction()
 _orv_wx_target(OrvWx::base base)
 if(NOT ORV_CORE_ONLY)
   _orv_wx_target(OrvWx::core core base)
+  _orv_wx_target(OrvWx::html html core base)
 endif()

@@ -1,0 +1,78 @@
+#include "tests/session/session_gui_fixture.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+namespace sessiontest {
+
+namespace {
+
+bool g_have_display = false;
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) {
+            static char name[] = "session_tests";
+            static char* argv[] = {name, nullptr};
+            int argc = 1;
+            wxApp::SetInstance(new wxApp);
+            g_have_display = wxEntryStart(argc, argv);
+            if (g_have_display) {
+                wxTheApp->CallOnInit();
+                wxImage::AddHandler(new wxPNGHandler);
+            }
+        }
+    }
+    void TearDown() override {
+        if (g_have_display) wxEntryCleanup();
+    }
+};
+
+testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+}  // namespace
+
+bool HaveDisplay() { return g_have_display; }
+
+void LetToolkitRun() {
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+void PressKey(wxWindow* window, int keyCode) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = keyCode;
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
+    // A window shown a moment ago is drawn over a few rounds of the event loop.
+    for (int i = 0; i < 5; ++i) LetToolkitRun();
+    wxScreenDC screen;
+    wxBitmap bitmap(area.width, area.height);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
+    if (!bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) return std::string();
+    return path;
+}
+
+}  // namespace sessiontest
