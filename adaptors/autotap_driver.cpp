@@ -348,11 +348,6 @@ ObdiiProtocolCode ObdiiInterfaceAutotap::AutotapInitializeInterface() {
     return RequestCurrentProtocol() ? adaptor_protocol_ : 0;
 }
 
-void ObdiiInterfaceAutotap::NotifyConnectionState(uint32_t state) {
-    ObdiiLinkHost* context = GetContext();
-    if (context != nullptr) context->GetEventCallbacks()->NotifyConnectionState(1, state);
-}
-
 ObdiiResultCode ObdiiInterfaceAutotap::EstablishConnection(ObdiiProtocolCode protocol) {
     ObdiiLog(kLevel, "EstablishConnection() ObdiiProtocol = 0x%08x", protocol);
     if (!RequestFirmwareVersion()) {

@@ -86,7 +86,6 @@ private:
     void LogMessage(const char* title, const uint8_t* message, uint32_t length) const;
     void ClearFields();
     ObdiiResultCode SearchDataPorts();
-    void NotifyConnectionState(uint32_t state);
 
     ObdiiProtocolCode current_protocol_ = 0;
     uint8_t firmware_major_ = 0;

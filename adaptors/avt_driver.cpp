@@ -320,11 +320,6 @@ ObdiiResultCode ObdiiInterfaceAVT::DetectBaudRate() {
     return kObdiiInterfaceCommFailure;
 }
 
-void ObdiiInterfaceAVT::NotifyConnectionState(uint32_t state) {
-    ObdiiLinkHost* context = GetContext();
-    if (context != nullptr) context->GetEventCallbacks()->NotifyConnectionState(1, state);
-}
-
 ObdiiResultCode ObdiiInterfaceAVT::EstablishConnection(ObdiiProtocolCode protocol) {
     // The adaptor is driven on J1850 VPW whatever the diagnostic system asks for.
     ObdiiLog(kLevel, "EstablishConnection() ObdiiProtocol = 0x%08x", protocol);

@@ -754,9 +754,7 @@ bool ObdiiInterfaceElm32x::Elm32xIsReadyOrNotDevice() {
 }
 
 void ObdiiInterfaceElm32x::NotifyConnectionState(bool connected) {
-    ObdiiLinkHost* context = GetContext();
-    if (context != nullptr)
-        context->GetEventCallbacks()->NotifyConnectionState(1, connected ? 1 : 0);
+    ObdiiInterface::NotifyConnectionState(connected ? 1 : 0);
 }
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xEstablishElmConnection(ObdiiProtocolCode protocol) {

@@ -4,6 +4,7 @@
 
 #include "adaptors/ports/data_port.h"
 #include "base/clock.h"
+#include "engine/core/obdii_event_callbacks.h"
 #include "engine/core/obdii_log.h"
 #include "engine/core/obdii_options.h"
 
@@ -303,4 +304,8 @@ ObdiiResultCode ObdiiInterface::ApplyFlowFilter(uint32_t first, uint32_t second)
         return second == 0xF1 ? kObdiiSuccess : kObdiiInvalidMessageFilter;
     }
     return kObdiiInvalidProtocol;
+}
+
+void ObdiiInterface::NotifyConnectionState(uint32_t state) {
+    if (context_ != nullptr) context_->GetEventCallbacks()->NotifyConnectionState(1, state);
 }

@@ -116,6 +116,8 @@ protected:
     // Monotonic milliseconds, read through the clock seam of base/clock.h.
     static int64_t NowMs();
     void SetAnswerComplete(bool complete) { answer_complete_ = complete; }
+    // Tells the connection-state callback (kind 1) whether the adaptor answers: 0 or 1.
+    void NotifyConnectionState(uint32_t state);
 
 private:
     ObdiiInterface(const ObdiiInterface&) = delete;

@@ -198,11 +198,6 @@ ObdiiResultCode ObdiiInterfaceOzen::OzenDetectBaudRate() {
     return kObdiiInterfaceCommFailure;
 }
 
-void ObdiiInterfaceOzen::NotifyConnectionState(uint32_t state) {
-    ObdiiLinkHost* context = GetContext();
-    if (context != nullptr) context->GetEventCallbacks()->NotifyConnectionState(1, state);
-}
-
 bool ObdiiInterfaceOzen::IsSupportedProtocol() const {
     switch (current_protocol_) {
         case kProtocolObdiiJ1850Vpw:

@@ -77,7 +77,6 @@ private:
     bool Command(uint8_t command, uint32_t wait_ms, uint16_t* value);
     bool IsSupportedProtocol() const;
     ObdiiResultCode SearchDataPorts();
-    void NotifyConnectionState(uint32_t state);
 
     ObdiiProtocolCode current_protocol_ = 0;
     uint16_t serial_number_ = 0;

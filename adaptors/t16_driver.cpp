@@ -414,11 +414,6 @@ ObdiiResultCode ObdiiInterfaceT16::T16DetectBaudRate() {
     return kObdiiInterfaceCommFailure;
 }
 
-void ObdiiInterfaceT16::NotifyConnectionState(uint32_t state) {
-    ObdiiLinkHost* context = GetContext();
-    if (context != nullptr) context->GetEventCallbacks()->NotifyConnectionState(1, state);
-}
-
 ObdiiResultCode ObdiiInterfaceT16::EstablishConnection(ObdiiProtocolCode protocol) {
     if (!T16IsInterfaceConnected()) {
         NotifyConnectionState(0);

@@ -91,7 +91,6 @@ private:
     bool InitializeBus(uint8_t command, const uint8_t* data, uint8_t count, uint32_t wait_ms,
                        uint8_t success, uint8_t alternative);
     ObdiiResultCode SearchDataPorts();
-    void NotifyConnectionState(uint32_t state);
     void DumpRequestMessage(const uint8_t* frame) const;
     void DumpResponseMessage(const uint8_t* frame) const;
     void DumpErrorResponseMessage(const uint8_t* frame) const;
