@@ -11,10 +11,14 @@ foreach(line IN LISTS _orv_layer_lines)
   endif()
 endforeach()
 
-# Records that a target outside the table stands on a layer of it.
+# Records that a target outside the table stands on a layer of it, named by the layer's
+# library or by a second library registered on it.
 function(_orv_stand_on_layer target layer what)
   list(FIND ORV_LAYERS ${layer} index)
   if(index LESS 0)
+    get_property(index GLOBAL PROPERTY ORV_LAYER_OF_${layer})
+  endif()
+  if("${index}" STREQUAL "" OR index LESS 0)
     message(FATAL_ERROR "${what} ${target}: ${layer} is no library of cmake/layers.txt")
   endif()
   set_property(GLOBAL PROPERTY ORV_LAYER_OF_${target} ${index})
