@@ -1,0 +1,133 @@
+#include "app/status_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include "app/core/status_bar_layout.h"
+
+namespace {
+
+// The toolkit is started by the environment of the window tests; without a display they skip.
+bool HaveDisplay() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    }
+    void Open(int width) {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "status bar", wxPoint(0, 0), wxSize(width, 120));
+        bar_ = new KestrixStatusBar(frame_, 10263,
+                                    wxST_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE | wxNO_BORDER |
+                                        wxCLIP_CHILDREN | wxCLIP_SIBLINGS);
+        const int widths[] = {-13, -11, -8, -8};
+        bar_->SetFieldsCount(4, widths);
+        frame_->SetStatusBar(bar_);
+        frame_->Show();
+        Pump();
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        Pump();
+    }
+    static void Pump() {
+        for (int i = 0; i < 20; ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    }
+    // The colour drawn at the centre of a rectangle of the indicator image.
+    wxColour CentreOf(const LayoutRect& r) const {
+        const wxImage image = bar_->GetIndicatorImage()->GetBitmap().ConvertToImage();
+        const int x = r.X + r.Width / 2;
+        const int y = r.Y + r.Height / 2;
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+    IndicatorLayout ExpectedLayout() const {
+        wxRect field;
+        EXPECT_TRUE(bar_->GetFieldRect(1, field));
+        wxFont bold = bar_->GetFont();
+        bold.MakeBold();
+        wxCoord width = 0, height = 0;
+        bar_->GetTextExtent("Scan Tool", &width, &height, nullptr, nullptr, &bold);
+        return ComputeIndicatorLayout({field.x, field.y, field.width, field.height}, width, height,
+                                      height);
+    }
+    void Screenshot(const char* name) {
+        frame_->Refresh();
+        frame_->Update();
+        Pump();
+        const wxRect rect = bar_->GetScreenRect();
+        wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(shot);
+            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+        }
+        const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
+        ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    }
+
+    // The indicators as drawn, straight from the image control.
+    void SaveIndicators(const char* name) {
+        const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
+        ASSERT_TRUE(bar_->GetIndicatorImage()->GetBitmap().ConvertToImage().SaveFile(
+            path, wxBITMAP_TYPE_PNG))
+            << path;
+    }
+
+    wxFrame* frame_ = nullptr;
+    KestrixStatusBar* bar_ = nullptr;
+};
+
+TEST_F(StatusBarTest, IndicatorsShowTheStatesInTheirField) {
+    Open(600);
+    EXPECT_FALSE(bar_->IsInterfaceConnected());
+    EXPECT_FALSE(bar_->IsVehicleConnected());
+    bar_->SetVehicleConnected(true);
+    Pump();
+    const IndicatorLayout expected = ExpectedLayout();
+    EXPECT_EQ(wxRect(expected.Image.X, expected.Image.Y, expected.Image.Width,
+                     expected.Image.Height),
+              bar_->GetIndicatorImage()->GetRect());
+    EXPECT_EQ(*wxRED, CentreOf(expected.ScanToolBox));
+    EXPECT_EQ(*wxGREEN, CentreOf(expected.VehicleBox));
+    Screenshot("status_bar_600.png");
+    SaveIndicators("status_bar_indicators_600.png");
+    bar_->SetVehicleConnected(false);
+    EXPECT_EQ(*wxRED, CentreOf(expected.VehicleBox));
+}
+
+TEST_F(StatusBarTest, ResizingRedrawsAtTheNewFieldSize) {
+    Open(600);
+    const int narrow = bar_->GetIndicatorImage()->GetRect().width;
+    frame_->SetSize(900, 120);
+    Pump();
+    const IndicatorLayout expected = ExpectedLayout();
+    const wxRect wide = bar_->GetIndicatorImage()->GetRect();
+    EXPECT_GT(wide.width, narrow);
+    EXPECT_EQ(expected.Image.Width, wide.width);
+    EXPECT_EQ(expected.Image.X, wide.x);
+    SaveIndicators("status_bar_indicators_900.png");
+}
+
+TEST_F(StatusBarTest, WiderFrameShowsBothCaptions) {
+    Open(1000);
+    bar_->SetInterfaceConnected(true);
+    bar_->SetVehicleConnected(true);
+    Pump();
+    const IndicatorLayout expected = ExpectedLayout();
+    EXPECT_EQ(*wxGREEN, CentreOf(expected.ScanToolBox));
+    EXPECT_EQ(*wxGREEN, CentreOf(expected.VehicleBox));
+    SaveIndicators("status_bar_indicators_1000.png");
+}
+
+}  // namespace
