@@ -146,19 +146,32 @@ TEST_F(EnterPasswordDialogTest, ButtonsEndTheModalLoopWithThePasswordOrNothing) 
 
 TEST_F(EnterPasswordDialogTest, EnterPressesOk) {
     EnterPasswordDialog dialog(frame_, kEnterPasswordDialogId, "Enter Password");
-    // Real key presses in the modal loop; the timer only ends a loop the keys failed to end.
+    // Real key presses in the modal loop, sent once the dialog is on screen with the field
+    // focused and the pointer over it (without a window manager the keys go where the pointer
+    // is); a loaded machine may take a while to map the dialog. The guard only ends a loop the
+    // keys failed to end.
+    bool typed = false;
+    wxTimer typer;
+    typer.Bind(wxEVT_TIMER, [&dialog, &typed](wxTimerEvent&) {
+        wxWindow* field = Field(&dialog);
+        if (typed || !dialog.IsModal() || !field->IsShownOnScreen()) return;
+        field->SetFocus();
+        if (wxWindow::FindFocus() != field) return;
+        typed = true;
+        wxUIActionSimulator keys;
+        keys.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        keys.Text("abc");
+        keys.Char(WXK_RETURN);
+    });
+    typer.Start(50);
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
         if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
     });
-    guard.StartOnce(20000);
-    dialog.CallAfter([&dialog] {
-        Field(&dialog)->SetFocus();
-        wxUIActionSimulator keys;
-        keys.Text("abc");
-        keys.Char(WXK_RETURN);
-    });
+    guard.StartOnce(60000);
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    typer.Stop();
+    EXPECT_TRUE(typed);
     EXPECT_EQ(dialog.password, "abc");
 }
 
