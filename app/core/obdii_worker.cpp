@@ -224,6 +224,11 @@ bool IsObdiiThreadRunning() {
     return State().running;
 }
 
+ObdiiWorkerEngine* GetObdiiWorkerEngine() {
+    ObdiiScopedLock lock;
+    return State().engine;
+}
+
 ObdiiInternalAPI* GetObdiiFacade() {
     ObdiiScopedLock lock;
     return State().engine != nullptr ? State().engine->GetFacade() : nullptr;
@@ -295,11 +300,55 @@ void Obd2Thread::CommandLoop(ObdiiWorkerEngine* engine) {
                 quit = true;  // what is queued behind it never runs
                 break;
             }
-            // A type without a handler is deleted without effect.
+            RunCommand(*command);
         }
         engine->ObdiiWorker();
+        // The engine closed the link itself (a reconnect declined or failed).
+        if (IsObdiiConnected() && !engine->IsConnected()) CloseConnection();
         Sleep();
     }
+    if (IsObdiiConnected()) CloseConnection();
+}
+
+void Obd2Thread::RunCommand(const wxEvent& command) {
+    const wxEventType type = command.GetEventType();
+    if (type == EVT_CMD_OPEN_CONNECTION) {
+        const auto& open = static_cast<const OpenConnectionCommandEvent&>(command);
+        OpenObdiiConnectionWorker(open.GetDiagnosticSystemId(), open.IsDummyConnection());
+    } else if (type == EVT_CMD_CLOSE_CONNECTION) {
+        CloseConnection();
+    } else if (type == EVT_CMD_DETECT_T16) {
+        DetectT16(static_cast<const DetectT16CommandEvent&>(command).GetPortName());
+    } else if (type == EVT_CMD_SELECT_VEHICLE) {
+        const auto& select = static_cast<const SelectVehicleCommandEvent&>(command);
+        SelectVehicle(select.GetYear(), select.GetMake(), select.GetModel(), select.GetType(),
+                      select.GetObdiiKey(), select.GetDiagnosticType());
+    } else if (type == EVT_CMD_START_LOGGING) {
+        const auto& start = static_cast<const StartLoggingCommandEvent&>(command);
+        StartLogging(start.GetSessionType(), start.GetScanMode(), start.GetUniqueIds());
+    } else if (type == EVT_CMD_STOP_LOGGING) {
+        StopLogging();
+    } else if (type == EVT_CMD_PAUSE_LOGGING) {
+        PauseLogging(static_cast<const PauseLoggingCommandEvent&>(command).GetPause());
+    } else if (type == EVT_CMD_RESTART_LOGGING) {
+        RestartLogging();
+    } else if (type == EVT_CMD_REQUEST_PID_INFO_TABLE) {
+        RequestPidInfoTable();
+    } else if (type == EVT_CMD_SET_PID_OPTIONS) {
+        SetPidOptions(static_cast<const SetPidOptionsCommandEvent&>(command).GetPidInfo());
+    } else if (type == EVT_CMD_PID_INFO_CHANGED) {
+        const auto& changed = static_cast<const PidInfoChangedCommandEvent&>(command);
+        ApplyPidInfoXml(changed.GetPidInfo(), changed.IsLoadPidInfo(),
+                        changed.IsReapplyPidSettings());
+    } else if (type == EVT_CMD_DETECT_SUPPORTED_PIDS) {
+        const auto& detect = static_cast<const DetectSupportedPidsCommandEvent&>(command);
+        DetectSupportedPids(detect.GetValidationMode(), detect.GetPidInfo());
+    } else if (type == EVT_CMD_DETECT_VEHICLE_INFO) {
+        DetectVehicleInfo(static_cast<const ModuleInfoEvent&>(command).GetModuleInfo());
+    } else if (type == EVT_CMD_READ_VIN) {
+        ReadVin();
+    }
+    // A type without a handler is deleted without effect.
 }
 
 void Obd2Thread::Sleep() {

@@ -26,12 +26,14 @@
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "base/recursive_lock.h"
+#include "base/xml/xml_handles.h"
 #include "engine/core/obdii_event_callbacks.h"
 #include "engine/core/obdii_pid_info.h"
 #include "engine/core/obdii_pid_value.h"
 #include "engine/core/obdii_result_code.h"
 
 class ObdiiInternalAPI;
+struct ObdiiConnectionInfo;
 
 // ---- The engine as the worker drives it ----
 
@@ -50,6 +52,46 @@ public:
     virtual bool IsConnected() = 0;
     // The facade the command handlers call; null for an engine that has none.
     virtual ObdiiInternalAPI* GetFacade() = 0;
+
+    // The facade calls of the command handlers. Each forwards to GetFacade(); without a
+    // facade, calls answer 51 (not initialised) and queries answer nothing. A test engine
+    // overrides the ones it scripts.
+    virtual ObdiiResultCode OpenConnection(const ObdiiConnectionInfo& connection);
+    virtual ObdiiResultCode CloseConnection();
+    virtual ObdiiResultCode DetectT16(const char* portName, uint32_t destination);
+    virtual uint32_t GetActiveProtocol();
+    virtual BaseString GetDataPortName();
+    virtual ObdiiResultCode OpenAuxInput(const char* portName, const char* auxType);
+    virtual ObdiiResultCode AddAuxInputParameters(const char* auxType);
+    virtual ObdiiResultCode ReadVin(BaseString* vin);
+    virtual ObdiiResultCode FindVehicleKey(const char* year, const char* make, const char* model,
+                                           const char* type, BaseString* key);
+    virtual ObdiiResultCode SelectVehicle(const char* year, const char* make, const char* model,
+                                          const char* type, const char* obdiiKey,
+                                          uint32_t flags);
+    virtual ObdiiResultCode GetDiagnosticSystemList(StringArray* ids, StringArray* names);
+    virtual ObdiiResultCode LoadParameterSet();
+    virtual StringArray GetTroubleCodeManufacturers();
+    virtual ObdiiResultCode ReadModuleInfo();
+    virtual uint32_t GetModuleCount();
+    virtual uint32_t GetModule(uint32_t index);
+    virtual BaseString GetModuleName(uint32_t index);
+    virtual uint32_t GetModuleDataCount(uint32_t ecuAddress);
+    virtual ObdiiResultCode GetModuleData(uint32_t ecuAddress, uint32_t index, uint32_t* dataType,
+                                          BaseString* name, BaseString* value);
+    virtual uint32_t GetParameterCount();
+    virtual ObdiiResultCode GetParameterInfoByIndex(uint32_t index, ObdiiPidInfo* info);
+    virtual ObdiiResultCode SetParameterSettings(const ObdiiPidInfo& info);
+    virtual ObdiiResultCode SetParameterUnitSystem(const char* uniqueId, uint32_t unitSystem);
+    virtual ObdiiResultCode SetParameterPriority(const char* uniqueId, uint32_t priority);
+    virtual ObdiiResultCode ValidateParameters(uint32_t validationMode, void* userData);
+    virtual ObdiiResultCode LoadPidInfoXml(XmlElementHandle node);
+    virtual ObdiiResultCode SavePidInfoXml(XmlElementHandle node);
+    virtual ObdiiResultCode StartLogging(uint32_t loggingMode, const StringArray& uniqueIds);
+    virtual ObdiiResultCode StopLogging();
+    virtual ObdiiResultCode PauseLogging();
+    virtual ObdiiResultCode ResumeLogging();
+    virtual int64_t GetLoggingStartTime();
 };
 
 class ObdiiFacadeWorkerEngine : public ObdiiWorkerEngine {
@@ -146,11 +188,31 @@ class Obd2Thread : public wxThread {
 public:
     Obd2Thread() : wxThread(wxTHREAD_DETACHED) {}
 
+    // The command handlers (worker thread). CloseConnection also runs when the engine has
+    // lost the link and when the loop ends connected.
+    static void CloseConnection();
+    static void DetectT16(const BaseString& portName);
+    static void ReadVin();
+    static void SelectVehicle(const BaseString& year, const BaseString& make,
+                              const BaseString& model, const BaseString& type,
+                              const BaseString& obdiiKey, uint32_t diagnosticType);
+    static void DetectVehicleInfo(const BaseString& moduleInfo);
+    static void RequestPidInfoTable();
+    static void SetPidOptions(const ObdiiPidInfo& info);
+    static void ApplyPidInfoXml(const BaseString& pidInfo, bool load, bool reapply);
+    static void DetectSupportedPids(uint32_t validationMode, const BaseString& pidInfo);
+    // The user's script PIDs and the plugins' PIDs join the parameter set again; they reload
+    // nothing until the script and plugin commands exist.
+    static void ReloadPidScripts();
+    static void ReloadPluginPids();
+
 protected:
     ExitCode Entry() override;
 
 private:
     void CommandLoop(ObdiiWorkerEngine* engine);
+    // Runs the handler of the command's type; a type without one does nothing.
+    static void RunCommand(const wxEvent& command);
     // The pause between passes: 1 ms when no session logs or a pause is requested, else only
     // a yield of the processor.
     void Sleep();
@@ -172,6 +234,18 @@ wxEvent* PopObdiiCommand();
 void LoadObdiiDatabases();
 // Worker thread, at the start of every connection attempt: the engine options.
 void ApplyObdiiSettings();
+
+// ---- Connection and logging-session commands (worker thread) ----
+
+// The engine the handlers call; null when no worker runs.
+ObdiiWorkerEngine* GetObdiiWorkerEngine();
+void OpenObdiiConnectionWorker(const BaseString& diagnosticSystemId, bool dummyConnection);
+void StartLogging(uint32_t sessionType, uint32_t scanMode, const StringArray& uniqueIds);
+void StopLogging();
+void PauseLogging(uint32_t pauseRequest);
+void RestartLogging();
+// The unique ids the PID configuration has selected; empty without one.
+StringArray GetSessionPidSelection();
 
 // ---- Session accessors (any thread) ----
 
