@@ -1,0 +1,519 @@
+// The connection, vehicle and logging-session commands on the real worker thread: the
+// program's facade over the definition databases talks to the simulated ELM327 on a
+// pseudo-terminal or a 127.0.0.1 socket, and a stand-in main frame reads the events. Where a
+// case needs an answer the vehicle cannot give, the facade is wrapped and that call scripted.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/core/global_accessors.h"
+#include "app/core/log_file.h"
+#include "app/core/obdii_command_events.h"
+#include "app/core/obdii_events.h"
+#include "app/core/obdii_messages.h"
+#include "app/core/obdii_worker.h"
+#include "base/clock.h"
+#include "engine/obdii_internal_api.h"
+#include "session/core/pid_configuration.h"
+#include "settings/core/global_settings.h"
+#include "storage/log_file_api.h"
+#include "storage/vehicle_info_xml.h"
+#include "tests/app/core/app_core_fixture.h"
+#include "tests/sim/sim_elm327.h"
+#include "tests/sim/sim_link.h"
+
+// The sanitizer's suppressions of this program are in obdii_worker_threads_test.cpp.
+
+namespace {
+
+using apptest::WaitUntil;
+
+const char kVin[] = "1ORV0TESSOLD12345";
+
+// What the wrapped facade was asked and what it is to answer instead of the engine. Set by
+// the test before the command; read after its events arrived.
+struct Script {
+    std::mutex mutex;
+    // Calls seen, in order ("OpenConnection:<id>", "CloseConnection", "Uninitialize", ...).
+    std::vector<std::string> calls;
+    std::vector<StringArray> startIds;
+    std::function<ObdiiResultCode(const ObdiiConnectionInfo&)> openConnection;
+    std::function<ObdiiResultCode(uint32_t address)> detectT16;
+    std::function<ObdiiResultCode(int call)> startLogging;  // call 1 first
+    bool noModules = false;
+    int startCalls = 0;
+
+    void Reset() {
+        std::lock_guard<std::mutex> guard(mutex);
+        calls.clear();
+        startIds.clear();
+        openConnection = nullptr;
+        detectT16 = nullptr;
+        startLogging = nullptr;
+        noModules = false;
+        startCalls = 0;
+    }
+    void Note(const std::string& call) {
+        std::lock_guard<std::mutex> guard(mutex);
+        calls.push_back(call);
+    }
+    std::vector<std::string> Calls() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return calls;
+    }
+} gScript;
+
+class ScriptedFacade : public ObdiiFacadeWorkerEngine {
+public:
+    ~ScriptedFacade() override { apptest::NoteWorkerThread(); }
+    ObdiiResultCode Uninitialize() override {
+        gScript.Note("Uninitialize");
+        return ObdiiFacadeWorkerEngine::Uninitialize();
+    }
+    ObdiiResultCode OpenConnection(const ObdiiConnectionInfo& connection) override {
+        gScript.Note(std::string("OpenConnection:") + connection.DiagnosticSystemId.c_str());
+        std::function<ObdiiResultCode(const ObdiiConnectionInfo&)> scripted;
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            scripted = gScript.openConnection;
+        }
+        if (scripted) return scripted(connection);
+        return ObdiiFacadeWorkerEngine::OpenConnection(connection);
+    }
+    ObdiiResultCode CloseConnection() override {
+        gScript.Note("CloseConnection");
+        return ObdiiFacadeWorkerEngine::CloseConnection();
+    }
+    ObdiiResultCode DetectT16(const char* port, uint32_t address) override {
+        gScript.Note("DetectT16:" + std::to_string(address));
+        std::function<ObdiiResultCode(uint32_t)> scripted;
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            scripted = gScript.detectT16;
+        }
+        if (scripted) return scripted(address);
+        return ObdiiFacadeWorkerEngine::DetectT16(port, address);
+    }
+    ObdiiResultCode StartLogging(uint32_t mode, const StringArray& ids) override {
+        std::function<ObdiiResultCode(int)> scripted;
+        int call;
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            gScript.startIds.push_back(ids);
+            call = ++gScript.startCalls;
+            scripted = gScript.startLogging;
+        }
+        if (scripted) {
+            const ObdiiResultCode result = scripted(call);
+            if (result != kObdiiSuccess) return result;
+        }
+        return ObdiiFacadeWorkerEngine::StartLogging(mode, ids);
+    }
+    uint32_t GetModuleCount() override {
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            if (gScript.noModules) return 0;
+        }
+        return ObdiiFacadeWorkerEngine::GetModuleCount();
+    }
+};
+
+ObdiiWorkerEngine* MakeScriptedFacade() { return new ScriptedFacade; }
+
+// The stand-in main frame, which also keeps the order of status events among the others.
+class Frame : public apptest::StatusRouter {
+public:
+    struct Seen {
+        wxEventType type;
+        std::string text;  // a status's text
+        bool active;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    bool TryBefore(wxEvent& event) override {
+        if (event.GetEventType() == EVT_STATUS) {
+            const auto& status = static_cast<StatusEvent&>(event);
+            seen.push_back({EVT_STATUS, status.GetStatusInfo().Text.c_str(), status.IsActive()});
+        } else {
+            seen.push_back({event.GetEventType(), "", false});
+        }
+        return apptest::StatusRouter::TryBefore(event);
+    }
+};
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apptest::StartToolkit();
+        gScript.Reset();
+        settings_.Reset("test_settings");
+        SetGlobalSettings(&settings_);
+        SetPidConfiguration(&pids_);
+        LogFileApiClear();
+        SetCurrentLogFile(&log_);
+        SetObdiiWorkerEngineFactory(&MakeScriptedFacade);
+        SetObdiiDatabaseFolder("");
+        frame_.reset(new Frame);
+        InitObdiiLibrary();
+        ASSERT_TRUE(IsObdiiThreadRunning());
+    }
+    void TearDown() override {
+        if (IsObdiiThreadRunning()) {
+            EXPECT_TRUE(apptest::StopWorker());
+        }
+        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
+        while (wxEvent* command = PopObdiiCommand()) delete command;
+        if (elm_) elm_->Stop();
+        frame_->Drain();
+        frame_.reset();
+        SetObdiiWorkerEngineFactory(nullptr);
+        SetCurrentLogFile(nullptr);
+        LogFileApiClear();
+        SetPidConfiguration(nullptr);
+        SetGlobalSettings(nullptr);
+        apptest::DiscardConsoleMessages();
+    }
+
+    // Handles what the worker posted until an event of the type arrives after the first
+    // `from` events; its index, or -1 after the guard time.
+    int WaitFor(wxEventType type, size_t from = 0, const std::function<void()>& poll = nullptr) {
+        int found = -1;
+        WaitUntil([&] {
+            frame_->Drain();
+            if (poll) poll();
+            for (size_t i = from; i < frame_->Events().size(); ++i) {
+                if (frame_->Events()[i]->GetEventType() == type) {
+                    found = static_cast<int>(i);
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    template <typename T>
+    const T& EventAt(int index) {
+        return dynamic_cast<const T&>(*frame_->Events().at(static_cast<size_t>(index)));
+    }
+    size_t EventCount() {
+        frame_->Drain();
+        return frame_->Events().size();
+    }
+    // Types posted from index `from` on, without the statuses of the dialog and the
+    // engine's connection-state reports.
+    std::vector<wxEventType> TypesFrom(size_t from) {
+        frame_->Drain();
+        std::vector<wxEventType> types;
+        for (size_t i = from; i < frame_->Events().size(); ++i) {
+            const wxEventType type = frame_->Events()[i]->GetEventType();
+            if (type != EVT_CONNECTION_STATUS) types.push_back(type);
+        }
+        return types;
+    }
+    // Runs a command that posts no event of its own: a read-VIN command behind it marks its end.
+    void RunQuietly(const wxEvent& command) {
+        const size_t from = EventCount();
+        PostObdiiCommand(command);
+        PostObdiiCommand(ReadVinCommandEvent());
+        ASSERT_GE(WaitFor(EVT_VIN, from), 0);
+    }
+
+    // The generic vehicle of the databases (what the program selects without a vehicle).
+    void SelectNoVehicle() {
+        const size_t from = EventCount();
+        PostNoVehicleSelection();
+        const int loaded = WaitFor(EVT_PARAMETER_SET_LOADED, from);
+        ASSERT_GE(loaded, 0);
+        ASSERT_TRUE(EventAt<ParameterSetLoadedEvent>(loaded).IsOk());
+    }
+    // The simulator on a pseudo-terminal (or a 127.0.0.1 port), set as the interface port.
+    void StartSimulator(bool tcp = false) {
+        vehicle_.SetVin(kVin);
+        sim::Elm327::Config config;
+        config.protocol = 6;  // ISO 15765 11-bit 500 kbit/s
+        config.baud_divisor = false;
+        if (tcp) {
+            tcp_.reset(new sim::TcpLink);
+            ASSERT_TRUE(tcp_->Listen());
+            port_ = "tcp://127.0.0.1:" + std::to_string(tcp_->Port());
+            elm_.reset(new sim::Elm327(tcp_.get(), &vehicle_, config));
+        } else {
+            pty_.reset(new sim::PtyLink);
+            ASSERT_TRUE(pty_->Create());
+            port_ = pty_->DevicePath();
+            elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
+        }
+        elm_->Start();
+        settings_.SetObdiiInterfacePort(wxString::FromUTF8(port_));
+        settings_.SetObdiiInterfaceType("TESSOLD");
+    }
+    void Connect() {
+        const size_t from = EventCount();
+        PostObdiiCommand(OpenConnectionCommandEvent("OBDII_GENERIC", false));
+        const int result = WaitFor(EVT_CONNECTION_RESULT, from);
+        ASSERT_GE(result, 0);
+        ASSERT_EQ(kObdiiSuccess, EventAt<ConnectionResultEvent>(result).GetResult());
+        ASSERT_GE(WaitFor(EVT_VIN, from), 0);
+    }
+
+    GlobalSettings settings_;
+    PidConfiguration pids_;
+    LogFile log_;
+    std::unique_ptr<Frame> frame_;
+    sim::Vehicle vehicle_;
+    std::unique_ptr<sim::PtyLink> pty_;
+    std::unique_ptr<sim::TcpLink> tcp_;
+    std::unique_ptr<sim::Elm327> elm_;
+    std::string port_;
+};
+
+// ---- Connection ----
+
+// The session's connection values as the accessors give them.
+struct ConnectionValues {
+    bool connected;
+    std::string port;
+    std::string protocol;
+    std::string id;
+    std::string name;
+    bool auxConnected;
+    std::string auxPort;
+    bool operator==(const ConnectionValues& o) const {
+        return connected == o.connected && port == o.port && protocol == o.protocol &&
+               id == o.id && name == o.name && auxConnected == o.auxConnected &&
+               auxPort == o.auxPort;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const ConnectionValues& v) {
+    return out << v.connected << " " << v.port << " " << v.protocol << " " << v.id << " "
+               << v.name << " " << v.auxConnected << " " << v.auxPort;
+}
+ConnectionValues Values() {
+    return {IsObdiiConnected(),        GetConnectedPortName().c_str(),
+            GetProtocolName().ToStdString(), GetDiagnosticSystemId().c_str(),
+            GetDiagnosticSystemName().c_str(), IsAuxInputConnected(),
+            GetAuxInputPort().c_str()};
+}
+const ConnectionValues kClosed = {false, "N/A", "N/A", "", "", false, "N/A"};
+
+TEST_F(CommandsTest, OpeningReadsTheVinAndClosingResetsTheSession) {
+    for (bool tcp : {false, true}) {
+        SCOPED_TRACE(tcp ? "tcp" : "pty");
+        ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(tcp));
+        const size_t seen = frame_->seen.size();
+        const size_t from = EventCount();
+        ASSERT_NO_FATAL_FAILURE(Connect());
+
+        // The statuses and the results in the order they were posted.
+        std::vector<std::string> order;
+        for (size_t i = seen; i < frame_->seen.size(); ++i) {
+            const Frame::Seen& event = frame_->seen[i];
+            if (event.type == EVT_STATUS && event.active && !event.text.empty() &&
+                (order.empty() || order.back() != event.text)) {
+                order.push_back(event.text);
+            } else if (event.type == EVT_CONNECTION_RESULT) {
+                order.push_back("CONNECTION_RESULT");
+            } else if (event.type == EVT_VIN) {
+                order.push_back("VIN");
+            }
+        }
+        const std::vector<std::string> expected = {"Opening OBD-II Connection...",
+                                                   "CONNECTION_RESULT", "Retrieving VIN...",
+                                                   "VIN"};
+        EXPECT_EQ(expected, order);
+        EXPECT_EQ(std::string(kVin), EventAt<VinEvent>(WaitFor(EVT_VIN, from)).GetVin().c_str());
+        // The engine's name of the data port: the device, or "TCP" for a socket.
+        const ConnectionValues open = {true,  tcp ? "TCP" : port_,
+                                       "CAN (11-bit)", "OBDII_GENERIC",
+                                       "Generic OBD-II (SAE J1979)", false,
+                                       "N/A"};
+        EXPECT_EQ(open, Values());
+
+        // Closing twice: the second finds it closed and says and posts the same.
+        for (int round = 0; round < 2; ++round) {
+            apptest::MessageRecorder messages;
+            const size_t before = EventCount();
+            PostObdiiCommand(CloseConnectionCommandEvent());
+            ASSERT_GE(WaitFor(EVT_CONNECTION_CLOSED, before), 0) << round;
+            EXPECT_EQ(kClosed, Values()) << round;
+            EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "OBD-II Connection Closed."));
+        }
+        elm_->Stop();
+        elm_.reset();
+    }
+}
+
+struct SystemCase {
+    const char* name;
+    std::vector<std::string> ids;
+    const char* requested;
+    const char* used;
+};
+
+TEST_F(CommandsTest, AnUnknownSystemIsReplacedAndBothLinesPrinted) {
+    const SystemCase cases[] = {
+        {"known", {"A", "OBDII_GENERIC"}, "A", "A"},
+        {"generic in the list", {"A", "OBDII_GENERIC"}, "X", "OBDII_GENERIC"},
+        {"empty list", {}, "X", "OBDII_GENERIC"},
+        {"other ids", {"B", "C"}, "X", "B"},
+        {"case counts", {"B", "obdii_generic"}, "X", "B"},
+    };
+    {
+        // The engine's answer is not the point here: the connection fails on its own terms.
+        std::lock_guard<std::mutex> guard(gScript.mutex);
+        gScript.openConnection = [](const ObdiiConnectionInfo&) {
+            return kObdiiDataPortOpenFailed;
+        };
+    }
+    for (const SystemCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ObdiiScopedLock lock;
+            ObdiiSession& session = GetObdiiSession();
+            session.DiagnosticSystemIds.Clear();
+            session.DiagnosticSystemNames.Clear();
+            for (const std::string& id : c.ids) {
+                session.DiagnosticSystemIds.Add(BaseString(id.c_str()));
+                session.DiagnosticSystemNames.Add(BaseString(("name of " + id).c_str()));
+            }
+        }
+        gScript.Reset();
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            gScript.openConnection = [](const ObdiiConnectionInfo&) {
+                return kObdiiDataPortOpenFailed;
+            };
+        }
+        apptest::MessageRecorder messages;
+        const size_t from = EventCount();
+        PostObdiiCommand(OpenConnectionCommandEvent(c.requested, false));
+        const int result = WaitFor(EVT_CONNECTION_RESULT, from);
+        ASSERT_GE(result, 0);
+        EXPECT_EQ(kObdiiDataPortOpenFailed, EventAt<ConnectionResultEvent>(result).GetResult());
+        EXPECT_EQ(std::vector<std::string>{std::string("OpenConnection:") + c.used},
+                  gScript.Calls());
+        const bool replaced = std::string(c.requested) != c.used;
+        EXPECT_EQ(replaced ? 1 : 0,
+                  messages.Count(ObdiiMessageKind::kError, std::string("ERROR: Unknown diagnostic "
+                                                                       "system: ") +
+                                                               c.requested));
+        EXPECT_EQ(replaced ? 1 : 0,
+                  messages.Count(ObdiiMessageKind::kError,
+                                 std::string("ERROR: Using this diagnostic system instead: ") +
+                                     c.used));
+        const std::string failed = "Failed to open OBD-II connection! Error 100: " +
+                                   std::string(FormatObdiiError(kObdiiDataPortOpenFailed).c_str());
+        EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError, failed));
+        EXPECT_EQ(kClosed, Values());
+        // No VIN is read after a failure.
+        EXPECT_EQ(std::vector<wxEventType>{EVT_CONNECTION_RESULT}, TypesFrom(from));
+    }
+}
+
+TEST_F(CommandsTest, ADummyConnectionNeedsItsAuxInputAndEndsWithoutIt) {
+    ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+    // Aux type "None": 800 and the engine is not asked.
+    settings_.SetAuxInput1Port("/dev/null");
+    settings_.SetAuxInput1Type("None");
+    {
+        apptest::MessageRecorder messages;
+        const size_t from = EventCount();
+        PostObdiiCommand(OpenConnectionCommandEvent("OBDII_GENERIC", true));
+        const int result = WaitFor(EVT_CONNECTION_RESULT, from);
+        ASSERT_GE(result, 0);
+        EXPECT_EQ(kObdiiUnknownAuxInputType, EventAt<ConnectionResultEvent>(result).GetResult());
+        EXPECT_TRUE(gScript.Calls().empty());
+        EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError,
+                                    "You must select both an aux input port and type!"));
+        EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError,
+                                    "Failed to open OBD-II connection! Error 800: " +
+                                        std::string(FormatObdiiError(800).c_str())));
+        EXPECT_EQ(kClosed, Values());
+    }
+    // A port that does not open: the dummy connection opens, reads its VIN and is closed.
+    settings_.SetAuxInput1Port("/dev/orv-no-such-port");
+    settings_.SetAuxInput1Type("LM-1");
+    {
+        apptest::MessageRecorder messages;
+        const size_t from = EventCount();
+        PostObdiiCommand(OpenConnectionCommandEvent("OBDII_GENERIC", true));
+        ASSERT_GE(WaitFor(EVT_CONNECTION_CLOSED, from), 0);
+        const std::vector<wxEventType> expected = {EVT_CONNECTION_RESULT, EVT_VIN,
+                                                   EVT_CONNECTION_CLOSED};
+        EXPECT_EQ(expected, TypesFrom(from));
+        EXPECT_EQ(kObdiiSuccess,
+                  EventAt<ConnectionResultEvent>(WaitFor(EVT_CONNECTION_RESULT, from)).GetResult());
+        const std::vector<std::string> calls = {"OpenConnection:OBDII_GENERIC",
+                                                "CloseConnection"};
+        EXPECT_EQ(calls, gScript.Calls());
+        EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo,
+                                    "Failed to connect aux input 1 to LM-1 on "
+                                    "/dev/orv-no-such-port. Error 100: " +
+                                        std::string(FormatObdiiError(100).c_str())));
+        EXPECT_EQ(kClosed, Values());
+        EXPECT_FALSE(IsDummyConnection());
+    }
+}
+
+struct T16Case {
+    const char* name;
+    int answersAt;  // -1: none answers
+    int cancelAt;   // -1: no cancel
+    int lastAsked;
+    const char* line;
+    uint32_t stored;
+};
+
+TEST_F(CommandsTest, TheT16SearchStoresTheAddressFound) {
+    const T16Case cases[] = {
+        {"found", 34, -1, 34, "Found T16 destination address: 34 (0x22)", 34},
+        {"none answers", -1, -1, 255, "T16 destination address not found!", 7},
+        {"cancelled", -1, 5, 5, "T16 destination address not found!", 7},
+    };
+    for (const T16Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_.SetT16DestinationAddress(7);
+        gScript.Reset();
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            gScript.detectT16 = [c, cancelled](uint32_t address) {
+                // Held until the user's Cancel has reached the status list.
+                if (static_cast<int>(address) == c.cancelAt) WaitUntil([&] { return cancelled->load(); });
+                return static_cast<int>(address) == c.answersAt ? kObdiiSuccess
+                                                                : kObdiiInterfaceCommFailure;
+            };
+        }
+        apptest::MessageRecorder messages;
+        const size_t from = EventCount();
+        PostObdiiCommand(DetectT16CommandEvent("/dev/ttyUSB0"));
+        PostObdiiCommand(ReadVinCommandEvent());  // marks the end of the search
+        const std::string held = "Scanning destination address " + std::to_string(c.cancelAt) +
+                                 " (";
+        ASSERT_GE(WaitFor(EVT_VIN, from,
+                          [&] {
+                              const std::string shown = frame_->list.Displayed().Text.c_str();
+                              if (c.cancelAt >= 0 && !*cancelled &&
+                                  shown.find(held) != std::string::npos) {
+                                  EXPECT_TRUE(frame_->list.CancelDisplayed());
+                                  *cancelled = true;
+                              }
+                          }),
+                  0);
+        std::vector<std::string> expected;
+        for (int a = 0; a <= c.lastAsked; ++a) expected.push_back("DetectT16:" + std::to_string(a));
+        std::vector<std::string> calls = gScript.Calls();
+        EXPECT_EQ(expected, calls);
+        EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, c.line));
+        EXPECT_EQ(c.stored, settings_.GetT16DestinationAddress());
+    }
+}
+
+}  // namespace
