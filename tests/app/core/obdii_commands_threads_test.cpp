@@ -130,8 +130,10 @@ class Frame : public apptest::StatusRouter {
 public:
     struct Seen {
         wxEventType type;
-        std::string text;  // a status's text
+        std::string text;  // a status's text, position and range
         bool active;
+        int32_t position;
+        int32_t range;
     };
     std::vector<Seen> seen;
 
@@ -139,13 +141,26 @@ protected:
     bool TryBefore(wxEvent& event) override {
         if (event.GetEventType() == EVT_STATUS) {
             const auto& status = static_cast<StatusEvent&>(event);
-            seen.push_back({EVT_STATUS, status.GetStatusInfo().Text.c_str(), status.IsActive()});
+            const StatusInfo& info = status.GetStatusInfo();
+            seen.push_back({EVT_STATUS, info.Text.c_str(), status.IsActive(), info.Position,
+                            info.Range});
         } else {
-            seen.push_back({event.GetEventType(), "", false});
+            seen.push_back({event.GetEventType(), "", false, 0, 0});
         }
         return apptest::StatusRouter::TryBefore(event);
     }
 };
+
+StringArray Ids(const std::vector<std::string>& ids) {
+    StringArray list;
+    for (const std::string& id : ids) list.Add(BaseString(id.c_str()));
+    return list;
+}
+std::vector<std::string> Texts(const StringArray& list) {
+    std::vector<std::string> out;
+    for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list.Item(i)->c_str());
+    return out;
+}
 
 class CommandsTest : public ::testing::Test {
 protected:
@@ -216,12 +231,19 @@ protected:
         }
         return types;
     }
-    // Runs a command that posts no event of its own: a read-VIN command behind it marks its end.
+    // Waits until the commands posted so far have run: the PID table asked for behind them
+    // marks their end (it talks to no vehicle and prints nothing).
+    void Settle(size_t from) {
+        PostObdiiCommand(RequestPidInfoTableCommandEvent());
+        const int marker = WaitFor(EVT_PID_INFO_TABLE, from);
+        ASSERT_GE(marker, 0);
+        delete[] EventAt<PidInfoTableEvent>(marker).GetTable();
+    }
+    // Runs a command that posts no event of its own.
     void RunQuietly(const wxEvent& command) {
         const size_t from = EventCount();
         PostObdiiCommand(command);
-        PostObdiiCommand(ReadVinCommandEvent());
-        ASSERT_GE(WaitFor(EVT_VIN, from), 0);
+        Settle(from);
     }
 
     // The generic vehicle of the databases (what the program selects without a vehicle).
@@ -253,6 +275,28 @@ protected:
         settings_.SetObdiiInterfacePort(wxString::FromUTF8(port_));
         settings_.SetObdiiInterfaceType("TESSOLD");
     }
+    // The engine scans only PIDs with valid ECUs: the first call of the program validates
+    // the parameter set against the simulator's vehicle (normal mode, some seconds), later
+    // ones hand the engine the PID information that validation gave.
+    void ValidatePids() {
+        static std::string validated;
+        const size_t from = EventCount();
+        if (validated.empty()) {
+            PostObdiiCommand(DetectSupportedPidsCommandEvent(1, ""));
+            const int done = WaitFor(EVT_PID_VALIDATION_DONE, from);
+            ASSERT_GE(done, 0);
+            validated = EventAt<PidValidationDoneEvent>(done).GetPidInfo().c_str();
+        } else {
+            RunQuietly(PidInfoChangedCommandEvent(validated.c_str(), true, false));
+        }
+    }
+    // Selection, simulator, connection and validation.
+    void ConnectAndValidate() {
+        ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+        ASSERT_NO_FATAL_FAILURE(StartSimulator());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        ASSERT_NO_FATAL_FAILURE(ValidatePids());
+    }
     void Connect() {
         const size_t from = EventCount();
         PostObdiiCommand(OpenConnectionCommandEvent("OBDII_GENERIC", false));
@@ -260,6 +304,29 @@ protected:
         ASSERT_GE(result, 0);
         ASSERT_EQ(kObdiiSuccess, EventAt<ConnectionResultEvent>(result).GetResult());
         ASSERT_GE(WaitFor(EVT_VIN, from), 0);
+    }
+
+    // The PID information table the worker posts; the test owns its records.
+    std::vector<ObdiiPidInfo> PidTable() {
+        const size_t from = EventCount();
+        PostObdiiCommand(RequestPidInfoTableCommandEvent());
+        const int index = WaitFor(EVT_PID_INFO_TABLE, from);
+        if (index < 0) return {};
+        const auto& event = EventAt<PidInfoTableEvent>(index);
+        std::vector<ObdiiPidInfo> table(event.GetTable(), event.GetTable() + event.GetCount());
+        delete[] event.GetTable();
+        return table;
+    }
+    // The logging states posted from `from` on.
+    std::vector<uint32_t> StatesFrom(size_t from) {
+        frame_->Drain();
+        std::vector<uint32_t> states;
+        for (size_t i = from; i < frame_->Events().size(); ++i) {
+            if (frame_->Events()[i]->GetEventType() == EVT_LOGGING_STATE) {
+                states.push_back(static_cast<LoggingStateEvent&>(*frame_->Events()[i]).GetState());
+            }
+        }
+        return states;
     }
 
     GlobalSettings settings_;
@@ -514,6 +581,163 @@ TEST_F(CommandsTest, TheT16SearchStoresTheAddressFound) {
         EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, c.line));
         EXPECT_EQ(c.stored, settings_.GetT16DestinationAddress());
     }
+}
+
+// ---- Logging sessions ----
+
+TEST_F(CommandsTest, AVehicleSelectionStopsTheRecordingFirst) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    const size_t from = EventCount();
+    PostObdiiCommand(StartLoggingCommandEvent(kLogSessionRecording, 1, Ids({"SAE.RPM"})));
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+    EXPECT_TRUE(IsRecording());
+    const size_t before = EventCount();
+    PostNoVehicleSelection();
+    ASSERT_GE(WaitFor(EVT_PARAMETER_SET_LOADED, before), 0);
+    std::vector<wxEventType> types;
+    for (wxEventType type : TypesFrom(before)) {
+        if (type == EVT_LOGGING_STATE || type == EVT_PARAMETER_SET_LOADED) types.push_back(type);
+    }
+    const std::vector<wxEventType> expected = {EVT_LOGGING_STATE, EVT_PARAMETER_SET_LOADED};
+    EXPECT_EQ(expected, types);
+    EXPECT_EQ(std::vector<uint32_t>{2}, StatesFrom(before));
+    EXPECT_FALSE(IsLoggingActive());
+}
+
+TEST_F(CommandsTest, RecordedFramesReachTheLogFileStampedFromTheEnginesStart) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    EXPECT_EQ(0, GetLoggerStartTime());
+    const size_t from = EventCount();
+    PostObdiiCommand(
+        StartLoggingCommandEvent(kLogSessionRecording, 1, Ids({"SAE.RPM", "SAE.VSS"})));
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+    const int64_t start = GetLoggerStartTime();
+    EXPECT_NE(0, start);
+    EXPECT_EQ(LocalMsToUtcMs(start), log_.GetStartTime());
+    int rpm = 700;
+    ASSERT_TRUE(WaitUntil([&] {
+        frame_->Drain();  // the PID values posted to the frame
+        vehicle_.SetRpm(rpm += 4);
+        return log_.GetFrameCount() >= 100;
+    }));
+    const size_t before = EventCount();
+    PostObdiiCommand(StopLoggingCommandEvent());
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, before), 0);
+    EXPECT_EQ(0, GetLoggerStartTime());
+    EXPECT_EQ(LocalMsToUtcMs(start), log_.GetStartTime());
+
+    int64_t previous = -1;
+    for (uint32_t i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        ObdiiPidValue first, second;
+        ASSERT_TRUE(log_.GetFramePidValue(i, "SAE.RPM", first));
+        ASSERT_TRUE(log_.GetFramePidValue(i, "SAE.VSS", second));
+        // The frame begins at the time of its first value, counted from the engine's start.
+        EXPECT_EQ(static_cast<int64_t>(first.TimeStamp), log_.GetFrameTime(i));
+        EXPECT_LE(first.TimeStamp, second.TimeStamp);
+        EXPECT_LE(previous, log_.GetFrameTime(i));
+        previous = log_.GetFrameTime(i);
+    }
+}
+
+// One command of the session table and what it must leave behind.
+struct SessionStep {
+    const char* name;
+    std::function<void()> post;
+    std::vector<uint32_t> states;    // logging states posted
+    std::vector<std::string> lines;  // info and error lines printed
+    uint32_t typeAfter;
+    bool startTimeAfter;  // GetLoggerStartTime not 0
+    bool starts;          // the engine's logging is started, with these ids
+    std::vector<std::string> scanned;
+};
+
+TEST_F(CommandsTest, TheSessionCommandsFollowTheSessionType) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    auto error = [](const char* line, ObdiiResultCode code) {
+        return std::string(line) + " Error " + std::to_string(code) + ": " +
+               FormatObdiiError(code).c_str();
+    };
+    auto start = [](uint32_t type, uint32_t mode, std::vector<std::string> ids) {
+        return [=] { PostObdiiCommand(StartLoggingCommandEvent(type, mode, Ids(ids))); };
+    };
+    auto stop = [] { PostObdiiCommand(StopLoggingCommandEvent()); };
+    auto restart = [] { PostObdiiCommand(RestartLoggingCommandEvent()); };
+    pids_.Reset(false);
+    pids_.SelectPid("SAE.VSS");
+    pids_.SelectPid("SAE.ECT");
+    const SessionStep steps[] = {
+        {"stop without a session", stop, {}, {}, 0, false, false, {}},
+        {"pause without a session",
+         [] { SetLoggingPaused(1); },
+         {},
+         {error("Failed to pause OBD-II logging!", kObdiiLoggingNotStarted)},
+         0,
+         false,
+         false,
+         {}},
+        // The request left by the failed pause must not pause the next session.
+        {"record", start(1, 1, {"SAE.RPM"}), {1}, {"OBD-II data recording started."}, 1, true,
+         true, {"SAE.RPM"}},
+        {"a second start", start(2, 1, {"SAE.VSS"}), {}, {}, 1, true, false, {}},
+        {"restart while recording", restart, {}, {}, 1, true, true, Texts(pids_.GetSelectedPids())},
+        {"stop", stop, {2}, {"OBD-II logging stopped."}, 0, false, false, {}},
+        {"type 7", start(7, 1, {"SAE.RPM"}), {1}, {"OBD-II logging started."}, 7, true,
+         true, {"SAE.RPM"}},
+        {"restart of type 7", restart, {}, {}, 7, true, false, {}},
+        {"stop type 7", stop, {2}, {"OBD-II logging stopped."}, 0, false, false, {}},
+        {"terminal", start(3, 2, {}), {1}, {"OBD-II terminal started."}, 3, true, true, {}},
+        {"restart in the terminal", restart, {}, {}, 3, true, false, {}},
+        {"stop the terminal", stop, {2}, {"OBD-II logging stopped."}, 0, false, false, {}},
+    };
+    for (const SessionStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        int startsBefore;
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            startsBefore = gScript.startCalls;
+        }
+        apptest::MessageRecorder messages;
+        const size_t from = EventCount();
+        step.post();
+        ASSERT_NO_FATAL_FAILURE(Settle(from));
+        EXPECT_EQ(step.states, StatesFrom(from));
+        std::vector<std::string> lines;
+        for (const auto& line : messages.Lines()) {
+            if (line.first == ObdiiMessageKind::kInfo || line.first == ObdiiMessageKind::kError) {
+                lines.push_back(line.second);
+            }
+        }
+        EXPECT_EQ(step.lines, lines);
+        EXPECT_EQ(step.typeAfter, GetLoggingSessionType());
+        EXPECT_EQ(step.startTimeAfter, GetLoggerStartTime() != 0);
+        // Only the failed pause leaves its request; a start clears it.
+        EXPECT_EQ(std::string(step.name) == "pause without a session", IsLoggingPaused());
+        std::lock_guard<std::mutex> guard(gScript.mutex);
+        ASSERT_EQ(startsBefore + (step.starts ? 1 : 0), gScript.startCalls);
+        if (step.starts) EXPECT_EQ(step.scanned, Texts(gScript.startIds.back()));
+    }
+}
+
+TEST_F(CommandsTest, AFailedRestartEndsTheSessionWithAnErrorLineOnly) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    {
+        std::lock_guard<std::mutex> guard(gScript.mutex);
+        gScript.startLogging = [](int call) { return call == 2 ? kObdiiError : kObdiiSuccess; };
+    }
+    const size_t from = EventCount();
+    PostObdiiCommand(StartLoggingCommandEvent(kLogSessionMonitoring, 1, Ids({"SAE.RPM"})));
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+    EXPECT_NE(0, GetLoggerStartTime());
+    apptest::MessageRecorder messages;
+    const size_t before = EventCount();
+    RunQuietly(RestartLoggingCommandEvent());
+    EXPECT_TRUE(StatesFrom(before).empty());
+    EXPECT_EQ(0u, GetLoggingSessionType());
+    EXPECT_EQ(0, GetLoggerStartTime());
+    EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError,
+                                "Failed to restart OBD-II data logging! Error 10: " +
+                                    std::string(FormatObdiiError(kObdiiError).c_str())));
 }
 
 }  // namespace
