@@ -170,9 +170,9 @@ void Obd2Thread::DetectT16(const BaseString& portName) {
     bool found = false;
     uint32_t address = 0;
     for (; address < 256; ++address) {
-        status.SetText(text + "\n" +
-                       wxString::Format(Tr("Scanning destination address %u (0x%02X)"), address,
-                                        address));
+        status.SetText(
+            text + "\n" +
+            wxString::Format(Tr("Scanning destination address %u (0x%02X)"), address, address));
         if (status.IsCancelled()) break;
         if (engine->DetectT16(portName.c_str(), address) == kObdiiSuccess) {
             found = true;

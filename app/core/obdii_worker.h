@@ -67,8 +67,7 @@ public:
     virtual ObdiiResultCode FindVehicleKey(const char* year, const char* make, const char* model,
                                            const char* type, BaseString* key);
     virtual ObdiiResultCode SelectVehicle(const char* year, const char* make, const char* model,
-                                          const char* type, const char* obdiiKey,
-                                          uint32_t flags);
+                                          const char* type, const char* obdiiKey, uint32_t flags);
     virtual ObdiiResultCode GetDiagnosticSystemList(StringArray* ids, StringArray* names);
     virtual ObdiiResultCode LoadParameterSet();
     virtual StringArray GetTroubleCodeManufacturers();

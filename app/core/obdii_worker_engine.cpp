@@ -2,9 +2,9 @@
 #include "app/core/obdii_worker.h"
 #include "engine/obdii_internal_api.h"
 
-#define ORV_FORWARD(call, fallback)              \
-    ObdiiInternalAPI* api = GetFacade();         \
-    if (api == nullptr) return fallback;         \
+#define ORV_FORWARD(call, fallback)      \
+    ObdiiInternalAPI* api = GetFacade(); \
+    if (api == nullptr) return fallback; \
     return api->call
 
 ObdiiResultCode ObdiiWorkerEngine::OpenConnection(const ObdiiConnectionInfo& connection) {
@@ -103,8 +103,6 @@ ObdiiResultCode ObdiiWorkerEngine::PauseLogging() {
 ObdiiResultCode ObdiiWorkerEngine::ResumeLogging() {
     ORV_FORWARD(ResumeLogging(), kObdiiNotInitialized);
 }
-int64_t ObdiiWorkerEngine::GetLoggingStartTime() {
-    ORV_FORWARD(GetLoggingStartTime(), int64_t{0});
-}
+int64_t ObdiiWorkerEngine::GetLoggingStartTime() { ORV_FORWARD(GetLoggingStartTime(), int64_t{0}); }
 
 #undef ORV_FORWARD

@@ -4,6 +4,7 @@
 // case needs an answer the vehicle cannot give, the facade is wrapped and that call scripted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 
 namespace {
 
+using apptest::FakeLog;
 using apptest::WaitUntil;
 
 const char kVin[] = "1ORV0TESSOLD12345";
@@ -142,8 +144,8 @@ protected:
         if (event.GetEventType() == EVT_STATUS) {
             const auto& status = static_cast<StatusEvent&>(event);
             const StatusInfo& info = status.GetStatusInfo();
-            seen.push_back({EVT_STATUS, info.Text.c_str(), status.IsActive(), info.Position,
-                            info.Range});
+            seen.push_back(
+                {EVT_STATUS, info.Text.c_str(), status.IsActive(), info.Position, info.Range});
         } else {
             seen.push_back({event.GetEventType(), "", false, 0, 0});
         }
@@ -352,19 +354,21 @@ struct ConnectionValues {
     bool auxConnected;
     std::string auxPort;
     bool operator==(const ConnectionValues& o) const {
-        return connected == o.connected && port == o.port && protocol == o.protocol &&
-               id == o.id && name == o.name && auxConnected == o.auxConnected &&
-               auxPort == o.auxPort;
+        return connected == o.connected && port == o.port && protocol == o.protocol && id == o.id &&
+               name == o.name && auxConnected == o.auxConnected && auxPort == o.auxPort;
     }
 };
 std::ostream& operator<<(std::ostream& out, const ConnectionValues& v) {
-    return out << v.connected << " " << v.port << " " << v.protocol << " " << v.id << " "
-               << v.name << " " << v.auxConnected << " " << v.auxPort;
+    return out << v.connected << " " << v.port << " " << v.protocol << " " << v.id << " " << v.name
+               << " " << v.auxConnected << " " << v.auxPort;
 }
 ConnectionValues Values() {
-    return {IsObdiiConnected(),        GetConnectedPortName().c_str(),
-            GetProtocolName().ToStdString(), GetDiagnosticSystemId().c_str(),
-            GetDiagnosticSystemName().c_str(), IsAuxInputConnected(),
+    return {IsObdiiConnected(),
+            GetConnectedPortName().c_str(),
+            GetProtocolName().ToStdString(),
+            GetDiagnosticSystemId().c_str(),
+            GetDiagnosticSystemName().c_str(),
+            IsAuxInputConnected(),
             GetAuxInputPort().c_str()};
 }
 const ConnectionValues kClosed = {false, "N/A", "N/A", "", "", false, "N/A"};
@@ -392,14 +396,16 @@ TEST_F(CommandsTest, OpeningReadsTheVinAndClosingResetsTheSession) {
             }
         }
         const std::vector<std::string> expected = {"Opening OBD-II Connection...",
-                                                   "CONNECTION_RESULT", "Retrieving VIN...",
-                                                   "VIN"};
+                                                   "CONNECTION_RESULT", "Retrieving VIN...", "VIN"};
         EXPECT_EQ(expected, order);
         EXPECT_EQ(std::string(kVin), EventAt<VinEvent>(WaitFor(EVT_VIN, from)).GetVin().c_str());
         // The engine's name of the data port: the device, or "TCP" for a socket.
-        const ConnectionValues open = {true,  tcp ? "TCP" : port_,
-                                       "CAN (11-bit)", "OBDII_GENERIC",
-                                       "Generic OBD-II (SAE J1979)", false,
+        const ConnectionValues open = {true,
+                                       tcp ? "TCP" : port_,
+                                       "CAN (11-bit)",
+                                       "OBDII_GENERIC",
+                                       "Generic OBD-II (SAE J1979)",
+                                       false,
                                        "N/A"};
         EXPECT_EQ(open, Values());
 
@@ -471,10 +477,10 @@ TEST_F(CommandsTest, AnUnknownSystemIsReplacedAndBothLinesPrinted) {
                   messages.Count(ObdiiMessageKind::kError, std::string("ERROR: Unknown diagnostic "
                                                                        "system: ") +
                                                                c.requested));
-        EXPECT_EQ(replaced ? 1 : 0,
-                  messages.Count(ObdiiMessageKind::kError,
-                                 std::string("ERROR: Using this diagnostic system instead: ") +
-                                     c.used));
+        EXPECT_EQ(
+            replaced ? 1 : 0,
+            messages.Count(ObdiiMessageKind::kError,
+                           std::string("ERROR: Using this diagnostic system instead: ") + c.used));
         const std::string failed = "Failed to open OBD-II connection! Error 100: " +
                                    std::string(FormatObdiiError(kObdiiDataPortOpenFailed).c_str());
         EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError, failed));
@@ -517,8 +523,7 @@ TEST_F(CommandsTest, ADummyConnectionNeedsItsAuxInputAndEndsWithoutIt) {
         EXPECT_EQ(expected, TypesFrom(from));
         EXPECT_EQ(kObdiiSuccess,
                   EventAt<ConnectionResultEvent>(WaitFor(EVT_CONNECTION_RESULT, from)).GetResult());
-        const std::vector<std::string> calls = {"OpenConnection:OBDII_GENERIC",
-                                                "CloseConnection"};
+        const std::vector<std::string> calls = {"OpenConnection:OBDII_GENERIC", "CloseConnection"};
         EXPECT_EQ(calls, gScript.Calls());
         EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo,
                                     "Failed to connect aux input 1 to LM-1 on "
@@ -553,7 +558,8 @@ TEST_F(CommandsTest, TheT16SearchStoresTheAddressFound) {
             std::lock_guard<std::mutex> guard(gScript.mutex);
             gScript.detectT16 = [c, cancelled](uint32_t address) {
                 // Held until the user's Cancel has reached the status list.
-                if (static_cast<int>(address) == c.cancelAt) WaitUntil([&] { return cancelled->load(); });
+                if (static_cast<int>(address) == c.cancelAt)
+                    WaitUntil([&] { return cancelled->load(); });
                 return static_cast<int>(address) == c.answersAt ? kObdiiSuccess
                                                                 : kObdiiInterfaceCommFailure;
             };
@@ -562,8 +568,8 @@ TEST_F(CommandsTest, TheT16SearchStoresTheAddressFound) {
         const size_t from = EventCount();
         PostObdiiCommand(DetectT16CommandEvent("/dev/ttyUSB0"));
         PostObdiiCommand(ReadVinCommandEvent());  // marks the end of the search
-        const std::string held = "Scanning destination address " + std::to_string(c.cancelAt) +
-                                 " (";
+        const std::string held =
+            "Scanning destination address " + std::to_string(c.cancelAt) + " (";
         ASSERT_GE(WaitFor(EVT_VIN, from,
                           [&] {
                               const std::string shown = frame_->list.Displayed().Text.c_str();
@@ -677,13 +683,25 @@ TEST_F(CommandsTest, TheSessionCommandsFollowTheSessionType) {
          false,
          {}},
         // The request left by the failed pause must not pause the next session.
-        {"record", start(1, 1, {"SAE.RPM"}), {1}, {"OBD-II data recording started."}, 1, true,
-         true, {"SAE.RPM"}},
+        {"record",
+         start(1, 1, {"SAE.RPM"}),
+         {1},
+         {"OBD-II data recording started."},
+         1,
+         true,
+         true,
+         {"SAE.RPM"}},
         {"a second start", start(2, 1, {"SAE.VSS"}), {}, {}, 1, true, false, {}},
         {"restart while recording", restart, {}, {}, 1, true, true, Texts(pids_.GetSelectedPids())},
         {"stop", stop, {2}, {"OBD-II logging stopped."}, 0, false, false, {}},
-        {"type 7", start(7, 1, {"SAE.RPM"}), {1}, {"OBD-II logging started."}, 7, true,
-         true, {"SAE.RPM"}},
+        {"type 7",
+         start(7, 1, {"SAE.RPM"}),
+         {1},
+         {"OBD-II logging started."},
+         7,
+         true,
+         true,
+         {"SAE.RPM"}},
         {"restart of type 7", restart, {}, {}, 7, true, false, {}},
         {"stop type 7", stop, {2}, {"OBD-II logging stopped."}, 0, false, false, {}},
         {"terminal", start(3, 2, {}), {1}, {"OBD-II terminal started."}, 3, true, true, {}},
@@ -715,7 +733,9 @@ TEST_F(CommandsTest, TheSessionCommandsFollowTheSessionType) {
         EXPECT_EQ(std::string(step.name) == "pause without a session", IsLoggingPaused());
         std::lock_guard<std::mutex> guard(gScript.mutex);
         ASSERT_EQ(startsBefore + (step.starts ? 1 : 0), gScript.startCalls);
-        if (step.starts) EXPECT_EQ(step.scanned, Texts(gScript.startIds.back()));
+        if (step.starts) {
+            EXPECT_EQ(step.scanned, Texts(gScript.startIds.back()));
+        }
     }
 }
 
@@ -738,6 +758,260 @@ TEST_F(CommandsTest, AFailedRestartEndsTheSessionWithAnErrorLineOnly) {
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError,
                                 "Failed to restart OBD-II data logging! Error 10: " +
                                     std::string(FormatObdiiError(kObdiiError).c_str())));
+}
+
+// ---- The command loop's own paths ----
+
+TEST_F(CommandsTest, CommandsQueuedTogetherRunInOrderBeforeOneStep) {
+    ASSERT_TRUE(apptest::StopWorker());
+    ASSERT_TRUE(apptest::WaitForWorkerThreadGone());
+    // An engine without a facade that counts its steps.
+    FakeLog().Reset();
+    auto gate = std::make_shared<apptest::StepGate>();
+    {
+        std::lock_guard<std::mutex> guard(FakeLog().mutex);
+        FakeLog().onStep = [gate](int step) { gate->Pass(step); };
+    }
+    SetObdiiWorkerEngineFactory(&apptest::MakeFakeEngine);
+    gate->Arm();
+    InitObdiiLibrary();
+    ASSERT_TRUE(IsObdiiThreadRunning());
+    gate->WaitHeld();
+    const int held = gate->HeldStep();
+    const size_t from = EventCount();
+    PostObdiiCommand(CloseConnectionCommandEvent());
+    PostObdiiCommand(ReadVinCommandEvent());
+    PostObdiiCommand(RequestPidInfoTableCommandEvent());
+    PostObdiiCommand(QuitCommandEvent());
+    gate->Release();
+    ASSERT_TRUE(WaitUntil([] { return !IsObdiiThreadRunning(); }));
+    {
+        std::lock_guard<std::mutex> guard(FakeLog().mutex);
+        EXPECT_EQ(held + 1, FakeLog().steps);
+        FakeLog().onStep = nullptr;
+    }
+    const std::vector<wxEventType> expected = {EVT_CONNECTION_CLOSED, EVT_VIN, EVT_PID_INFO_TABLE};
+    EXPECT_EQ(expected, TypesFrom(from));
+    // Without a facade: no VIN, and no parameter to describe.
+    EXPECT_EQ(0u, EventAt<VinEvent>(WaitFor(EVT_VIN, from)).GetVin().Length());
+    EXPECT_EQ(0u, EventAt<PidInfoTableEvent>(WaitFor(EVT_PID_INFO_TABLE, from)).GetCount());
+}
+
+TEST_F(CommandsTest, ASilentVehicleWithTheReconnectDeclinedIsClosedByTheLoop) {
+    ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const size_t from = EventCount();
+    elm_->SetSilent(true);
+    const std::string lost = "Vehicle connection has been lost. Reconnecting...";
+    bool declined = false;
+    ASSERT_GE(WaitFor(EVT_CONNECTION_CLOSED, from,
+                      [&] {
+                          const StatusInfo shown = frame_->list.Displayed();
+                          if (!declined &&
+                              std::string(shown.Text.c_str()).compare(0, lost.size(), lost) == 0) {
+                              declined = frame_->list.CancelDisplayed();
+                          }
+                      }),
+              0);
+    EXPECT_TRUE(declined);
+    EXPECT_EQ(kClosed, Values());
+    const std::vector<std::string> calls = gScript.Calls();
+    EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "CloseConnection"));
+}
+
+TEST_F(CommandsTest, QuitWhileConnectedClosesTheConnectionFirst) {
+    ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    gScript.Reset();
+    const size_t from = EventCount();
+    ASSERT_TRUE(apptest::StopWorker());
+    const std::vector<std::string> calls = {"CloseConnection", "Uninitialize"};
+    EXPECT_EQ(calls, gScript.Calls());
+    EXPECT_EQ(std::vector<wxEventType>{EVT_CONNECTION_CLOSED}, TypesFrom(from));
+    EXPECT_EQ(kClosed, Values());
+}
+
+// ---- Modules, PIDs and their settings ----
+
+struct ModuleCase {
+    const char* name;
+    bool connected;
+    bool enginesModules;  // the engine reports the modules it finds
+    bool posted;
+    std::vector<std::string> systems;
+};
+
+TEST_F(CommandsTest, ModuleDetectionAddsToTheDocumentPassedIn) {
+    ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+    VehicleModuleInfoXml earlier;
+    earlier.AddEcu(0x10, "Earlier module", 0x14);
+    earlier.AddEcuDataInfo(0x10, 3, "Calibration", "CAL-1");
+    const ModuleCase cases[] = {
+        {"not connected", false, true, false, {}},
+        {"none found", true, false, true, {}},
+        {"found", true, true, true, {"OBDII_GENERIC"}},
+    };
+    for (const ModuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.connected && !IsObdiiConnected()) {
+            ASSERT_NO_FATAL_FAILURE(StartSimulator());
+            ASSERT_NO_FATAL_FAILURE(Connect());
+        }
+        {
+            std::lock_guard<std::mutex> guard(gScript.mutex);
+            gScript.noModules = !c.enginesModules;
+        }
+        apptest::MessageRecorder messages;
+        const size_t from = EventCount();
+        PostObdiiCommand(ModuleInfoEvent(earlier.ToString()));
+        ASSERT_NO_FATAL_FAILURE(Settle(from));
+        const std::vector<wxEventType> types = TypesFrom(from);
+        const bool posted =
+            std::find(types.begin(), types.end(), EVT_VEHICLE_INFO_DETECTED) != types.end();
+        ASSERT_EQ(c.posted, posted);
+        if (!posted) {
+            EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kError,
+                                        "Failed to detect vehicle information! Error 107: " +
+                                            std::string(FormatObdiiError(107).c_str())));
+            continue;
+        }
+        VehicleModuleInfoXml found;
+        ASSERT_TRUE(found.FromString(
+            EventAt<VehicleInfoDetectedEvent>(WaitFor(EVT_VEHICLE_INFO_DETECTED, from))
+                .GetModuleInfo()));
+        EXPECT_EQ(c.systems, Texts(found.GetDetectedSystems()));
+        // The earlier module stays with its item.
+        ASSERT_TRUE(found.HasEcu(0x10));
+        EXPECT_TRUE(found.HasEcuDataInfo(0x10, 3, "Calibration", "CAL-1"));
+        if (c.enginesModules) {
+            // The simulator's engine and transmission answer on CAN.
+            EXPECT_EQ(3u, found.GetEcuCount());
+            EXPECT_TRUE(found.HasEcu(0x7E8));
+            EXPECT_TRUE(found.HasEcu(0x7E9));
+            EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Detected 2 on-board modules."));
+        } else {
+            EXPECT_EQ(1u, found.GetEcuCount());
+            EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Detected 0 on-board modules."));
+        }
+    }
+}
+
+TEST_F(CommandsTest, SupportedPidDetectionReportsProgressAndACancelKeepsTheDocument) {
+    ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    VehiclePidInfoXml known;
+    known.AddValidatedSystem("EARLIER_SYSTEM");
+    const std::string text = known.ToString().c_str();
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "to the end");
+        const size_t seen = frame_->seen.size();
+        const size_t from = EventCount();
+        bool cancelled = false;
+        PostObdiiCommand(DetectSupportedPidsCommandEvent(1, text.c_str()));
+        const int done = WaitFor(EVT_PID_VALIDATION_DONE, from, [&] {
+            const StatusInfo shown = frame_->list.Displayed();
+            if (cancel && !cancelled && shown.Range == 100 && shown.Position >= 50 &&
+                std::string(shown.Text.c_str()).rfind("Detecting Supported PIDs...", 0) == 0) {
+                cancelled = frame_->list.CancelDisplayed();
+            }
+        });
+        ASSERT_GE(done, 0);
+        int32_t highest = -1;
+        for (size_t i = seen; i < frame_->seen.size(); ++i) {
+            const Frame::Seen& event = frame_->seen[i];
+            if (event.type == EVT_STATUS && event.range == 100 &&
+                event.text.rfind("Detecting Supported PIDs...", 0) == 0) {
+                highest = std::max(highest, event.position);
+            }
+        }
+        VehiclePidInfoXml result;
+        ASSERT_TRUE(result.FromString(EventAt<PidValidationDoneEvent>(done).GetPidInfo()));
+        if (cancel) {
+            EXPECT_TRUE(cancelled);
+            // The document as it was loaded: no validated system added, no valid ECUs saved.
+            VehiclePidInfoXml loaded;
+            ASSERT_TRUE(loaded.FromString(text.c_str()));
+            loaded.GetPidSettingsNode();
+            EXPECT_EQ(std::string(loaded.ToString().c_str()), result.ToString().c_str());
+        } else {
+            EXPECT_EQ(100, highest);
+            const std::vector<std::string> systems = {"EARLIER_SYSTEM", "OBDII_GENERIC"};
+            EXPECT_EQ(systems, Texts(result.GetValidatedSystems()));
+            EXPECT_NE(std::string::npos, std::string(result.ToString().c_str()).find("7e8"));
+        }
+    }
+}
+
+struct PidSettingCase {
+    const char* name;
+    std::function<void(PidConfiguration&)> command;  // posts it
+    const char* uniqueId;
+    uint32_t unitSystem;
+    uint32_t priority;
+};
+
+TEST_F(CommandsTest, PidSettingsMoveBetweenTheConfigurationAndTheEngine) {
+    // No vehicle yet: an empty parameter set gives an empty table.
+    EXPECT_TRUE(PidTable().empty());
+    ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
+    const std::vector<ObdiiPidInfo> before = PidTable();
+    ASSERT_GT(before.size(), 40u);
+    auto find = [](const std::vector<ObdiiPidInfo>& table, const char* id) {
+        for (const ObdiiPidInfo& info : table) {
+            if (std::string(info.UniqueId) == id) return info;
+        }
+        return ObdiiPidInfo();
+    };
+    const PidSettingCase cases[] = {
+        {"set options",
+         [&](PidConfiguration&) {
+             ObdiiPidInfo info = find(before, "SAE.RPM");
+             info.UnitSystem = 1;
+             info.Priority = 2;
+             PostObdiiCommand(SetPidOptionsCommandEvent(info));
+         },
+         "SAE.RPM", 1, 2},
+        {"reapply",
+         [](PidConfiguration& pids) {
+             PidOption option;
+             option.unique_id = "SAE.VSS";
+             option.unit_system = 1;
+             option.priority = 3;
+             pids.SetPidOptions(option);
+             PostObdiiCommand(PidInfoChangedCommandEvent("", false, true));
+         },
+         "SAE.VSS", 1, 3},
+        {"both flags clear",
+         [](PidConfiguration& pids) {
+             PidOption option;
+             option.unique_id = "SAE.ECT";
+             option.unit_system = 1;
+             option.priority = 1;
+             pids.SetPidOptions(option);
+             PostObdiiCommand(PidInfoChangedCommandEvent("", false, false));
+         },
+         "SAE.ECT", find(before, "SAE.ECT").UnitSystem, find(before, "SAE.ECT").Priority},
+    };
+    for (const PidSettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.command(pids_);
+        const ObdiiPidInfo after = find(PidTable(), c.uniqueId);
+        EXPECT_EQ(std::string(c.uniqueId), after.UniqueId);
+        EXPECT_EQ(c.unitSystem, after.UnitSystem);
+        EXPECT_EQ(c.priority, after.Priority);
+    }
+    // The options command also went into the configuration.
+    bool stored = false;
+    for (uint32_t i = 0; i < pids_.GetPidOptionCount(); ++i) {
+        const PidOption option = pids_.GetPidOption(i);
+        if (std::string(option.unique_id.c_str()) == "SAE.RPM") {
+            stored = option.unit_system == 1 && option.priority == 2;
+        }
+    }
+    EXPECT_TRUE(stored);
 }
 
 }  // namespace
