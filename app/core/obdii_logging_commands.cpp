@@ -91,25 +91,16 @@ void PauseLogging(uint32_t pauseRequest) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
     ObdiiScopedLock lock;
-    if (pauseRequest != 0) {
-        const ObdiiResultCode result = engine->PauseLogging();
-        if (result != kObdiiSuccess) {
-            PrintErrorMessage(Tr("Failed to pause OBD-II logging! Error %u: %s"), result,
-                              FromBase(FormatObdiiError(result)));
-            return;
-        }
-        PrintInfoMessage(Tr("OBD-II logging paused."));
-        PostMainFrameEvent(LoggingStateEvent(3));
-    } else {
-        const ObdiiResultCode result = engine->ResumeLogging();
-        if (result != kObdiiSuccess) {
-            PrintErrorMessage(Tr("Failed to resume OBD-II logging! Error %u: %s"), result,
-                              FromBase(FormatObdiiError(result)));
-            return;
-        }
-        PrintInfoMessage(Tr("OBD-II logging resumed."));
-        PostMainFrameEvent(LoggingStateEvent(4));
+    const bool pause = pauseRequest != 0;
+    const ObdiiResultCode result = pause ? engine->PauseLogging() : engine->ResumeLogging();
+    if (result != kObdiiSuccess) {
+        PrintErrorMessage(Tr(pause ? "Failed to pause OBD-II logging! Error %u: %s"
+                                   : "Failed to resume OBD-II logging! Error %u: %s"),
+                          result, FromBase(FormatObdiiError(result)));
+        return;
     }
+    PrintInfoMessage(Tr(pause ? "OBD-II logging paused." : "OBD-II logging resumed."));
+    PostMainFrameEvent(LoggingStateEvent(pause ? 3 : 4));
 }
 
 void RestartLogging() {

@@ -692,6 +692,15 @@ TEST_F(CommandsTest, TheSessionCommandsFollowTheSessionType) {
          true,
          {"SAE.RPM"}},
         {"a second start", start(2, 1, {"SAE.VSS"}), {}, {}, 1, true, false, {}},
+        {"pause", [] { SetLoggingPaused(1); }, {3}, {"OBD-II logging paused."}, 1, true, false, {}},
+        {"resume",
+         [] { SetLoggingPaused(0); },
+         {4},
+         {"OBD-II logging resumed."},
+         1,
+         true,
+         false,
+         {}},
         {"restart while recording", restart, {}, {}, 1, true, true, Texts(pids_.GetSelectedPids())},
         {"stop", stop, {2}, {"OBD-II logging stopped."}, 0, false, false, {}},
         {"type 7",
@@ -729,8 +738,9 @@ TEST_F(CommandsTest, TheSessionCommandsFollowTheSessionType) {
         EXPECT_EQ(step.lines, lines);
         EXPECT_EQ(step.typeAfter, GetLoggingSessionType());
         EXPECT_EQ(step.startTimeAfter, GetLoggerStartTime() != 0);
-        // Only the failed pause leaves its request; a start clears it.
-        EXPECT_EQ(std::string(step.name) == "pause without a session", IsLoggingPaused());
+        // The request stays as the GUI set it (also after a failed pause); a start clears it.
+        const std::string name = step.name;
+        EXPECT_EQ(name == "pause without a session" || name == "pause", IsLoggingPaused());
         std::lock_guard<std::mutex> guard(gScript.mutex);
         ASSERT_EQ(startsBefore + (step.starts ? 1 : 0), gScript.startCalls);
         if (step.starts) {
@@ -965,6 +975,13 @@ TEST_F(CommandsTest, PidSettingsMoveBetweenTheConfigurationAndTheEngine) {
         }
         return ObdiiPidInfo();
     };
+    auto option = [](const char* id, uint32_t unitSystem, uint32_t priority) {
+        PidOption made;
+        made.unique_id = id;
+        made.unit_system = unitSystem;
+        made.priority = priority;
+        return made;
+    };
     const PidSettingCase cases[] = {
         {"set options",
          [&](PidConfiguration&) {
@@ -975,22 +992,14 @@ TEST_F(CommandsTest, PidSettingsMoveBetweenTheConfigurationAndTheEngine) {
          },
          "SAE.RPM", 1, 2},
         {"reapply",
-         [](PidConfiguration& pids) {
-             PidOption option;
-             option.unique_id = "SAE.VSS";
-             option.unit_system = 1;
-             option.priority = 3;
-             pids.SetPidOptions(option);
+         [&](PidConfiguration& pids) {
+             pids.SetPidOptions(option("SAE.VSS", 1, 3));
              PostObdiiCommand(PidInfoChangedCommandEvent("", false, true));
          },
          "SAE.VSS", 1, 3},
         {"both flags clear",
-         [](PidConfiguration& pids) {
-             PidOption option;
-             option.unique_id = "SAE.ECT";
-             option.unit_system = 1;
-             option.priority = 1;
-             pids.SetPidOptions(option);
+         [&](PidConfiguration& pids) {
+             pids.SetPidOptions(option("SAE.ECT", 1, 1));
              PostObdiiCommand(PidInfoChangedCommandEvent("", false, false));
          },
          "SAE.ECT", find(before, "SAE.ECT").UnitSystem, find(before, "SAE.ECT").Priority},
