@@ -12,11 +12,9 @@
 #include <wx/utils.h>
 
 #include "app/core/status_bar_layout.h"
+#include "tests/app/app_gui_fixture.h"
 
 namespace {
-
-// The toolkit is started by the environment of the window tests; without a display they skip.
-bool HaveDisplay() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }
 
 class StatusBarTest : public ::testing::Test {
 protected:

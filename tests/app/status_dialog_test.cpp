@@ -21,41 +21,9 @@
 #include "app/core/status_scope.h"
 #include "app/open_url.h"
 #include "app/status_dialog.h"
+#include "tests/app/app_gui_fixture.h"
 
 namespace {
-
-bool gHaveDisplay = false;
-
-// Starts the toolkit with the display of xvfb-run; without one the window tests skip.
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxImage::AddHandler(new wxPNGHandler);
-        const char* display = std::getenv("DISPLAY");
-        if (display != nullptr && *display != '\0') {
-            static char name[] = "app_tests";
-            static char* argv[] = {name, nullptr};
-            int argc = 1;
-            wxApp::SetInstance(new wxApp);
-            gHaveDisplay = wxEntryStart(argc, argv);
-            if (gHaveDisplay) wxTheApp->CallOnInit();
-        }
-        if (!gHaveDisplay) console_ = wxInitialize();
-    }
-    void TearDown() override {
-        if (console_) {
-            wxUninitialize();
-        } else if (gHaveDisplay) {
-            wxEntryCleanup();
-        }
-    }
-
-private:
-    bool console_ = false;
-};
-
-testing::Environment* const gEnvironment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // Stands in for the main frame: owns the status dialog, hands it every status event and lets
 // the scopes read their Cancel from its list.
@@ -95,7 +63,7 @@ void Pump() {
 class StatusDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gHaveDisplay) GTEST_SKIP() << "no display: run under xvfb-run";
+        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
         frame_ = new StandInFrame;
         Pump();
     }
