@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
