@@ -372,24 +372,14 @@ ObdiiResultCode ObdiiInterfaceAutotap::EstablishConnection(ObdiiProtocolCode pro
     return kObdiiSuccess;
 }
 
-ObdiiResultCode ObdiiInterfaceAutotap::SearchDataPorts() {
-    return SearchSerialDataPorts(this, [](ObdiiInterface* driver) {
-        return static_cast<ObdiiInterfaceAutotap*>(driver)->DetectBaudRate() == kObdiiSuccess;
-    });
-}
-
 ObdiiResultCode ObdiiInterfaceAutotap::OpenConnection(ObdiiProtocolCode protocol) {
-    if (GetDataPort() == nullptr) {
-        const ObdiiResultCode result = SearchDataPorts();
-        if (result != kObdiiSuccess) return result;
-    }
-    ObdiiDataPort* port = GetDataPort();
-    if (port->GetDataPortType() != ObdiiDataPort::kSerial) {
-        ObdiiLog(kLevel, "The Autotap interface only works with RS-232 data ports!\n");
-        return kObdiiInvalidDataPortType;
-    }
-    port->Flush();
-    if (DetectBaudRate() != kObdiiSuccess) return kObdiiInterfaceCommFailure;
+    const ObdiiResultCode opened = OpenSerialAdaptorPort(
+        this,
+        [](ObdiiInterface* driver) {
+            return static_cast<ObdiiInterfaceAutotap*>(driver)->DetectBaudRate() == kObdiiSuccess;
+        },
+        "The Autotap interface only works with RS-232 data ports!\n");
+    if (opened != kObdiiSuccess) return opened;
     return EstablishConnection(protocol);
 }
 

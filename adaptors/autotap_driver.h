@@ -85,7 +85,6 @@ private:
     bool SetLine(uint32_t baud);
     void LogMessage(const char* title, const uint8_t* message, uint32_t length) const;
     void ClearFields();
-    ObdiiResultCode SearchDataPorts();
 
     ObdiiProtocolCode current_protocol_ = 0;
     uint8_t firmware_major_ = 0;

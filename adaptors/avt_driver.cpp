@@ -334,24 +334,14 @@ ObdiiResultCode ObdiiInterfaceAVT::EstablishConnection(ObdiiProtocolCode protoco
     return kObdiiSuccess;
 }
 
-ObdiiResultCode ObdiiInterfaceAVT::SearchDataPorts() {
-    return SearchSerialDataPorts(this, [](ObdiiInterface* driver) {
-        return static_cast<ObdiiInterfaceAVT*>(driver)->DetectBaudRate() == kObdiiSuccess;
-    });
-}
-
 ObdiiResultCode ObdiiInterfaceAVT::OpenConnection(ObdiiProtocolCode protocol) {
-    if (GetDataPort() == nullptr) {
-        const ObdiiResultCode result = SearchDataPorts();
-        if (result != kObdiiSuccess) return result;
-    }
-    ObdiiDataPort* port = GetDataPort();
-    if (port->GetDataPortType() != ObdiiDataPort::kSerial) {
-        ObdiiLog(kLevel, "The AVT interface only works with RS-232 data ports!\n");
-        return kObdiiInvalidDataPortType;
-    }
-    port->Flush();
-    if (DetectBaudRate() != kObdiiSuccess) return kObdiiInterfaceCommFailure;
+    const ObdiiResultCode opened = OpenSerialAdaptorPort(
+        this,
+        [](ObdiiInterface* driver) {
+            return static_cast<ObdiiInterfaceAVT*>(driver)->DetectBaudRate() == kObdiiSuccess;
+        },
+        "The AVT interface only works with RS-232 data ports!\n");
+    if (opened != kObdiiSuccess) return opened;
     return EstablishConnection(protocol);
 }
 

@@ -63,7 +63,6 @@ public:
 private:
     // Sends the command and reads its first answer packet; false when none came.
     bool Command(const uint8_t* bytes, uint32_t length, uint8_t* answer, uint32_t* received);
-    ObdiiResultCode SearchDataPorts();
 
     ObdiiProtocolCode current_protocol_ = 0;
     const int model_;

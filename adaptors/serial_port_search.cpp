@@ -24,3 +24,18 @@ ObdiiResultCode SearchSerialDataPorts(ObdiiInterface* driver, SerialAdaptorDetec
     }
     return kObdiiInterfaceNotFound;
 }
+
+ObdiiResultCode OpenSerialAdaptorPort(ObdiiInterface* driver, SerialAdaptorDetector detect,
+                                      const char* wrongPortLine) {
+    if (driver->GetDataPort() == nullptr) {
+        const ObdiiResultCode result = SearchSerialDataPorts(driver, detect);
+        if (result != kObdiiSuccess) return result;
+    }
+    ObdiiDataPort* port = driver->GetDataPort();
+    if (port->GetDataPortType() != ObdiiDataPort::kSerial) {
+        ObdiiLog(7, "%s", wrongPortLine);
+        return kObdiiInvalidDataPortType;
+    }
+    port->Flush();
+    return detect(driver) ? kObdiiSuccess : kObdiiInterfaceCommFailure;
+}

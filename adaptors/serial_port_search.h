@@ -13,4 +13,10 @@ typedef bool (*SerialAdaptorDetector)(ObdiiInterface* driver);
 // search under the driver's name at level 1.
 ObdiiResultCode SearchSerialDataPorts(ObdiiInterface* driver, SerialAdaptorDetector detect);
 
+// The opening steps of a driver whose adaptor answers on a serial port only: the port search when
+// the driver has none, the refusal of another port type (wrongPortLine at level 7, 103), a flush
+// and the detection again (101 when it fails). 0 when the driver may establish its connection.
+ObdiiResultCode OpenSerialAdaptorPort(ObdiiInterface* driver, SerialAdaptorDetector detect,
+                                      const char* wrongPortLine);
+
 #endif  // ORV_ADAPTORS_SERIAL_PORT_SEARCH_H
