@@ -923,7 +923,9 @@ TEST_F(CommandsTest, SupportedPidDetectionReportsProgressAndACancelKeepsTheDocum
         PostObdiiCommand(DetectSupportedPidsCommandEvent(1, text.c_str()));
         const int done = WaitFor(EVT_PID_VALIDATION_DONE, from, [&] {
             const StatusInfo shown = frame_->list.Displayed();
-            if (cancel && !cancelled && shown.Range == 100 && shown.Position >= 50 &&
+            // Cancelled once the detection is under way: the last PIDs answer quickly, so a
+            // cancel read only past the middle can come too late on a loaded machine.
+            if (cancel && !cancelled && shown.Range == 100 && shown.Position >= 1 &&
                 std::string(shown.Text.c_str()).rfind("Detecting Supported PIDs...", 0) == 0) {
                 cancelled = frame_->list.CancelDisplayed();
             }
