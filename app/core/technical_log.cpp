@@ -52,6 +52,16 @@ bool TechnicalLog::WriteReport(const wxString& path, bool fatal, bool onMainThre
     const int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
     if (rc != 0) return false;
+    return WriteReportLocked(path, fatal, onMainThread);
+}
+
+bool TechnicalLog::WriteFatalReport(const wxString& path, bool onMainThread) {
+    const int rc = LockRecursiveLockTimeout(lock_, 0);
+    ScopedUnlock unlock(&lock_, rc);
+    return WriteReportLocked(path, true, onMainThread);
+}
+
+bool TechnicalLog::WriteReportLocked(const wxString& path, bool fatal, bool onMainThread) {
     if (fatal) {
         text_ += wxString::Format("Fatal exception occurred on: %s", FormatTimeStamp());
         text_ += wxString::Format("wxThread::IsMain() = %d\n", onMainThread ? 1 : 0);

@@ -25,6 +25,10 @@ public:
     // "IsMain" value), then writes the whole log to the path; true when the file was
     // written. A failed write leaves any earlier file at the path as it was.
     bool WriteReport(const wxString& path, bool fatal, bool onMainThread);
+    // The fatal report of a fault handler: the lock is only tried, so that a fault while
+    // another thread (or this one, half-way through a write) holds it cannot hang the handler;
+    // without the lock the report is written all the same, as the last act of the process.
+    bool WriteFatalReport(const wxString& path, bool onMainThread);
     // Closes any sequential file, then creates or replaces the file at the path and writes
     // every later line to it at once, so that the lines of a run that ends abruptly are
     // there. False, and no sequential file open, when it cannot be created.
@@ -34,6 +38,9 @@ public:
     bool IsSequentialWriting() const;
 
 private:
+    // Called with the lock held, or by the fault handler without it.
+    bool WriteReportLocked(const wxString& path, bool fatal, bool onMainThread);
+
     RecursiveLock* lock_ = nullptr;
     wxString text_;
     bool sequential_ = false;

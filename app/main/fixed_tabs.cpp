@@ -1,0 +1,50 @@
+#include "app/main/fixed_tabs.h"
+
+#include <iterator>
+
+#include <wx/intl.h>
+
+#include "app/main/placeholder_tabs.h"
+
+namespace {
+
+// clang-format off
+const FixedTabSpec kFixedTabs[] = {
+    {kDiagnosticsStartTab, wxTRANSLATE("Diagnostics"), 21522, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kPerformanceStartTab, wxTRANSLATE("Performance"), 21500, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kDashboardsStartTab, wxTRANSLATE("Dashboards"), 21530, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kToolsStartTab, wxTRANSLATE("Tools"), 21500, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kSettingsStartTab, wxTRANSLATE("Settings"), 21500, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kConsoleTab, wxTRANSLATE("Console"), 12000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &PlaceholderTabFrame::Make},
+    {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PlaceholderTabFrame::Make},
+    {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kDynoTab, wxTRANSLATE("Dyno"), 20500, wxSize(500, 600), &PlaceholderTabFrame::Make},
+    {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kAlertsTab, wxTRANSLATE("Alerts"), 10189, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kTireManagementTab, wxTRANSLATE("Tire Management"), 18500, wxSize(400, 300), &PlaceholderTabFrame::Make},
+};
+// clang-format on
+static_assert(std::size(kFixedTabs) == kFixedTabCount, "one entry per fixed tab");
+
+const FixedTab kInitiallyClosed[] = {
+    kConsoleTab,        kObdiiSettingsTab, kVehicleInfoTab,     kOwnerInfoTab,     kDataViewTab,
+    kMonitorStatusTab,  kTroubleCodesTab,  kFreezeFrameDataTab, kOxygenSensorsTab, kAlertsTab,
+    kTireManagementTab, kPidConfigTab,     kObdiiTerminalTab,   kDynoTab,          kDragStripTab,
+};
+
+}  // namespace
+
+const FixedTabSpec* GetFixedTabTable() { return kFixedTabs; }
+
+const FixedTab* GetInitiallyClosedTabs(size_t& count) {
+    count = std::size(kInitiallyClosed);
+    return kInitiallyClosed;
+}

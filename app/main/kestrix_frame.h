@@ -1,0 +1,234 @@
+// The main window and the hub the rest of the program reaches through GetMainFrame: an AUI MDI
+// parent frame whose notebook pages are the tabs, with the data control panel and the
+// toolbars docked around it by the pane manager. It owns the open configuration file, the
+// log-file manager, the status dialog and every tab: the twenty fixed tabs built once at
+// start (of which only the five start pages stay in the notebook) and the dynamic dashboard
+// tabs the user or the configuration adds. Idle time drives log playback and drains the
+// console queue. GUI thread only; the worker reaches the frame through posted events.
+#ifndef ORV_APP_MAIN_KESTRIX_FRAME_H
+#define ORV_APP_MAIN_KESTRIX_FRAME_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/defs.h>
+// (tabmdi.h needs the toolkit settings of defs.h first)
+#include <wx/aui/framemanager.h>
+#include <wx/aui/tabmdi.h>
+
+#include "app/core/obdii_messages.h"
+#include "app/core/playback_clock.h"
+#include "app/main/fixed_tabs.h"
+#include "app/tab_host.h"
+#include "logging/log_file_manager.h"
+#include "settings/config/configuration_file.h"
+#include "settings/config/configuration_frame.h"
+#include "settings/config/configuration_stand_ins.h"
+#include "settings/configuration_prompts.h"
+#include "storage/vehicle_info_xml.h"
+
+class FramePrompts;
+class KestrixChildFrame;
+class KestrixStatusBar;
+class LogFileControlPanel;
+class StatusDialog;
+class VehicleManager;
+class wxAuiNotebookEvent;
+class wxHelpControllerBase;
+class wxMenu;
+class wxPageSetupDialogData;
+class wxSlider;
+class wxStaticText;
+class wxToolBar;
+
+class KestrixFrame : public wxAuiMDIParentFrame,
+                     public KestrixTabHost,
+                     public ConfigurationFrame,
+                     public ConsoleView,
+                     public PlaybackHandler {
+public:
+    enum : int {
+        kMainFrameId = 10249,
+        kStatusBarId = 10263,
+        kMainToolbarId = 10251,
+        kFullScreenToolbarId = 10034,
+        kFrameSliderLeftLabelId = 5105,
+        kStopCommandId = 10025,
+        kDebugLevel1CommandId = 10016,
+        kFullScreenCommandId = 10087,
+    };
+
+    KestrixFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(600, 450),
+                 long style = wxDEFAULT_FRAME_STYLE);
+    ~KestrixFrame() override;
+
+    // Brings the system to its working state after the frame is shown (engine, worker, help,
+    // plugins, fleet database, configuration). Comes with the start-up sequence; does nothing
+    // yet.
+    void Initialize();
+    // Destroys every fixed tab in build order, then every dynamic tab.
+    void DestroyTabs();
+
+    ConfigurationFile& GetConfigurationFile() { return configurationFile_; }
+    LogFileManager& GetLogFileManager() { return logFileManager_; }
+    KestrixStatusBar* GetKestrixStatusBar() const { return statusBar_; }
+    StatusDialog* GetStatusDialog() const { return statusDialog_; }
+    LogFileControlPanel* GetDataControlPanel() const { return dataControlPanel_; }
+    wxAuiManager& GetPaneManager() { return paneManager_; }
+    VehicleManager* GetVehicleManager() const { return vehicleManager_; }
+    VehicleModuleInfoXml& GetVehicleModuleInfo() { return vehicleModuleInfo_; }
+    VehiclePidInfoXml& GetVehiclePidInfo() { return vehiclePidInfo_; }
+    // The fixed tab of the table, or null once destroyed.
+    KestrixChildFrame* GetFixedTab(FixedTab tab) const { return fixedTabs_[tab]; }
+    KestrixChildFrame* GetPidConfigFrame() const { return fixedTabs_[kPidConfigTab]; }
+    KestrixChildFrame* GetAlertsFrame() const { return fixedTabs_[kAlertsTab]; }
+    // Replaces the message boxes of the tab rules (tests); null restores the windows' boxes.
+    // Not owned.
+    void SetPrompts(FramePrompts* prompts);
+
+    // KestrixTabHost.
+    void ActivateTab(wxWindow* tab) override;
+    void CloseTab(wxWindow* tab, bool confirm) override;
+    void AddDynamicTab(KestrixChildFrame* tab) override;
+    void CloseDynamicTabs() override;
+    std::vector<KestrixChildFrame*> GetAllTabs() const override;
+    std::vector<KestrixChildFrame*> GetDynamicTabList() const override;
+    wxWindow* GetActiveTab() const override;
+    void ShowDiagnosticsStartPage() override;
+    void ShowObdiiSettingsTab() override;
+    void RefreshAllTabs(bool reset) override;
+    void NotifyLogFileChanged() override;
+    bool TabHasReport(wxWindow* window) const override;
+    wxHtmlPrintout* CreateTabPrintout(wxWindow* window) const override;
+    bool IsPlaybackActive() const override;
+    void UpdateTitle() override;
+    bool IsStatusCancelled(const StatusInfo& status) const override;
+
+    // ConfigurationFrame.
+    std::vector<ConfigurationTab*> GetDynamicTabs() override;
+    ConfigurationTab* CreateDynamicTab(uint32_t tabType, int windowId,
+                                       const wxString& title) override;
+    void AddDynamicTab(ConfigurationTab* tab) override;
+    void NotifyTabsConfigurationChanged() override;
+    void ProcessMenuCommand(int commandId) override;
+    void ReadAlerts(XmlElementHandle alertsData) override;
+    XmlElementHandle WriteAlerts() override;
+    void DeleteAllAlerts() override;
+    void ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) override;
+
+    // ConsoleView: the Console tab's side of the message queue.
+    void FreezeConsole() override;
+    void ThawConsole() override;
+    void AppendConsoleLine(const wxString& text, bool info, bool trace, bool error,
+                           bool debug) override;
+    void ClearConsole();
+
+    // Playback, driven by idle time. PlaybackHandler: RefreshAllTabs (above) and StopPlayback.
+    PlaybackClock& GetPlaybackClock() { return playback_; }
+    // One step; true while playback goes on (another idle event is wanted).
+    bool PlaybackStep();
+    void RefreshAllTabs() override { RefreshAllTabs(false); }
+    void StopPlayback() override;
+    // The full-screen toolbar's frame slider from the current log file (when the toolbar
+    // exists).
+    void UpdateFrameSlider();
+    // Last slider position applied to the log file.
+    int32_t GetLastFrameSliderValue() const { return lastFrameSliderValue_; }
+    void SetLastFrameSliderValue(int32_t value) { lastFrameSliderValue_ = value; }
+
+    // Window placement from and to the global settings.
+    void RestoreWindowPlacement(bool fullScreenPass);
+    void SaveWindowPlacement();
+
+    // Page setup: 10 mm margins.
+    wxPageSetupDialogData* GetPageSetupData() const { return pageSetupData_.get(); }
+    // The printable area in report units.
+    wxSize GetPrintablePageSize() const;
+
+    // The window title: the application title, " - ", then the configuration and log parts.
+    void SetFrameTitle(const wxString& text);
+
+    // Whether the refresh after a completed log frame or a PID-value fan-out is running.
+    bool IsTabRefreshRunning() const { return tabRefresh_; }
+    void SetTabRefreshRunning(bool running) { tabRefresh_ = running; }
+
+protected:
+    // Builds the status dialog, the menus and toolbars, the status bar and the data control
+    // panel, then the tabs.
+    void CreateMenus();
+    // Menu bar, main toolbar and full-screen toolbar (with its slider and labels), and the
+    // removal of the items of edition features that are off: filled by the menu code.
+    void CreateMenuBar();
+    void CreateMainToolbar();
+    void CreateFullScreenToolbar();
+    void RemoveDisabledFeatureItems();
+    // Binds the menu and toolbar command handlers: filled by the menu code.
+    void BindCommandHandlers();
+    // Checks the Debug Level 1 menu item when the menu bar has one.
+    void CheckDebugLevelItem();
+    void CreatePanes();
+    void CreateTabs();
+
+    // The menus the frame keeps (owned by the menu bar); null until the menu bar exists.
+    wxMenu* fileMenu_ = nullptr;
+    wxMenu* viewMenu_ = nullptr;
+    wxMenu* toolsMenu_ = nullptr;
+    wxMenu* helpMenu_ = nullptr;
+    wxToolBar* mainToolbar_ = nullptr;
+    KestrixStatusBar* statusBar_ = nullptr;
+    LogFileControlPanel* dataControlPanel_ = nullptr;
+    wxToolBar* fullScreenToolbar_ = nullptr;
+    wxSlider* frameSlider_ = nullptr;
+    wxStaticText* frameLabel_ = nullptr;  // the right-hand label of the full-screen toolbar
+
+private:
+    void CreateFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                     const wxPoint& position, const wxSize& size, long style);
+    void InitPageSetup();
+    bool IsStartPage(const wxWindow* tab) const;
+    bool IsDynamicTab(const wxWindow* tab) const;
+    FramePrompts& Prompts();
+
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnNotebookAllowDnd(wxAuiNotebookEvent& event);
+    void OnNotebookPageClose(wxAuiNotebookEvent& event);
+
+    // Before the configuration file, which keeps a pointer to it.
+    WindowConfigurationPrompts configurationPrompts_;
+    ConfigurationFile configurationFile_;
+    LogFileManager logFileManager_;
+    wxHelpControllerBase* userHelp_ = nullptr;
+    wxHelpControllerBase* scriptApiHelp_ = nullptr;
+    std::unique_ptr<wxPageSetupDialogData> pageSetupData_;
+    wxFrame* profileWindow_ = nullptr;  // the frame-timing window, with its issue
+    VehicleManager* vehicleManager_ = nullptr;
+    VehicleModuleInfoXml vehicleModuleInfo_;
+    VehiclePidInfoXml vehiclePidInfo_;
+    int32_t lastFrameSliderValue_ = 0;
+    // A main start page the frame may get: counts as a start page in the close rule.
+    KestrixChildFrame* mainStartPage_ = nullptr;
+    KestrixChildFrame* fixedTabs_[kFixedTabCount] = {};
+    std::vector<KestrixChildFrame*> fixedTabList_;
+    std::vector<KestrixChildFrame*> dynamicTabs_;
+    StatusDialog* statusDialog_ = nullptr;
+    PlaybackClock playback_;
+    bool tabRefresh_ = false;
+    wxAuiManager paneManager_;
+    // The configuration's alerts, kept unchanged until the alerts tab exists.
+    AlertsDataStandIn alertsStandIn_;
+    std::unique_ptr<FramePrompts> windowPrompts_;
+    FramePrompts* prompts_ = nullptr;
+
+    wxDECLARE_CLASS(KestrixFrame);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The main frame, or null before it exists.
+KestrixFrame* GetKestrixFrame();
+
+#endif

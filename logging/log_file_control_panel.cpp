@@ -1,0 +1,5 @@
+#include "logging/log_file_control_panel.h"
+
+LogFileControlPanel::LogFileControlPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                         const wxSize& size, long style)
+    : wxPanel(parent, id, position, size, style) {}
