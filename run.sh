@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release build and starts the program.
+# Installs what is missing, builds a release build (the program and the simulated adaptor
+# elm327_sim) and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF >/dev/null
 cmake --build build-release -j "$(nproc 2>/dev/null || echo 2)"
-if [ -x build-release/bin/orvanetessold ]; then
-  exec build-release/bin/orvanetessold "$@"
-fi
-echo "The libraries are built; the GUI program is not built yet."
+exec build-release/bin/orvanetessold "$@"
