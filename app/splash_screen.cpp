@@ -28,6 +28,11 @@ bool SplashScreenFrame::Create(wxWindow* parent, wxWindowID id, const wxString& 
 
     productLine_->SetLabel(
         wxString::Format(_("%s %s"), GetEditionProductName(), GetVersionString()));
+    // The toolkit applies the label's own font only when the window is shown, so its measure
+    // before that is in the default font; the fit needs the width in the bold 12-point one,
+    // and a pixel or two more than the text, or the toolkit wraps the line's last word away.
+    const wxSize productExtent = productLine_->GetTextExtent(productLine_->GetLabel());
+    productLine_->SetMinSize(wxSize(productExtent.x + 2, productExtent.y));
     noticeLine_->SetLabel(GetEditionNoticeLine());
     webAddressLine_->SetLabel(GetEditionWebAddress());
     if (logo.IsOk()) {
@@ -51,7 +56,10 @@ void SplashScreenFrame::CreateControls() {
     logo_->SetBackgroundColour(wxColour(255, 255, 255));
     sizer->Add(logo_, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
-    productLine_ = new wxStaticText(this, wxID_STATIC, wxEmptyString);
+    // Not wrapped: a line laid out before the window is shown would otherwise keep its
+    // wrapping at the default font's width and hide its end.
+    productLine_ = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition,
+                                    wxDefaultSize, wxST_ELLIPSIZE_END);
     const wxFont& normal = *wxNORMAL_FONT;
     productLine_->SetFont(wxFont(12, normal.GetFamily(), normal.GetStyle(), wxFONTWEIGHT_BOLD,
                                  normal.GetUnderlined(), normal.GetFaceName()));

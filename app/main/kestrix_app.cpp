@@ -185,13 +185,12 @@ wxLanguage KestrixApp::LanguageIdFromCode(const wxString& code) {
     return ::LanguageIdFromCode(code);
 }
 
-bool KestrixApp::SetLanguage(const wxString& code) {
-    locale_.reset();
-    locale_ = std::make_unique<wxLocale>();
+std::unique_ptr<wxLocale> CreateProgramLocale(const wxString& code, bool* catalogLoaded) {
+    auto locale = std::make_unique<wxLocale>();
     {
         // A language whose system locale is missing still gets its catalog; no error box.
         wxLogNull quiet;
-        locale_->Init(LanguageIdFromCode(code), wxLOCALE_LOAD_DEFAULT);
+        locale->Init(LanguageIdFromCode(code), wxLOCALE_LOAD_DEFAULT);
     }
     // Numbers in files and SQL never follow the locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -200,7 +199,16 @@ bool KestrixApp::SetLanguage(const wxString& code) {
         wxLocale::AddCatalogLookupPathPrefix(wxString::FromUTF8(folder.c_str()) + "lang");
     }
     wxLogNull quiet;
-    return locale_->AddCatalog("hollin", wxLANGUAGE_ENGLISH_US, wxString());
+    const bool loaded = locale->AddCatalog("hollin", wxLANGUAGE_ENGLISH_US, wxString());
+    if (catalogLoaded) *catalogLoaded = loaded;
+    return locale;
+}
+
+bool KestrixApp::SetLanguage(const wxString& code) {
+    locale_.reset();
+    bool loaded = false;
+    locale_ = CreateProgramLocale(code, &loaded);
+    return loaded;
 }
 
 void KestrixApp::CheckLanguageMenuItem(const wxString& code) {

@@ -63,6 +63,11 @@ private:
 
 wxDECLARE_APP(KestrixApp);
 
+// A locale for the language code (unknown codes: English) with the catalog "hollin" under "lang"
+// of the program data folder; catalogLoaded tells whether the catalog was found. A missing
+// system locale logs nothing (no error box); LC_NUMERIC is "C" afterwards.
+std::unique_ptr<wxLocale> CreateProgramLocale(const wxString& code, bool* catalogLoaded);
+
 // The notice for a settings file that could not be read and was moved to "<path>.bad"; empty
 // when nothing was moved (loaded, or no such aside file).
 wxString UnreadableSettingsNotice(bool loaded, const wxString& settingsPath);

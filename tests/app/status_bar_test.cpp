@@ -49,15 +49,22 @@ protected:
         const int y = r.Y + r.Height / 2;
         return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     }
-    IndicatorLayout ExpectedLayout() const {
+    IndicatorLayout ExpectedLayout(const wxString& caption = "Scan Tool") const {
         wxRect field;
         EXPECT_TRUE(bar_->GetFieldRect(1, field));
         wxFont bold = bar_->GetFont();
         bold.MakeBold();
         wxCoord width = 0, height = 0;
-        bar_->GetTextExtent("Scan Tool", &width, &height, nullptr, nullptr, &bold);
+        bar_->GetTextExtent(caption, &width, &height, nullptr, nullptr, &bold);
         return ComputeIndicatorLayout({field.x, field.y, field.width, field.height}, width, height,
                                       height);
+    }
+    int CaptionWidth(const wxString& caption) const {
+        wxFont bold = bar_->GetFont();
+        bold.MakeBold();
+        wxCoord width = 0, height = 0;
+        bar_->GetTextExtent(caption, &width, &height, nullptr, nullptr, &bold);
+        return width;
     }
     void Screenshot(const char* name) {
         frame_->Refresh();
@@ -126,6 +133,33 @@ TEST_F(StatusBarTest, WiderFrameShowsBothCaptions) {
     EXPECT_EQ(*wxGREEN, CentreOf(expected.ScanToolBox));
     EXPECT_EQ(*wxGREEN, CentreOf(expected.VehicleBox));
     SaveIndicators("status_bar_indicators_1000.png");
+}
+
+TEST_F(StatusBarTest, CaptionTwiceAsLongMovesTheVehicleIndicatorByTheExtraWidth) {
+    Open(1200);
+    const IndicatorLayout english = ExpectedLayout();
+    const char* longCaption = "Scan Tool Adaptor";
+    {
+        ScopedTestTranslations translations(
+            std::map<std::string, std::string>{{"Scan Tool", longCaption}});
+        ASSERT_EQ(wxString(longCaption), _("Scan Tool"));
+        bar_->SetVehicleConnected(true);
+        Pump();
+        const IndicatorLayout translated = ExpectedLayout(longCaption);
+        const int englishWidth = CaptionWidth("Scan Tool");
+        const int extra = CaptionWidth(longCaption) - englishWidth;
+        ASSERT_GE(extra * 10, englishWidth * 8) << "about twice as long";
+        EXPECT_EQ(english.VehicleBox.X + extra, translated.VehicleBox.X);
+        EXPECT_EQ(english.VehicleCaption.X + extra, translated.VehicleCaption.X);
+        EXPECT_EQ(english.ScanToolBox.X, translated.ScanToolBox.X);
+        // The drawn picture follows: the vehicle box is green where the longer layout puts it,
+        // and the English layout's vehicle box is now covered by the caption, not the box.
+        EXPECT_EQ(*wxGREEN, CentreOf(translated.VehicleBox));
+        EXPECT_EQ(*wxRED, CentreOf(translated.ScanToolBox));
+        EXPECT_NE(*wxGREEN, CentreOf(english.VehicleBox));
+        // The bar is wider than the test display: the drawn indicators are the picture.
+        SaveIndicators("status_bar_indicators_long_caption.png");
+    }
 }
 
 }  // namespace
