@@ -69,7 +69,15 @@ KestrixFrame::~KestrixFrame() {
     }
     pageSetupData_.reset();
     paneManager_.UnInit();
-    fixedTabList_.clear();
+    // A child frame's destructor asks the notebook for its page: every tab goes while the
+    // notebook is whole (a frame destroyed without its close, or a tab the frame never listed).
+    DestroyTabs();
+    if (wxAuiMDIClientWindow* client = GetClientWindow()) {
+        std::vector<wxWindow*> children(client->GetChildren().begin(), client->GetChildren().end());
+        for (wxWindow* child : children) {
+            if (wxDynamicCast(child, wxAuiMDIChildFrame)) delete child;
+        }
+    }
 }
 
 void KestrixFrame::CreateFrame(wxWindow* parent, wxWindowID id, const wxString& title,
