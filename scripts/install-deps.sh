@@ -17,6 +17,8 @@ packages=(
   fonts-dejavu-extra
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 python3-cryptography locales
+  # the program test finds, pictures and closes the program's window on the X display
+  python3-xlib
 )
 
 missing=()

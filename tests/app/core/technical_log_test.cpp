@@ -90,6 +90,21 @@ TEST_F(TechnicalLogTest, FatalReportNamesTheThread) {
                                      "occurred! Generating technical report...\nSaving techlog: "));
 }
 
+TEST_F(TechnicalLogTest, FatalReportOfTheFaultHandlerWritesTheWholeLog) {
+    TechnicalLog log;
+    log.Append("[10:00:00.000] before the fault");
+    const std::string path = Path("kestrix.tr");
+    ASSERT_TRUE(log.WriteFatalReport(path, false));
+    std::string content;
+    ASSERT_TRUE(Decode(path, content));
+    EXPECT_EQ(0u, content.find("[10:00:00.000] before the fault\nFatal exception occurred on: ["));
+    EXPECT_NE(std::string::npos,
+              content.find("] wxThread::IsMain() = 0\nA fatal exception has occurred! Generating "
+                           "technical report...\nSaving techlog: " +
+                           path + "\n"));
+    EXPECT_EQ(content, std::string(log.GetText().utf8_str()));
+}
+
 TEST_F(TechnicalLogTest, FailedWriteKeepsTheEarlierFile) {
     TechnicalLog log;
     log.Append("kept");
