@@ -8,9 +8,13 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
+#include <wx/window.h>
 
 namespace {
 
@@ -50,6 +54,29 @@ testing::Environment* const gEnvironment =
 }  // namespace
 
 bool HaveDisplay() { return gHaveDisplay; }
+
+void PumpWindowEvents(bool idle) {
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        if (idle) wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+}
+
+bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {
+    window->Refresh();
+    window->Update();
+    PumpWindowEvents();
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    }
+    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
+    return shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
 
 namespace {
 

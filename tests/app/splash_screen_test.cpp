@@ -49,14 +49,8 @@ protected:
         splash_->Update();
         Pump();
     }
-    // Also runs idle processing: a closed splash goes away only when it is deleted there.
-    static void Pump() {
-        for (int i = 0; i < 20; ++i) {
-            wxYield();
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
-    }
+    // With idle processing: a closed splash goes away only when it is deleted there.
+    static void Pump() { PumpWindowEvents(true); }
     // Centred on the display within a pixel of rounding.
     void ExpectCentred() const {
         const wxRect screen = wxDisplay(0u).GetGeometry();
@@ -64,20 +58,7 @@ protected:
         EXPECT_NEAR(screen.x + (screen.width - rect.width) / 2, rect.x, 1);
         EXPECT_NEAR(screen.y + (screen.height - rect.height) / 2, rect.y, 1);
     }
-    void Screenshot(const char* name) {
-        splash_->Refresh();
-        splash_->Update();
-        Pump();
-        const wxRect rect = splash_->GetScreenRect();
-        wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-        }
-        const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
-        ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
-    }
+    void Screenshot(const char* name) { ASSERT_TRUE(SaveWindowScreenshot(splash_, name)) << name; }
 
     wxImage logo_;
     SplashScreenFrame* splash_ = nullptr;

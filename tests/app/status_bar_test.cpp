@@ -36,12 +36,7 @@ protected:
         if (frame_) frame_->Destroy();
         Pump();
     }
-    static void Pump() {
-        for (int i = 0; i < 20; ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-    }
+    static void Pump() { PumpWindowEvents(); }
     // The colour drawn at the centre of a rectangle of the indicator image.
     wxColour CentreOf(const LayoutRect& r) const {
         const wxImage image = bar_->GetIndicatorImage()->GetBitmap().ConvertToImage();
@@ -68,17 +63,7 @@ protected:
     }
     void Screenshot(const char* name) {
         frame_->Refresh();
-        frame_->Update();
-        Pump();
-        const wxRect rect = bar_->GetScreenRect();
-        wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-        }
-        const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
-        ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+        ASSERT_TRUE(SaveWindowScreenshot(bar_, name)) << name;
     }
 
     // The indicators as drawn, straight from the image control.

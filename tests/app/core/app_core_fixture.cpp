@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <wx/init.h>
@@ -12,6 +13,8 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
+#include "base/block_stream.h"
+#include "base/byte_stream.h"
 #include "base/clock.h"
 
 namespace apptest {
@@ -114,6 +117,21 @@ void ConsoleRecorder::AppendConsoleLine(const wxString& text, bool info, bool tr
                                         bool debug) {
     if (freezes != thaws + 1) frozenDuringAppend = false;
     lines.push_back({std::string(text.utf8_str()), info, trace, error, debug});
+}
+
+bool DecodeBlockStreamFile(const std::string& path, std::string& out) {
+    int code = 0;
+    std::unique_ptr<ByteStream> stream(OpenInputFile(path.c_str(), code));
+    if (!stream || stream->GetKind() == kStreamKindFile) return false;
+    out.clear();
+    char buffer[256];
+    for (;;) {
+        uint32_t count = 0;
+        const int rc = stream->Read(buffer, sizeof buffer, count);
+        out.append(buffer, count);
+        if (rc != 0 || count == 0) break;
+    }
+    return true;
 }
 
 std::string StripStamp(const std::string& text) { return StripPrefixes(text); }

@@ -91,6 +91,10 @@ public:
     bool frozenDuringAppend = true;  // every line was appended between freeze and thaw
 };
 
+// The decoded content of a block-stream file (technical reports, settings files); false when the
+// file is missing or is not a block stream.
+bool DecodeBlockStreamFile(const std::string& path, std::string& out);
+
 // The text without the stamp and tag of each of its lines.
 std::string StripStamp(const std::string& text);
 

@@ -31,20 +31,8 @@ protected:
     }
     std::string Path(const char* name) const { return folder_ + "/" + name; }
 
-    // The decoded content of a block-stream file; false when it does not decode.
     static bool Decode(const std::string& path, std::string& out) {
-        int code = 0;
-        std::unique_ptr<ByteStream> stream(OpenInputFile(path.c_str(), code));
-        if (!stream || stream->GetKind() == kStreamKindFile) return false;
-        out.clear();
-        char buffer[256];
-        for (;;) {
-            uint32_t count = 0;
-            const int rc = stream->Read(buffer, sizeof buffer, count);
-            out.append(buffer, count);
-            if (rc != 0 || count == 0) break;
-        }
-        return true;
+        return apptest::DecodeBlockStreamFile(path, out);
     }
     static off_t FileSize(const std::string& path) {
         struct stat st {};

@@ -70,13 +70,7 @@ protected:
         if (frame_) frame_->Destroy();
         Pump();
     }
-    static void Pump() {
-        for (int i = 0; i < 10; ++i) {
-            wxYield();
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(5);
-        }
-    }
+    static void Pump() { PumpWindowEvents(true); }
     wxAuiNotebook* Notebook() const { return frame_->GetNotebook(); }
     KestrixChildFrame* Tab(FixedTab tab) const { return frame_->GetFixedTab(tab); }
     std::vector<wxString> PageTitles() const {
@@ -138,7 +132,9 @@ TEST_F(MainFrameTest, BuildsTheFiveStartPagesWithDiagnosticsSelectedAndTwentyFix
         EXPECT_TRUE(tabs[i]->IsKindOf(wxCLASSINFO(KestrixChildFrame)));
         const bool startPage = i <= kSettingsStartTab;
         EXPECT_EQ(startPage, Notebook()->GetPageIndex(tabs[i]) != wxNOT_FOUND);
-        if (!startPage) EXPECT_FALSE(tabs[i]->IsShown());
+        if (!startPage) {
+            EXPECT_FALSE(tabs[i]->IsShown());
+        }
     }
     EXPECT_TRUE(frame_->GetDynamicTabList().empty());
 
@@ -173,7 +169,9 @@ TEST_F(MainFrameTest, AStartPageIsNeverClosed) {
             frame_->ActivateTab(tab);
             if (way == kCloseTab) frame_->CloseTab(tab, false);
             if (way == kCloseButton) PressCloseButton(tab);
-            if (way == kOwnClose) EXPECT_FALSE(tab->Close(false));
+            if (way == kOwnClose) {
+                EXPECT_FALSE(tab->Close(false));
+            }
             ASSERT_EQ(1u, prompts_.errors.size());
             EXPECT_EQ("You cannot close this tab!", prompts_.errors[0].first);
             EXPECT_EQ("Error", prompts_.errors[0].second);

@@ -9,14 +9,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/block_stream.h"
-#include "base/byte_stream.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 
 extern char** environ;
 
@@ -31,20 +29,8 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The decoded content of a block-stream file; false when it does not decode.
 bool Decode(const std::string& path, std::string& out) {
-    int code = 0;
-    std::unique_ptr<ByteStream> stream(OpenInputFile(path.c_str(), code));
-    if (!stream || stream->GetKind() == kStreamKindFile) return false;
-    out.clear();
-    char buffer[256];
-    for (;;) {
-        uint32_t count = 0;
-        const int rc = stream->Read(buffer, sizeof buffer, count);
-        out.append(buffer, count);
-        if (rc != 0 || count == 0) break;
-    }
-    return true;
+    return apptest::DecodeBlockStreamFile(path, out);
 }
 
 class ProgramTest : public ::testing::Test {
