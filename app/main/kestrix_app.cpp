@@ -62,6 +62,11 @@ void FatalSignalHandler(int signal) {
 }  // namespace
 
 void InstallFatalSignalHandlers(TechnicalLog* log) {
+    if (log == nullptr) {
+        for (int signal : kFatalSignals) std::signal(signal, SIG_DFL);
+        gFatalLog = nullptr;
+        return;
+    }
     gFatalLog = log;
     gFatalReportPath = wxString::FromUTF8(GetAppDataFolder(true).c_str()) + "kestrix.tr";
     gFatalBoxText = std::string(_("A Fatal Error Has Occurred").utf8_str()) + "\n" +
@@ -97,6 +102,7 @@ KestrixApp::KestrixApp() {
 }
 
 KestrixApp::~KestrixApp() {
+    InstallFatalSignalHandlers(nullptr);
     InstallTechnicalLogSink(nullptr);
     if (GetGlobalSettings() == &settings_) SetGlobalSettings(nullptr);
     locale_.reset();
@@ -106,6 +112,8 @@ bool KestrixApp::OnInit() {
     InstallFatalSignalHandlers(&techLog_);
     settingsLoaded_ = settings_.Load(GetEditionGlobalSettingsName());
     SetLanguage(settings_.GetLocale());
+    // Again, for the box text in the chosen language.
+    InstallFatalSignalHandlers(&techLog_);
 
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxICOHandler);

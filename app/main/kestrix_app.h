@@ -74,7 +74,8 @@ wxString UnreadableSettingsNotice(bool loaded, const wxString& settingsPath);
 
 // Installs the handlers of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT: the technical report
 // "kestrix.tr" goes to the per-user data folder (the log's lock only tried), the box text to
-// stderr, then the process ends; a second fault inside the handler ends it at once.
+// stderr, then the process ends; a second fault inside the handler ends it at once. Null puts
+// the default actions back.
 void InstallFatalSignalHandlers(TechnicalLog* log);
 
 #endif
