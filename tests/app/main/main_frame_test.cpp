@@ -14,11 +14,13 @@
 #include <wx/utils.h>
 
 #include "app/child_frame.h"
+#include "app/core/global_accessors.h"
 #include "app/main/frame_prompts.h"
 #include "app/main/placeholder_tabs.h"
 #include "app/status_bar.h"
 #include "logging/log_file_control_panel.h"
 #include "settings/core/edition_profile.h"
+#include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
 
 namespace {
@@ -394,6 +396,28 @@ TEST_F(MainFrameTest, DashboardTabsOfAConfigurationSurviveASaveAndOpen) {
     EXPECT_TRUE(prompts_.questions.empty());
     std::string command = std::string("rm -rf '") + pattern + "'";
     ASSERT_EQ(0, system(command.c_str()));
+}
+
+TEST(MainFramePlacementTest, RestoresTheStoredPlacementAndSavesItAgain) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    GlobalSettings settings;
+    settings.Reset(GetEditionGlobalSettingsName());
+    settings.SaveMainFrameWindow(30, 40, 520, 410, false, false);
+    SetGlobalSettings(&settings);
+    KestrixFrame* frame = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+    EXPECT_EQ(wxRect(30, 40, 520, 410), frame->GetRect());
+    EXPECT_FALSE(frame->IsMaximized());
+    frame->SetSize(60, 70, 480, 380);
+    frame->SaveWindowPlacement();
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool maximized = true, fullScreen = true;
+    settings.LoadMainFrameWindow(x, y, width, height, maximized, fullScreen);
+    EXPECT_EQ(wxRect(60, 70, 480, 380), wxRect(x, y, width, height));
+    EXPECT_FALSE(maximized);
+    EXPECT_FALSE(fullScreen);
+    frame->Destroy();
+    PumpWindowEvents(true);
+    SetGlobalSettings(nullptr);
 }
 
 }  // namespace
