@@ -264,10 +264,6 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
     PostMainFrameEvent(ParameterSetLoadedEvent(ok, engine->GetTroubleCodeManufacturers()));
 }
 
-void Obd2Thread::ReloadPidScripts() {}
-
-void Obd2Thread::ReloadPluginPids() {}
-
 void Obd2Thread::DetectVehicleInfo(const BaseString& moduleInfo) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;

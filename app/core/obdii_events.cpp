@@ -4,7 +4,8 @@
 
 #include <wx/thread.h>
 
-// All 66 types in one place, so that their creation order is the order written here.
+// All 66 types in one place, so that their creation order is the order written here; the
+// plugin-settings request of the Linux build comes after them.
 const wxEventType EVT_LOG_FRAME_COMPLETE = wxNewEventType();
 const wxEventType EVT_PID_VALUE = wxNewEventType();
 const wxEventType EVT_STATUS = wxNewEventType();
@@ -71,6 +72,7 @@ const wxEventType EVT_CMD_READ_VIN = wxNewEventType();
 const wxEventType EVT_CMD_SCAN_PID_BY_UNIQUE_ID = wxNewEventType();
 const wxEventType EVT_CMD_SCAN_PID_BY_DATA_ID = wxNewEventType();
 const wxEventType EVT_CMD_DATA_IMPORT = wxNewEventType();
+const wxEventType EVT_PLUGIN_SETTINGS_REQUEST = wxNewEventType();
 
 wxArrayString DeepTextArray::CloneTexts(const wxArrayString& texts) {
     wxArrayString copy;
@@ -316,3 +318,13 @@ PidScanResultEvent::PidScanResultEvent(const PidValueArray& values, const wxArra
 PidScanResultEvent::~PidScanResultEvent() = default;
 
 wxEvent* PidScanResultEvent::Clone() const { return new PidScanResultEvent(*this); }
+
+PluginSettingsRequestEvent::PluginSettingsRequestEvent(std::shared_ptr<PluginSettingsTicket> ticket,
+                                                       const wxString& pluginPath)
+    : wxEvent(-1, EVT_PLUGIN_SETTINGS_REQUEST),
+      ticket_(std::move(ticket)),
+      pluginPath_(pluginPath) {}
+
+PluginSettingsRequestEvent::~PluginSettingsRequestEvent() = default;
+
+wxEvent* PluginSettingsRequestEvent::Clone() const { return new PluginSettingsRequestEvent(*this); }

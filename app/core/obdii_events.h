@@ -31,6 +31,7 @@
 #include "engine/core/obdii_result_code.h"
 #include "engine/obdii_o2_service.h"
 
+class PluginSettingsTicket;
 class wxCondition;
 class wxMutex;
 
@@ -66,6 +67,9 @@ extern const wxEventType EVT_PID_VALIDATION_DONE;
 extern const wxEventType EVT_CONNECTION_STATUS;
 extern const wxEventType EVT_PID_SCAN_BY_UNIQUE_ID_RESULT;
 extern const wxEventType EVT_PID_SCAN_RESULT;
+// Made after the command types: the worker's request that the GUI thread show a plugin's
+// settings (PluginSettingsRequestEvent).
+extern const wxEventType EVT_PLUGIN_SETTINGS_REQUEST;
 
 // An array of owned copies: Add copies, the copy constructor copies every item, removal and
 // destruction delete them.
@@ -594,6 +598,25 @@ private:
     PidValueArray values_;
     DeepTextArray dataIds_;
     CharArray successFlags_;
+};
+
+// The worker's request to run a plugin's settings entry on the GUI thread, posted to the main
+// frame while the worker waits; AnswerPluginSettingsRequest (obdii_worker.h) answers it. Every
+// copy shares the one ticket, and the worker goes on once the request is answered or its last
+// copy is gone.
+class PluginSettingsRequestEvent : public wxEvent {
+public:
+    PluginSettingsRequestEvent(std::shared_ptr<PluginSettingsTicket> ticket,
+                               const wxString& pluginPath);
+    ~PluginSettingsRequestEvent() override;
+    wxEvent* Clone() const override;
+
+    const std::shared_ptr<PluginSettingsTicket>& GetTicket() const { return ticket_; }
+    const wxString& GetPluginPath() const { return pluginPath_.Get(); }
+
+private:
+    std::shared_ptr<PluginSettingsTicket> ticket_;
+    DeepText pluginPath_;
 };
 
 #endif

@@ -345,8 +345,65 @@ void Obd2Thread::RunCommand(const wxEvent& command) {
         DetectSupportedPids(detect.GetValidationMode(), detect.GetPidInfo());
     } else if (type == EVT_CMD_DETECT_VEHICLE_INFO) {
         DetectVehicleInfo(static_cast<const ModuleInfoEvent&>(command).GetModuleInfo());
+    } else if (type == EVT_CMD_SCAN_TROUBLE_CODES) {
+        ScanTroubleCodes();
+    } else if (type == EVT_CMD_CLEAR_TROUBLE_CODES) {
+        ClearTroubleCodes();
+    } else if (type == EVT_CMD_READ_TROUBLE_CODE_INFO) {
+        ReadMiscTroubleCodeInfo();
+    } else if (type == EVT_CMD_READ_FREEZE_FRAME) {
+        ReadFreezeFrame(
+            static_cast<const ReadFreezeFrameCommandEvent&>(command).GetFreezeFrameNumber());
+    } else if (type == EVT_CMD_LOOKUP_TROUBLE_CODE) {
+        const auto& lookup = static_cast<const LookupTroubleCodeCommandEvent&>(command);
+        LookupTroubleCodeDescription(lookup.GetCode(), lookup.GetTroubleCodeManufacturers());
+    } else if (type == EVT_CMD_SEND_CUSTOM_MESSAGE) {
+        const auto& send = static_cast<const SendCustomMessageCommandEvent&>(command);
+        uint8_t bytes[256];
+        for (uint32_t i = 0; i < send.GetLength(); ++i) bytes[i] = send.GetByte(i);
+        SendCustomMessage(send.GetLength(), bytes);
+    } else if (type == EVT_CMD_SEND_J1979_MESSAGE) {
+        const auto& send = static_cast<const SendJ1979MessageCommandEvent&>(command);
+        SendJ1979Message(send.GetMode(), send.GetPid());
+    } else if (type == EVT_CMD_READ_MONITOR_STATUS) {
+        ReadMonitorStatus();
+    } else if (type == EVT_CMD_TEST_SCRIPT) {
+        const auto& test = static_cast<const TestScriptCommandEvent&>(command);
+        TestScript(test.GetPidScriptInfo(), test.GetReplyWindow());
+    } else if (type == EVT_CMD_RELOAD_PID_SCRIPTS) {
+        ReloadPidScripts();
+    } else if (type == EVT_CMD_LOAD_PLUGIN) {
+        const auto& load = static_cast<const LoadPluginCommandEvent&>(command);
+        LoadPlugin(load.GetPluginPath(), load.GetReplyWindow());
+    } else if (type == EVT_CMD_UNLOAD_PLUGIN) {
+        UnloadPlugin(static_cast<const UnloadPluginCommandEvent&>(command).GetPluginPath());
+    } else if (type == EVT_CMD_GET_PLUGIN_LIST) {
+        GetPluginList(static_cast<const GetPluginListCommandEvent&>(command).GetReplyWindow());
+    } else if (type == EVT_CMD_RELOAD_PLUGIN_PIDS) {
+        ReloadPluginPids();
+    } else if (type == EVT_CMD_PLUGIN_SETTINGS) {
+        ShowPluginSettings(static_cast<const PluginSettingsCommandEvent&>(command).GetPluginPath());
+    } else if (type == EVT_CMD_READ_O2_SENSOR_TESTS) {
+        ReadO2SensorTests();
+    } else if (type == EVT_CMD_GET_VEHICLE_LISTS) {
+        const auto& lists = static_cast<const GetVehicleListsCommandEvent&>(command);
+        GetVehicleLists(lists.GetReplyWindow(), lists.GetYear(), lists.GetMake(), lists.GetModel(),
+                        lists.GetType());
+    } else if (type == EVT_CMD_GET_VEHICLE_KEY) {
+        const auto& key = static_cast<const GetVehicleKeyCommandEvent&>(command);
+        GetVehicleKey(key.GetReplyWindow(), key.GetYear(), key.GetMake(), key.GetModel(),
+                      key.GetType());
     } else if (type == EVT_CMD_READ_VIN) {
         ReadVin();
+    } else if (type == EVT_CMD_SCAN_PID_BY_UNIQUE_ID) {
+        const auto& scan = static_cast<const ScanPidByUniqueIdCommandEvent&>(command);
+        ScanPidByUniqueId(scan.GetUniqueIds(), scan.GetStatusText(), scan.GetReplyWindow());
+    } else if (type == EVT_CMD_SCAN_PID_BY_DATA_ID) {
+        const auto& scan = static_cast<const ScanPidByDataIdCommandEvent&>(command);
+        ScanPidByDataId(scan.GetDataIds(), scan.GetStatusText(), scan.GetReplyWindow());
+    } else if (type == EVT_CMD_DATA_IMPORT) {
+        const auto& import = static_cast<const DataImportCommandEvent&>(command);
+        DataImport(import.GetDeviceType(), import.GetDataPort());
     }
     // A type without a handler is deleted without effect.
 }

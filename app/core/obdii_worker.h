@@ -31,8 +31,12 @@
 #include "engine/core/obdii_pid_info.h"
 #include "engine/core/obdii_pid_value.h"
 #include "engine/core/obdii_result_code.h"
+#include "engine/obdii_o2_service.h"
+#include "engine/obdii_pid_script_info.h"
 
 class ObdiiInternalAPI;
+class PluginSettingsRequestEvent;
+class TroubleCodesEvent;
 struct ObdiiConnectionInfo;
 
 // ---- The engine as the worker drives it ----
@@ -91,6 +95,49 @@ public:
     virtual ObdiiResultCode PauseLogging();
     virtual ObdiiResultCode ResumeLogging();
     virtual int64_t GetLoggingStartTime();
+
+    // Trouble codes, services and scans of the diagnostic commands.
+    virtual ObdiiResultCode ScanCurrentTroubleCodes();
+    virtual ObdiiResultCode ScanPendingTroubleCodes();
+    virtual ObdiiResultCode ClearTroubleCodes();
+    virtual uint32_t GetTroubleCodeCount();
+    virtual ObdiiResultCode GetTroubleCode(uint32_t index, BaseString* code,
+                                           BaseString* description, uint32_t* status);
+    // Empty without a facade or when no database describes the code.
+    virtual BaseString GetTroubleCodeDescriptionHtml(const char* code,
+                                                     const StringArray& manufacturers);
+    virtual ObdiiResultCode ReadMonitorStatus(ObdiiMonitorStatus* status);
+    virtual ObdiiResultCode ReadO2SensorsPresent(ObdiiO2SensorLocations* locations);
+    virtual ObdiiResultCode ReadO2SensorTestResults(uint32_t bank, uint32_t sensor,
+                                                    uint32_t layoutFlag,
+                                                    ObdiiO2SensorTestResults* results);
+    virtual ObdiiResultCode ScanParameter(const char* uniqueId, ObdiiPidValue* value,
+                                          bool freezeFrame, uint32_t frameNumber);
+    virtual ObdiiResultCode ScanParameterByIndex(uint32_t index, ObdiiPidValue* value,
+                                                 bool freezeFrame, uint32_t frameNumber);
+    virtual ObdiiResultCode ScanParameterByDataId(const char* dataId, ObdiiPidValue* value);
+    virtual ObdiiResultCode SendCustomMessage(uint32_t length, const uint8_t* bytes);
+    virtual ObdiiResultCode SendJ1979Message(uint8_t mode, uint8_t pid);
+
+    // Script PIDs, plugins, vehicle lists and data import.
+    virtual ObdiiResultCode RemovePidScripts();
+    virtual ObdiiResultCode ParameterAddPidScript(const PidScriptInfo& info);
+    virtual ObdiiResultCode ParameterTestPidScript(const PidScriptInfo& info, BaseString* text);
+    virtual ObdiiResultCode LoadPlugin(const char* path);
+    virtual ObdiiResultCode UnloadPlugin(const char* path);
+    virtual ObdiiResultCode GetPluginList(StringArray* paths, StringArray* names);
+    virtual ObdiiResultCode ShowPluginSettings(const char* path);
+    virtual ObdiiResultCode AddPluginParameters();
+    virtual ObdiiResultCode GetVehicleSelectionLists(const char* year, const char* make,
+                                                     const char* model, const char* type,
+                                                     StringArray* years, StringArray* makes,
+                                                     StringArray* models, StringArray* types);
+    virtual ObdiiResultCode StartAuxDataImport(const char* portName, const char* auxType,
+                                               void* userData);
+    virtual ObdiiResultCode AuxDataImportStep(void* userData);
+    // True without a facade.
+    virtual bool IsAuxDataImportDone();
+    virtual ObdiiResultCode EndAuxDataImport();
 };
 
 class ObdiiFacadeWorkerEngine : public ObdiiWorkerEngine {
@@ -200,10 +247,48 @@ public:
     static void SetPidOptions(const ObdiiPidInfo& info);
     static void ApplyPidInfoXml(const BaseString& pidInfo, bool load, bool reapply);
     static void DetectSupportedPids(uint32_t validationMode, const BaseString& pidInfo);
-    // The user's script PIDs and the plugins' PIDs join the parameter set again; they reload
-    // nothing until the script and plugin commands exist.
+    // The stored script PIDs that compile replace the parameter set's script PIDs; the loaded
+    // plugins' PIDs join the parameter set again. SelectVehicle calls both.
     static void ReloadPidScripts();
     static void ReloadPluginPids();
+
+    // Diagnostic services: each posts its result to the main frame, the PID scans theirs to
+    // the reply window; the sends post nothing (the answers come through the terminal).
+    static void ScanTroubleCodes();
+    // The stored, then the pending codes into the event.
+    static void ReadTroubleCodes(TroubleCodesEvent& event);
+    // The engine's current code list into the event's stored or pending list.
+    static void PostTroubleCodes(TroubleCodesEvent& event, bool pending);
+    static void ClearTroubleCodes();
+    static void ReadMiscTroubleCodeInfo();
+    static void LookupTroubleCodeDescription(const BaseString& code,
+                                             const StringArray& manufacturers);
+    static void ReadFreezeFrame(uint32_t freezeFrameNumber);
+    static void ReadMonitorStatus();
+    static void ReadO2SensorTests();
+    static void SendCustomMessage(uint8_t length, const uint8_t* bytes);
+    static void SendJ1979Message(uint8_t mode, uint8_t pid);
+    static void ScanPidByDataId(const wxArrayString& dataIds, const wxString& statusText,
+                                wxEvtHandler* replyWindow);
+    static void ScanPidByUniqueId(const wxArrayString& uniqueIds, const wxString& statusText,
+                                  wxEvtHandler* replyWindow);
+
+    // Script and plugin commands: nothing unless the edition has script PIDs (feature 11) or
+    // plugins (feature 12).
+    static void TestScript(const PidScriptInfo& info, wxEvtHandler* replyWindow);
+    static void LoadPlugin(const wxString& pluginPath, wxEvtHandler* replyWindow);
+    static void UnloadPlugin(const wxString& pluginPath);
+    static void GetPluginList(wxEvtHandler* replyWindow);
+    // Posts PluginSettingsRequestEvent to the main frame and waits, outside ObdiiLock, until
+    // the GUI thread has run the plugin's settings entry (AnswerPluginSettingsRequest) or
+    // dropped the request; nothing without a main frame.
+    static void ShowPluginSettings(const wxString& pluginPath);
+    static void GetVehicleLists(wxEvtHandler* replyWindow, const wxString& year,
+                                const wxString& make, const wxString& model, const wxString& type);
+    static void GetVehicleKey(wxEvtHandler* replyWindow, const wxString& year, const wxString& make,
+                              const wxString& model, const wxString& type);
+    // Downloads a data logger into the current log file, session type data import meanwhile.
+    static void DataImport(const wxString& deviceType, const wxString& dataPort);
 
 protected:
     ExitCode Entry() override;
@@ -223,6 +308,11 @@ void InitObdiiLibrary();
 bool IsObdiiThreadRunning();
 // The facade for the command handlers (worker thread); null when there is none.
 ObdiiInternalAPI* GetObdiiFacade();
+
+// GUI thread, from the main frame's handler of PluginSettingsRequestEvent: runs the plugin's
+// settings entry while the worker waits for it, then lets the worker go on. A request already
+// answered does nothing.
+void AnswerPluginSettingsRequest(const PluginSettingsRequestEvent& request);
 
 // Queues a clone of the command; the caller keeps its event. Any thread.
 void PostObdiiCommand(const wxEvent& command);

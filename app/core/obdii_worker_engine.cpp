@@ -105,4 +105,98 @@ ObdiiResultCode ObdiiWorkerEngine::ResumeLogging() {
 }
 int64_t ObdiiWorkerEngine::GetLoggingStartTime() { ORV_FORWARD(GetLoggingStartTime(), int64_t{0}); }
 
+ObdiiResultCode ObdiiWorkerEngine::ScanCurrentTroubleCodes() {
+    ORV_FORWARD(ScanCurrentTroubleCodes(), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ScanPendingTroubleCodes() {
+    ORV_FORWARD(ScanPendingTroubleCodes(), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ClearTroubleCodes() {
+    ORV_FORWARD(ClearTroubleCodes(), kObdiiNotInitialized);
+}
+uint32_t ObdiiWorkerEngine::GetTroubleCodeCount() { ORV_FORWARD(GetTroubleCodeCount(), 0u); }
+ObdiiResultCode ObdiiWorkerEngine::GetTroubleCode(uint32_t index, BaseString* code,
+                                                  BaseString* description, uint32_t* status) {
+    ORV_FORWARD(GetTroubleCode(index, code, description, status), kObdiiNotInitialized);
+}
+BaseString ObdiiWorkerEngine::GetTroubleCodeDescriptionHtml(const char* code,
+                                                            const StringArray& manufacturers) {
+    ObdiiInternalAPI* api = GetFacade();
+    if (api == nullptr) return BaseString();
+    const char* html = api->GetTroubleCodeDescriptionHtml(code, manufacturers);
+    return html != nullptr ? BaseString(html) : BaseString();
+}
+ObdiiResultCode ObdiiWorkerEngine::ReadMonitorStatus(ObdiiMonitorStatus* status) {
+    ORV_FORWARD(ReadMonitorStatus(status), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ReadO2SensorsPresent(ObdiiO2SensorLocations* locations) {
+    ORV_FORWARD(ReadO2SensorsPresent(locations), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ReadO2SensorTestResults(uint32_t bank, uint32_t sensor,
+                                                           uint32_t layoutFlag,
+                                                           ObdiiO2SensorTestResults* results) {
+    ORV_FORWARD(ReadO2SensorTestResults(bank, sensor, layoutFlag, results), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ScanParameter(const char* uniqueId, ObdiiPidValue* value,
+                                                 bool freezeFrame, uint32_t frameNumber) {
+    ORV_FORWARD(ScanParameter(uniqueId, value, freezeFrame, frameNumber), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ScanParameterByIndex(uint32_t index, ObdiiPidValue* value,
+                                                        bool freezeFrame, uint32_t frameNumber) {
+    ORV_FORWARD(ScanParameterByIndex(index, value, freezeFrame, frameNumber), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ScanParameterByDataId(const char* dataId, ObdiiPidValue* value) {
+    ORV_FORWARD(ScanParameterByDataId(dataId, value), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::SendCustomMessage(uint32_t length, const uint8_t* bytes) {
+    ORV_FORWARD(SendCustomMessage(length, bytes), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::SendJ1979Message(uint8_t mode, uint8_t pid) {
+    ORV_FORWARD(SendJ1979Message(mode, pid), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::RemovePidScripts() {
+    ORV_FORWARD(RemovePidScripts(), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ParameterAddPidScript(const PidScriptInfo& info) {
+    ORV_FORWARD(ParameterAddPidScript(info), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ParameterTestPidScript(const PidScriptInfo& info,
+                                                          BaseString* text) {
+    ORV_FORWARD(ParameterTestPidScript(info, text), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::LoadPlugin(const char* path) {
+    ORV_FORWARD(LoadPlugin(path), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::UnloadPlugin(const char* path) {
+    ORV_FORWARD(UnloadPlugin(path), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::GetPluginList(StringArray* paths, StringArray* names) {
+    ORV_FORWARD(GetPluginList(paths, names), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::ShowPluginSettings(const char* path) {
+    ORV_FORWARD(ShowPluginSettings(path), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::AddPluginParameters() {
+    ORV_FORWARD(AddPluginParameters(), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::GetVehicleSelectionLists(const char* year, const char* make,
+                                                            const char* model, const char* type,
+                                                            StringArray* years, StringArray* makes,
+                                                            StringArray* models,
+                                                            StringArray* types) {
+    ORV_FORWARD(GetVehicleSelectionLists(year, make, model, type, years, makes, models, types),
+                kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::StartAuxDataImport(const char* portName, const char* auxType,
+                                                      void* userData) {
+    ORV_FORWARD(StartAuxDataImport(portName, auxType, userData), kObdiiNotInitialized);
+}
+ObdiiResultCode ObdiiWorkerEngine::AuxDataImportStep(void* userData) {
+    ORV_FORWARD(AuxDataImportStep(userData), kObdiiNotInitialized);
+}
+bool ObdiiWorkerEngine::IsAuxDataImportDone() { ORV_FORWARD(IsAuxDataImportDone(), true); }
+ObdiiResultCode ObdiiWorkerEngine::EndAuxDataImport() {
+    ORV_FORWARD(EndAuxDataImport(), kObdiiNotInitialized);
+}
+
 #undef ORV_FORWARD
