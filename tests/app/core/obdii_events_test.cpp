@@ -730,6 +730,20 @@ TEST(ObdiiEvents, TheTypesAreDistinctAndMadeInTheirOrder) {
     for (size_t i = 1; i < 66; ++i) EXPECT_LT(types[i - 1], types[i]) << i;
 }
 
+// The plugin-settings request of the Linux build comes after the 66; its clones share the
+// one ticket and carry their own copy of the path.
+TEST(ObdiiEvents, APluginSettingsRequestComesLastAndItsClonesShareTheTicket) {
+    EXPECT_LT(EVT_CMD_DATA_IMPORT, EVT_PLUGIN_SETTINGS_REQUEST);
+    const wxString path = wxString::FromUTF8("/opt/plug\xC3\xAFns/box.so");
+    PluginSettingsRequestEvent posted(nullptr, path);
+    std::unique_ptr<wxEvent> clone(posted.Clone());
+    const auto& copy = dynamic_cast<const PluginSettingsRequestEvent&>(*clone);
+    EXPECT_EQ(EVT_PLUGIN_SETTINGS_REQUEST, copy.GetEventType());
+    EXPECT_EQ(path, copy.GetPluginPath());
+    EXPECT_NE(posted.GetPluginPath().wx_str(), copy.GetPluginPath().wx_str());
+    EXPECT_EQ(posted.GetTicket(), copy.GetTicket());
+}
+
 // The table belongs to whoever handles the event: neither the event nor its clones free it
 // (AddressSanitizer reports the double free or the use after free otherwise).
 TEST(ObdiiEvents, PidInfoTableEventNeverFreesItsTable) {

@@ -292,7 +292,6 @@ TEST_F(ScriptPluginCommandsTest, ALoadWithoutAReplyWindowPostsNothing) {
     PostObdiiCommand(LoadPluginCommandEvent(wxString::FromUTF8(ORV_TEST_PLUGIN_FULL), nullptr));
     Settle(from);
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Plugin loaded successfully!"));
-    EXPECT_FALSE(plugin.CallsOf("Plugin_Initialize").empty());
     window.Drain();
     EXPECT_TRUE(window.Events().empty());
     EXPECT_TRUE(IndexesOf(EVT_PLUGIN_LOAD_RESULT, from).empty());
@@ -301,9 +300,11 @@ TEST_F(ScriptPluginCommandsTest, ALoadWithoutAReplyWindowPostsNothing) {
     const std::vector<std::string> ids = PidTableIds();
     EXPECT_EQ(1, CountOf(ids, "TEST.EGT"));
     EXPECT_EQ(1, CountOf(ids, "TEST.MODE"));
+    // The plugin's record is read once the worker calls it no more.
     const size_t before = EventCount();
     PostObdiiCommand(UnloadPluginCommandEvent(wxString::FromUTF8(ORV_TEST_PLUGIN_FULL)));
     Settle(before);
+    EXPECT_EQ(1u, plugin.CallsOf("Plugin_Initialize").size());
 }
 
 TEST_F(ScriptPluginCommandsTest, PluginSettingsRunOnTheGuiThreadWhileTheWorkerWaits) {
@@ -327,18 +328,20 @@ TEST_F(ScriptPluginCommandsTest, PluginSettingsRunOnTheGuiThreadWhileTheWorkerWa
         EXPECT_EQ(0, S().stepsDuringSettings);
         EXPECT_GT(S().steps, 0);
     }
-    EXPECT_EQ(std::vector<std::string>{"Plugin_DisplaySettingsDialog"},
-              plugin.CallsOf("Plugin_DisplaySettingsDialog"));
     // Inside its dialog the plugin stored its settings through the host services.
     wxString unit;
     EXPECT_TRUE(settings_.GetPluginSettingString("Sensor Box", "Unit", unit));
     EXPECT_EQ(wxString::FromUTF8(kProbeText), unit);
-    // A request answered once is not run again.
-    AnswerPluginSettingsRequest(EventAt<PluginSettingsRequestEvent>(requests[0]));
-    EXPECT_EQ(1u, plugin.CallsOf("Plugin_DisplaySettingsDialog").size());
+    // The plugin's record is read once the worker calls it no more.
     const size_t before = EventCount();
     PostObdiiCommand(UnloadPluginCommandEvent(path));
     Settle(before);
+    EXPECT_EQ(std::vector<std::string>{"Plugin_DisplaySettingsDialog"},
+              plugin.CallsOf("Plugin_DisplaySettingsDialog"));
+    // A request answered once is not run again.
+    AnswerPluginSettingsRequest(EventAt<PluginSettingsRequestEvent>(requests[0]));
+    std::lock_guard<std::mutex> guard(S().mutex);
+    EXPECT_EQ(1, S().settingsCalls);
 }
 
 // A main frame that handles no plugin settings request and keeps no event.
