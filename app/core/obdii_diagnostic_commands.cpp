@@ -57,9 +57,6 @@ const char* O2PositionText(uint32_t bank, uint32_t sensor) {
     return kTexts[bank - 1][sensor - 1];
 }
 
-// The ids of a scan as the engine takes them.
-BaseString IdOf(const wxArrayString& ids, size_t index) { return ToBase(ids[index]); }
-
 }  // namespace
 
 void Obd2Thread::ScanTroubleCodes() {
@@ -249,62 +246,60 @@ void Obd2Thread::SendJ1979Message(uint8_t mode, uint8_t pid) {
     }
 }
 
+namespace {
+
+// The PID scans for a window: one entry per id, so that the requester pairs values, ids and
+// flags by position; a failed scan keeps an empty value. `name` is the handler's in the debug
+// lines.
+template <typename Scan>
+void ScanPids(const char* name, const wxArrayString& ids, const wxString& statusText,
+              const Scan& scan, PidValueArray* values, CharArray* flags) {
+    std::unique_ptr<StatusScope> status;
+    if (!statusText.empty()) status.reset(new StatusScope(statusText, false));
+    PrintDebugMessage("Obd2Thread::%s() Scanning %u PIDS", name, static_cast<unsigned>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        PrintDebugMessage("Obd2Thread::%s() Scanning PID UNIQUE_ID = %s", name, ids[i]);
+        ObdiiPidValue value;
+        const ObdiiResultCode result = scan(ToBase(ids[i]), &value);
+        if (result == kObdiiSuccess) {
+            PrintDebugMessage("Obd2Thread::%s() Successful! (%s)", name, ids[i]);
+        } else {
+            PrintDebugMessage("Obd2Thread::%s() Failed! Status = %u (%s)", name, result, ids[i]);
+            value = ObdiiPidValue();
+        }
+        values->Add(value, 1);
+        flags->Add(result == kObdiiSuccess ? 1 : 0);
+    }
+}
+
+}  // namespace
+
 void Obd2Thread::ScanPidByDataId(const wxArrayString& dataIds, const wxString& statusText,
                                  wxEvtHandler* replyWindow) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    std::unique_ptr<StatusScope> status;
-    if (!statusText.empty()) status.reset(new StatusScope(statusText, false));
-    PrintDebugMessage("Obd2Thread::ScanPidByDataId() Scanning %u PIDS",
-                      static_cast<unsigned>(dataIds.size()));
     PidValueArray values;
     CharArray flags;
-    // One entry per id, so that the requester pairs values, ids and flags by position.
-    for (size_t i = 0; i < dataIds.size(); ++i) {
-        const BaseString id = IdOf(dataIds, i);
-        PrintDebugMessage("Obd2Thread::ScanPidByDataId() Scanning PID UNIQUE_ID = %s", dataIds[i]);
-        ObdiiPidValue value;
-        const ObdiiResultCode result = engine != nullptr
-                                           ? engine->ScanParameterByDataId(id.c_str(), &value)
-                                           : kObdiiNotInitialized;
-        if (result == kObdiiSuccess) {
-            PrintDebugMessage("Obd2Thread::ScanPidByDataId() Successful! (%s)", dataIds[i]);
-        } else {
-            PrintDebugMessage("Obd2Thread::ScanPidByDataId() Failed! Status = %u (%s)", result,
-                              dataIds[i]);
-            value = ObdiiPidValue();
-        }
-        values.Add(value, 1);
-        flags.Add(result == kObdiiSuccess ? 1 : 0);
-    }
+    ScanPids(
+        "ScanPidByDataId", dataIds, statusText,
+        [engine](const BaseString& id, ObdiiPidValue* value) {
+            return engine != nullptr ? engine->ScanParameterByDataId(id.c_str(), value)
+                                     : kObdiiNotInitialized;
+        },
+        &values, &flags);
     PostObdiiReply(replyWindow, PidScanResultEvent(values, dataIds, flags));
 }
 
 void Obd2Thread::ScanPidByUniqueId(const wxArrayString& uniqueIds, const wxString& statusText,
                                    wxEvtHandler* replyWindow) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    std::unique_ptr<StatusScope> status;
-    if (!statusText.empty()) status.reset(new StatusScope(statusText, false));
-    PrintDebugMessage("Obd2Thread::ScanPidByUniqueId() Scanning %u PIDS",
-                      static_cast<unsigned>(uniqueIds.size()));
     PidValueArray values;
     CharArray flags;
-    for (size_t i = 0; i < uniqueIds.size(); ++i) {
-        const BaseString id = IdOf(uniqueIds, i);
-        PrintDebugMessage("Obd2Thread::ScanPidByUniqueId() Scanning PID UNIQUE_ID = %s",
-                          uniqueIds[i]);
-        ObdiiPidValue value;
-        const ObdiiResultCode result = engine != nullptr
-                                           ? engine->ScanParameter(id.c_str(), &value, false, 0)
-                                           : kObdiiNotInitialized;
-        if (result == kObdiiSuccess) {
-            PrintDebugMessage("Obd2Thread::ScanPidByUniqueId() Successful! (%s)", uniqueIds[i]);
-        } else {
-            PrintDebugMessage("Obd2Thread::ScanPidByUniqueId() Failed! Status = %u (%s)", result,
-                              uniqueIds[i]);
-            value = ObdiiPidValue();
-        }
-        values.Add(value, 1);
-        flags.Add(result == kObdiiSuccess ? 1 : 0);
-    }
+    ScanPids(
+        "ScanPidByUniqueId", uniqueIds, statusText,
+        [engine](const BaseString& id, ObdiiPidValue* value) {
+            return engine != nullptr ? engine->ScanParameter(id.c_str(), value, false, 0)
+                                     : kObdiiNotInitialized;
+        },
+        &values, &flags);
     PostObdiiReply(replyWindow, PidScanByUniqueIdResultEvent(values, flags));
 }

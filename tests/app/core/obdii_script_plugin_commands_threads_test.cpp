@@ -24,55 +24,16 @@
 #include "tests/adaptors/plugins/test_plugin_fixture.h"
 #include "tests/adaptors/plugins/test_plugin_probe.h"
 #include "tests/app/core/command_fixture.h"
+#include "tests/script/script_fixture.h"
 
 namespace {
 
 using apptest::WaitUntil;
 using cmdtest::S;
 
-// The script a new script PID starts with in the script editor.
-const char kDefaultScript[] =
-    "function GetRequiredPids()\n"
-    "{\n"
-    "\t// Add required PIDs here (see example on following line)\n"
-    "\tObdii.AddRequiredPid(\"SAE.RPM\");\n"
-    "}\n"
-    "\n"
-    "// Below is a sample script calculation that takes\n"
-    "// Engine RPM and multiplies it by 10. You may use\n"
-    "// it as a starting point for your own custom script.\n"
-    "// For more advanced scripting information, please\n"
-    "// take a look at the Script API help file.\n"
-    "\n"
-    "var EngineRPM = Obdii.GetPidValueEnglish(\"SAE.RPM\");\n"
-    "var CalculatedValue;\n"
-    "\n"
-    "if (EngineRPM == null)\n"
-    "{\n"
-    "\t// There was an error getting Engine RPM\n"
-    "\tCalculatedValue = 0;\n"
-    "}\n"
-    "else\n"
-    "{\n"
-    "\tCalculatedValue = EngineRPM * 10;\n"
-    "}\n"
-    "\n"
-    "Obdii.PidValue.English = CalculatedValue; // Convert your custom value to English units here\n"
-    "Obdii.PidValue.Metric = CalculatedValue; // Convert your custom value to Metric units here\n";
-
-PidScriptInfo Script(const char* id, const char* text) {
-    PidScriptInfo info;
-    info.UniqueId = id;
-    info.Name = "My custom PID script";
-    info.Category = "SCRIPT";
-    info.Manufacturer = "Orvane Tessold";
-    info.Priority = 1;
-    info.EnglishPrecision = 3;
-    info.MetricPrecision = 3;
-    info.ExecutionOrder = 1;
-    info.PidScript = text;
-    return info;
-}
+// The script a new script PID starts with in the script editor, and a record around a script.
+const char* const kDefaultScript = kDefaultPidScriptText;
+PidScriptInfo Script(const char* id, const char* text) { return ScriptPidInfo(id, text); }
 
 class ScriptPluginCommandsTest : public cmdtest::CommandTest {
 protected:
