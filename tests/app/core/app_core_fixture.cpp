@@ -17,6 +17,11 @@
 #include "base/byte_stream.h"
 #include "base/clock.h"
 
+// The leak checker's switch, present only in a sanitizer build (the test code itself is not
+// instrumented there, but the runtime is linked in).
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 namespace apptest {
 
 namespace {
@@ -58,8 +63,19 @@ void RecordLine(ObdiiMessageKind kind, const wxString& line) {
 
 void StartToolkit() {
     // Never undone: a detached worker may still be in the toolkit's thread epilogue when the
-    // test program ends, and wxUninitialize would pull the thread module from under it.
-    static bool started = wxInitialize();
+    // test program ends, and wxUninitialize would pull the thread module from under it. What
+    // it makes is meant to live to the end, so the leak check does not count it (the
+    // toolkit's own list of its modules may be gone before the check runs, for instance when
+    // a plugin library stays mapped to the end).
+    struct LeakCheckOff {
+        LeakCheckOff() {
+            if (__lsan_disable != nullptr) __lsan_disable();
+        }
+        ~LeakCheckOff() {
+            if (__lsan_enable != nullptr) __lsan_enable();
+        }
+    };
+    static bool started = (LeakCheckOff(), wxInitialize());
     (void)started;
 }
 
