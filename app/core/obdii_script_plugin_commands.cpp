@@ -48,9 +48,9 @@ int32_t CurrentFrameIndex() {
 
 // ---- The plugin settings hand-over ----
 
-// Where the parked worker waits. The worker owns it with every copy of its request, so that a
-// request deleted unanswered (a main frame that never handles it, or goes first) still lets
-// the worker go on.
+// Where the parked worker waits; the worker and the request's ticket share it, so that a
+// request deleted unanswered (by a main frame that never handles it, or that goes first) still
+// lets the worker go on.
 struct PluginSettingsRendezvous {
     std::mutex mutex;
     std::condition_variable changed;
