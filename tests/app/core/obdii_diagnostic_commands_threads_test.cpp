@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,15 +174,20 @@ struct InfoCase {
     const char* name;
     const char* milText;
     bool distanceFails;
+    double distanceValue;  // the metric number of "SAE.MIL_DIST"
     bool milOn;
     int32_t distance;
 };
 
 TEST_F(DiagnosticCommandsTest, TheMilFieldsComeFromTheMetricSideOfEachScan) {
     const InfoCase cases[] = {
-        {"on, all read", "On", false, true, 37},
-        {"off, distance fails", "Off", true, false, 0},
-        {"no On in the text", "ON", false, false, 37},
+        {"on, all read", "On", false, 37.9, true, 37},
+        {"off, distance fails", "Off", true, 37.9, false, 0},
+        {"no On in the text", "ON", false, 37.9, false, 37},
+        {"negative", "On", false, -2.5, true, -2},
+        // A number no 32-bit integer holds counts as none.
+        {"too large", "On", false, 1e12, true, 0},
+        {"not a number", "On", false, std::nan(""), true, 0},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +209,7 @@ TEST_F(DiagnosticCommandsTest, TheMilFieldsComeFromTheMetricSideOfEachScan) {
                 }
                 if (id == "SAE.MIL_DIST" && c.distanceFails) return kObdiiNoResponse;
                 value->PidValueType = ObdiiPidValue::kTypeNumber;
-                const double numbers[] = {37.9, 12.2, 1024.5, 65.99, 300.0};
+                const double numbers[] = {c.distanceValue, 12.2, 1024.5, 65.99, 300.0};
                 const char* ids[] = {"SAE.MIL_DIST", "SAE.WARM_UPS", "SAE.CLR_DIST", "SAE.MIL_TIME",
                                      "SAE.CLR_TIME"};
                 for (int i = 0; i < 5; ++i) {
