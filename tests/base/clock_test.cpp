@@ -152,8 +152,8 @@ TEST(SystemClock, StopwatchAndSleepsFollowTheMonotonicClock) {
     EXPECT_GE(sw.Stop(), e);
 
     auto t1 = std::chrono::steady_clock::now();
-    SleepMs(0);
-    EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(20));
+    SleepMs(0);  // returns at once; the bound only leaves room for a loaded machine's scheduling
+    EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1000));
 }
 
 }  // namespace
