@@ -9,6 +9,9 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 namespace sessiontest {
@@ -73,6 +76,33 @@ std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
     if (!bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) return std::string();
     return path;
+}
+
+int ModalScript::Enter(wxDialog* dialog) {
+    if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        messages.push_back({message->GetCaption().utf8_string(),
+                            message->GetMessage().utf8_string(), message->GetMessageDialogStyle()});
+        if (messageAnswers.empty()) return wxID_OK;
+        const int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+        // The message is shown in static texts, one per line.
+        wxString text;
+        for (wxWindow* child : entry->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+                if (!text.empty()) text += "\n";
+                text += label->GetLabel();
+            }
+        }
+        textPrompts.push_back({entry->GetTitle().utf8_string(), text.utf8_string(), 0});
+        if (textAnswers.empty()) return wxID_CANCEL;
+        entry->SetValue(wxString::FromUTF8(textAnswers.front()));
+        textAnswers.pop_front();
+        return wxID_OK;
+    }
+    return onDialog ? onDialog(dialog) : wxID_NONE;
 }
 
 }  // namespace sessiontest

@@ -3,9 +3,13 @@
 #ifndef ORV_TESTS_SESSION_SESSION_GUI_FIXTURE_H
 #define ORV_TESTS_SESSION_SESSION_GUI_FIXTURE_H
 
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/modalhook.h>
 #include <wx/window.h>
 
 namespace sessiontest {
@@ -21,6 +25,33 @@ void PressKey(wxWindow* window, int keyCode);
 
 // Saves the screen area as a PNG in the test build folder; returns its path, empty on failure.
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName);
+
+// Stands in for the user at every modal dialog for its lifetime. A message box is not shown:
+// its caption and message are kept and it answers the next of messageAnswers (wxID_OK when
+// they have run out). A text-entry dialog is not shown either: it answers wxID_OK with the next
+// of textAnswers, or wxID_CANCEL when they have run out. Any other dialog goes to onDialog,
+// whose answer is returned without showing it; without onDialog, or when it answers
+// wxID_NONE, the dialog is shown and runs.
+class ModalScript : public wxModalDialogHook {
+public:
+    struct Message {
+        std::string caption;
+        std::string text;
+        long style;
+    };
+    ModalScript() { Register(); }
+    ~ModalScript() override { Unregister(); }
+
+    std::deque<int> messageAnswers;
+    std::deque<std::string> textAnswers;
+    std::function<int(wxDialog*)> onDialog;
+    std::vector<Message> messages;
+    // Caption and message of every text-entry dialog.
+    std::vector<Message> textPrompts;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+};
 
 }  // namespace sessiontest
 
