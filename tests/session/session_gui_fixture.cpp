@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -72,6 +73,28 @@ std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
     {
         wxMemoryDC memory(bitmap);
         memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
+    if (!bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) return std::string();
+    return path;
+}
+
+std::string SaveScreenshot(wxWindow* window, const std::string& fileName) {
+    window->Show();
+    window->Raise();
+    for (int i = 0; i < 3; ++i) {
+        window->Refresh();
+        window->Update();
+        LetToolkitRun();
+    }
+    // The window's own pixels, not the screen's: where no window manager repaints the screen, a
+    // window closed a moment ago may still show there.
+    const wxSize size = window->GetSize();
+    wxBitmap bitmap(size.x, size.y);
+    {
+        wxWindowDC source(window);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
     }
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
     if (!bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) return std::string();

@@ -25,6 +25,9 @@ void PressKey(wxWindow* window, int keyCode);
 
 // Saves the screen area as a PNG in the test build folder; returns its path, empty on failure.
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName);
+// The window's screen area once it is shown on top and drawn; the area of a window destroyed
+// a moment ago may otherwise still show in it.
+std::string SaveScreenshot(wxWindow* window, const std::string& fileName);
 
 // Stands in for the user at every modal dialog for its lifetime. A message box is not shown:
 // its caption and message are kept and it answers the next of messageAnswers (wxID_OK when
