@@ -225,7 +225,7 @@ void VehicleSettingsDialog::EndModal(int retCode) {
     // From here on the worker's replies no longer reach the dialog, and none still queued in it
     // is handled.
     WithdrawObdiiReplyTarget(this);
-    DeletePendingEvents();
+    ended_ = true;
     wxDialog::EndModal(retCode);
 }
 
@@ -272,6 +272,7 @@ void VehicleSettingsDialog::OnBoxText(wxCommandEvent& event) {
 }
 
 void VehicleSettingsDialog::OnVehicleLists(wxEvent& event) {
+    if (ended_) return;
     const VehicleListsEvent& lists = static_cast<const VehicleListsEvent&>(event);
     FillComboBox(year_, lists.GetYears());
     FillComboBox(make_, lists.GetMakes());
@@ -280,6 +281,7 @@ void VehicleSettingsDialog::OnVehicleLists(wxEvent& event) {
 }
 
 void VehicleSettingsDialog::OnVehicleKey(wxEvent& event) {
+    if (ended_) return;
     values_.obdiiKey = static_cast<const VehicleKeyEvent&>(event).GetVehicleKey();
 }
 

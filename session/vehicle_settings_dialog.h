@@ -86,6 +86,8 @@ private:
     wxTextCtrl* vin_ = nullptr;
     // Set while the dialog itself changes a box, whose text events are then not the user's.
     bool changingBoxes_ = false;
+    // Set when the dialog ends: replies still queued in it are dropped.
+    bool ended_ = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VehicleSettingsDialog);
     wxDECLARE_EVENT_TABLE();

@@ -80,7 +80,7 @@ std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
 }
 
 std::string SaveScreenshot(wxWindow* window, const std::string& fileName) {
-    window->Show();
+    if (!window->IsShown()) window->Show();  // showing a dialog again initialises it again
     window->Raise();
     for (int i = 0; i < 3; ++i) {
         window->Refresh();
