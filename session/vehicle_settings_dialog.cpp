@@ -181,20 +181,21 @@ void VehicleSettingsDialog::PostCommand(const wxEvent& command) {
     if (sink_) sink_(command);
 }
 
-void VehicleSettingsDialog::RequestVehicleLists() {
+void VehicleSettingsDialog::CopyBoxTexts() {
     values_.year = year_->GetValue();
     values_.make = make_->GetValue();
     values_.model = model_->GetValue();
     values_.type = type_->GetValue();
+}
+
+void VehicleSettingsDialog::RequestVehicleLists() {
+    CopyBoxTexts();
     PostCommand(
         GetVehicleListsCommandEvent(this, values_.year, values_.make, values_.model, values_.type));
 }
 
 void VehicleSettingsDialog::RequestVehicleKey() {
-    values_.year = year_->GetValue();
-    values_.make = make_->GetValue();
-    values_.model = model_->GetValue();
-    values_.type = type_->GetValue();
+    CopyBoxTexts();
     PostCommand(
         GetVehicleKeyCommandEvent(this, values_.year, values_.make, values_.model, values_.type));
 }
@@ -305,10 +306,7 @@ void VehicleSettingsDialog::OnCantFindVehicle(wxHyperlinkEvent& event) {
 
 void VehicleSettingsDialog::OnOk(wxCommandEvent& event) {
     (void)event;
-    values_.year = year_->GetValue();
-    values_.make = make_->GetValue();
-    values_.model = model_->GetValue();
-    values_.type = type_->GetValue();
+    CopyBoxTexts();
     values_.diagnosticType = kObdiiCompliantVehicle;
     values_.ownerName = ownerName_->GetValue();
     values_.vin = vin_->GetValue();

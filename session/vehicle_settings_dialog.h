@@ -67,6 +67,8 @@ public:
 private:
     void CreateControls();
     void PostCommand(const wxEvent& command);
+    // The four boxes' texts into the values.
+    void CopyBoxTexts();
     wxString* StoredValue(int id);
     void OnInitDialog(wxInitDialogEvent& event);
     void OnBoxText(wxCommandEvent& event);

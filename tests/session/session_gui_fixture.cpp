@@ -65,6 +65,26 @@ void PressKey(wxWindow* window, int keyCode) {
     window->GetEventHandler()->ProcessEvent(event);
 }
 
+void ClickButton(wxWindow* parent, int id) {
+    wxWindow* button = parent->FindWindow(id);
+    ASSERT_NE(nullptr, button) << "no button " << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+int RunModal(wxDialog* dialog, std::function<void()> steps, bool* stillOpen) {
+    dialog->CallAfter([dialog, steps, stillOpen] {
+        LetToolkitRun();
+        steps();
+        if (dialog->IsModal()) {
+            if (stillOpen != nullptr) *stillOpen = true;
+            dialog->EndModal(-7);
+        }
+    });
+    return dialog->ShowModal();
+}
+
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
     // A window shown a moment ago is drawn over a few rounds of the event loop.
     for (int i = 0; i < 5; ++i) LetToolkitRun();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/window.h>
@@ -22,6 +23,14 @@ void LetToolkitRun();
 
 // Sends a character event with the key code to the window, as a key press would.
 void PressKey(wxWindow* window, int keyCode);
+
+// Sends the button's click to it, as a press of the button does; a failure when there is none.
+void ClickButton(wxWindow* parent, int id);
+
+// Runs the dialog modally with the steps done inside its loop (after the toolkit has run a
+// little); a dialog the steps did not end is ended with -7, and stillOpen, when given, set.
+// The modal result.
+int RunModal(wxDialog* dialog, std::function<void()> steps, bool* stillOpen = nullptr);
 
 // Saves the screen area as a PNG in the test build folder; returns its path, empty on failure.
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName);

@@ -25,20 +25,13 @@ namespace {
 
 using sessiontest::AddFleetVehicle;
 using sessiontest::FleetFile;
+using sessiontest::ClickButton;
 using sessiontest::HaveDisplay;
 using sessiontest::LetToolkitRun;
 using sessiontest::ModalScript;
 using sessiontest::SaveScreenshot;
 
 using Rows = std::vector<std::vector<std::string>>;
-
-void Click(wxWindow* dialog, int id) {
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(nullptr, button);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
 
 class VehicleManagerDialogTest : public testing::Test {
 protected:
@@ -79,15 +72,7 @@ protected:
     }
     // Runs the dialog modally with the steps done inside its loop; -7 when they did not end it.
     int RunModal(std::function<void()> steps) {
-        dialog_->CallAfter([this, steps] {
-            LetToolkitRun();
-            steps();
-            if (dialog_->IsModal()) {
-                stillOpen_ = true;
-                dialog_->EndModal(-7);
-            }
-        });
-        return dialog_->ShowModal();
+        return sessiontest::RunModal(dialog_, std::move(steps), &stillOpen_);
     }
     Rows ListRows() const {
         Rows rows;
@@ -182,12 +167,12 @@ TEST_F(VehicleManagerDialogTest, RemovingTheSelectedVehicleRefusesCancelUntilAno
     // No to the first question: nothing is deleted.
     script_.messageAnswers = {wxID_NO};
     const int result = RunModal([&] {
-        Click(dialog_, VehicleManagerDialog::ID_REMOVE_VEHICLE);
+        ClickButton(dialog_, VehicleManagerDialog::ID_REMOVE_VEHICLE);
         EXPECT_EQ(3, dialog_->GetVehicleList()->GetItemCount());
         // Yes, then No to deleting the stored data: the vehicle goes, its log stays.
         script_.messageAnswers = {wxID_YES, wxID_NO};
-        Click(dialog_, VehicleManagerDialog::ID_REMOVE_VEHICLE);
-        Click(dialog_, wxID_CANCEL);
+        ClickButton(dialog_, VehicleManagerDialog::ID_REMOVE_VEHICLE);
+        ClickButton(dialog_, wxID_CANCEL);
         EXPECT_TRUE(dialog_->IsModal());
         SaveScreenshot(dialog_, "vehicle_manager_removed.png");
     });
@@ -223,8 +208,8 @@ TEST_F(VehicleManagerDialogTest, RemovingWithItsDataDeletesTheStoredLogsAndCance
     script_.messageAnswers = {wxID_YES, wxID_YES};
     const int result = RunModal([&] {
         SelectRow(2);
-        Click(dialog_, VehicleManagerDialog::ID_REMOVE_VEHICLE);
-        Click(dialog_, wxID_CANCEL);
+        ClickButton(dialog_, VehicleManagerDialog::ID_REMOVE_VEHICLE);
+        ClickButton(dialog_, wxID_CANCEL);
     });
     EXPECT_EQ(wxID_CANCEL, result);
     EXPECT_EQ(0, LogCount());
@@ -255,7 +240,7 @@ TEST_F(VehicleManagerDialogTest, ChoosingWhileConnectedRereadsTheVinOnlyWhenAske
         if (list == nullptr) return static_cast<int>(wxID_NONE);
         list->CallAfter([list] {
             list->GetVehicleList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            Click(list, wxID_OK);
+            ClickButton(list, wxID_OK);
         });
         return static_cast<int>(wxID_NONE);
     };
@@ -283,7 +268,7 @@ TEST_F(VehicleManagerDialogTest, CancelWithAValidSelectionSelectsNothingNew) {
     script_.onDialog = [](wxDialog* dialog) {
         auto* list = dynamic_cast<VehicleManagerDialog*>(dialog);
         if (list == nullptr) return static_cast<int>(wxID_NONE);
-        list->CallAfter([list] { Click(list, wxID_CANCEL); });
+        list->CallAfter([list] { ClickButton(list, wxID_CANCEL); });
         return static_cast<int>(wxID_NONE);
     };
     manager_.ShowVehicleManager(true);

@@ -37,6 +37,7 @@
 
 namespace {
 
+using sessiontest::ClickButton;
 using sessiontest::HaveDisplay;
 using sessiontest::LetToolkitRun;
 using sessiontest::ModalScript;
@@ -112,14 +113,6 @@ Texts Items(wxComboBox* box) {
     return items;
 }
 
-void Click(wxWindow* dialog, int id) {
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(nullptr, button);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 class VehicleSettingsDialogTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -146,15 +139,7 @@ protected:
     // Runs the dialog modally with the steps done inside its loop, after the replies to the
     // opening requests; -7 when the steps did not end it.
     int RunModal(std::function<void()> steps) {
-        dialog_->CallAfter([this, steps] {
-            LetToolkitRun();
-            steps();
-            if (dialog_->IsModal()) {
-                stillOpen_ = true;
-                dialog_->EndModal(-7);
-            }
-        });
-        return dialog_->ShowModal();
+        return sessiontest::RunModal(dialog_, std::move(steps), &stillOpen_);
     }
     wxComboBox* Box(int id) { return dialog_->GetBox(id); }
     // Changes the box's text as typing or picking an item does, then lets the replies arrive.
@@ -206,7 +191,7 @@ TEST_F(VehicleSettingsDialogTest, AnEditedVehicleOpensWithItsValuesAndTheirLists
                   Items(Box(VehicleSettingsDialog::ID_MAKE)));
         EXPECT_EQ((Texts{"GT", "LX", "Other..."}), Items(Box(VehicleSettingsDialog::ID_TYPE)));
         SaveScreenshot(dialog_, "vehicle_settings_dialog_stand_in.png");
-        Click(dialog_, wxID_OK);
+        ClickButton(dialog_, wxID_OK);
     });
     EXPECT_FALSE(stillOpen_);
     EXPECT_EQ((Texts{"lists|2004|Kestrel|Sable|GT", "key|2004|Kestrel|Sable|GT"}),
@@ -311,14 +296,14 @@ TEST_F(VehicleSettingsDialogTest, OkWantsEveryDetailAndTheOwnerThenStoresAHandTy
         Change(VehicleSettingsDialog::ID_YEAR, "1931");
         Change(VehicleSettingsDialog::ID_MAKE, "Heron");
         Change(VehicleSettingsDialog::ID_MODEL, "Roadster");
-        Click(dialog_, wxID_OK);  // no type
+        ClickButton(dialog_, wxID_OK);  // no type
         EXPECT_TRUE(dialog_->IsModal());
         Change(VehicleSettingsDialog::ID_TYPE, "Open");
         dialog_->GetOwnerNameField()->ChangeValue("");
-        Click(dialog_, wxID_OK);  // no owner
+        ClickButton(dialog_, wxID_OK);  // no owner
         EXPECT_TRUE(dialog_->IsModal());
         dialog_->GetOwnerNameField()->ChangeValue(wxString::FromUTF8("Jürgen Groß"));
-        Click(dialog_, wxID_OK);
+        ClickButton(dialog_, wxID_OK);
     });
     EXPECT_EQ(wxID_OK, result);
     ASSERT_EQ(2u, script_.messages.size());
@@ -364,7 +349,7 @@ TEST_F(VehicleSettingsDialogTest, RepliesAfterTheDialogEndedAreDropped) {
     // A reply queued while the dialog runs, not yet handled when it ends, is not handled.
     RunModal([&] {
         PostObdiiReply(dialog_, VehicleKeyEvent("QUEUED_BEFORE_THE_END"));
-        Click(dialog_, wxID_CANCEL);
+        ClickButton(dialog_, wxID_CANCEL);
     });
     EXPECT_FALSE(IsObdiiReplyTarget(dialog_));
     EXPECT_FALSE(PostObdiiReply(dialog_, VehicleKeyEvent("LATE")));
@@ -471,7 +456,7 @@ TEST_F(RealWorkerSettingsDialogTest, TheProgramsDatabasesFillEveryListWithOtherA
         // Their only vehicle is the generic row, which has no texts and is in no list.
         EXPECT_TRUE(RunUntil([&] { return Box(VehicleSettingsDialog::ID_TYPE)->GetCount() > 0; }));
         for (int id : kBoxIds) EXPECT_EQ((Texts{"Other..."}), Items(Box(id))) << id;
-        Click(dialog_, wxID_CANCEL);
+        ClickButton(dialog_, wxID_CANCEL);
     });
 }
 
@@ -493,7 +478,7 @@ TEST_F(RealWorkerSettingsDialogTest, ListsAndTheKeyOfADefinitionVehicleArriveAnd
             EXPECT_EQ("Other...", items.back()) << id;
         }
         SaveScreenshot(dialog_, "vehicle_settings_dialog.png");
-        Click(dialog_, wxID_CANCEL);
+        ClickButton(dialog_, wxID_CANCEL);
     });
     EXPECT_EQ("KESTREL_SABLE_04", dialog_->GetValues().obdiiKey);
 

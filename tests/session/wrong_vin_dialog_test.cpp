@@ -24,30 +24,13 @@ namespace {
 
 using sessiontest::AddFleetVehicle;
 using sessiontest::FleetFile;
+using sessiontest::ClickButton;
 using sessiontest::HaveDisplay;
 using sessiontest::LetToolkitRun;
 using sessiontest::ModalScript;
+using sessiontest::RunModal;
 using sessiontest::SaveScreenshot;
 using sessiontest::StoredVin;
-
-void Click(wxWindow* dialog, int id) {
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(nullptr, button);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
-// Runs the dialog modally with the steps done inside its loop; the modal result. A dialog the
-// steps did not end is ended with -7.
-int RunModal(wxDialog* dialog, std::function<void()> steps) {
-    dialog->CallAfter([dialog, steps] {
-        LetToolkitRun();
-        steps();
-        if (dialog->IsModal()) dialog->EndModal(-7);
-    });
-    return dialog->ShowModal();
-}
 
 class WrongVinDialogTest : public testing::Test {
 protected:
@@ -120,7 +103,7 @@ TEST_F(WrongVinDialogTest, OkGivesTheNumberOfTheSelectedChoice) {
         WrongVinDialog* dialog = Open(c.match);
         const int result = RunModal(dialog, [&] {
             dialog->GetChoiceButton(c.selected)->SetValue(true);
-            Click(dialog, wxID_OK);
+            ClickButton(dialog, wxID_OK);
         });
         EXPECT_EQ(wxID_OK, result);
         EXPECT_EQ(c.selected, dialog->GetChoice()) << c.match << " " << c.selected;
@@ -128,7 +111,7 @@ TEST_F(WrongVinDialogTest, OkGivesTheNumberOfTheSelectedChoice) {
     // Untouched, OK gives the preselected choice.
     for (bool match : {true, false}) {
         WrongVinDialog* dialog = Open(match);
-        EXPECT_EQ(wxID_OK, RunModal(dialog, [&] { Click(dialog, wxID_OK); }));
+        EXPECT_EQ(wxID_OK, RunModal(dialog, [&] { ClickButton(dialog, wxID_OK); }));
         EXPECT_EQ(match ? 1 : 0, dialog->GetChoice());
     }
 }
@@ -164,7 +147,7 @@ protected:
                             rows->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
                         }
                     }
-                    Click(list, wxID_OK);
+                    ClickButton(list, wxID_OK);
                     if (list->IsModal()) list->EndModal(wxID_CANCEL);
                 });
             } else if (auto* wrong = dynamic_cast<WrongVinDialog*>(dialog)) {
@@ -172,7 +155,7 @@ protected:
                                                                      : "wrong vin");
                 wrong->CallAfter([wrong, wrongVinChoice] {
                     wrong->GetChoiceButton(wrongVinChoice)->SetValue(true);
-                    Click(wrong, wxID_OK);
+                    ClickButton(wrong, wxID_OK);
                 });
             }
             return static_cast<int>(wxID_NONE);
