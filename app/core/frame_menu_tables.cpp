@@ -326,6 +326,21 @@ const MenuItemSpec* FindFrameMenuItem(int id) {
     return nullptr;
 }
 
+const char* LanguageCodeOfCommand(int id) {
+    switch (id) {
+        case kCmdLanguageEnglish: return "EN";
+        case kCmdLanguageGerman: return "DE";
+        case kCmdLanguagePortuguese: return "PT";
+        case kCmdLanguageDutch: return "NL";
+        case kCmdLanguagePolish: return "PL";
+        case kCmdLanguageItalian: return "IT";
+        case kCmdLanguageSpanish: return "ES";
+        case kCmdLanguageGreek: return "EL";
+        case kCmdLanguageSwedish: return "SV";
+        default: return nullptr;
+    }
+}
+
 const ToolBarSpec& MainToolBar() { return kMainToolBar; }
 const ToolBarSpec& FullScreenToolBar() { return kFullScreenToolBar; }
 const FrameSliderControls& FullScreenSliderControls() { return kSliderControls; }

@@ -125,6 +125,10 @@ const MenuSpec& DebugOptionsMenu();
 // Manager is in two menus); null when there is none.
 const MenuItemSpec* FindFrameMenuItem(int id);
 
+// The language code a Language menu command stores ("EN", "DE", "PT", "NL", "PL", "IT", "ES",
+// "EL", "SV"); null for any other id.
+const char* LanguageCodeOfCommand(int id);
+
 struct ToolSpec {
     int Id;  // -1 for a separator
     const char* Label;

@@ -17,6 +17,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
 
+#include "app/core/menu_update_rules.h"
 #include "app/core/obdii_messages.h"
 #include "app/core/playback_clock.h"
 #include "app/main/fixed_tabs.h"
@@ -29,6 +30,7 @@
 #include "storage/vehicle_info_xml.h"
 
 class FramePrompts;
+class StatusEvent;
 class KestrixChildFrame;
 class KestrixStatusBar;
 class LogFileControlPanel;
@@ -138,6 +140,18 @@ public:
     int32_t GetLastFrameSliderValue() const { return lastFrameSliderValue_; }
     void SetLastFrameSliderValue(int32_t value) { lastFrameSliderValue_ = value; }
 
+    // The command operations other windows use, and the state the commands' update rules read
+    // (main_frame_commands.cpp).
+    // Posts the open-connection command for the selected vehicle's diagnostic system.
+    void OnConnect(bool dummyConnection);
+    // 1 record, 2 monitor: starts a session, or lifts the pause of the running one.
+    void StartLoggingSession(uint32_t sessionType);
+    // True when connected and no session runs; else the reason is shown and false.
+    bool CheckConnectionRequired(bool connectAfter);
+    // A new empty log after the save prompt of a modified one; false when cancelled.
+    bool CreateNewLogFile();
+    FrameCommandState GetCommandState();
+
     // Window placement from and to the global settings.
     void RestoreWindowPlacement(bool fullScreenPass);
     void SaveWindowPlacement();
@@ -197,6 +211,46 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnNotebookAllowDnd(wxAuiNotebookEvent& event);
     void OnNotebookPageClose(wxAuiNotebookEvent& event);
+
+    // The menu and toolbar command handlers (main_frame_commands.cpp).
+    void OnNewConfiguration(wxCommandEvent& event);
+    void OnOpenConfiguration(wxCommandEvent& event);
+    void OnSaveConfiguration(wxCommandEvent& event);
+    void OnSaveConfigurationAs(wxCommandEvent& event);
+    void OnPageSetup(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnToggleToolbar(wxCommandEvent& event);
+    void OnToggleStatusBar(wxCommandEvent& event);
+    void OnToggleDataControlPanel(wxCommandEvent& event);
+    void OnSwitchWindow(wxCommandEvent& event);
+    void OnFullScreen(wxCommandEvent& event);
+    void OnDisconnect(wxCommandEvent& event);
+    void OnFrameMove(wxCommandEvent& event);
+    void OnMonitor(wxCommandEvent& event);
+    void OnRecord(wxCommandEvent& event);
+    void OnPause(wxCommandEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+    void OnNewLogFile(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnScriptApiReference(wxCommandEvent& event);
+    void OnOnlineSupport(wxCommandEvent& event);
+    void OnClearConsole(wxCommandEvent& event);
+    void OnDebugLevel(wxCommandEvent& event);
+    void OnDebugTracing(wxCommandEvent& event);
+    void OnStartSequentialWriting(wxCommandEvent& event);
+    void OnSaveTechLog(wxCommandEvent& event);
+    // A command whose window another part builds: bound, keeps its update rule, does nothing.
+    void OnLaterCommand(wxCommandEvent& event);
+    void OnFrameSlider(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnStatusEvent(StatusEvent& event);
+    // Prints the active tab's report to a preview (true) or the printer.
+    void PrintActiveTab(bool preview);
+    double PlaybackSpeedFactor() const;
 
     // Before the configuration file, which keeps a pointer to it.
     WindowConfigurationPrompts configurationPrompts_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +73,9 @@ bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {
     wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
     {
         wxScreenDC screen;
+        // The root window's surface is read once and kept as a snapshot until it is marked as
+        // changed: without this every shot after the first of a process shows the first.
+        cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
         wxMemoryDC memory(shot);
         memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
     }

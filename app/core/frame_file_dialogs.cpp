@@ -1,0 +1,32 @@
+#include "app/core/frame_file_dialogs.h"
+
+#include <wx/intl.h>
+
+namespace {
+
+const char kConfigurationFilter[] =
+    wxTRANSLATE("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*");
+const FrameFileDialogSpec kOpenConfiguration = {wxTRANSLATE("Open Configuration"),
+                                                kConfigurationFilter, false, "cfg"};
+const FrameFileDialogSpec kSaveConfiguration = {wxTRANSLATE("Save Configuration"),
+                                                kConfigurationFilter, true, "cfg"};
+const FrameFileDialogSpec kTechnicalReport = {
+    wxTRANSLATE("Save Technical Report"),
+    wxTRANSLATE("Technical Report Files (*.tr)|*.tr|All Files (*.*)|*.*"), true, "tr"};
+
+}  // namespace
+
+const FrameFileDialogSpec& OpenConfigurationDialog() { return kOpenConfiguration; }
+const FrameFileDialogSpec& SaveConfigurationDialog() { return kSaveConfiguration; }
+const FrameFileDialogSpec& TechnicalReportDialog() { return kTechnicalReport; }
+
+wxString PathWithDefaultExtension(const wxString& path, const wxString& extension) {
+    if (path.empty() || extension.empty()) return path;
+    const size_t slash = path.find_last_of('/');
+    const wxString name = slash == wxString::npos ? path : path.substr(slash + 1);
+    // A leading dot names a hidden file, not an extension.
+    const size_t dot = name.find_last_of('.');
+    if (name.empty() || (dot != wxString::npos && dot > 0 && dot + 1 < name.length())) return path;
+    if (dot != wxString::npos && dot + 1 == name.length()) return path + extension;
+    return path + "." + extension;
+}

@@ -1,0 +1,22 @@
+// The file dialogs of the main frame's commands as data (title, filter, save or open mode and
+// the extension a typed name without one gets), and that extension rule.
+#ifndef ORV_APP_CORE_FRAME_FILE_DIALOGS_H
+#define ORV_APP_CORE_FRAME_FILE_DIALOGS_H
+
+#include <wx/string.h>
+
+struct FrameFileDialogSpec {
+    const char* Title;   // English; translated where the dialog is shown
+    const char* Filter;  // English, in the toolkit's "text|pattern|text|pattern" form
+    bool Save;           // save mode with an overwrite prompt, else open mode
+    const char* Extension;
+};
+
+const FrameFileDialogSpec& OpenConfigurationDialog();
+const FrameFileDialogSpec& SaveConfigurationDialog();
+const FrameFileDialogSpec& TechnicalReportDialog();
+
+// The path with "." and the extension added when its file name has no extension of its own.
+wxString PathWithDefaultExtension(const wxString& path, const wxString& extension);
+
+#endif

@@ -1,0 +1,81 @@
+#include "app/main/command_prompts.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include "app/main/pane_switcher.h"
+
+namespace {
+
+CommandPrompts* gInstalled = nullptr;
+
+}  // namespace
+
+CommandPrompts::~CommandPrompts() = default;
+
+void SetCommandPrompts(CommandPrompts* prompts) { gInstalled = prompts; }
+CommandPrompts* GetInstalledCommandPrompts() { return gInstalled; }
+
+void WindowCommandPrompts::ShowError(const wxString& text, const wxString& caption) {
+    wxMessageBox(text, caption, wxOK | wxICON_ERROR | wxCENTRE, frame_);
+}
+
+void WindowCommandPrompts::ShowNotice(const wxString& text, const wxString& caption) {
+    wxMessageBox(text, caption, wxOK | wxICON_INFORMATION | wxCENTRE, frame_);
+}
+
+CommandPrompts::SaveAnswer WindowCommandPrompts::AskSaveLog() {
+    switch (wxMessageBox(_("Do you want to save the current log file?"), _("Confirm"),
+                         wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE, frame_)) {
+        case wxYES: return SaveAnswer::kYes;
+        case wxNO: return SaveAnswer::kNo;
+        default: return SaveAnswer::kCancel;
+    }
+}
+
+bool WindowCommandPrompts::ChooseFile(const FrameFileDialogSpec& spec, wxString& path) {
+    const long style = spec.Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+    wxFileDialog dialog(frame_, wxGetTranslation(spec.Title), wxString(), wxString(),
+                        wxGetTranslation(spec.Filter), style, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath();
+    return true;
+}
+
+void WindowCommandPrompts::PageSetup(wxPageSetupDialogData& data) {
+    wxPageSetupDialog dialog(frame_, &data);
+    if (dialog.ShowModal() == wxID_OK) data = dialog.GetPageSetupDialogData();
+}
+
+void WindowCommandPrompts::ShowPrintPreview(wxPrintout* preview, wxPrintout* printing,
+                                            wxPrintData& data, const wxString& title) {
+    wxPrintDialogData dialogData(data);
+    wxPrintPreview* printPreview = new wxPrintPreview(preview, printing, &dialogData);
+    if (!printPreview->IsOk()) {
+        delete printPreview;
+        return;
+    }
+    wxPreviewFrame* window = new wxPreviewFrame(printPreview, frame_, title, wxDefaultPosition,
+                                                wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+    window->Centre(wxBOTH);
+    window->Maximize(true);
+    window->Initialize();
+    window->Show(true);
+}
+
+void WindowCommandPrompts::Print(wxPrintout& printout, wxPrintDialogData& data) {
+    wxPrinter printer(&data);
+    printer.Print(frame_, &printout, true);
+}
+
+bool WindowCommandPrompts::ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) {
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    PaneSwitcherDialog dialog(top ? top : frame_, items, _("Pane Switcher"));
+    if (dialog.ShowModal() != wxID_OK) return false;
+    selection = dialog.GetSelection();
+    return selection >= 0;
+}

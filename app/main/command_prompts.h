@@ -1,0 +1,64 @@
+// What the main frame's commands show the user: message boxes, file dialogs, the page setup,
+// print preview and print dialogs and the window switcher, behind one interface so that tests
+// answer them. GUI thread only.
+#ifndef ORV_APP_MAIN_COMMAND_PROMPTS_H
+#define ORV_APP_MAIN_COMMAND_PROMPTS_H
+
+#include <wx/string.h>
+
+#include "app/core/frame_file_dialogs.h"
+
+class PaneSwitcherItems;
+class wxPageSetupDialogData;
+class wxPrintData;
+class wxPrintDialogData;
+class wxPrintout;
+class wxWindow;
+
+class CommandPrompts {
+public:
+    enum class SaveAnswer { kYes, kNo, kCancel };
+
+    virtual ~CommandPrompts();
+    // OK button, error icon, centred.
+    virtual void ShowError(const wxString& text, const wxString& caption) = 0;
+    // OK button, information icon, centred.
+    virtual void ShowNotice(const wxString& text, const wxString& caption) = 0;
+    // "Do you want to save the current log file?", caption "Confirm".
+    virtual SaveAnswer AskSaveLog() = 0;
+    // The file dialog of the spec (window name "filedlg"); true with the path on OK.
+    virtual bool ChooseFile(const FrameFileDialogSpec& spec, wxString& path) = 0;
+    // The page setup dialog on the data; the dialog's data is copied back on OK.
+    virtual void PageSetup(wxPageSetupDialogData& data) = 0;
+    // A preview window over the two printouts, which it takes; title as shown.
+    virtual void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData& data,
+                                  const wxString& title) = 0;
+    // Prints the printout with the print dialog shown.
+    virtual void Print(wxPrintout& printout, wxPrintDialogData& data) = 0;
+    // The window switcher over the items; true with the chosen item in selection on OK.
+    virtual bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) = 0;
+};
+
+// The real dialogs, over the frame.
+class WindowCommandPrompts : public CommandPrompts {
+public:
+    explicit WindowCommandPrompts(wxWindow* frame) : frame_(frame) {}
+    void ShowError(const wxString& text, const wxString& caption) override;
+    void ShowNotice(const wxString& text, const wxString& caption) override;
+    SaveAnswer AskSaveLog() override;
+    bool ChooseFile(const FrameFileDialogSpec& spec, wxString& path) override;
+    void PageSetup(wxPageSetupDialogData& data) override;
+    void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData& data,
+                          const wxString& title) override;
+    void Print(wxPrintout& printout, wxPrintDialogData& data) override;
+    bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) override;
+
+private:
+    wxWindow* const frame_;
+};
+
+// Tests put their own in place; null restores the real dialogs. Not owned.
+void SetCommandPrompts(CommandPrompts* prompts);
+CommandPrompts* GetInstalledCommandPrompts();
+
+#endif
