@@ -5,6 +5,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/aui/auibook.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -15,6 +16,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
 #include "app/main/kestrix_frame.h"
+#include "app/main/pane_switcher.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
@@ -140,6 +142,21 @@ TEST_F(MainFrameScreensTest, MainToolBarAndFullScreenMode) {
     frame_->ProcessMenuCommand(kCmdFullScreen);
     Pump();
     EXPECT_FALSE(frame_->IsFullScreen());
+}
+
+TEST_F(MainFrameScreensTest, WindowSwitcherShowsThePagesWithTheNextOnePreselected) {
+    frame_->GetNotebook()->SetSelection(1);
+    const PaneSwitcherItems items = CollectSwitcherPages(frame_->GetPaneManager());
+    ASSERT_EQ(5u, items.Items.size());
+    EXPECT_EQ(2, items.Selection);
+    PaneSwitcherDialog* dialog = new PaneSwitcherDialog(frame_, items, "Pane Switcher");
+    dialog->Show();
+    Pump();
+    EXPECT_EQ("dialog", dialog->GetName());
+    EXPECT_EQ(2, dialog->GetSelection());
+    ASSERT_TRUE(SaveWindowScreenshot(dialog, "pane_switcher.png"));
+    dialog->Destroy();
+    Pump();
 }
 
 }  // namespace
