@@ -332,4 +332,18 @@ bool WaitForWorkerThreadGone() {
     return WaitUntil([&task] { return access(task.c_str(), F_OK) != 0; });
 }
 
+void SetSessionState(bool connected, uint32_t sessionType, uint32_t pauseRequest) {
+    ObdiiScopedLock lock;
+    ObdiiSession& session = GetObdiiSession();
+    session.Connected = connected;
+    session.SessionType = sessionType;
+    session.PauseRequest = pauseRequest;
+}
+
+std::vector<std::unique_ptr<wxEvent>> TakeQueuedCommands() {
+    std::vector<std::unique_ptr<wxEvent>> commands;
+    while (wxEvent* command = PopObdiiCommand()) commands.emplace_back(command);
+    return commands;
+}
+
 }  // namespace apptest

@@ -194,6 +194,11 @@ bool StopWorker();
 void NoteWorkerThread();
 bool WaitForWorkerThreadGone();
 
+// The worker's connection flag, session type and pause request, as the worker sets them.
+void SetSessionState(bool connected, uint32_t sessionType, uint32_t pauseRequest);
+// Every queued command, oldest first, taken off the queue.
+std::vector<std::unique_ptr<wxEvent>> TakeQueuedCommands();
+
 }  // namespace apptest
 
 #endif

@@ -46,8 +46,8 @@ protected:
         apptest::StartToolkit();
         g_monotonicMs = 5000000;
         SetClockSource(&kFakeClock);
-        DropQueued();
-        SetSession(false, kLogSessionNone, 0);
+        apptest::TakeQueuedCommands();
+        apptest::SetSessionState(false, kLogSessionNone, 0);
         LogFileApiClear();
         const int64_t start = 1600000000000;
         log_.SetStartTime(start);
@@ -60,25 +60,10 @@ protected:
     }
     void TearDown() override {
         SetClockSource(nullptr);
-        DropQueued();
-        SetSession(false, kLogSessionNone, 0);
+        apptest::TakeQueuedCommands();
+        apptest::SetSessionState(false, kLogSessionNone, 0);
         SetPidConfiguration(nullptr);
         LogFileApiClear();
-    }
-    static void DropQueued() {
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-    }
-    static void SetSession(bool connected, uint32_t type, uint32_t pause) {
-        ObdiiScopedLock lock;
-        ObdiiSession& session = GetObdiiSession();
-        session.Connected = connected;
-        session.SessionType = type;
-        session.PauseRequest = pause;
-    }
-    static std::vector<std::unique_ptr<wxEvent>> Queued() {
-        std::vector<std::unique_ptr<wxEvent>> commands;
-        while (wxEvent* command = PopObdiiCommand()) commands.emplace_back(command);
-        return commands;
     }
     // The info lines printed since the recorder started, without their stamps.
     std::vector<std::string> InfoLines() const {
@@ -203,10 +188,10 @@ TEST_F(FrameLoggingCommandsTest, PlayAtTheLastFrameStartsAgainAtFrameZero) {
 }
 
 TEST_F(FrameLoggingCommandsTest, PlayIsRefusedWhileASessionRunsOrTheLogIsEmpty) {
-    SetSession(true, kLogSessionMonitoring, 0);
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     PlayCommand(clock_, log_, 1.0, host_);
     EXPECT_FALSE(clock_.IsPlaying());
-    SetSession(false, kLogSessionNone, 0);
+    apptest::SetSessionState(false, kLogSessionNone, 0);
     LogFileApiClear();
     PlayCommand(clock_, log_, 1.0, host_);
     EXPECT_FALSE(clock_.IsPlaying());
@@ -217,9 +202,9 @@ TEST_F(FrameLoggingCommandsTest, PlayIsRefusedWhileASessionRunsOrTheLogIsEmpty) 
 TEST_F(FrameLoggingCommandsTest, StopWhileMonitoringPostsTheStopAndKeepsPlaybackFlags) {
     clock_.Start(0, 1.0);
     clock_.SetPaused(true);
-    SetSession(true, kLogSessionMonitoring, 0);
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     StopCommand(clock_, host_);
-    auto commands = Queued();
+    auto commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(EVT_CMD_STOP_LOGGING, commands[0]->GetEventType());
     EXPECT_TRUE(clock_.IsPlaying());
@@ -227,21 +212,21 @@ TEST_F(FrameLoggingCommandsTest, StopWhileMonitoringPostsTheStopAndKeepsPlayback
     EXPECT_EQ(std::vector<std::string>{"refresh"}, host_.Calls);
 
     // Without a session Stop ends playback and posts nothing.
-    SetSession(true, kLogSessionNone, 0);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
     StopCommand(clock_, host_);
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_FALSE(clock_.IsPlaying());
     EXPECT_FALSE(clock_.IsPaused());
     EXPECT_EQ(std::vector<std::string>{"Stopping log file playback."}, InfoLines());
 }
 
 TEST_F(FrameLoggingCommandsTest, PausePausesAndResumesTheLoggingSession) {
-    SetSession(true, kLogSessionRecording, 0);
+    apptest::SetSessionState(true, kLogSessionRecording, 0);
     PauseCommand(clock_, log_, 1.0);
     EXPECT_TRUE(IsLoggingPaused());
     PauseCommand(clock_, log_, 1.0);
     EXPECT_FALSE(IsLoggingPaused());
-    auto commands = Queued();
+    auto commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(2u, commands.size());
     EXPECT_NE(0u, dynamic_cast<PauseLoggingCommandEvent&>(*commands[0]).GetPause());
     EXPECT_EQ(0u, dynamic_cast<PauseLoggingCommandEvent&>(*commands[1]).GetPause());
@@ -258,7 +243,7 @@ TEST_F(FrameLoggingCommandsTest, SliderIgnoresItsOwnLastValue) {
     EXPECT_FALSE(ApplyFrameSlider(7, last, false, log_, host_));
     EXPECT_EQ(3u, log_.GetCurrentFrameIndex());
     EXPECT_FALSE(ApplyFrameSlider(9, last, true, log_, host_));
-    SetSession(true, kLogSessionMonitoring, 0);
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     EXPECT_FALSE(ApplyFrameSlider(9, last, false, log_, host_));
     EXPECT_EQ(7, last);
     EXPECT_EQ(3u, log_.GetCurrentFrameIndex());
@@ -270,17 +255,17 @@ TEST_F(FrameLoggingCommandsTest, RecordOverAModifiedLogAsksFirstAndCancelPostsNo
     pids.SelectPid("SAE.RPM");
     pids.SelectPid("SAE.VSS");
     SetPidConfiguration(&pids);
-    SetSession(true, kLogSessionNone, 0);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
     host_.NewLogAnswer = false;
     StartLoggingSessionCommand(kLogSessionRecording, false, host_);
     EXPECT_EQ(std::vector<std::string>{"new log"}, host_.Calls);
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
 
     host_.Calls.clear();
     host_.NewLogAnswer = true;
     StartLoggingSessionCommand(kLogSessionRecording, false, host_);
     EXPECT_EQ((std::vector<std::string>{"new log", "copy vehicle", "notify"}), host_.Calls);
-    auto commands = Queued();
+    auto commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     auto& start = dynamic_cast<StartLoggingCommandEvent&>(*commands[0]);
     EXPECT_EQ(1u, start.GetSessionType());
@@ -295,19 +280,19 @@ TEST_F(FrameLoggingCommandsTest, RecordOverAModifiedLogAsksFirstAndCancelPostsNo
     host_.Calls.clear();
     StartLoggingSessionCommand(kLogSessionMonitoring, false, host_);
     EXPECT_EQ(std::vector<std::string>{"notify"}, host_.Calls);
-    commands = Queued();
+    commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(2u, dynamic_cast<StartLoggingCommandEvent&>(*commands[0]).GetSessionType());
 }
 
 TEST_F(FrameLoggingCommandsTest, StartDoesNothingOfflineWhilePlayingOrWhileASessionRuns) {
     StartLoggingSessionCommand(kLogSessionRecording, false, host_);  // offline
-    SetSession(true, kLogSessionNone, 0);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
     StartLoggingSessionCommand(kLogSessionRecording, true, host_);  // playing
-    SetSession(true, kLogSessionMonitoring, 0);
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     StartLoggingSessionCommand(kLogSessionRecording, false, host_);  // running, not paused
     EXPECT_TRUE(host_.Calls.empty());
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_TRUE(InfoLines().empty());
 }
 
@@ -328,11 +313,11 @@ TEST_F(FrameLoggingCommandsTest, WhilePausedStartPrintsTheResumeLineAndLiftsTheP
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Running);
         ResetMessages();
-        SetSession(true, c.Running, 1);
+        apptest::SetSessionState(true, c.Running, 1);
         // The line is the running session's, whichever command asked.
         StartLoggingSessionCommand(kLogSessionMonitoring, false, host_);
         EXPECT_FALSE(IsLoggingPaused());
-        auto commands = Queued();
+        auto commands = apptest::TakeQueuedCommands();
         ASSERT_EQ(1u, commands.size());
         EXPECT_EQ(0u, dynamic_cast<PauseLoggingCommandEvent&>(*commands[0]).GetPause());
         if (c.Line == nullptr) {

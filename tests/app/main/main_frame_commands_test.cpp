@@ -29,6 +29,7 @@
 #include "settings/core/global_settings.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 
 namespace {
@@ -102,8 +103,8 @@ class MainFrameCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        SetSession(false, kLogSessionNone, 0);
-        DropQueued();
+        apptest::SetSessionState(false, kLogSessionNone, 0);
+        apptest::TakeQueuedCommands();
         LogFileApiClear();
         SetCommandPrompts(&prompts_);
         program_ = std::make_unique<ScopedProgramApp>();
@@ -118,24 +119,9 @@ protected:
         Pump();
         program_.reset();
         SetCommandPrompts(nullptr);
-        SetSession(false, kLogSessionNone, 0);
-        DropQueued();
+        apptest::SetSessionState(false, kLogSessionNone, 0);
+        apptest::TakeQueuedCommands();
         LogFileApiClear();
-    }
-    static void SetSession(bool connected, uint32_t type, uint32_t pause) {
-        ObdiiScopedLock lock;
-        ObdiiSession& session = GetObdiiSession();
-        session.Connected = connected;
-        session.SessionType = type;
-        session.PauseRequest = pause;
-    }
-    static void DropQueued() {
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-    }
-    static std::vector<std::unique_ptr<wxEvent>> Queued() {
-        std::vector<std::unique_ptr<wxEvent>> commands;
-        while (wxEvent* command = PopObdiiCommand()) commands.emplace_back(command);
-        return commands;
     }
     static void BuildLog(int frames) {
         LogFile* log = GetCurrentLogFile();
@@ -244,7 +230,7 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOnTheFrame) {
     EXPECT_EQ("EC", MenuState(kCmdDataControlPanel));
     EXPECT_EQ("EU", MenuState(kCmdFullScreen));
 
-    SetSession(true, kLogSessionNone, 0);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
     BuildLog(30);
     frame_->GetConfigurationFile().SetModified(true);
     EXPECT_EQ("EU", MenuState(kCmdMonitor));
@@ -257,7 +243,7 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOnTheFrame) {
     EXPECT_EQ("D", MenuState(kCmdConnect));
     EXPECT_EQ("E", MenuState(kCmdDisconnect));
 
-    SetSession(true, kLogSessionMonitoring, 0);
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     EXPECT_EQ("DU", MenuState(kCmdRecord));
     EXPECT_EQ("EU", MenuState(kCmdPause));
     EXPECT_EQ("D", MenuState(kCmdMoveToNext));
@@ -378,20 +364,20 @@ TEST_F(MainFrameCommandsTest, SaveTechLogWritesATechnicalReport) {
 }
 
 TEST_F(MainFrameCommandsTest, RecordOverAModifiedLogAsksFirst) {
-    SetSession(true, kLogSessionNone, 0);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
     BuildLog(30);
     LogFileManager& manager = frame_->GetLogFileManager();
     manager.SetModified(true);
     prompts_.SaveLogAnswer = CommandPrompts::SaveAnswer::kCancel;
     frame_->ProcessMenuCommand(kCmdRecord);
     EXPECT_EQ(std::vector<std::string>{"save log?"}, prompts_.Shown);
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_EQ(30u, GetCurrentLogFile()->GetFrameCount());
 
     // Yes while the log cannot be saved yet keeps it and starts nothing.
     prompts_.SaveLogAnswer = CommandPrompts::SaveAnswer::kYes;
     frame_->ProcessMenuCommand(kCmdRecord);
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_EQ(30u, GetCurrentLogFile()->GetFrameCount());
     EXPECT_TRUE(manager.IsModified());
 
@@ -400,40 +386,40 @@ TEST_F(MainFrameCommandsTest, RecordOverAModifiedLogAsksFirst) {
     EXPECT_EQ(0u, GetCurrentLogFile()->GetFrameCount());
     EXPECT_FALSE(manager.IsModified());
     EXPECT_TRUE(manager.IsUntitled());
-    auto commands = Queued();
+    auto commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(1u, dynamic_cast<StartLoggingCommandEvent&>(*commands[0]).GetSessionType());
 
     // While that session is paused, Record lifts the pause.
-    SetSession(true, kLogSessionRecording, 1);
+    apptest::SetSessionState(true, kLogSessionRecording, 1);
     frame_->StartLoggingSession(kLogSessionRecording);
     EXPECT_FALSE(IsLoggingPaused());
-    commands = Queued();
+    commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(0u, dynamic_cast<PauseLoggingCommandEvent&>(*commands[0]).GetPause());
 }
 
 TEST_F(MainFrameCommandsTest, ConnectionRequiredAndDisconnect) {
     EXPECT_FALSE(frame_->CheckConnectionRequired(true));
-    SetSession(true, kLogSessionNone, 0);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
     EXPECT_TRUE(frame_->CheckConnectionRequired(false));
     EXPECT_TRUE(prompts_.Shown.empty());
-    SetSession(true, kLogSessionMonitoring, 0);
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     EXPECT_FALSE(frame_->CheckConnectionRequired(true));
     EXPECT_EQ((std::vector<std::string>{
                   "error: Error: You cannot perform this operation while data logging is active!"}),
               prompts_.Shown);
 
     frame_->ProcessMenuCommand(kCmdDisconnect);
-    auto commands = Queued();
+    auto commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(EVT_CMD_CLOSE_CONNECTION, commands[0]->GetEventType());
-    SetSession(false, kLogSessionNone, 0);
+    apptest::SetSessionState(false, kLogSessionNone, 0);
     frame_->ProcessMenuCommand(kCmdDisconnect);
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
 
     frame_->OnConnect(true);
-    commands = Queued();
+    commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_TRUE(dynamic_cast<OpenConnectionCommandEvent&>(*commands[0]).IsDummyConnection());
 }
