@@ -5,14 +5,14 @@
 namespace {
 
 const char kConfigurationFilter[] =
-    wxTRANSLATE("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*");
+    wxTRANSLATE("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*");
 const FrameFileDialogSpec kOpenConfiguration = {wxTRANSLATE("Open Configuration"),
                                                 kConfigurationFilter, false, "cfg"};
 const FrameFileDialogSpec kSaveConfiguration = {wxTRANSLATE("Save Configuration"),
                                                 kConfigurationFilter, true, "cfg"};
 const FrameFileDialogSpec kTechnicalReport = {
     wxTRANSLATE("Save Technical Report"),
-    wxTRANSLATE("Technical Report Files (*.tr)|*.tr|All Files (*.*)|*.*"), true, "tr"};
+    wxTRANSLATE("Technical Report Files (*.tr)|*.tr|All Files (*.*)|*"), true, "tr"};
 
 }  // namespace
 

@@ -6,9 +6,11 @@
 #include <wx/string.h>
 
 struct FrameFileDialogSpec {
-    const char* Title;   // English; translated where the dialog is shown
-    const char* Filter;  // English, in the toolkit's "text|pattern|text|pattern" form
-    bool Save;           // save mode with an overwrite prompt, else open mode
+    const char* Title;  // English; translated where the dialog is shown
+    // English, in the toolkit's "text|pattern|text|pattern" form; "All Files" is "*", which
+    // also matches names without a dot.
+    const char* Filter;
+    bool Save;  // save mode with an overwrite prompt, else open mode
     const char* Extension;
 };
 

@@ -89,13 +89,14 @@ TEST(FrameFileDialogsTest, TypedNamesWithoutAnExtensionGetTheDialogsOne) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.Expected, PathWithDefaultExtension(c.Path, "cfg")) << c.Path;
+    // "All files" matches names without a dot too, as GTK patterns go.
     EXPECT_STREQ("tr", TechnicalReportDialog().Extension);
     EXPECT_TRUE(TechnicalReportDialog().Save);
     EXPECT_TRUE(SaveConfigurationDialog().Save);
     EXPECT_FALSE(OpenConfigurationDialog().Save);
-    EXPECT_STREQ("Technical Report Files (*.tr)|*.tr|All Files (*.*)|*.*",
+    EXPECT_STREQ("Technical Report Files (*.tr)|*.tr|All Files (*.*)|*",
                  TechnicalReportDialog().Filter);
-    EXPECT_STREQ("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*",
+    EXPECT_STREQ("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*",
                  OpenConfigurationDialog().Filter);
 }
 
