@@ -8,8 +8,6 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -22,25 +20,11 @@
 #include "settings/config/configuration_file.h"
 #include "settings/configuration_prompts.h"
 #include "tests/resources/builtin_images_fixture.h"
+#include "tests/settings/settings_gui_fixture.h"
 
 namespace {
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
-
-wxImage Shot(const wxRect& rect) {
-    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
-    return shot.ConvertToImage();
-}
+using settingstest::Pump;
 
 class EnterPasswordDialogTest : public ::testing::Test {
 protected:
@@ -109,8 +93,7 @@ TEST_F(EnterPasswordDialogTest, OpensFittedAndCentredWithAMaskedFieldAndOkAsDefa
     EXPECT_NEAR(centre.y, parentCentre.y, 30) << "the title bar may shift the frame's client";
 
     // The picture shows the typed text masked.
-    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/enter_password_dialog.png";
-    ASSERT_TRUE(Shot(rect).SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    ASSERT_NE(settingstest::SaveScreenshot(rect, "enter_password_dialog.png"), "");
     dialog->Destroy();
 }
 
