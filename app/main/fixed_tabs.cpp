@@ -5,16 +5,17 @@
 #include <wx/intl.h>
 
 #include "app/main/placeholder_tabs.h"
+#include "settings/start_pages.h"
 
 namespace {
 
 // clang-format off
 const FixedTabSpec kFixedTabs[] = {
-    {kDiagnosticsStartTab, wxTRANSLATE("Diagnostics"), 21522, wxSize(600, 500), &PlaceholderTabFrame::Make},
-    {kPerformanceStartTab, wxTRANSLATE("Performance"), 21500, wxSize(600, 500), &PlaceholderTabFrame::Make},
-    {kDashboardsStartTab, wxTRANSLATE("Dashboards"), 21530, wxSize(600, 500), &PlaceholderTabFrame::Make},
-    {kToolsStartTab, wxTRANSLATE("Tools"), 21500, wxSize(600, 500), &PlaceholderTabFrame::Make},
-    {kSettingsStartTab, wxTRANSLATE("Settings"), 21500, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kDiagnosticsStartTab, wxTRANSLATE("Diagnostics"), 21522, wxSize(600, 500), &DiagnosticsStartFrame::Make},
+    {kPerformanceStartTab, wxTRANSLATE("Performance"), 21500, wxSize(600, 500), &PerformanceStartFrame::Make},
+    {kDashboardsStartTab, wxTRANSLATE("Dashboards"), 21530, wxSize(600, 500), &DashboardsStartFrame::Make},
+    {kToolsStartTab, wxTRANSLATE("Tools"), 21500, wxSize(600, 500), &ToolsStartFrame::Make},
+    {kSettingsStartTab, wxTRANSLATE("Settings"), 21500, wxSize(600, 500), &SettingsStartFrame::Make},
     {kConsoleTab, wxTRANSLATE("Console"), 12000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &PlaceholderTabFrame::Make},
