@@ -13,6 +13,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/textdlg.h>
 
+#include "app/core/frame_menu_tables.h"
+#include "app/core/obdii_worker.h"
 #include "app/main/fixed_tabs.h"
 #include "app/main/frame_prompts.h"
 #include "app/main/kestrix_frame.h"
@@ -130,6 +132,43 @@ TEST_F(StartPagesInFrameTest, DashboardRowsMakeTabsTheConfigurationSavesAndOpens
                                               "My Dashboard|1"}));
     const std::string command = std::string("rm -rf '") + pattern + "'";
     ASSERT_EQ(0, system(command.c_str()));
+}
+
+// The Tools rows go through the frame's menu: the Tools menu's update rules decide, so the
+// Script Editor row does nothing while a session logs.
+TEST_F(StartPagesInFrameTest, ToolsRowsIssueTheFramesMenuCommands) {
+    std::vector<int> issued;
+    for (int id : {kCmdCalculator, kCmdGaugixEditor, kCmdScriptEditor, kCmdPluginManager}) {
+        frame_->Bind(
+            wxEVT_MENU,
+            [&issued](wxCommandEvent& event) {
+                issued.push_back(event.GetId());
+                event.Skip();
+            },
+            id);
+    }
+    const auto setSession = [](uint32_t type) {
+        ObdiiScopedLock lock;
+        GetObdiiSession().SessionType = type;
+    };
+    std::vector<int> expected;
+    for (const auto& row : Page(kToolsStartTab)->GetLinkRows()) {
+        if (row.Row->Action != StartLinkAction::kMenuCommand) continue;
+        Press(row);
+        expected.push_back(row.Row->Target);
+    }
+    EXPECT_EQ(issued, expected);
+    EXPECT_EQ(issued.size(), 4u);
+
+    issued.clear();
+    for (uint32_t type : {kLogSessionRecording, kLogSessionMonitoring}) {
+        setSession(type);
+        Press(Row(kToolsStartTab, "Script Editor"));
+        Press(Row(kToolsStartTab, "Calculator"));
+    }
+    setSession(kLogSessionNone);
+    Press(Row(kToolsStartTab, "Script Editor"));
+    EXPECT_EQ(issued, (std::vector<int>{kCmdCalculator, kCmdCalculator, kCmdScriptEditor}));
 }
 
 TEST_F(StartPagesInFrameTest, Screenshot) {
