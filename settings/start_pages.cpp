@@ -100,15 +100,14 @@ void StartPageFrame::CreateControls() {
 
         auto* texts = new wxBoxSizer(wxVERTICAL);
         row.Sizer->Add(texts, 0, wxALIGN_CENTER_VERTICAL, 0);
-        auto* title = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(table.Title),
-                                       wxDefaultPosition, wxDefaultSize, 0, "staticText");
-        title->SetFont(titleFont);
-        texts->Add(title, 0, wxLEFT | wxRIGHT | wxTOP, 5);
-        auto* description =
-            new wxStaticText(panel, wxID_STATIC, wxGetTranslation(table.Description),
-                             wxDefaultPosition, wxDefaultSize, 0, "staticText");
-        description->SetForegroundColour(wxColour(0, 0, 255));
-        texts->Add(description, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
+        row.Title = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(table.Title),
+                                     wxDefaultPosition, wxDefaultSize, 0, "staticText");
+        row.Title->SetFont(titleFont);
+        texts->Add(row.Title, 0, wxLEFT | wxRIGHT | wxTOP, 5);
+        row.Description = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(table.Description),
+                                           wxDefaultPosition, wxDefaultSize, 0, "staticText");
+        row.Description->SetForegroundColour(wxColour(0, 0, 255));
+        texts->Add(row.Description, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
         Bind(wxEVT_BUTTON, &StartPageFrame::OnLinkButton, this, table.ButtonId);
         rows_.push_back(row);

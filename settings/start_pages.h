@@ -16,6 +16,7 @@ class wxBitmapButton;
 class wxBoxSizer;
 class wxGridSizer;
 class wxStaticBitmap;
+class wxStaticText;
 
 // What the five pages share: the layout, the edition's logo and features, and the row actions.
 // Each page class gives only its table.
@@ -26,6 +27,8 @@ public:
         const StartPageRow* Row = nullptr;
         wxBoxSizer* Sizer = nullptr;
         wxBitmapButton* Button = nullptr;
+        wxStaticText* Title = nullptr;
+        wxStaticText* Description = nullptr;
     };
 
     const StartPageSpec& GetSpec() const { return spec_; }

@@ -238,17 +238,6 @@ const StartPageFrame::LinkRow& RowTitled(const StartPageFrame* page, const std::
     return page->GetLinkRows().front();
 }
 
-// The two texts beside a row's button: the title and the description.
-std::vector<wxStaticText*> Texts(const StartPageFrame::LinkRow& row) {
-    std::vector<wxStaticText*> texts;
-    wxWindowList& siblings = row.Button->GetParent()->GetChildren();
-    auto at = std::find(siblings.begin(), siblings.end(), row.Button);
-    for (++at; at != siblings.end() && texts.size() < 2; ++at) {
-        if (auto* text = dynamic_cast<wxStaticText*>(*at)) texts.push_back(text);
-    }
-    return texts;
-}
-
 class StartPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -353,8 +342,13 @@ TEST_F(StartPagesTest, PagesShowTheLogoAndTheirRowsWithTheEditionsRowsHidden) {
         for (const auto& row : page->GetLinkRows()) {
             SCOPED_TRACE(row.Row->Title);
             const bool on = row.Row->Feature != 16;
-            const std::vector<wxStaticText*> texts = Texts(row);
-            ASSERT_EQ(texts.size(), 2u);
+            const std::vector<wxStaticText*> texts = {row.Title, row.Description};
+            ASSERT_NE(row.Title, nullptr);
+            ASSERT_NE(row.Description, nullptr);
+            // Beside the button in the panel's window order.
+            EXPECT_EQ(row.Title->GetParent(), row.Button->GetParent());
+            EXPECT_EQ(row.Title->GetPrevSibling(), row.Button);
+            EXPECT_EQ(row.Description->GetPrevSibling(), row.Title);
             EXPECT_EQ(row.Button->IsShown(), on);
             EXPECT_EQ(texts[0]->IsShown(), on);
             EXPECT_EQ(texts[1]->IsShown(), on);

@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
+#include <wx/stattext.h>
 #include <wx/textdlg.h>
 
 #include "app/core/frame_menu_tables.h"
@@ -169,6 +170,27 @@ TEST_F(StartPagesInFrameTest, ToolsRowsIssueTheFramesMenuCommands) {
     setSession(kLogSessionNone);
     Press(Row(kToolsStartTab, "Script Editor"));
     EXPECT_EQ(issued, (std::vector<int>{kCmdCalculator, kCmdCalculator, kCmdScriptEditor}));
+}
+
+TEST(StartPagesTranslationTest, TitlesAndDescriptionsAppearInTheUsersLanguage) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ScopedTestTranslations german(
+        {{"Trouble Codes", "Fehlercodes"},
+         {"Read and clear stored or pending trouble codes",
+          "Gespeicherte oder anstehende Fehlercodes lesen und l\xC3\xB6schen"},
+         {"Tables && Maps", "Tabellen && Karten"}});
+    auto* frame = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+    const auto row = [frame](FixedTab page, size_t index) {
+        return dynamic_cast<StartPageFrame*>(frame->GetFixedTab(page))->GetLinkRows()[index];
+    };
+    EXPECT_EQ(row(kDiagnosticsStartTab, 0).Title->GetLabel(), "Fehlercodes");
+    EXPECT_EQ(row(kDiagnosticsStartTab, 0).Description->GetLabel().utf8_string(),
+              "Gespeicherte oder anstehende Fehlercodes lesen und l\xC3\xB6schen");
+    EXPECT_EQ(row(kDashboardsStartTab, 2).Title->GetLabelText(), "Tabellen & Karten");
+    // Without a translation the English text stands.
+    EXPECT_EQ(row(kDiagnosticsStartTab, 1).Title->GetLabel(), "Data View");
+    frame->Destroy();
+    PumpWindowEvents(true);
 }
 
 TEST_F(StartPagesInFrameTest, Screenshot) {
