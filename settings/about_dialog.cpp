@@ -18,22 +18,6 @@ wxBEGIN_EVENT_TABLE(AboutDialog, wxDialog)
 wxEND_EVENT_TABLE();
 // clang-format on
 
-namespace {
-
-// The picture of a static bitmap and its control's minimum size: the image's size plus the
-// margin, or the margin alone when there is no image.
-void SetPicture(wxStaticBitmap* control, const wxImage& image, int margin) {
-    if (image.IsOk()) {
-        control->SetBitmap(wxBitmap(image));
-        control->SetMinSize(wxSize(image.GetWidth() + margin, image.GetHeight() + margin));
-    } else {
-        control->SetBitmap(wxNullBitmap);
-        control->SetMinSize(wxSize(margin, margin));
-    }
-}
-
-}  // namespace
-
 AboutBoxContent GetEditionAboutBoxContent() {
     AboutBoxContent content;
     content.Logo = GetEditionAboutLogo();
@@ -71,8 +55,8 @@ bool AboutDialog::Create(wxWindow* parent, const AboutBoxContent& content, wxWin
     titleLine_->SetLabel(content.TitleLine);
     noticeLine_->SetLabel(content.NoticeLine);
     webAddressLine_->SetLabel(content.WebAddress);
-    SetPicture(logo_, content.Logo, content.LogoMargin);
-    SetPicture(icon_, content.Icon, 0);
+    ShowPicture(logo_, content.Logo, content.LogoMargin);
+    ShowPicture(icon_, content.Icon, 0);
 
     Layout();
     Fit();

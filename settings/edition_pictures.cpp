@@ -1,5 +1,7 @@
 #include "settings/edition_pictures.h"
 
+#include <wx/statbmp.h>
+
 #include "resources/builtin_images.h"
 
 namespace {
@@ -25,3 +27,13 @@ wxImage GetEditionAboutIcon() { return Picture("kestrix32x32.png"); }
 wxImage GetEditionStartPageLogo() { return Picture(kWideLogo); }
 wxImage GetEditionDynoLogo() { return Picture(kWideLogo); }
 wxImage GetEditionDragStripLogo() { return Picture("images/privatelabel/hollin_300x50.png"); }
+
+void ShowPicture(wxStaticBitmap* control, const wxImage& image, int margin) {
+    if (image.IsOk()) {
+        control->SetBitmap(wxBitmap(image));
+        control->SetMinSize(wxSize(image.GetWidth() + margin, image.GetHeight() + margin));
+    } else {
+        control->SetBitmap(wxNullBitmap);
+        control->SetMinSize(wxSize(margin, margin));
+    }
+}

@@ -15,4 +15,10 @@ wxImage GetEditionStartPageLogo();
 wxImage GetEditionDynoLogo();
 wxImage GetEditionDragStripLogo();  // the drag strip printout's logo
 
+class wxStaticBitmap;
+// Shows the picture in the control and makes the control's minimum size the picture's size plus
+// the margin; without a picture (an invalid image) the control shows none and its minimum size
+// is the margin alone.
+void ShowPicture(wxStaticBitmap* control, const wxImage& image, int margin);
+
 #endif

@@ -27,15 +27,7 @@ bool StartPageFrame::Create(wxAuiMDIParentFrame* parent, wxWindowID id, const wx
     CreateControls();
     Centre(wxBOTH);
 
-    const wxImage logo = GetEditionStartPageLogo();
-    const int margin = GetEditionLogoMargin();
-    if (logo.IsOk()) {
-        logo_->SetBitmap(wxBitmap(logo));
-        logo_->SetMinSize(wxSize(logo.GetWidth() + margin, logo.GetHeight() + margin));
-    } else {
-        logo_->SetBitmap(wxNullBitmap);
-        logo_->SetMinSize(wxSize(margin, margin));
-    }
+    ShowPicture(logo_, GetEditionStartPageLogo(), GetEditionLogoMargin());
 
     for (LinkRow& row : rows_) row.Button->SetCursor(wxCursor(wxCURSOR_HAND));
 

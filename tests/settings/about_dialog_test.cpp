@@ -23,23 +23,7 @@ using settingstest::Pump;
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
-class AboutDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(800, 600));
-        frame_->Show();
-        Pump();
-    }
-    void TearDown() override {
-        if (frame_ != nullptr) {
-            frame_->Destroy();
-            Pump();
-        }
-    }
-
-    wxFrame* frame_ = nullptr;
-};
+using AboutDialogTest = settingstest::DialogParentTest;
 
 TEST_F(AboutDialogTest, ShowsTheEditionFittedAndCentred) {
     auto* dialog = new AboutDialog(frame_, wxID_ANY, "About...");

@@ -26,20 +26,8 @@ namespace {
 
 using settingstest::Pump;
 
-class EnterPasswordDialogTest : public ::testing::Test {
+class EnterPasswordDialogTest : public settingstest::DialogParentTest {
 protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480));
-        frame_->Show();
-        Pump();
-    }
-    void TearDown() override {
-        if (frame_ != nullptr) {
-            frame_->Destroy();
-            Pump();
-        }
-    }
     EnterPasswordDialog* MakeDialog() {
         return new EnterPasswordDialog(frame_, kEnterPasswordDialogId, "Enter Password",
                                        wxDefaultPosition, wxSize(400, 300),
@@ -55,8 +43,6 @@ protected:
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
     }
-
-    wxFrame* frame_ = nullptr;
 };
 
 TEST_F(EnterPasswordDialogTest, OpensFittedAndCentredWithAMaskedFieldAndOkAsDefault) {
