@@ -31,6 +31,7 @@
 #include "app/status_bar.h"
 #include "app/status_dialog.h"
 #include "logging/log_file_control_panel.h"
+#include "settings/about_dialog.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
 #include "storage/log_file_api.h"
@@ -101,10 +102,9 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdPreferences,    kCmdConnect,       kCmdOpenLogFile,
-    kCmdSaveLogFile,    kCmdSaveLogFileAs,  kCmdAddBookmark,   kCmdExport,
-    kCmdLogProperties,  kCmdCalculator,     kCmdGaugixEditor,  kCmdScriptEditor,
-    kCmdPluginManager,  kCmdLogFileManager, kCmdProfileWindow, kCmdAbout,
+    kCmdVehicleManager, kCmdPreferences,  kCmdConnect,       kCmdOpenLogFile,    kCmdSaveLogFile,
+    kCmdSaveLogFileAs,  kCmdAddBookmark,  kCmdExport,        kCmdLogProperties,  kCmdCalculator,
+    kCmdGaugixEditor,   kCmdScriptEditor, kCmdPluginManager, kCmdLogFileManager, kCmdProfileWindow,
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
@@ -171,6 +171,8 @@ void KestrixFrame::BindCommandHandlers() {
     };
     for (const auto& binding : bindings) Bind(wxEVT_MENU, binding.Function, this, binding.Id);
     for (int id : kLaterCommands) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, kCmdAbout);
     for (const int id : {kCmdLanguageEnglish, kCmdLanguageGerman, kCmdLanguagePortuguese,
                          kCmdLanguageDutch, kCmdLanguagePolish, kCmdLanguageItalian,
                          kCmdLanguageSpanish, kCmdLanguageGreek, kCmdLanguageSwedish}) {

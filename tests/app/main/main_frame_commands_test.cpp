@@ -181,8 +181,9 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
     std::vector<int> unhandled;
     int ran = 0;
     for (int id : ids) {
-        // Exit closes the frame (its own test) and Online Support starts a browser.
-        if (id == kCmdExit || id == kCmdOnlineSupport) continue;
+        // Exit closes the frame (its own test), Online Support starts a browser and About shows
+        // its box modally (the about box's own test).
+        if (id == kCmdExit || id == kCmdOnlineSupport || id == kCmdAbout) continue;
         if (!handled(id)) unhandled.push_back(id);
         ++ran;
     }
