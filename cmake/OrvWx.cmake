@@ -1,7 +1,8 @@
 # wxWidgets as imported targets: OrvWx::base (strings, locale, files; no display) for the plain
 # libraries and, in full builds, OrvWx::core (windows, images) for the GUI ones and OrvWx::html
-# (HTML windows and list boxes) and OrvWx::aui (the docking pane manager, the tabbed notebook
-# and its MDI frames) over it.
+# (HTML windows and list boxes), OrvWx::aui (the docking pane manager, the tabbed notebook and
+# its MDI frames), OrvWx::propgrid (property grids) and OrvWx::stc (the styled text editor)
+# over it.
 function(_orv_wx_target name)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -18,4 +19,6 @@ if(NOT ORV_CORE_ONLY)
   _orv_wx_target(OrvWx::core core base)
   _orv_wx_target(OrvWx::html html core base)
   _orv_wx_target(OrvWx::aui aui core base)
+  _orv_wx_target(OrvWx::propgrid propgrid core base)
+  _orv_wx_target(OrvWx::stc stc core base)
 endif()

@@ -1,0 +1,149 @@
+#include "tests/settings/script_dialogs_fixture.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <cairo.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/graphics.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "tests/resources/builtin_images_fixture.h"
+
+namespace scripttest {
+
+int RecordingPrompts::ShowMessage(const wxString& text, const wxString& caption, long style,
+                                  wxWindow* parent) {
+    messages.push_back(
+        {text.ToStdString(wxConvUTF8), caption.ToStdString(wxConvUTF8), style, parent});
+    if (!messageAnswers.empty()) {
+        const int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    return (style & wxYES_NO) != 0 ? wxYES : wxOK;
+}
+
+wxString RecordingPrompts::AskText(const wxString& message, const wxString& caption,
+                                   const wxString& value, wxWindow*) {
+    texts.push_back((caption + "|" + message + "|" + value).ToStdString(wxConvUTF8));
+    if (textAnswers.empty()) {
+        ADD_FAILURE() << "an unscripted text prompt: " << message;
+        return wxString();
+    }
+    const std::string answer = textAnswers.front();
+    textAnswers.pop_front();
+    return wxString::FromUTF8(answer);
+}
+
+wxString RecordingPrompts::AskFile(const wxString& title, const wxString& wildcard, long style,
+                                   wxWindow*) {
+    files.push_back({title.ToStdString(), wildcard.ToStdString(), style});
+    if (fileAnswers.empty()) return wxString();
+    const std::string answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return wxString::FromUTF8(answer);
+}
+
+void ScriptDialogTest::SetUp() {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    // Windows that earlier tests gave to Destroy leave the screen first.
+    Pump();
+    char pattern[] = "/tmp/orv_script_dialogs_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir_ = pattern;
+    if (const char* v = std::getenv("XDG_CONFIG_HOME")) savedConfig_ = v;
+    hadConfig_ = std::getenv("XDG_CONFIG_HOME") != nullptr;
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    started_ = true;
+    cmdtest::CommandTest::SetUp();
+    settings_.Reset("orvanetessold_global_config_settings");
+    window_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(800, 600));
+    window_->Show();
+    Pump();
+}
+
+void ScriptDialogTest::TearDown() {
+    if (!started_) return;
+    if (window_ != nullptr) {
+        window_->Destroy();
+        Pump();
+    }
+    cmdtest::CommandTest::TearDown();
+    if (hadConfig_)
+        setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+bool ScriptDialogTest::PumpUntil(const std::function<bool()>& condition) {
+    return apptest::WaitUntil([&] {
+        wxYield();
+        frame_->Drain();
+        return condition();
+    });
+}
+
+void ScriptDialogTest::Pump() {
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        // Windows given to Destroy go at idle time, and until then stay on the screen.
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+}
+
+void ScriptDialogTest::Click(wxWindow* dialog, int id) {
+    wxButton* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+wxImage ScriptDialogTest::Shot(const wxRect& rect) {
+    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
+    {
+        wxScreenDC screen;
+        // The toolkit keeps one cairo surface for the screen, and cairo reuses the picture it
+        // last read from it: without this every shot after the program's first is that one.
+        if (wxGraphicsContext* context = screen.GetGraphicsContext()) {
+            auto* cairo = static_cast<cairo_t*>(context->GetNativeContext());
+            if (cairo != nullptr) cairo_surface_mark_dirty(cairo_get_target(cairo));
+        }
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    }
+    return shot.ConvertToImage();
+}
+
+std::string ScriptDialogTest::OutputPath(const std::string& name) const {
+    return std::string(ORV_TEST_BINARY_DIR) + "/" + name;
+}
+
+PidScriptInfo ScriptRecord(const char* id, const char* name, const char* script) {
+    PidScriptInfo info;
+    info.UniqueId = id;
+    info.Name = name;
+    info.Category = "SCRIPT";
+    info.Manufacturer = "Test";
+    info.EnglishUnits = "psi";
+    info.MetricUnits = "kPa";
+    info.Priority = 2;
+    info.EnglishPrecision = 1;
+    info.MetricPrecision = 2;
+    info.ExecutionOrder = 4;
+    info.PidScript = script;
+    return info;
+}
+
+}  // namespace scripttest

@@ -1,0 +1,89 @@
+// Shared helpers of the script dialog tests: prompts that record what the dialogs show and
+// answer as scripted, and a fixture with the worker on the program's facade, the per-user
+// folder in a temporary folder and a frame to parent the dialogs.
+#ifndef ORV_TESTS_SETTINGS_SCRIPT_DIALOGS_FIXTURE_H
+#define ORV_TESTS_SETTINGS_SCRIPT_DIALOGS_FIXTURE_H
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "settings/script_dialog_prompts.h"
+#include "tests/app/core/command_fixture.h"
+
+namespace scripttest {
+
+class RecordingPrompts : public ScriptDialogPrompts {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        long style;
+        wxWindow* parent;
+    };
+    struct File {
+        std::string title;
+        std::string wildcard;
+        long style;
+    };
+    int ShowMessage(const wxString& text, const wxString& caption, long style,
+                    wxWindow* parent) override;
+    wxString AskText(const wxString& message, const wxString& caption, const wxString& value,
+                     wxWindow* parent) override;
+    wxString AskFile(const wxString& title, const wxString& wildcard, long style,
+                     wxWindow* parent) override;
+
+    std::vector<Message> messages;
+    std::deque<int> messageAnswers;  // when empty: wxYES for a question, else wxOK
+    std::vector<std::string> texts;  // "<caption>|<message>|<value>" of each text prompt
+    std::deque<std::string> textAnswers;
+    std::vector<File> files;
+    std::deque<std::string> fileAnswers;
+};
+
+class ScriptDialogTest : public cmdtest::CommandTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Handles the toolkit's events until the condition holds; false after the guard time.
+    bool PumpUntil(const std::function<bool()>& condition);
+    void Pump();
+    // A button click as the button sends it.
+    static void Click(wxWindow* dialog, int id);
+    // The screen's pixels of the rectangle.
+    static wxImage Shot(const wxRect& rect);
+    std::string OutputPath(const std::string& name) const;
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    // The settings file Close saves.
+    std::string SettingsFile() const { return dir_ + "/orvanetessold/orvanetessold.cfg"; }
+
+    wxFrame* window_ = nullptr;
+    RecordingPrompts prompts_;
+    std::string dir_;
+
+private:
+    bool started_ = false;
+    std::string savedConfig_;
+    bool hadConfig_ = false;
+};
+
+// Runs on the dialog's thread inside the modal loop that the next ShowModal enters.
+template <typename Dialog>
+Dialog* FindModal() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<Dialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) return dialog;
+    }
+    return nullptr;
+}
+
+PidScriptInfo ScriptRecord(const char* id, const char* name, const char* script);
+
+}  // namespace scripttest
+
+#endif
