@@ -34,6 +34,7 @@
 #include "settings/about_dialog.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
+#include "settings/script_list_dialog.h"
 #include "storage/log_file_api.h"
 
 namespace {
@@ -418,7 +419,13 @@ void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
                      logFileManager_.GetLogFile(), host);
 }
 
-void KestrixFrame::OnLaterCommand(wxCommandEvent&) {}
+void KestrixFrame::OnLaterCommand(wxCommandEvent& event) {
+    if (event.GetId() != kCmdScriptEditor) return;
+    ScriptListDialog dialog(this, ScriptListDialog::kDialogId, _("Script List"), wxDefaultPosition,
+                            wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER);
+    // Without the script feature the dialog makes no window.
+    if (dialog.GetHandle() != nullptr) dialog.ShowModal();
+}
 
 // ---- Language and help ----
 

@@ -27,6 +27,7 @@
 #include "app/status_dialog.h"
 #include "base/block_stream.h"
 #include "settings/core/global_settings.h"
+#include "settings/script_list_dialog.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
@@ -181,16 +182,38 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
     std::vector<int> unhandled;
     int ran = 0;
     for (int id : ids) {
-        // Exit closes the frame (its own test), Online Support starts a browser and About shows
-        // its box modally (the about box's own test).
-        if (id == kCmdExit || id == kCmdOnlineSupport || id == kCmdAbout) continue;
+        // Exit closes the frame, Script Editor and About show their modal dialogs (their own
+        // tests); Online Support starts a browser.
+        if (id == kCmdExit || id == kCmdScriptEditor || id == kCmdAbout || id == kCmdOnlineSupport)
+            continue;
         if (!handled(id)) unhandled.push_back(id);
         ++ran;
     }
     Pump();
     EXPECT_EQ(std::vector<int>{}, unhandled);
-    EXPECT_EQ(static_cast<int>(ids.size()) - 2, ran);
+    EXPECT_EQ(static_cast<int>(ids.size()) - 3, ran);
     EXPECT_FALSE(handled(12345));
+}
+
+TEST_F(MainFrameCommandsTest, ScriptEditorShowsTheScriptListModally) {
+    bool shown = false;
+    frame_->CallAfter([this, &shown] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<ScriptListDialog*>(window);
+            if (dialog == nullptr || !dialog->IsModal()) continue;
+            shown = true;
+            EXPECT_EQ("Script List", dialog->GetTitle());
+            EXPECT_EQ(ScriptListDialog::kDialogId, dialog->GetId());
+            EXPECT_EQ(frame_, dialog->GetParent());
+            EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
+            dialog->Close();  // the close box: nothing is stored
+        }
+    });
+    wxCommandEvent event(wxEVT_MENU, kCmdScriptEditor);
+    event.SetEventObject(frame_);
+    EXPECT_TRUE(frame_->GetEventHandler()->ProcessEvent(event));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Queued().empty()) << "no reload without Close";
 }
 
 TEST_F(MainFrameCommandsTest, ExitAsksTheFrameToCloseWithoutForce) {
