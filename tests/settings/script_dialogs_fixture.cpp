@@ -1,10 +1,5 @@
 #include "tests/settings/script_dialogs_fixture.h"
 
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include <cairo.h>
 
 #include <wx/app.h>
@@ -56,14 +51,8 @@ void ScriptDialogTest::SetUp() {
     if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
     // Windows that earlier tests gave to Destroy leave the screen first.
     Pump();
-    char pattern[] = "/tmp/orv_script_dialogs_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    if (const char* v = std::getenv("XDG_CONFIG_HOME")) savedConfig_ = v;
-    hadConfig_ = std::getenv("XDG_CONFIG_HOME") != nullptr;
-    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     started_ = true;
-    cmdtest::CommandTest::SetUp();
+    scriptstest::ConfigFolderCommandTest::SetUp();
     settings_.Reset("orvanetessold_global_config_settings");
     window_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(800, 600));
     window_->Show();
@@ -76,13 +65,7 @@ void ScriptDialogTest::TearDown() {
         window_->Destroy();
         Pump();
     }
-    cmdtest::CommandTest::TearDown();
-    if (hadConfig_)
-        setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    scriptstest::ConfigFolderCommandTest::TearDown();
 }
 
 bool ScriptDialogTest::PumpUntil(const std::function<bool()>& condition) {

@@ -13,7 +13,7 @@
 #include <wx/image.h>
 
 #include "settings/script_dialog_prompts.h"
-#include "tests/app/core/command_fixture.h"
+#include "tests/settings/scripts/settings_scripts_fixture.h"
 
 namespace scripttest {
 
@@ -45,7 +45,7 @@ public:
     std::deque<std::string> fileAnswers;
 };
 
-class ScriptDialogTest : public cmdtest::CommandTest {
+class ScriptDialogTest : public scriptstest::ConfigFolderCommandTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -58,18 +58,12 @@ protected:
     // The screen's pixels of the rectangle.
     static wxImage Shot(const wxRect& rect);
     std::string OutputPath(const std::string& name) const;
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    // The settings file Close saves.
-    std::string SettingsFile() const { return dir_ + "/orvanetessold/orvanetessold.cfg"; }
 
     wxFrame* window_ = nullptr;
     RecordingPrompts prompts_;
-    std::string dir_;
 
 private:
     bool started_ = false;
-    std::string savedConfig_;
-    bool hadConfig_ = false;
 };
 
 // Runs on the dialog's thread inside the modal loop that the next ShowModal enters.

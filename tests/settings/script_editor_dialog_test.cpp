@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 namespace {
 
 using scripttest::ScriptRecord;
+using scriptstest::ExpectSamePidScript;
 
 const long kStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
 
@@ -37,26 +39,13 @@ protected:
     }
 };
 
-void ExpectSameRecord(const PidScriptInfo& a, const PidScriptInfo& b) {
-    EXPECT_STREQ(a.UniqueId.c_str(), b.UniqueId.c_str());
-    EXPECT_STREQ(a.Name.c_str(), b.Name.c_str());
-    EXPECT_STREQ(a.Category.c_str(), b.Category.c_str());
-    EXPECT_STREQ(a.Manufacturer.c_str(), b.Manufacturer.c_str());
-    EXPECT_STREQ(a.EnglishUnits.c_str(), b.EnglishUnits.c_str());
-    EXPECT_STREQ(a.MetricUnits.c_str(), b.MetricUnits.c_str());
-    EXPECT_EQ(a.Priority, b.Priority);
-    EXPECT_EQ(a.EnglishPrecision, b.EnglishPrecision);
-    EXPECT_EQ(a.MetricPrecision, b.MetricPrecision);
-    EXPECT_EQ(a.ExecutionOrder, b.ExecutionOrder);
-    EXPECT_STREQ(a.PidScript.c_str(), b.PidScript.c_str());
-}
-
 TEST_F(ScriptEditorDialogTest, TheGridAndTheEditorShowTheRecord) {
     PidScriptInfo record = ScriptRecord("SCRIPT.\xC3\x9C", "Ladedruck & <Boost>", "var x = 1;\n");
     ScriptEditorDialog* dialog = MakeDialog(record);
     EXPECT_EQ(wxString("ScriptEditorDialog"), dialog->GetClassInfo()->GetClassName());
     EXPECT_EQ(wxString("wxDialog"), dialog->GetClassInfo()->GetBaseClassName1());
-    EXPECT_NE(nullptr, wxCreateDynamicObject("ScriptEditorDialog"));
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("ScriptEditorDialog"));
+    EXPECT_NE(nullptr, dynamic_cast<ScriptEditorDialog*>(made.get()));
     EXPECT_EQ(wxString("dialog"), dialog->GetName());
     EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
     EXPECT_EQ(ScriptEditorDialog::kDialogId, dialog->GetId());
@@ -117,7 +106,7 @@ TEST_F(ScriptEditorDialogTest, PriorityShowsAsAChoiceAndSaveStoresIt) {
         EXPECT_EQ(wxID_OK, dialog.ShowModal());
         PidScriptInfo expected = record;
         expected.Priority = c.saved;
-        ExpectSameRecord(expected, dialog.GetPidScriptInfo());
+        ExpectSamePidScript(expected, dialog.GetPidScriptInfo());
     }
 }
 
@@ -149,7 +138,7 @@ TEST_F(ScriptEditorDialogTest, SaveTakesTheEditsAndCancelLeavesTheRecord) {
             expected.ExecutionOrder = 12;
             expected.PidScript = "after();\n\tdone();";
         }
-        ExpectSameRecord(expected, dialog.GetPidScriptInfo());
+        ExpectSamePidScript(expected, dialog.GetPidScriptInfo());
     }
 }
 
@@ -183,7 +172,7 @@ TEST_F(ScriptEditorDialogTest, ATestRunsOnTheWorkerAndShowsItsResult) {
         EXPECT_TRUE((shown.style & wxOK) != 0);
         EXPECT_EQ(dialog, shown.parent);
         // A test changes nothing of the record.
-        ExpectSameRecord(record, dialog->GetPidScriptInfo());
+        ExpectSamePidScript(record, dialog->GetPidScriptInfo());
         dialog->Destroy();
         Pump();
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ TEST_F(ScriptListDialogTest, TheStoredScriptsAreListedAndThePictureSaved) {
     ScriptListDialog* dialog = MakeDialog();
     EXPECT_EQ(wxString("ScriptListDialog"), dialog->GetClassInfo()->GetClassName());
     EXPECT_EQ(wxString("wxDialog"), dialog->GetClassInfo()->GetBaseClassName1());
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("ScriptListDialog"));
+    EXPECT_NE(nullptr, dynamic_cast<ScriptListDialog*>(made.get()));
     EXPECT_EQ(wxString("dialog"), dialog->GetName());
     EXPECT_EQ(ScriptListDialog::kDialogId, dialog->GetId());
     EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));

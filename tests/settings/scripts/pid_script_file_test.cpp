@@ -12,8 +12,11 @@
 #include "base/xml/xml_document_io.h"
 #include "base/xml/xml_helper_api.h"
 #include "tests/base/xml/xml_test_fixture.h"
+#include "tests/settings/scripts/settings_scripts_fixture.h"
 
 namespace {
+
+using scriptstest::ExpectSamePidScript;
 
 const std::vector<std::string> kElementOrder = {
     "unique_id",    "name",     "category",          "manufacturer",     "english_units",
@@ -38,20 +41,6 @@ PidScriptInfo AwkwardRecord() {
     return info;
 }
 
-void ExpectSameRecord(const PidScriptInfo& a, const PidScriptInfo& b) {
-    EXPECT_STREQ(a.UniqueId.c_str(), b.UniqueId.c_str());
-    EXPECT_STREQ(a.Name.c_str(), b.Name.c_str());
-    EXPECT_STREQ(a.Category.c_str(), b.Category.c_str());
-    EXPECT_STREQ(a.Manufacturer.c_str(), b.Manufacturer.c_str());
-    EXPECT_STREQ(a.EnglishUnits.c_str(), b.EnglishUnits.c_str());
-    EXPECT_STREQ(a.MetricUnits.c_str(), b.MetricUnits.c_str());
-    EXPECT_EQ(a.Priority, b.Priority);
-    EXPECT_EQ(a.EnglishPrecision, b.EnglishPrecision);
-    EXPECT_EQ(a.MetricPrecision, b.MetricPrecision);
-    EXPECT_EQ(a.ExecutionOrder, b.ExecutionOrder);
-    EXPECT_STREQ(a.PidScript.c_str(), b.PidScript.c_str());
-}
-
 std::vector<std::string> ChildNames(XmlElementHandle parent) {
     std::vector<std::string> names;
     for (uint32_t i = 0; i < XmlCountChildElements(parent); ++i) {
@@ -67,7 +56,7 @@ TEST_F(PidScriptFileTest, ARecordWithMarkupCharactersAndNonAsciiTextRoundTrips) 
     ASSERT_TRUE(WritePidScriptFile(path.c_str(), AwkwardRecord()));
     PidScriptInfo back;
     ASSERT_EQ(PidScriptFileResult::kOk, ReadPidScriptFile(path.c_str(), back));
-    ExpectSameRecord(AwkwardRecord(), back);
+    ExpectSamePidScript(AwkwardRecord(), back);
     EXPECT_EQ("awkward.psf", ListFolder(dir_)) << "no temporary file is left";
 }
 
@@ -135,7 +124,7 @@ TEST_F(PidScriptFileTest, MissingElementsReadEmptyAndZero) {
     ASSERT_EQ(PidScriptFileResult::kOk, ReadPidScriptFile(path.c_str(), info));
     PidScriptInfo expected;
     expected.Name = "Only a name";
-    ExpectSameRecord(expected, info);
+    ExpectSamePidScript(expected, info);
 }
 
 TEST_F(PidScriptFileTest, FilesItCannotUseGiveTheirResultAndLeaveTheRecord) {
@@ -171,7 +160,7 @@ TEST_F(PidScriptFileTest, FilesItCannotUseGiveTheirResultAndLeaveTheRecord) {
         PidScriptInfo info = AwkwardRecord();
         EXPECT_EQ(c.result, ReadPidScriptFile(path.c_str(), info));
         EXPECT_EQ(c.text, PidScriptLoadErrorText(c.result).ToStdString());
-        ExpectSameRecord(AwkwardRecord(), info);
+        ExpectSamePidScript(AwkwardRecord(), info);
         std::remove(path.c_str());
     }
     EXPECT_EQ("", PidScriptLoadErrorText(PidScriptFileResult::kOk).ToStdString());
@@ -208,7 +197,7 @@ TEST_F(PidScriptFileTest, ASaveThatCannotCompleteKeepsTheOldFile) {
     EXPECT_EQ("kept.psf", ListFolder(dir_));
     PidScriptInfo back;
     ASSERT_EQ(PidScriptFileResult::kOk, ReadPidScriptFile(path.c_str(), back));
-    ExpectSameRecord(AwkwardRecord(), back);
+    ExpectSamePidScript(AwkwardRecord(), back);
 
     // A folder that does not exist: nothing written, false.
     EXPECT_FALSE(WritePidScriptFile(Path("missing/x.psf").c_str(), AwkwardRecord()));

@@ -14,6 +14,7 @@
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
 #include "tests/base/xml/xml_test_fixture.h"
+#include "tests/script/script_fixture.h"
 
 namespace {
 
@@ -104,22 +105,7 @@ TEST(PidScriptListIds, TheDefaultRecordCarriesTheTemplate) {
     EXPECT_EQ(3, info.EnglishPrecision);
     EXPECT_EQ(3, info.MetricPrecision);
     EXPECT_EQ(1, info.ExecutionOrder);
-    const std::string script = info.PidScript.c_str();
-    EXPECT_EQ(0u, script.find("function GetRequiredPids()\n{\n\t// Add required PIDs here (see "
-                              "example on following line)\n\tObdii.AddRequiredPid(\"SAE.RPM\");\n}"
-                              "\n\n// Below is a sample script calculation that takes\n"));
-    EXPECT_NE(std::string::npos,
-              script.find("\nvar EngineRPM = Obdii.GetPidValueEnglish(\"SAE.RPM\");\n"
-                          "var CalculatedValue;\n\nif (EngineRPM == null)\n{\n\t// There was an "
-                          "error getting Engine RPM\n\tCalculatedValue = 0;\n}\nelse\n{\n"
-                          "\tCalculatedValue = EngineRPM * 10;\n}\n\n"));
-    const std::string tail =
-        "Obdii.PidValue.English = CalculatedValue; // Convert your custom value to English units "
-        "here\nObdii.PidValue.Metric = CalculatedValue; // Convert your custom value to Metric "
-        "units here\n";
-    ASSERT_GE(script.size(), tail.size());
-    EXPECT_EQ(tail, script.substr(script.size() - tail.size()));
-    EXPECT_EQ(27, std::count(script.begin(), script.end(), '\n'));
+    EXPECT_STREQ(kDefaultPidScriptText, info.PidScript.c_str());
 }
 
 TEST(PidScriptListIds, AnEditedIdIsSettledByThePrompt) {

@@ -2,10 +2,7 @@
 // and the PID table that follows lists them.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +13,7 @@
 #include "app/core/obdii_worker.h"
 #include "settings/core/global_settings.h"
 #include "settings/scripts/pid_script_list.h"
-#include "tests/app/core/command_fixture.h"
+#include "tests/settings/scripts/settings_scripts_fixture.h"
 
 // The worker is a detached toolkit thread, and the message printers of both threads read the
 // local clock: the same reports as in the worker's own threads tests are silenced (locks that
@@ -27,28 +24,8 @@ extern "C" const char* __tsan_default_suppressions() {
 
 namespace {
 
-// The worker on the program's facade, with the per-user folder in a temporary folder so that
-// the settings file Close saves lands there.
-class StoreOnWorkerTest : public cmdtest::CommandTest {
+class StoreOnWorkerTest : public scriptstest::ConfigFolderCommandTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orv_scripts_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-        if (const char* v = std::getenv("XDG_CONFIG_HOME")) saved_ = v;
-        had_ = std::getenv("XDG_CONFIG_HOME") != nullptr;
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-        cmdtest::CommandTest::SetUp();
-    }
-    void TearDown() override {
-        cmdtest::CommandTest::TearDown();
-        if (had_)
-            setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     // The ids of the PID table the worker posts after the given event count.
     std::vector<std::string> TableIdsAfter(size_t from) {
         const int index = WaitFor(EVT_PID_INFO_TABLE, from);
@@ -59,10 +36,6 @@ protected:
         delete[] table.GetTable();
         return ids;
     }
-
-    std::string dir_;
-    std::string saved_;
-    bool had_ = false;
 };
 
 int CountOf(const std::vector<std::string>& ids, const std::string& id) {
@@ -88,7 +61,7 @@ TEST_F(StoreOnWorkerTest, CloseLoadsTheStoredScriptsAndTheTableListsThem) {
     EXPECT_EQ(1, CountOf(ids, "SCRIPT.000"));
     EXPECT_EQ(1, CountOf(ids, "SCRIPT.001"));
     EXPECT_EQ(0, CountOf(ids, "SCRIPT.BROKEN"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ + "/orvanetessold/orvanetessold.cfg"));
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 
     // Storing a shorter list takes the others out of the engine again.
     records.erase(records.begin());
