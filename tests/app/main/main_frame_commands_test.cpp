@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -26,6 +27,7 @@
 #include "app/main/pane_switcher.h"
 #include "app/status_dialog.h"
 #include "base/block_stream.h"
+#include "settings/about_dialog.h"
 #include "settings/core/global_settings.h"
 #include "settings/script_list_dialog.h"
 #include "storage/log_file_api.h"
@@ -179,19 +181,25 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
         event.SetEventObject(frame_);
         return frame_->GetEventHandler()->ProcessEvent(event);
     };
+    // Exit closes the frame, Script Editor and About show their modal dialogs (their own
+    // tests); Online Support starts a browser. Each comes once in the menus, About also in the
+    // main toolbar.
+    const std::vector<int> skipped = {kCmdExit, kCmdScriptEditor, kCmdAbout, kCmdOnlineSupport};
     std::vector<int> unhandled;
     int ran = 0;
+    int skips = 0;
     for (int id : ids) {
-        // Exit closes the frame, Script Editor and About show their modal dialogs (their own
-        // tests); Online Support starts a browser.
-        if (id == kCmdExit || id == kCmdScriptEditor || id == kCmdAbout || id == kCmdOnlineSupport)
+        if (std::find(skipped.begin(), skipped.end(), id) != skipped.end()) {
+            ++skips;
             continue;
+        }
         if (!handled(id)) unhandled.push_back(id);
         ++ran;
     }
     Pump();
     EXPECT_EQ(std::vector<int>{}, unhandled);
-    EXPECT_EQ(static_cast<int>(ids.size()) - 3, ran);
+    EXPECT_EQ(5, skips);
+    EXPECT_EQ(static_cast<int>(ids.size()) - skips, ran);
     EXPECT_FALSE(handled(12345));
 }
 
@@ -213,7 +221,24 @@ TEST_F(MainFrameCommandsTest, ScriptEditorShowsTheScriptListModally) {
     event.SetEventObject(frame_);
     EXPECT_TRUE(frame_->GetEventHandler()->ProcessEvent(event));
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(Queued().empty()) << "no reload without Close";
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty()) << "no reload without Close";
+}
+
+TEST_F(MainFrameCommandsTest, AboutShowsTheAboutBoxModally) {
+    bool shown = false;
+    frame_->CallAfter([this, &shown] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<AboutDialog*>(window);
+            if (dialog == nullptr || !dialog->IsModal()) continue;
+            shown = true;
+            EXPECT_EQ(frame_, dialog->GetParent());
+            dialog->EndModal(wxID_OK);
+        }
+    });
+    wxCommandEvent event(wxEVT_MENU, kCmdAbout);
+    event.SetEventObject(frame_);
+    EXPECT_TRUE(frame_->GetEventHandler()->ProcessEvent(event));
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(MainFrameCommandsTest, ExitAsksTheFrameToCloseWithoutForce) {

@@ -142,11 +142,8 @@ TEST_F(StartPagesInFrameTest, ToolsRowsIssueTheFramesMenuCommands) {
     for (int id : {kCmdCalculator, kCmdGaugixEditor, kCmdScriptEditor, kCmdPluginManager}) {
         frame_->Bind(
             wxEVT_MENU,
-            [&issued](wxCommandEvent& event) {
-                issued.push_back(event.GetId());
-                event.Skip();
-            },
-            id);
+            // Taken here, so that the commands' own dialogs (their tests) do not open.
+            [&issued](wxCommandEvent& event) { issued.push_back(event.GetId()); }, id);
     }
     const auto setSession = [](uint32_t type) {
         ObdiiScopedLock lock;
