@@ -14,6 +14,9 @@
 namespace {
 
 const uint32_t kValidationLevel = 3;
+// The largest answer count an adaptor can be told (one hexadecimal digit). A larger count is
+// not cut to it: the adaptor would stop before the last listed ECU answered.
+const uint32_t kMaxResponseCountHint = 15;
 
 uint32_t ResponseTimeout(ObdiiLibraryContext* context) {
     uint32_t timeout = ObdiiPid::kDefaultResponseTimeoutMs;
@@ -348,6 +351,13 @@ ObdiiResultCode ObdiiPidObdii::AggressiveValidation(bool useMode01List) {
                  GetUniqueId().c_str());
         return result;
     }
+    // With the Mode $01 list the loop below stops once as many ECUs have answered as listed,
+    // so the adaptor may be told to stop listening after that many answers: the answers after
+    // them would never be read. Without the list every answer within the time-out counts.
+    ObdiiInterface* interface = InterfaceOf(GetContext());
+    const uint32_t hint = byList ? expected.Count() : 0;
+    if (interface != nullptr && hint >= 1 && hint <= kMaxResponseCountHint)
+        interface->SetExpectedResponseCount(static_cast<int32_t>(hint));
     // A failed send leaves the list as it was: the link failed, not the PID.
     if (SendRequestMessage(&request_, true) == kObdiiSuccess) {
         ClearValidEcus();

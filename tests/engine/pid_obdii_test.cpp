@@ -298,7 +298,54 @@ TEST_F(PidObdiiTest, TwoEcusEachKeepTheirOwnRawValueAndValidationStopsWhenBothAn
     EXPECT_TRUE(log.Has("PID SAE.RPM is (supposedly) supported. Trying aggressive validation"));
     EXPECT_TRUE(log.Has("PID SAE.RPM is supported so far."));
     EXPECT_EQ(Bytes({0x01, 0x0C}), DataOf(link_.sent.back()));
-    EXPECT_EQ(-1, link_.expected_counts.back());  // validation sends without the hint
+    // Told to expect the two listed ECUs: the loop would stop after their answers anyway.
+    EXPECT_EQ(2, link_.expected_counts.back());
+}
+
+TEST_F(PidObdiiTest, ValidationHintsOnlyTheListedEcuCountItCanSend) {
+    // Engine ECUs 7E8 ... answering the bitmap request; each lists PID $0C.
+    struct Case {
+        int listing;       // ECUs whose bitmap lists the PID
+        bool aggressive;   // validation without the Mode $01 list
+        int32_t expected;  // the hint the validation request went out with
+    };
+    const Case cases[] = {{1, false, 1},   {2, false, 2}, {15, false, 15},
+                          {16, false, -1},  // no digit holds 16: no hint rather than 15
+                          {0, false, -1},   // not listed: no request is sent at all
+                          {2, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listing << (c.aggressive ? " aggressive" : ""));
+        context_.GetResponseList()->Clear();
+        link_.sent.clear();
+        link_.expected_counts.clear();
+        const int listing = c.listing;
+        link_.responder = [listing](const Bytes& request) -> std::vector<ObdiiMessage> {
+            std::vector<ObdiiMessage> out;
+            for (int i = 0; i < std::max(listing, 1); ++i) {
+                const uint32_t ecu = kEngine + static_cast<uint32_t>(i);
+                if (request == Bytes{0x01, 0x00})
+                    out.push_back(EcuAnswer(ecu, {0x41, 0x00, 0x00,
+                                                  static_cast<uint8_t>(listing ? 0x10 : 0), 0, 0}));
+                if (request == Bytes{0x01, 0x0C})
+                    out.push_back(EcuAnswer(ecu, {0x41, 0x0C, 0x1A, static_cast<uint8_t>(i)}));
+            }
+            return out;
+        };
+        ObdiiPidObdii* rpm = J1979Pid("SAE.RPM", 0x0C);
+        rpm->SetValidationMode(c.aggressive ? ObdiiPid::kValidationAggressive
+                                            : ObdiiPid::kValidationNormal);
+        EXPECT_EQ(kObdiiSuccess, rpm->PrimaryValidate());
+        if (c.listing == 0) {
+            EXPECT_EQ((std::vector<Bytes>{{0x01, 0x00}}), link_.SentData());
+            EXPECT_EQ(0u, rpm->GetValidEcuCount());
+            continue;
+        }
+        ASSERT_FALSE(link_.sent.empty());
+        EXPECT_EQ(Bytes({0x01, 0x0C}), DataOf(link_.sent.back()));
+        EXPECT_EQ(c.expected, link_.expected_counts.back());
+        EXPECT_EQ(static_cast<uint32_t>(c.listing), rpm->GetValidEcuCount());
+        EXPECT_EQ(-1, link_.GetExpectedResponseCount());  // the hint covered one send only
+    }
 }
 
 TEST_F(PidObdiiTest, AggressiveValidationWithoutTheListListensUntilTheTimeOut) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/xml/xml_helper_api.h"
 #include "engine/obdii_pid.h"
 #include "script/script_engine_host.h"
 #include "tests/script/facade_sim_support.h"
@@ -17,7 +18,25 @@ using facade_sim::Transport;
 
 struct Validated {
     std::set<std::string> supported;
+    // "id: addr addr" of every validated PID, from the validation XML.
+    std::set<std::string> ecus;
 };
+
+std::set<std::string> EcusOf(ObdiiInternalAPI* api) {
+    std::set<std::string> out;
+    XmlDocumentHandle document = XmlNewDocument();
+    XmlElementHandle settings = XmlCreateRootElement(document, "pid_settings");
+    EXPECT_EQ(kObdiiSuccess, api->SavePidInfoXml(settings));
+    for (uint32_t i = 0; i < XmlCountChildElements(settings); ++i) {
+        XmlElementHandle pid = XmlGetChildElement(settings, i);
+        std::string line = std::string(XmlGetAttribute(pid, "id")) + ":";
+        for (uint32_t j = 0; j < XmlCountChildElements(pid); ++j)
+            line += std::string(" ") + XmlGetAttribute(XmlGetChildElement(pid, j), "addr");
+        out.insert(line);
+    }
+    XmlDeleteDocument(document);
+    return out;
+}
 
 Validated Validate(int laterEcuMs) {
     Validated result;
@@ -39,6 +58,7 @@ Validated Validate(int laterEcuMs) {
         EXPECT_EQ(kObdiiSuccess, api.GetParameterInfoByIndex(i, &info));
         if (info.Supported) result.supported.insert(info.UniqueId);
     }
+    result.ecus = EcusOf(&api);
     api.CloseConnection();
     return result;
 }
@@ -52,7 +72,11 @@ TEST(ValidationAgainstTheSimulator, ALaterSecondEcuLosesNoSupportedParameter) {
         EXPECT_EQ(1u, together.supported.count(id)) << id;
     }
     EXPECT_EQ(0u, together.supported.count("SAE.MAF"));
+    // Both ECUs list PID $01 in their bitmaps and both answer it; PID $0C only the engine.
+    EXPECT_EQ(1u, together.ecus.count("SAE.MIL: 7e8 7e9"));
+    EXPECT_EQ(1u, together.ecus.count("SAE.RPM: 7e8"));
     EXPECT_EQ(together.supported, later.supported);
+    EXPECT_EQ(together.ecus, later.ecus);
 }
 
 }  // namespace
