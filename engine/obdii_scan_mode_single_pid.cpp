@@ -73,11 +73,11 @@ bool ObdiiScanModeSinglePid::FindBufferedResponse(ObdiiPidObdii* pid, int32_t* i
     interface->ReceiveAllMessages(0);
     const ObdiiMessageList* list = interface->GetReceivedMessageList();
     const bool fromPrimary = primary != 0 && pid->IsValidEcu(primary);
-    ObdiiMessage message;
+    // Looked at in place: this runs on every poll of every PID while its answer is awaited.
     for (uint32_t i = list->GetCount(); i-- > 0;) {
-        list->CopyOut(message, i);
-        if (!message.IsResponseToRequest(request)) continue;
-        if (fromPrimary && message.GetEcuAddress() != primary) continue;
+        const ObdiiMessage* message = list->At(i);
+        if (!message->IsResponseToRequest(request)) continue;
+        if (fromPrimary && message->GetEcuAddress() != primary) continue;
         *index = static_cast<int32_t>(i);
         return true;
     }

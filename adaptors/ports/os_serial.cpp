@@ -161,8 +161,10 @@ int Read(int fd, void* buffer, unsigned size, int wait_ms, int* error) {
         if (n > 0) return static_cast<int>(n);
         if (n == 0) {
             // A raw tty with VMIN = VTIME = 0 answers 0 when it has no data, and a hung-up tty
-            // answers 0 too; only the hang-up sets POLLHUP.
-            if (HungUp(fd)) {
+            // answers 0 too; only the hang-up sets POLLHUP. When a wait follows, the wait's own
+            // poll returns at once on a hang-up and the read after it comes here again.
+            const bool waits = attempt == 0 && wait_ms > 0;
+            if (!waits && HungUp(fd)) {
                 *error = EIO;
                 return -1;
             }

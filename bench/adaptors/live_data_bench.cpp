@@ -2,7 +2,8 @@
 // simulated ELM327 started for the case:
 // - Unpaced: the simulator on a pseudo-terminal at 115200 baud with pacing off, answering at
 //   once. A raw client (write "010D1", read to the prompt, again) gives the ceiling; the driver
-//   alone and the whole engine logging four PIDs round robin are given as ratios to it.
+//   alone and the whole engine logging four PIDs round robin are given as ratios to it, with
+//   the CPU time (user and system apart) per exchange of the raw client and per engine value.
 // - NoDataPid: the engine logging four PIDs at 115200 (paced), once with every PID answered and
 //   once with the fourth answered "NO DATA": the values per second of the other three in the
 //   second run over those in the first.
@@ -12,6 +13,8 @@
 // - TcpLatency: the driver over TCP, the median time of one request and its answer of 100.
 // - Disconnect: CloseConnection of the driver after its switch from 38400 to 115200 baud.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +48,31 @@ const std::vector<std::string> kUnpaced = {"--no-pace", "--latency", "0", "--bau
 const std::vector<std::string> kPaced = {"--latency", "0"};
 const char* const kFourPids[] = {"SAE.VSS", "SAE.RPM", "SAE.ECT", "SAE.OBDSUP"};
 
+// The calling thread's CPU time so far, user and system apart, in microseconds.
+struct CpuUs {
+    double user = 0;
+    double system = 0;
+};
+
+CpuUs ThreadCpu() {
+    rusage usage;
+    CpuUs cpu;
+    if (getrusage(RUSAGE_THREAD, &usage) != 0) return cpu;
+    cpu.user = usage.ru_utime.tv_sec * 1e6 + usage.ru_utime.tv_usec;
+    cpu.system = usage.ru_stime.tv_sec * 1e6 + usage.ru_stime.tv_usec;
+    return cpu;
+}
+
+// CPU microseconds per exchange or value of the measured loops.
+CpuUs gRawCpu, gEngineCpu;
+
+void NoteCpu(const CpuUs& before, uint64_t count, CpuUs* out) {
+    const CpuUs after = ThreadCpu();
+    if (count == 0) return;
+    out->user = (after.user - before.user) / count;
+    out->system = (after.system - before.system) / count;
+}
+
 // ---- The raw client ----
 
 // Reads until the prompt; false on a time-out or an error.
@@ -75,10 +103,12 @@ double RawPerSecond(const std::string& device) {
     if (os_serial::SetLine(fd, 115200, os_serial::Parity::kNone, &error) &&
         Command(fd, "ATE0\r", 1000) && Command(fd, "0100\r", 5000)) {
         uint64_t done = 0;
+        const CpuUs cpu = ThreadCpu();
         Stopwatch watch;
         watch.Start();
         while (watch.ElapsedMs() < kMeasureMs && Command(fd, "010D1\r", 1000)) ++done;
         rate = done * 1000.0 / watch.ElapsedMs();
+        NoteCpu(cpu, done, &gRawCpu);
     }
     os_serial::Close(fd);
     return rate;
@@ -138,6 +168,7 @@ double EnginePerSecond(const std::string& device, const char** error, double* ot
     }
     const uint64_t first = gValues;
     const uint64_t firstFourth = gFourthValues;
+    const CpuUs cpu = ThreadCpu();
     Stopwatch watch;
     watch.Start();
     while (watch.ElapsedMs() < kMeasureMs) {
@@ -145,6 +176,7 @@ double EnginePerSecond(const std::string& device, const char** error, double* ot
         std::this_thread::yield();
     }
     const double rate = (gValues - first) * 1000.0 / watch.ElapsedMs();
+    NoteCpu(cpu, gValues - first, &gEngineCpu);
     if (others) {
         *others = ((gValues - first) - (gFourthValues - firstFourth)) * 1000.0 / watch.ElapsedMs();
     }
@@ -182,6 +214,10 @@ void BM_Unpaced(benchmark::State& state) {
     state.counters["engine_per_s"] = engine;
     state.counters["driver_ratio_to_raw"] = driver / raw;
     state.counters["engine_ratio_to_raw"] = engine / raw;
+    state.counters["raw_user_us"] = gRawCpu.user;
+    state.counters["raw_sys_us"] = gRawCpu.system;
+    state.counters["engine_user_us"] = gEngineCpu.user;
+    state.counters["engine_sys_us"] = gEngineCpu.system;
 }
 
 void BM_NoDataPid(benchmark::State& state) {

@@ -353,6 +353,10 @@ bool ObdiiMessageList::CopyOut(ObdiiMessage& message, uint32_t index) const {
     return true;
 }
 
+const ObdiiMessage* ObdiiMessageList::At(uint32_t index) const {
+    return index < items_.Count() ? Item(index) : nullptr;
+}
+
 void ObdiiMessageList::RemoveAt(uint32_t index) {
     if (index >= items_.Count()) return;
     delete Item(index);

@@ -145,6 +145,9 @@ public:
     void AddCopy(const ObdiiMessage& message);
     // Copies item index into message; false (message unchanged) when there is no such item.
     bool CopyOut(ObdiiMessage& message, uint32_t index) const;
+    // Item index for reading in place, or null when there is no such item; valid until the list
+    // changes.
+    const ObdiiMessage* At(uint32_t index) const;
     // Deletes item index; nothing when there is no such item.
     void RemoveAt(uint32_t index);
     void Clear();

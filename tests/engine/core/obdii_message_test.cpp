@@ -559,6 +559,12 @@ TEST(ObdiiMessageList, OwnsCopiesAndPopsFromTheFront) {
     m.Reset();  // the list holds copies
     ASSERT_EQ(3u, list.GetCount());
 
+    // Read in place: the items themselves, in order, and null past the end.
+    ASSERT_NE(nullptr, list.At(2));
+    EXPECT_EQ(0x02, list.At(1)->GetDataByte(1));
+    EXPECT_EQ(0x03, list.At(2)->GetDataByte(1));
+    EXPECT_EQ(nullptr, list.At(3));
+
     ObdiiMessage out;
     std::vector<int> order;
     while (list.GetCount() > 0) {
