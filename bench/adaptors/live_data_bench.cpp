@@ -4,6 +4,7 @@
 //   once. A raw client (write "010D1", read to the prompt, again) gives the ceiling; the driver
 //   alone and the whole engine logging four PIDs round robin are given as ratios to it, with
 //   the CPU time (user and system apart) per exchange of the raw client and per engine value.
+//   The three take turns, so that the other load of the machine meets them alike.
 // - NoDataPid: the engine logging four PIDs at 115200 (paced), once with every PID answered and
 //   once with the fourth answered "NO DATA": the values per second of the other three in the
 //   second run over those in the first.
@@ -63,16 +64,6 @@ CpuUs ThreadCpu() {
     return cpu;
 }
 
-// CPU microseconds per exchange or value of the measured loops.
-CpuUs gRawCpu, gEngineCpu;
-
-void NoteCpu(const CpuUs& before, uint64_t count, CpuUs* out) {
-    const CpuUs after = ThreadCpu();
-    if (count == 0) return;
-    out->user = (after.user - before.user) / count;
-    out->system = (after.system - before.system) / count;
-}
-
 // ---- The raw client ----
 
 // Reads until the prompt; false on a time-out or an error.
@@ -95,40 +86,18 @@ bool Command(int fd, const char* text, int wait_ms) {
            ReadToPrompt(fd, wait_ms);
 }
 
-double RawPerSecond(const std::string& device) {
-    int error = 0;
-    const int fd = os_serial::Open(device.c_str(), &error);
-    if (fd < 0) return 0;
-    double rate = 0;
-    if (os_serial::SetLine(fd, 115200, os_serial::Parity::kNone, &error) &&
-        Command(fd, "ATE0\r", 1000) && Command(fd, "0100\r", 5000)) {
-        uint64_t done = 0;
-        const CpuUs cpu = ThreadCpu();
-        Stopwatch watch;
-        watch.Start();
-        while (watch.ElapsedMs() < kMeasureMs && Command(fd, "010D1\r", 1000)) ++done;
-        rate = done * 1000.0 / watch.ElapsedMs();
-        NoteCpu(cpu, done, &gRawCpu);
+// The three clients of the unpaced case, each on its own simulator.
+struct RawClient {
+    int fd = -1;
+    ~RawClient() { os_serial::Close(fd); }
+    bool Open(const std::string& device) {
+        int error = 0;
+        fd = os_serial::Open(device.c_str(), &error);
+        return fd >= 0 && os_serial::SetLine(fd, 115200, os_serial::Parity::kNone, &error) &&
+               Command(fd, "ATE0\r", 1000) && Command(fd, "0100\r", 5000);
     }
-    os_serial::Close(fd);
-    return rate;
-}
-
-// ---- The driver alone ----
-
-double DriverPerSecond(const std::string& device) {
-    ObdiiInterfaceElm32x driver(BaseString("ELM"),
-                                CreateSerialDataPort(BaseString(device.c_str())));
-    if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess || !Exchange(&driver)) return 0;
-    uint64_t done = 0;
-    Stopwatch watch;
-    watch.Start();
-    while (watch.ElapsedMs() < kMeasureMs) {
-        if (!Exchange(&driver)) return 0;
-        ++done;
-    }
-    return done * 1000.0 / watch.ElapsedMs();
-}
+    bool Exchange() { return Command(fd, "010D1\r", 1000); }
+};
 
 // ---- The whole engine ----
 
@@ -168,7 +137,6 @@ double EnginePerSecond(const std::string& device, const char** error, double* ot
     }
     const uint64_t first = gValues;
     const uint64_t firstFourth = gFourthValues;
-    const CpuUs cpu = ThreadCpu();
     Stopwatch watch;
     watch.Start();
     while (watch.ElapsedMs() < kMeasureMs) {
@@ -176,7 +144,6 @@ double EnginePerSecond(const std::string& device, const char** error, double* ot
         std::this_thread::yield();
     }
     const double rate = (gValues - first) * 1000.0 / watch.ElapsedMs();
-    NoteCpu(cpu, gValues - first, &gEngineCpu);
     if (others) {
         *others = ((gValues - first) - (gFourthValues - firstFourth)) * 1000.0 / watch.ElapsedMs();
     }
@@ -192,32 +159,96 @@ std::string StartSimulator(SimulatorProcess* simulator, const std::vector<std::s
     return device;
 }
 
+// The raw client, the driver and the engine take turns of kSliceMs, kRounds times, so that a
+// change in the load of the machine meets all three alike.
+const int kRounds = 8;
+const uint32_t kSliceMs = 500;
+
+struct Turns {
+    uint64_t done = 0;
+    double ms = 0;
+    CpuUs cpu;
+    double PerSecond() const { return ms > 0 ? done * 1000.0 / ms : 0; }
+};
+
+// Runs `once` (one exchange, or one engine step returning the values it logged) for a slice.
+template <typename F>
+bool Slice(Turns* turns, F once) {
+    const CpuUs before = ThreadCpu();
+    Stopwatch watch;
+    watch.Start();
+    while (watch.ElapsedMs() < kSliceMs) {
+        const int64_t n = once();
+        if (n < 0) return false;
+        turns->done += static_cast<uint64_t>(n);
+    }
+    turns->ms += watch.ElapsedMs();
+    const CpuUs after = ThreadCpu();
+    turns->cpu.user += after.user - before.user;
+    turns->cpu.system += after.system - before.system;
+    return true;
+}
+
 void BM_Unpaced(benchmark::State& state) {
-    double raw = 0, driver = 0, engine = 0;
-    const char* error = nullptr;
+    Turns raw, driver, engine;
     for (auto _ : state) {
         SimulatorProcess a, b, c;
         const std::string rawDevice = StartSimulator(&a, kUnpaced, state);
         const std::string driverDevice = StartSimulator(&b, kUnpaced, state);
         const std::string engineDevice = StartSimulator(&c, kUnpaced, state);
         if (rawDevice.empty() || driverDevice.empty() || engineDevice.empty()) return;
-        raw = RawPerSecond(rawDevice);
-        driver = DriverPerSecond(driverDevice);
-        engine = EnginePerSecond(engineDevice, &error);
+        RawClient client;
+        ObdiiInterfaceElm32x elm(BaseString("ELM"),
+                                 CreateSerialDataPort(BaseString(driverDevice.c_str())));
+        ObdiiInternalAPI api;
+        const char* error = OpenEngine(&api, engineDevice);
+        if (!error && !client.Open(rawDevice)) error = "the raw client did not run";
+        if (!error && (elm.OpenConnection(kProtocolAllObdii) != kObdiiSuccess || !Exchange(&elm)))
+            error = "the driver did not run";
+        StringArray ids;
+        for (const char* id : kFourPids) ids.Add(BaseString(id));
+        if (!error) {
+            api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountValues);
+            api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
+            if (api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids) != kObdiiSuccess)
+                error = "logging did not start";
+        }
+        if (error) {
+            state.SkipWithError(error);
+            return;
+        }
+        auto step = [&api]() -> int64_t {
+            const uint64_t before = gValues;
+            api.ObdiiWorker();
+            std::this_thread::yield();
+            return static_cast<int64_t>(gValues - before);
+        };
+        Turns warmUp;
+        Slice(&warmUp, step);
+        for (int round = 0; round < kRounds; ++round) {
+            if (!Slice(&raw, [&client] { return client.Exchange() ? 1 : -1; }) ||
+                !Slice(&driver, [&elm] { return Exchange(&elm) ? 1 : -1; }) ||
+                !Slice(&engine, step)) {
+                state.SkipWithError("an exchange failed");
+                return;
+            }
+        }
+        api.StopLogging();
+        api.CloseConnection();
     }
-    if (raw == 0 || driver == 0 || error) {
-        state.SkipWithError(error ? error : "the raw client or the driver did not run");
+    if (raw.done == 0 || driver.done == 0 || engine.done == 0) {
+        state.SkipWithError("nothing was measured");
         return;
     }
-    state.counters["raw_per_s"] = raw;
-    state.counters["driver_per_s"] = driver;
-    state.counters["engine_per_s"] = engine;
-    state.counters["driver_ratio_to_raw"] = driver / raw;
-    state.counters["engine_ratio_to_raw"] = engine / raw;
-    state.counters["raw_user_us"] = gRawCpu.user;
-    state.counters["raw_sys_us"] = gRawCpu.system;
-    state.counters["engine_user_us"] = gEngineCpu.user;
-    state.counters["engine_sys_us"] = gEngineCpu.system;
+    state.counters["raw_per_s"] = raw.PerSecond();
+    state.counters["driver_per_s"] = driver.PerSecond();
+    state.counters["engine_per_s"] = engine.PerSecond();
+    state.counters["driver_ratio_to_raw"] = driver.PerSecond() / raw.PerSecond();
+    state.counters["engine_ratio_to_raw"] = engine.PerSecond() / raw.PerSecond();
+    state.counters["raw_user_us"] = raw.cpu.user / raw.done;
+    state.counters["raw_sys_us"] = raw.cpu.system / raw.done;
+    state.counters["engine_user_us"] = engine.cpu.user / engine.done;
+    state.counters["engine_sys_us"] = engine.cpu.system / engine.done;
 }
 
 void BM_NoDataPid(benchmark::State& state) {
