@@ -3,7 +3,9 @@
 // ELM327 on a pseudo-terminal at 115200 baud, the vehicle answering at once, driven as the
 // shell's worker drives it (one engine step, a zero-length yield, again). The same run first
 // measures the driver alone on a simulator of its own, one Mode $01 request and its answer at a
-// time, as the driver's own benchmark does; the ratio of the two is what the engine costs.
+// time, as the driver's own benchmark does; the ratio of the two is what the engine costs. The
+// two (and the scan mode on its own) take turns, so that the other load of the machine meets
+// them alike.
 // The goal is a ratio of at least 0.9. The worker's CPU use while logging (user and system time
 // of the thread over the wall time, and per logged value) is reported too, and the ratio to the scan mode's worker
 // run on its own, which is the facade's share of the cost.
@@ -44,31 +46,7 @@ using benchsim::Exchange;
 using benchsim::ProgramFolder;
 using benchsim::SimulatorProcess;
 
-const uint32_t kMeasureMs = 4000;
-
 const std::vector<std::string> kSimulatorArgs = {"--latency", "0"};
-
-// ---- The driver alone ----
-
-// Exchanges per second over kMeasureMs; 0 when the driver could not connect at 115200.
-double DriverPidsPerSecond() {
-    SimulatorProcess simulator;
-    const std::string device = simulator.Start(kSimulatorArgs);
-    if (device.empty()) return 0;
-    ObdiiInterfaceElm32x driver(BaseString("ELM"),
-                                CreateSerialDataPort(BaseString(device.c_str())));
-    if (driver.OpenConnection(kProtocolAllObdii) != kObdiiSuccess ||
-        driver.GetDetectedBaudRate() != 115200 || !Exchange(&driver))
-        return 0;
-    uint64_t done = 0;
-    Stopwatch watch;
-    watch.Start();
-    while (watch.ElapsedMs() < kMeasureMs) {
-        if (!Exchange(&driver)) return 0;
-        ++done;
-    }
-    return done * 1000.0 / watch.ElapsedMs();
-}
 
 // ---- The whole engine ----
 
@@ -86,89 +64,106 @@ double ThreadCpuMs() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-struct EngineFigures {
-    double pidsPerSecond = 0;
-    double cpuPercent = 0;
-    double cpuUsPerValue = 0;              // the worker's CPU microseconds per logged value
-    double scanModeOnlyPidsPerSecond = 0;  // the scan mode's worker called without the facade
-    const char* error = nullptr;
+// The driver, the engine and the scan mode on its own take turns of kSliceMs, kRounds times,
+// so that a change in the load of the machine meets all three alike.
+const int kRounds = 8;
+const uint32_t kSliceMs = 500;
+
+struct Turns {
+    uint64_t done = 0;
+    double ms = 0;
+    double cpuMs = 0;
+    double PerSecond() const { return ms > 0 ? done * 1000.0 / ms : 0; }
 };
 
-EngineFigures EnginePidsPerSecond(int pidCount) {
-    EngineFigures figures;
-    SimulatorProcess simulator;
-    const std::string device = simulator.Start(kSimulatorArgs);
-    if (device.empty()) {
-        figures.error = "elm327_sim could not be started (is it built beside this program?)";
-        return figures;
-    }
-    ObdiiInternalAPI api;
-    figures.error = benchsim::OpenEngine(&api, device);
-    if (figures.error) return figures;
-    api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountValues);
-    api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
-    StringArray ids;
-    const char* const all[] = {"SAE.VSS", "SAE.RPM", "SAE.ECT"};
-    for (int i = 0; i < pidCount && i < 3; ++i) ids.Add(BaseString(all[i]));
-    if (api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids) != kObdiiSuccess) {
-        figures.error = "logging did not start";
-        return figures;
-    }
-    // Past the first frames, then measured as the shell's worker loop runs it.
-    gValues = 0;
-    while (gValues < 20) {
-        api.ObdiiWorker();
-        std::this_thread::yield();
-    }
-    const uint64_t first = gValues;
+// Runs `once` (one exchange, or one step returning the values it logged) for a slice; false
+// when it failed.
+template <typename F>
+bool Slice(Turns* turns, F once) {
     const double cpuBefore = ThreadCpuMs();
     Stopwatch watch;
     watch.Start();
-    while (watch.ElapsedMs() < kMeasureMs) {
-        api.ObdiiWorker();
-        std::this_thread::yield();
+    while (watch.ElapsedMs() < kSliceMs) {
+        const int64_t n = once();
+        if (n < 0) return false;
+        turns->done += static_cast<uint64_t>(n);
     }
-    const double wallMs = watch.ElapsedMs();
-    figures.cpuPercent = (ThreadCpuMs() - cpuBefore) / wallMs * 100.0;
-    figures.cpuUsPerValue =
-        gValues > first ? (ThreadCpuMs() - cpuBefore) * 1000.0 / (gValues - first) : 0;
-    figures.pidsPerSecond = (gValues - first) * 1000.0 / wallMs;
-    // The same loop on the scan mode alone: what the facade's own part of the step costs.
-    ObdiiScanMode* scanMode = api.GetContext()->GetScanMode();
-    const uint64_t before = gValues;
-    watch.Start();
-    while (watch.ElapsedMs() < kMeasureMs) {
-        scanMode->Worker();
-        std::this_thread::yield();
-    }
-    figures.scanModeOnlyPidsPerSecond = (gValues - before) * 1000.0 / watch.ElapsedMs();
-    api.StopLogging();
-    api.CloseConnection();
-    return figures;
+    turns->ms += watch.ElapsedMs();
+    turns->cpuMs += ThreadCpuMs() - cpuBefore;
+    return true;
 }
 
 void BM_EnginePidsPerSecond(benchmark::State& state) {
     const int pidCount = static_cast<int>(state.range(0));
-    double driver = 0;
-    EngineFigures engine;
+    Turns driver, engine, scanModeOnly;
     for (auto _ : state) {
-        driver = DriverPidsPerSecond();
-        engine = EnginePidsPerSecond(pidCount);
+        SimulatorProcess driverSimulator, engineSimulator;
+        const std::string driverDevice = driverSimulator.Start(kSimulatorArgs);
+        const std::string engineDevice = engineSimulator.Start(kSimulatorArgs);
+        if (driverDevice.empty() || engineDevice.empty()) {
+            state.SkipWithError(
+                "elm327_sim could not be started (is it built beside this program?)");
+            return;
+        }
+        ObdiiInterfaceElm32x elm(BaseString("ELM"),
+                                 CreateSerialDataPort(BaseString(driverDevice.c_str())));
+        if (elm.OpenConnection(kProtocolAllObdii) != kObdiiSuccess ||
+            elm.GetDetectedBaudRate() != 115200 || !Exchange(&elm)) {
+            state.SkipWithError("the driver alone did not connect at 115200 baud");
+            return;
+        }
+        ObdiiInternalAPI api;
+        const char* error = benchsim::OpenEngine(&api, engineDevice);
+        if (error) {
+            state.SkipWithError(error);
+            return;
+        }
+        api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountValues);
+        api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
+        StringArray ids;
+        const char* const all[] = {"SAE.VSS", "SAE.RPM", "SAE.ECT"};
+        for (int i = 0; i < pidCount && i < 3; ++i) ids.Add(BaseString(all[i]));
+        if (api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids) != kObdiiSuccess) {
+            state.SkipWithError("logging did not start");
+            return;
+        }
+        ObdiiScanMode* scanMode = api.GetContext()->GetScanMode();
+        // As the shell's worker loop runs it: one engine step, a zero-length yield, again.
+        auto step = [&api]() -> int64_t {
+            const uint64_t before = gValues;
+            api.ObdiiWorker();
+            std::this_thread::yield();
+            return static_cast<int64_t>(gValues - before);
+        };
+        // The same loop on the scan mode alone: what the facade's own part of the step costs.
+        auto scanStep = [scanMode]() -> int64_t {
+            const uint64_t before = gValues;
+            scanMode->Worker();
+            std::this_thread::yield();
+            return static_cast<int64_t>(gValues - before);
+        };
+        Turns warmUp;
+        Slice(&warmUp, step);  // past the first frames
+        for (int round = 0; round < kRounds; ++round) {
+            if (!Slice(&driver, [&elm] { return Exchange(&elm) ? 1 : -1; }) ||
+                !Slice(&engine, step) || !Slice(&scanModeOnly, scanStep)) {
+                state.SkipWithError("an exchange failed");
+                return;
+            }
+        }
+        api.StopLogging();
+        api.CloseConnection();
     }
-    if (driver == 0) {
-        state.SkipWithError("the driver alone did not connect at 115200 baud");
+    if (driver.done == 0 || engine.done == 0 || scanModeOnly.done == 0) {
+        state.SkipWithError("nothing was measured");
         return;
     }
-    if (engine.error) {
-        state.SkipWithError(engine.error);
-        return;
-    }
-    state.counters["driver_pids_per_s"] = driver;
-    state.counters["engine_pids_per_s"] = engine.pidsPerSecond;
-    state.counters["ratio_to_driver"] = engine.pidsPerSecond / driver;
-    state.counters["worker_cpu_percent"] = engine.cpuPercent;
-    state.counters["worker_cpu_us_per_value"] = engine.cpuUsPerValue;
-    state.counters["ratio_to_scan_mode"] = engine.pidsPerSecond / engine.scanModeOnlyPidsPerSecond;
+    state.counters["driver_pids_per_s"] = driver.PerSecond();
+    state.counters["engine_pids_per_s"] = engine.PerSecond();
+    state.counters["ratio_to_driver"] = engine.PerSecond() / driver.PerSecond();
+    state.counters["worker_cpu_percent"] = engine.cpuMs / engine.ms * 100.0;
+    state.counters["worker_cpu_us_per_value"] = engine.cpuMs * 1000.0 / engine.done;
+    state.counters["ratio_to_scan_mode"] = engine.PerSecond() / scanModeOnly.PerSecond();
 }
 
 BENCHMARK(BM_EnginePidsPerSecond)
