@@ -434,13 +434,12 @@ ObdiiResultCode Elm32xAsyncWorker::OpenDataPort() {
         const BaseString& name = *w_->port_list.Item(static_cast<uint32_t>(w_->current_port_index));
         struct Special {
             const char* name;
-            uint16_t tcp_port;
             uint32_t connect_ms;
         };
         static const Special kSpecial[] = {
-            {ObdiiInterfaceElm32x::kRavkoWifiPort, 35000, 500},
-            {ObdiiInterfaceElm32x::kElmCanIIWlanPort, 23, 1000},
-            {ObdiiInterfaceElm32x::kElmCanWlanPort, 21, 1000},
+            {ObdiiInterfaceElm32x::kRavkoWifiPort, 500},
+            {ObdiiInterfaceElm32x::kElmCanIIWlanPort, 1000},
+            {ObdiiInterfaceElm32x::kElmCanWlanPort, 1000},
         };
         const Special* special = nullptr;
         for (const Special& s : kSpecial) {
@@ -448,7 +447,8 @@ ObdiiResultCode Elm32xAsyncWorker::OpenDataPort() {
         }
         if (special != nullptr) {
             SocketAddress address(ObdiiInterfaceElm32x::GetWifiAdaptorHost(special->name),
-                                  special->tcp_port, SocketAddress::kFamilyIpv4);
+                                  ObdiiInterfaceElm32x::GetWifiAdaptorTcpPort(special->name),
+                                  SocketAddress::kFamilyIpv4);
             w_->pending_port = CreateTcpDataPort(address, special->connect_ms);
         } else {
             w_->pending_port = CreateSerialDataPort(name);

@@ -176,7 +176,11 @@ bool ObdiiInterfaceElm32x::WaitForPrompt(BaseString* text, uint8_t size, uint32_
             return false;
         }
         uint8_t byte;
-        if (!port->ReadByte(&byte)) continue;
+        if (!port->ReadByte(&byte)) {
+            // A port whose device is gone brings nothing more: no need to wait the time out.
+            if (port->IsDeviceGone()) return false;
+            continue;
+        }
         if (byte == terminator) return true;
         if (byte == 0) {
             ObdiiLog(kLevel, "WaitForPrompt(): NULL byte found! Discarding...\n");
@@ -469,6 +473,7 @@ ElmLineResult ObdiiInterfaceElm32x::Elm32xReceiveBytesWithTimeout(ElmLineRecord*
             if (byte == '\r' || byte == '>') break;
             continue;
         }
+        if (port->IsDeviceGone()) return kElmLineTimeout;
         const uint32_t elapsed = watch.ElapsedMs();
         // A bus initialisation or the protocol search takes its own time.
         const bool initialising = (n >= 8 && std::memcmp(line, "BUS INIT", 8) == 0) ||
@@ -812,6 +817,19 @@ void ObdiiInterfaceElm32x::SetWifiAdaptorHost(const char* special_port, const ch
 BaseString ObdiiInterfaceElm32x::GetWifiAdaptorHost(const char* special_port) {
     WifiAdaptor* w = FindWifi(special_port);
     return w != nullptr ? w->host : BaseString();
+}
+
+void ObdiiInterfaceElm32x::SetWifiAdaptorEndpoint(const char* special_port, const char* host,
+                                                  uint16_t tcp_port) {
+    WifiAdaptor* w = FindWifi(special_port);
+    if (w == nullptr) return;
+    w->host = host;
+    w->tcp_port = tcp_port;
+}
+
+uint16_t ObdiiInterfaceElm32x::GetWifiAdaptorTcpPort(const char* special_port) {
+    WifiAdaptor* w = FindWifi(special_port);
+    return w != nullptr ? w->tcp_port : 0;
 }
 
 StringArray ObdiiInterfaceElm32x::GetSearchCandidates() {

@@ -193,6 +193,11 @@ public:
     // by default).
     static void SetWifiAdaptorHost(const char* special_port, const char* host);
     static BaseString GetWifiAdaptorHost(const char* special_port);
+    // Host and TCP port together; the product keeps each adaptor's own port, and tests point
+    // the search at ports of their own.
+    static void SetWifiAdaptorEndpoint(const char* special_port, const char* host,
+                                       uint16_t tcp_port);
+    static uint16_t GetWifiAdaptorTcpPort(const char* special_port);
     static StringArray GetSearchCandidates();
     // "WLAN", "W-LAN" or "WiFi" for the special names, the name itself otherwise.
     static BaseString GetPortDisplayName(const BaseString& port_name);

@@ -38,7 +38,7 @@ void ObdiiInterfaceElm32x::DoWaitForPrompt() {
         static_cast<uint32_t>(ReadOption(ObdiiOptions::kTessoldResponseTimeout, 200.0));
     Stopwatch watch;
     watch.Start();
-    while (prompt_pending_ && watch.ElapsedMs() < limit) {
+    while (prompt_pending_ && watch.ElapsedMs() < limit && !IsDataPortGone()) {
         ObdiiLog(kLevel, "DoWaitForPrompt() Waiting for prompt (%u ms)...\n", limit);
         Elm32xReceiveMessage(20);
         ObdiiDataPort* port = GetDataPort();

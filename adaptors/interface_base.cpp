@@ -261,8 +261,15 @@ ObdiiResultCode ObdiiInterface::SendIsoKwpKeepAlive() {
     return kObdiiSuccess;
 }
 
+bool ObdiiInterface::IsDataPortGone() const { return port_ != nullptr && port_->IsDeviceGone(); }
+
 ObdiiResultCode ObdiiInterface::PingVehicle() {
     if (GetInterfaceType() == kTypeNull) return kObdiiSuccess;
+    // A port whose device is gone cannot answer: no need to wait for the quiet time.
+    if (IsDataPortGone()) {
+        ObdiiLog(3, "Vehicle ping failed: the data port is gone!");
+        return kObdiiInterfaceCommFailure;
+    }
     const uint64_t quiet = Since(NowMs(), last_receive_time_);
     if (quiet < kPingQuietMs) return kObdiiSuccess;
     ObdiiLog(kLinkLevel, "ObdiiInterface::PingVehicle() TimeSinceLastReceive = %u",

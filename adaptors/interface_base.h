@@ -66,6 +66,9 @@ public:
     virtual int RealReceivePendingObdiiMessages(uint32_t timeout_ms) = 0;
 
     ObdiiDataPort* GetDataPort() const { return port_; }
+    // True when the data port reports its device gone (unplugged, hung up, connection closed):
+    // the link is lost whatever the time since the last answer.
+    bool IsDataPortGone() const;
     // Deletes the previous port, then takes this one (which may be null).
     void SetDataPort(ObdiiDataPort* port);
     // The engine around the driver (not owned); null in a driver that stands alone.

@@ -2,6 +2,7 @@
 // methods are in obdii_internal_api_requests.cpp.
 #include "engine/obdii_internal_api.h"
 
+#include <algorithm>
 #include <new>
 
 #include "adaptors/interface_base.h"
@@ -303,9 +304,16 @@ ObdiiResultCode ObdiiInternalAPI::ObdiiWorker() {
         for (uint32_t i = 0; i < GetSystemCount(); ++i) {
             if (GetSystem(i)->KeepAliveDiagnosticSession() != kObdiiSuccess) worked = true;
         }
-        if (interface->PingVehicle() != kObdiiSuccess) {
+        ObdiiLibraryContext::LostLink* lost = context_->GetLostLink();
+        if (lost->lost && MonotonicTimeMs() < lost->nextTryMs) {
+            // Lost, and the next reconnect try is not due yet.
+        } else if (interface->PingVehicle() != kObdiiSuccess) {
             worked = true;
             HandleLostLink();
+        } else if (lost->lost) {
+            // The vehicle answers again without a reconnect.
+            *lost = ObdiiLibraryContext::LostLink();
+            context_->GetEventCallbacks()->NotifyConnectionState(kChangedAll, kStateConnected);
         }
     }
     if (RunAuxInputWorkers()) worked = true;
@@ -318,6 +326,8 @@ ObdiiResultCode ObdiiInternalAPI::ObdiiWorker() {
 void ObdiiInternalAPI::HandleLostLink() {
     ObdiiInterface* interface = context_->GetInterface();
     ObdiiEventCallbacks* callbacks = context_->GetEventCallbacks();
+    ObdiiLibraryContext::LostLink* lost = context_->GetLostLink();
+    lost->lost = true;
     const bool adaptorPresent = interface->PingInterface() == kObdiiSuccess;
     SleepMs(kLostLinkPauseMs);
     ObdiiLog(3,
@@ -331,11 +341,20 @@ void ObdiiInternalAPI::HandleLostLink() {
         CloseConnection();
         return;
     }
-    // A failed attempt reports nothing more: the next step finds the link still lost and asks
-    // again.
     if (interface->ReEstablishVehicleCommunications() == kObdiiSuccess &&
-        interface->PingVehicle() == kObdiiSuccess)
+        interface->PingVehicle() == kObdiiSuccess) {
+        *lost = ObdiiLibraryContext::LostLink();
         callbacks->NotifyConnectionState(kChangedAll, kStateConnected);
+        return;
+    }
+    // A failed attempt reports nothing more: the step after the back-off finds the link still
+    // lost and asks again. The waits double from the first to the longest, so that a port that
+    // is gone for good is not searched without end.
+    lost->delayMs = lost->delayMs == 0 ? kFirstReconnectDelayMs
+                                       : std::min(lost->delayMs * 2, kMaxReconnectDelayMs);
+    lost->nextTryMs = MonotonicTimeMs() + lost->delayMs;
+    ObdiiLog(3, "ObdiiInternalAPI::ObdiiWorker() Reconnecting failed. Next try in %u ms.",
+             lost->delayMs);
 }
 
 const char* ObdiiInternalAPI::GetResultCodeText(ObdiiResultCode code) {

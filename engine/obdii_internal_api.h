@@ -56,6 +56,9 @@ public:
         ObdiiEventCallbacks::kAdaptorPresent | ObdiiEventCallbacks::kVehicleConnected;
     // The pause of the lost-link path between asking the adaptor and telling the GUI.
     static constexpr uint32_t kLostLinkPauseMs = 50;
+    // The waits between reconnect tries after a failed one: the first, doubled up to the last.
+    static constexpr uint32_t kFirstReconnectDelayMs = 1000;
+    static constexpr uint32_t kMaxReconnectDelayMs = 30000;
 
     ObdiiInternalAPI();  // creates the context
     // Closes a link left open, Uninitialize, then the context and all it owns.

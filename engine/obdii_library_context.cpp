@@ -69,6 +69,7 @@ void ObdiiLibraryContext::SetLanguage(const char* language) {
 void ObdiiLibraryContext::SetInterface(ObdiiInterface* interface) {
     interface_ = interface;
     responseList_.Clear();
+    lostLink_ = LostLink();
 }
 
 ObdiiAuxInput* ObdiiLibraryContext::GetAuxInput(uint32_t index) const {

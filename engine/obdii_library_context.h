@@ -49,8 +49,19 @@ public:
     ObdiiOptions* GetOptions() override { return &options_; }
 
     ObdiiInterface* GetInterface() const { return interface_; }
-    // Stores the interface (the old one is not deleted here) and empties the response list.
+    // Stores the interface (the old one is not deleted here), empties the response list and
+    // ends any lost-link state.
     void SetInterface(ObdiiInterface* interface);
+
+    // The lost-link state of the engine step: set when the link is found lost, cleared when it
+    // is back. Meanwhile the scan mode starts nothing, and reconnect tries wait their turn.
+    struct LostLink {
+        bool lost = false;
+        int64_t nextTryMs = 0;  // monotonic time of the next try
+        uint32_t delayMs = 0;   // the wait before the try after that
+    };
+    LostLink* GetLostLink() { return &lostLink_; }
+    bool IsLinkLost() const { return lostLink_.lost; }
 
     ObdiiDiagnosticSystem* GetDiagnosticSystem() const override { return diagnosticSystem_; }
     void SetDiagnosticSystem(ObdiiDiagnosticSystem* system) { diagnosticSystem_ = system; }
@@ -139,6 +150,7 @@ private:
     BaseString language_;
     ObdiiOptions options_;
     ObdiiInterface* interface_ = nullptr;
+    LostLink lostLink_;
     ObdiiDiagnosticSystem* diagnosticSystem_ = nullptr;  // owned by the vehicle
     ObdiiOwnedPtr<ObdiiDtcService> dtcService_;
     ObdiiOwnedPtr<ObdiiDtcList> dtcList_;

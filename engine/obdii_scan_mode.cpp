@@ -218,12 +218,30 @@ ObdiiResultCode ObdiiScanMode::Worker() {
     watch.Start();
     ObdiiResultCode result;
     for (;;) {
+        // While the link is lost nothing is scanned, so that no frame without values is logged;
+        // the frame under way goes on once the link is back. Starting, pausing and stopping
+        // still run.
+        if (Scanning() && LinkDown()) {
+            ObdiiTrace("ObdiiScanMode::Worker() The link is lost, waiting for the reconnect.");
+            continue_ = 0;
+            return kObdiiInterfaceNotConnected;
+        }
         result = RunHandler();
         const bool more = continue_ != 0;
         continue_ = 0;
         if (!more || watch.ElapsedMs() >= budget) break;
     }
     return result;
+}
+
+bool ObdiiScanMode::Scanning() const {
+    return state_ == kStatePreScan || state_ == kStatePostScan || state_ == kStateScaling ||
+           state_ == kStateNextPidOrFrame;
+}
+
+bool ObdiiScanMode::LinkDown() const {
+    const ObdiiInterface* interface = context_->GetInterface();
+    return context_->IsLinkLost() || (interface != nullptr && interface->IsDataPortGone());
 }
 
 ObdiiResultCode ObdiiScanMode::RunHandler() {

@@ -112,6 +112,10 @@ private:
 
     void Prepare();
     void ClearLists();
+    // In one of the states that scan PIDs and open frames.
+    bool Scanning() const;
+    // The link is lost (the engine step is reconnecting) or the data port is gone.
+    bool LinkDown() const;
     ObdiiResultCode RunHandler();
     uint32_t ReadOption(uint32_t id, uint32_t fallback) const;
     uint32_t ChooseFrameKind() const;

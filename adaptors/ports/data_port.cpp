@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,45 @@ bool Printable(uint8_t b) { return b >= 32 && b <= 127; }
 
 }  // namespace
 
-ObdiiDataPort::~ObdiiDataPort() {}
+const uint8_t kDeviceGoneLevel = 1;
+
+ObdiiDataPort::~ObdiiDataPort() { EndFailureRun(); }
+
+void ObdiiDataPort::MarkDeviceGone(const char* reason) {
+    if (device_gone_) return;
+    device_gone_ = true;
+    ObdiiLog(kDeviceGoneLevel, "%s: The data port is gone (%s).\n", GetTraceName(), reason);
+}
+
+void ObdiiDataPort::LogFailure(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    for (int i = 0; i < failure_count_; ++i) {
+        if (std::strcmp(failure_lines_[i].c_str(), text) == 0) {
+            ++failure_repeats_[i];
+            return;
+        }
+    }
+    if (failure_count_ < kFailureLines) {
+        failure_lines_[failure_count_] = text;
+        failure_repeats_[failure_count_] = 0;
+        ++failure_count_;
+    }
+    ObdiiLog(kTraceLevel, "%s", text);
+}
+
+void ObdiiDataPort::EndFailureRun() {
+    for (int i = 0; i < failure_count_; ++i) {
+        if (failure_repeats_[i] == 0) continue;
+        BaseString line = failure_lines_[i];
+        while (line.EndsWithChar('\n')) line = line.Left(line.Length() - 1);
+        ObdiiLog(kTraceLevel, "%s ... repeated %u times\n", line.c_str(), failure_repeats_[i]);
+    }
+    failure_count_ = 0;
+}
 
 bool ObdiiDataPort::ReadByte(uint8_t* byte) {
     if (ahead_pos_ == ahead_end_ && ReadsAhead()) {
@@ -35,12 +74,14 @@ bool ObdiiDataPort::ReadByte(uint8_t* byte) {
     } else if (ReadsAhead() || !DoReadByte(byte)) {
         return false;
     }
+    if (failure_count_ > 0) EndFailureRun();
     if (TraceOn()) TraceByte("RECV", *byte);
     return true;
 }
 
 bool ObdiiDataPort::WriteByte(uint8_t byte) {
     if (!DoWriteByte(byte)) return false;
+    if (failure_count_ > 0) EndFailureRun();
     if (TraceOn()) TraceByte("SENT", byte);
     return true;
 }
@@ -56,12 +97,14 @@ bool ObdiiDataPort::ReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) 
     } else if (!DoReadBuffer(buffer, size, count)) {
         return false;
     }
+    if (failure_count_ > 0) EndFailureRun();
     if (TraceOn()) TraceBuffer("RECV", buffer, *count);
     return true;
 }
 
 bool ObdiiDataPort::WriteBuffer(const uint8_t* buffer, uint32_t size) {
     if (!DoWriteBuffer(buffer, size)) return false;
+    if (failure_count_ > 0) EndFailureRun();
     if (TraceOn()) TraceBuffer("SENT", buffer, size);
     return true;
 }

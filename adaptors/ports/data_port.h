@@ -30,8 +30,19 @@ public:
     // True when input is waiting (or the port cannot tell); never waits, so a caller that only
     // looks for what has already arrived skips the idle read's wait.
     bool HasPendingInput();
+    // True once a transfer failed because the device or its connection is gone (an adaptor
+    // pulled out, a terminal hung up, a peer that closed or reset the connection). The port
+    // cannot come back: every later transfer fails too.
+    bool IsDeviceGone() const { return device_gone_; }
 
 protected:
+    // Called by the port kinds when a failure means the device is gone; logs it once.
+    void MarkDeviceGone(const char* reason);
+    // Logs a transfer failure at the port trace level. The same line again is only counted; the
+    // count ("... repeated N times") is logged before the next different line, after the next
+    // transfer that succeeds, or when the port is deleted.
+    void LogFailure(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
     virtual bool DoReadByte(uint8_t* byte) = 0;
     virtual bool DoWriteByte(uint8_t byte) = 0;
     virtual bool DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) = 0;
@@ -46,12 +57,19 @@ protected:
 private:
     static constexpr uint32_t kReadAheadSize = 512;
 
+    void EndFailureRun();
     void TraceByte(const char* direction, uint8_t byte) const;
     void TraceBuffer(const char* direction, const uint8_t* buffer, uint32_t count) const;
 
     uint8_t ahead_[kReadAheadSize];
     uint32_t ahead_pos_ = 0;
     uint32_t ahead_end_ = 0;
+    bool device_gone_ = false;
+    // The distinct failure lines of the current run of failures, with their repeats.
+    static constexpr int kFailureLines = 4;
+    BaseString failure_lines_[kFailureLines];
+    uint32_t failure_repeats_[kFailureLines] = {};
+    int failure_count_ = 0;
 };
 
 // Turns a port name chosen by the user into an open port, or null: "COMn", a name beginning with

@@ -199,11 +199,8 @@ int Write(int fd, const void* data, unsigned size, int wait_ms, int* error) {
     return static_cast<int>(done);
 }
 
-bool InputPending(int fd) {
-    int queued = 0;
-    if (ioctl(fd, FIONREAD, &queued) == 0) return queued > 0;
-    return WaitFor(fd, POLLIN, 0);
-}
+// A hang-up counts as pending input, so that the read that follows reports it.
+bool InputPending(int fd) { return WaitFor(fd, POLLIN, 0); }
 
 bool Flush(int fd, int* error) {
     if (ioctl(fd, TCFLSH, TCIOFLUSH) != 0) {

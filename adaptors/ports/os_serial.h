@@ -31,9 +31,9 @@ int Read(int fd, void* buffer, unsigned size, int wait_ms, int* error);
 // count written (less than size when the wait ran out), or -1 with errno in *error.
 int Write(int fd, const void* data, unsigned size, int wait_ms, int* error);
 
-// Discards pending input and output.
-// Whether input is waiting; never waits.
+// Whether input is waiting (or the device hung up, which the next Read reports); never waits.
 bool InputPending(int fd);
+// Discards pending input and output.
 bool Flush(int fd, int* error);
 
 // Device path of a port id: "COMn" is /dev/ttyS<n-1>, a name beginning with "/dev/" is itself,

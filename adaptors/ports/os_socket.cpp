@@ -12,9 +12,26 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+std::atomic<uint32_t> g_refusals{0};
+std::atomic<SocketRefusalHook> g_refusal_hook{nullptr};
+
+// False (and counted, and reported) when the guard refuses the target.
+bool MayReach(const sockaddr_in& target) {
+    if (SocketTargetAllowed(target)) return true;
+    ++g_refusals;
+    char text[INET_ADDRSTRLEN + 8] = {0};
+    inet_ntop(AF_INET, &target.sin_addr, text, INET_ADDRSTRLEN);
+    std::snprintf(text + std::strlen(text), 8, ":%u",
+                  static_cast<unsigned>(ntohs(target.sin_port)));
+    if (SocketRefusalHook hook = g_refusal_hook.load()) hook(text);
+    return false;
+}
 
 long long NowMs() {
     timespec ts;
@@ -57,6 +74,19 @@ int32_t MapSocketError(int32_t default_status) {
         default: return default_status;
     }
 }
+
+bool SocketTargetAllowed(const struct sockaddr_in& target) {
+#ifdef ORV_LOOPBACK_ONLY
+    return (ntohl(target.sin_addr.s_addr) >> 24) == 127;
+#else
+    (void)target;
+    return true;
+#endif
+}
+
+uint32_t SocketRefusalCount() { return g_refusals.load(); }
+
+void SetSocketRefusalHook(SocketRefusalHook hook) { g_refusal_hook = hook; }
 
 // ---- SocketAddress ----
 
@@ -162,6 +192,7 @@ int32_t Socket::Connect(const SocketAddress& address, bool wait) {
     sockaddr_in in;
     // The any address would reach this machine on Linux; as a connect target it is refused.
     if (address.IsAny() || !address.ToSockaddr(&in)) return kSocketBadAddress;
+    if (!MayReach(in)) return kSocketConnectFailed;
     if (connect(handle_, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0) return kSocketOk;
     if ((flags_ & kNonBlocking) == 0 || errno != EINPROGRESS) return kSocketConnectFailed;
     connecting_ = true;
@@ -239,6 +270,7 @@ int32_t Socket::SendTo(const void* data, uint32_t size, uint32_t* sent,
     *sent = 0;
     sockaddr_in in;
     if (!target.ToSockaddr(&in)) return kSocketBadAddress;
+    if (!MayReach(in)) return kSocketSendFailed;
     const long long deadline = NowMs() + kRetryWaitMs;
     for (;;) {
         ssize_t n = sendto(handle_, data, size, MSG_NOSIGNAL,

@@ -24,6 +24,9 @@ os_serial::Parity ParityFromCode(uint8_t code) {
     }
 }
 
+// Errors that mean the device itself is gone: a hang-up, a USB adaptor pulled out.
+bool DeviceGoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
 }  // namespace
 
 void ObdiiDataPortRs232::SetPortEnumerator(PortEnumerator enumerator) {
@@ -110,7 +113,7 @@ bool ObdiiDataPortRs232Linux::DoReadByte(uint8_t* byte) {
     int error = 0;
     int n = os_serial::Read(fd_, byte, 1, kIdleReadWaitMs, &error);
     if (n < 0) {
-        ObdiiLog(kPortLogLevel, "read() failed. errno = %d (%s).\n", error, strerror(error));
+        ReportFailure("read", error);
         return false;
     }
     return n == 1;
@@ -124,7 +127,7 @@ bool ObdiiDataPortRs232Linux::DoReadBuffer(uint8_t* buffer, uint32_t size, uint3
     int error = 0;
     int n = os_serial::Read(fd_, buffer, size, kIdleReadWaitMs, &error);
     if (n < 0) {
-        ObdiiLog(kPortLogLevel, "read() failed. errno = %d (%s).\n", error, strerror(error));
+        ReportFailure("read", error);
         return false;
     }
     *count = static_cast<uint32_t>(n);
@@ -136,11 +139,11 @@ bool ObdiiDataPortRs232Linux::DoWriteBuffer(const uint8_t* buffer, uint32_t size
     int error = 0;
     int n = os_serial::Write(fd_, buffer, size, kTransferWaitMs, &error);
     if (n < 0) {
-        ObdiiLog(kPortLogLevel, "write() failed. errno = %d (%s).\n", error, strerror(error));
+        ReportFailure("write", error);
         return false;
     }
     if (static_cast<uint32_t>(n) != size) {
-        ObdiiLog(kPortLogLevel, "write() timeout after %d of %u bytes.\n", n, size);
+        LogFailure("write() timeout after %d of %u bytes.\n", n, size);
         return false;
     }
     return true;
@@ -149,11 +152,18 @@ bool ObdiiDataPortRs232Linux::DoWriteBuffer(const uint8_t* buffer, uint32_t size
 bool ObdiiDataPortRs232Linux::DoFlush() {
     if (fd_ < 0) return false;
     int error = 0;
-    return os_serial::Flush(fd_, &error);
+    if (os_serial::Flush(fd_, &error)) return true;
+    if (DeviceGoneError(error)) MarkDeviceGone(strerror(error));
+    return false;
 }
 
 bool ObdiiDataPortRs232Linux::DoHasPendingInput() {
     return fd_ >= 0 && os_serial::InputPending(fd_);
+}
+
+void ObdiiDataPortRs232Linux::ReportFailure(const char* call, int error) {
+    LogFailure("%s() failed. errno = %d (%s).\n", call, error, strerror(error));
+    if (DeviceGoneError(error)) MarkDeviceGone(strerror(error));
 }
 
 ObdiiDataPortRs232* CreateSerialDataPort(const BaseString& port_id) {

@@ -77,6 +77,9 @@ protected:
     bool ReadsAhead() const override { return true; }
 
 private:
+    // Logs a failed read() or write() and marks the port gone when the error says so.
+    void ReportFailure(const char* call, int error);
+
     int fd_;
 };
 

@@ -36,6 +36,15 @@ enum SocketStatus : int32_t {
 // give `default_status`.
 int32_t MapSocketError(int32_t default_status);
 
+// The loopback guard of test builds (compiled with ORV_LOOPBACK_ONLY): connect() and sendto()
+// to an address outside 127.0.0.0/8 are refused before the system call, fail as the network
+// would, and are counted; the hook, when set, hears each refusal with the address as text (the
+// test harness fails the running test in it). In the product every address is allowed.
+bool SocketTargetAllowed(const struct sockaddr_in& target);
+uint32_t SocketRefusalCount();
+typedef void (*SocketRefusalHook)(const char* address);
+void SetSocketRefusalHook(SocketRefusalHook hook);
+
 class SocketAddress {
 public:
     enum Family : int32_t { kFamilyUnknown = 0, kFamilyIpv4 = 1, kFamilyBracketed = 2 };

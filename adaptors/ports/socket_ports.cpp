@@ -46,6 +46,11 @@ void LogLocalAddress(Socket* socket) {
     }
 }
 
+bool ConnectionGone(int32_t status) {
+    return status == kSocketConnectionReset || status == kSocketConnectionAborted ||
+           status == kSocketNotConnected;
+}
+
 }  // namespace
 
 SocketAddress ParseTcpPortName(const BaseString& name) { return ParseSocketPortName(name, 6); }
@@ -117,30 +122,41 @@ bool ObdiiDataPortTcp::IsConnected() { return socket_.GetConnectStatus() == kSoc
 
 bool ObdiiDataPortTcp::DoReadByte(uint8_t* byte) {
     uint32_t n = 0;
-    int32_t status = socket_.Receive(byte, 1, &n);
-    if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
-        status = socket_.Receive(byte, 1, &n);
-    }
-    return status == kSocketOk && n == 1;
+    return Receive(byte, 1, &n) && n == 1;
 }
 
-bool ObdiiDataPortTcp::DoWriteByte(uint8_t byte) {
-    uint32_t sent = 0;
-    return socket_.Send(&byte, 1, &sent) == kSocketOk && sent == 1;
-}
+bool ObdiiDataPortTcp::DoWriteByte(uint8_t byte) { return DoWriteBuffer(&byte, 1); }
 
 bool ObdiiDataPortTcp::DoReadBuffer(uint8_t* buffer, uint32_t size, uint32_t* count) {
-    *count = 0;
-    int32_t status = socket_.Receive(buffer, size, count);
-    if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
-        status = socket_.Receive(buffer, size, count);
-    }
-    return status == kSocketOk;  // 0 bytes: the peer closed the connection
+    return Receive(buffer, size, count);
 }
 
 bool ObdiiDataPortTcp::DoWriteBuffer(const uint8_t* buffer, uint32_t size) {
     uint32_t sent = 0;
-    return socket_.Send(buffer, size, &sent) == kSocketOk && sent == size;
+    const int32_t status = socket_.Send(buffer, size, &sent);
+    if (status == kSocketOk && sent == size) return true;
+    LogFailure("%s: send() failed. Status = %d.\n", GetTraceName(), status);
+    if (ConnectionGone(status)) MarkDeviceGone("the connection was reset");
+    return false;
+}
+
+// The end of the stream (the peer closed the connection) is a read of 0 bytes that succeeds,
+// and marks the port gone, as does a reset; a read with nothing to read is no failure.
+bool ObdiiDataPortTcp::Receive(uint8_t* buffer, uint32_t size, uint32_t* count) {
+    *count = 0;
+    if (!socket_.IsOpen()) return false;
+    int32_t status = socket_.Receive(buffer, size, count);
+    if (status == kSocketWouldBlock && socket_.WaitReadable(kIdleReadWaitMs)) {
+        status = socket_.Receive(buffer, size, count);
+    }
+    if (status == kSocketOk) {
+        if (*count == 0 && size > 0) MarkDeviceGone("the connection was closed by the peer");
+        return true;
+    }
+    if (status == kSocketWouldBlock) return false;
+    LogFailure("%s: recv() failed. Status = %d.\n", GetTraceName(), status);
+    if (ConnectionGone(status)) MarkDeviceGone("the connection was reset");
+    return false;
 }
 
 bool ObdiiDataPortTcp::DoHasPendingInput() { return socket_.IsReadable(); }

@@ -46,6 +46,8 @@ protected:
     bool ReadsAhead() const override { return true; }
 
 private:
+    bool Receive(uint8_t* buffer, uint32_t size, uint32_t* count);
+
     Socket socket_;
     SocketAddress remote_;
 };

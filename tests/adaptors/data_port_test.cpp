@@ -247,3 +247,52 @@ TEST(DataPortFactory, SerialNamesOpenTheirDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port whose writes fail with a line chosen by the test; gone_after marks it gone at that
+// failure, as a port kind does on a hang-up.
+class FailingPort : public MemoryPort {
+public:
+    std::string failure = "write() failed. errno = 5 (Input/output error).\n";
+    int gone_after = -1;
+    int failures = 0;
+
+protected:
+    bool DoWriteBuffer(const uint8_t* buffer, uint32_t size) override {
+        if (!fail_writes) return MemoryPort::DoWriteBuffer(buffer, size);
+        LogFailure("%s", failure.c_str());
+        if (++failures == gone_after) MarkDeviceGone("Input/output error");
+        return false;
+    }
+};
+
+TEST(DataPortFailures, TheSameLineIsLoggedOnceThenCounted) {
+    LogCapture log(9);
+    {
+        FailingPort port;
+        port.fail_writes = true;
+        port.gone_after = 2;
+        const uint8_t a = 'A';
+        for (int i = 0; i < 500; ++i) EXPECT_FALSE(port.WriteBuffer(&a, 1));
+        EXPECT_TRUE(port.IsDeviceGone());
+        port.failure = "write() timeout after 0 of 1 bytes.\n";  // a second line of the run
+        EXPECT_FALSE(port.WriteBuffer(&a, 1));
+        EXPECT_FALSE(port.WriteBuffer(&a, 1));
+        port.fail_writes = false;
+        EXPECT_TRUE(port.WriteBuffer(&a, 1));  // a transfer that works ends the run too
+        port.fail_writes = true;
+        port.failure = "write() failed. errno = 5 (Input/output error).\n";
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(port.WriteBuffer(&a, 1));
+    }  // deleting the port logs the last count
+    EXPECT_EQ(2u, log.Count("write() failed. errno = 5 (Input/output error).\n"));
+    EXPECT_EQ(1u, log.Count("write() failed. errno = 5 (Input/output error). ... repeated 499 "
+                            "times\n"));
+    EXPECT_EQ(1u, log.Count("write() timeout after 0 of 1 bytes. ... repeated 1 times\n"));
+    EXPECT_EQ(1u, log.Count("write() failed. errno = 5 (Input/output error). ... repeated 2 "
+                            "times\n"));
+    EXPECT_EQ(1u, log.Count("MEM: The data port is gone (Input/output error).\n"));
+    EXPECT_EQ(6u, log.Count("write()"));  // six lines for 506 failures
+}
+
+}  // namespace

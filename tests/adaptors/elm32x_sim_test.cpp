@@ -83,6 +83,24 @@ TEST_F(Elm327Wire, EchoPromptSearchAndHeaders) {
               elm_->HeardLines());
 }
 
+// A carriage return alone repeats the last command: the answer comes again, from the values
+// the vehicle has now, and with the echo on the echo is the empty line.
+TEST_F(Elm327Wire, ACarriageReturnAloneRepeatsTheLastCommand) {
+    Start(Chip("ELM327 v1.5", 6));
+    vehicle_.SetRpm(1726);
+    EXPECT_EQ("\r>", Ask(""));  // nothing to repeat yet: the echo and the prompt
+    EXPECT_EQ("ATE0\rOK\r\r>", Ask("ATE0"));
+    EXPECT_EQ("SEARCHING...\r41 0C 1A F8 \r\r>", Ask("010C"));
+    EXPECT_EQ("41 0C 1A F8 \r\r>", Ask(""));
+    vehicle_.SetRpm(2000);
+    EXPECT_EQ("41 0C 1F 40 \r\r>", Ask(""));
+    EXPECT_EQ("OK\r\r>", Ask("ATH1"));
+    EXPECT_EQ("OK\r\r>", Ask(""));  // an AT command is repeated too
+    EXPECT_TRUE(elm_->HeadersOn());
+    EXPECT_EQ("7E8 04 41 0C 1F 40 \r\r>", Ask("010C"));
+    EXPECT_EQ("7E8 04 41 0C 1F 40 \r\r>", Ask(""));
+}
+
 TEST_F(Elm327Wire, MultiFrameAnswersWithAndWithoutHeaders) {
     Start(Chip("ELM327 v1.5", 6));
     vehicle_.SetVin("1HGCM82633A004352");

@@ -158,6 +158,27 @@ TEST_F(SerialPortOnPty, LostFarEndFailsTransfersAtOnce) {
     EXPECT_LT(MsSince(start), 200);
 }
 
+// A hung-up terminal is a device that is gone: the port says so after the first transfer that
+// meets it, reports input pending so that a reader finds out, and logs each failure line once.
+TEST_F(SerialPortOnPty, AHangUpMarksThePortGoneAndLogsOnce) {
+    ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
+    ASSERT_TRUE(port_->WriteByte('A'));
+    EXPECT_FALSE(port_->IsDeviceGone());
+    uint8_t b;
+    EXPECT_FALSE(port_->ReadByte(&b));  // idle: no failure
+    EXPECT_FALSE(port_->IsDeviceGone());
+    LogCapture log(9);
+    far_.Drop();
+    EXPECT_TRUE(port_->HasPendingInput());
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_FALSE(port_->ReadByte(&b));
+        EXPECT_FALSE(port_->WriteByte('A'));
+    }
+    EXPECT_TRUE(port_->IsDeviceGone());
+    EXPECT_EQ(1u, log.Count("The data port is gone ("));
+    EXPECT_LE(log.Count("failed. errno = 5"), 4u);  // not one line per call
+}
+
 TEST_F(SerialPortOnPty, NamesAndSecondOpen) {
     EXPECT_EQ(ObdiiDataPort::kSerial, port_->GetDataPortType());
     EXPECT_STREQ(far_.DevicePath().c_str(), port_->GetTraceName());

@@ -1,10 +1,12 @@
 // TCP and UDP data ports against loopback far ends (tests/sim) on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/socket.h"
 #include "adaptors/ports/socket_ports.h"
 #include "tests/engine/core/log_capture.h"
@@ -169,6 +171,14 @@ TEST_F(TcpPortTest, ClosedPeerGivesEmptyBufferReadAndFailedByteRead) {
     EXPECT_EQ(0u, n);
     uint8_t b;
     EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_TRUE(port_->IsDeviceGone());  // the peer closed: the connection cannot come back
+}
+
+TEST_F(TcpPortTest, AnOpenConnectionIsNotGone) {
+    uint8_t b;
+    EXPECT_FALSE(port_->ReadByte(&b));  // nothing sent yet
+    ASSERT_TRUE(port_->WriteByte('x'));
+    EXPECT_FALSE(port_->IsDeviceGone());
 }
 
 // A peer that stops reading fills the socket buffers; each write then gives up within the
@@ -322,6 +332,41 @@ TEST_F(UdpPortTest, FlushDropsPendingDatagrams) {
     port_->Flush();
     EXPECT_EQ(0u, static_cast<ObdiiDataPortUdp*>(port_)->PendingCount());
     EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
+}
+
+}  // namespace
+
+namespace {
+
+// The loopback guard of test builds, asked directly: no test connects anywhere to find out.
+TEST(LoopbackGuard, OnlyTheLoopbackNetworkMayBeReached) {
+    struct Case {
+        const char* host;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},        {"127.255.255.254", true},  {"127.1.2.3", true},
+        {"192.168.0.10", false},    {"192.168.0.74", false},    {"192.168.0.73", false},
+        {"10.0.0.1", false},        {"126.255.255.255", false}, {"128.0.0.1", false},
+        {"255.255.255.255", false}, {"8.8.8.8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        sockaddr_in target;
+        ASSERT_TRUE(SocketAddress(BaseString(c.host), 35000, SocketAddress::kFamilyIpv4)
+                        .ToSockaddr(&target));
+        EXPECT_EQ(c.allowed, SocketTargetAllowed(target));
+    }
+    // The harness pointed the Wi-Fi adaptors at this machine, on ports of its own.
+    for (const char* wifi :
+         {ObdiiInterfaceElm32x::kRavkoWifiPort, ObdiiInterfaceElm32x::kElmCanIIWlanPort,
+          ObdiiInterfaceElm32x::kElmCanWlanPort}) {
+        SCOPED_TRACE(wifi);
+        EXPECT_STREQ("127.0.0.1", ObdiiInterfaceElm32x::GetWifiAdaptorHost(wifi).c_str());
+        const uint16_t port = ObdiiInterfaceElm32x::GetWifiAdaptorTcpPort(wifi);
+        EXPECT_TRUE(port != 35000 && port != 23 && port != 21 && port != 0);
+    }
+    EXPECT_EQ(0u, SocketRefusalCount());  // nothing in this program tried to leave the machine
 }
 
 }  // namespace

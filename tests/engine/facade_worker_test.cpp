@@ -18,6 +18,7 @@
 #include "engine/obdii_pid.h"
 #include "engine/obdii_scan_mode.h"
 #include "tests/engine/core/log_capture.h"
+#include "tests/engine/pid_fake_vehicle_link.h"
 
 namespace {
 
@@ -188,16 +189,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, FacadeLostLinkTest, ::testing::ValuesIn(kLostL
                              return std::string(info.param.name);
                          });
 
-TEST_F(FacadeWorkerTest, FailedReconnectIsAskedAgainAtTheNextStep) {
+// After a failed try the link stays lost; the next try waits 1 s, then 2, 4 ... up to 30 s,
+// and each try is asked for through slot 7, so the user's answer can end them. Steps in
+// between neither ping nor ask. On a fake clock: the steps take no real time.
+TEST_F(FacadeWorkerTest, FailedReconnectTriesBackOffAndEachOneIsAsked) {
+    pidtest::FakeClock clock;
     FakeLink* link = Connect();
-    link->vehiclePingResults = {kObdiiNoResponse, kObdiiNoResponse, kObdiiNoResponse,
-                                kObdiiNoResponse};
+    link->vehiclePingResults.assign(40, kObdiiNoResponse);
+    link->reestablishResult = kObdiiInterfaceCommFailure;
+    std::vector<int64_t> asked;  // fake times of the questions, from the first step
+    const int64_t start = pidtest::Now();
+    for (int64_t t = 0; t <= 100000 && api_.IsConnected(); t += 250) {
+        pidtest::Now() = start + t;
+        const size_t before = gStates.size();
+        if (asked.size() == 7) gAnswer = 0;  // the user stops at the eighth question
+        api_.ObdiiWorker();
+        if (gStates.size() > before) asked.push_back(t);
+    }
+    EXPECT_EQ((std::vector<int64_t>{0, 1000, 3000, 7000, 15000, 31000, 61000, 91000}), asked);
+    StateList expected(8, {7, 5});
+    expected.push_back({4, 0});
+    expected.push_back({7, 0});
+    EXPECT_EQ(expected, gStates);
+    EXPECT_EQ(8, counters_.vehiclePings);
+    EXPECT_EQ(7, counters_.reestablished);
+    EXPECT_FALSE(api_.IsConnected());  // the user's answer closed the connection
+}
+
+// A vehicle that answers again by itself while the next try is awaited ends the lost state:
+// the GUI hears (7, 3) and the scan mode may scan again.
+TEST_F(FacadeWorkerTest, AVehicleAnsweringAgainEndsTheLostState) {
+    pidtest::FakeClock clock;
+    FakeLink* link = Connect();
+    link->vehiclePingResults = {kObdiiNoResponse, kObdiiNoResponse};
     link->reestablishResult = kObdiiInterfaceCommFailure;
     api_.ObdiiWorker();
-    api_.ObdiiWorker();
-    EXPECT_EQ(StateList({{7, 5}, {7, 5}}), gStates);
-    EXPECT_EQ(2, counters_.reestablished);
-    // The engine never gives up by itself.
+    EXPECT_TRUE(api_.GetContext()->IsLinkLost());
+    pidtest::Now() += ObdiiInternalAPI::kFirstReconnectDelayMs;
+    api_.ObdiiWorker();  // fails again: the wait doubles
+    pidtest::Now() += 2 * ObdiiInternalAPI::kFirstReconnectDelayMs;
+    api_.ObdiiWorker();  // the ping answers
+    EXPECT_EQ(StateList({{7, 5}, {7, 5}, {7, 3}}), gStates);
+    EXPECT_FALSE(api_.GetContext()->IsLinkLost());
     EXPECT_TRUE(api_.IsConnected());
 }
 
@@ -276,6 +309,51 @@ TEST_F(FacadeWorkerTest, ScanModeShareOfAStepIsBoundedByTheWorkerTimeout) {
             EXPECT_GE(mostScans, 3u);
         }
     }
+}
+
+std::vector<uint32_t> gLogging;  // what slot 1 heard: frame start 1, frame end 2, value 4
+
+int32_t OnLogging(uint32_t flags, void*) {
+    gLogging.push_back(flags);
+    return 0;
+}
+
+// While the link is lost the scan mode opens no frame and logs nothing; once the vehicle
+// answers again the frame under way is finished with the PIDs it still lacked.
+TEST_F(FacadeWorkerTest, NoFrameIsLoggedWhileTheLinkIsLost) {
+    pidtest::FakeClock clock;
+    FakeLink* link = Connect();
+    ObdiiLibraryContext* context = api_.GetContext();
+    ASSERT_EQ(kObdiiSuccess, api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &OnLogging));
+    ASSERT_EQ(kObdiiSuccess, api_.SetOption(ObdiiOptions::kWorkerTimeout, 0));  // a handler a step
+    uint32_t scans = 0;
+    StringArray ids;
+    for (const char* id : {"T.A", "T.B", "T.C"}) {
+        context->GetParameterSet()->AddParameter(new BusyPid(context, id, &scans));
+        ids.Add(BaseString(id));
+    }
+    ObdiiScanMode* scanMode = CreateObdiiScanMode(context, ObdiiScanMode::kLoggingModeSinglePid);
+    context->SetScanMode(scanMode);
+    gLogging.clear();
+    ASSERT_EQ(kObdiiSuccess, scanMode->Start(ids));
+    // Into the first frame: its start and the first PID's value.
+    while (std::count(gLogging.begin(), gLogging.end(), 4u) < 1) api_.ObdiiWorker();
+    const std::vector<uint32_t> before = gLogging;
+    ASSERT_EQ((std::vector<uint32_t>{1, 4}), before);
+
+    link->vehiclePingResults = {kObdiiNoResponse};  // then the vehicle answers again
+    link->reestablishResult = kObdiiInterfaceCommFailure;
+    const uint32_t scansBefore = scans;
+    for (int step = 0; step < 50; ++step) api_.ObdiiWorker();  // lost, the next try not due
+    EXPECT_EQ(before, gLogging);
+    EXPECT_EQ(scansBefore, scans);
+
+    pidtest::Now() += ObdiiInternalAPI::kFirstReconnectDelayMs;  // the ping answers now
+    for (int step = 0; step < 50 && gLogging.size() < 5; ++step) api_.ObdiiWorker();
+    ASSERT_GE(gLogging.size(), 5u);
+    gLogging.resize(5);  // the frame's end may come with the next frame's start
+    EXPECT_EQ((std::vector<uint32_t>{1, 4, 4, 4, 2}), gLogging);  // one whole frame
+    EXPECT_EQ(StateList({{7, 5}, {7, 3}}), gStates);
 }
 
 TEST(FacadeLifetime, DestroyingTheFacadeClosesALinkLeftOpen) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "adaptors/interface_base.h"
+#include "adaptors/ports/serial_port.h"
 #include "base/block_stream.h"
 #include "base/clock.h"
 #include "engine/obdii_internal_api.h"
@@ -397,6 +398,125 @@ TEST_P(EngineLostLink, AcceptedReconnectGoesOnLogging) {
     }
 }
 
+// The device gone: at the start of frame kGoneFrame the simulator's end of the link goes away
+// (the pseudo-terminal's far end closed, as when a USB adaptor is pulled; the TCP connection
+// closed, as when a Wi-Fi adaptor is switched off). The port says so at the first transfer
+// that meets it, and the engine takes the link as lost at once, without the quiet interval.
+// The user accepts the first reconnect and stops at the second question.
+const size_t kGoneFrame = 10;
+int64_t gGoneAt = 0;
+std::vector<int64_t> gAskedAt;  // times of the reconnect questions
+size_t gLoggingCallsAtLoss = 0;
+size_t gLoggingCalls = 0;
+
+void GoAtFrame(size_t frame) {
+    if (frame != kGoneFrame) return;
+    gSim->elm->LoseLink();
+    gGoneAt = MonotonicTimeMs();
+}
+
+int32_t CountLogging(uint32_t flags, void* record) {
+    ++gLoggingCalls;
+    return OnLogging(flags, record);
+}
+
+int32_t AskedTwice(uint32_t, uint32_t state) {
+    if (!(state & ObdiiEventCallbacks::kReconnecting)) return 1;
+    if (gAskedAt.empty()) gLoggingCallsAtLoss = gLoggingCalls;
+    gAskedAt.push_back(MonotonicTimeMs());
+    return gAskedAt.size() < 2 ? 1 : 0;
+}
+
+StringArray NoSerialPorts() { return StringArray(); }
+
+class EngineDeviceGone : public EngineLostLink {
+protected:
+    void SetUp() override {
+        EngineLostLink::SetUp();
+        gGoneAt = 0;
+        gAskedAt.clear();
+        gLoggingCalls = gLoggingCallsAtLoss = 0;
+        gFrameHook = &GoAtFrame;
+        facade_sim::gStateHook = &AskedTwice;
+        // A search for the adaptor tries no serial port of this machine.
+        ObdiiDataPortRs232::SetPortEnumerator(&NoSerialPorts);
+    }
+    void TearDown() override {
+        EngineLostLink::TearDown();
+        ObdiiDataPortRs232::SetPortEnumerator(nullptr);
+    }
+};
+
+TEST_P(EngineDeviceGone, IsTakenAsTheLostLinkAtOnceAndNothingEmptyIsLogged) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    ASSERT_EQ(kObdiiSuccess, api_->SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountLogging));
+    LogFileApiSetStartTime(static_cast<uint64_t>(api_->GetLoggingStartTime()));
+    facade_sim::gStates.clear();
+    LogCapture log(9);
+    ASSERT_EQ(kObdiiSuccess, api_->StartLogging(ObdiiScanMode::kLoggingModeSinglePid, LoggedIds()));
+    Stopwatch watch;
+    watch.Start();
+    while (api_->IsConnected() && watch.ElapsedMs() < 30000) api_->ObdiiWorker();
+    ASSERT_NE(0, gGoneAt);
+    ASSERT_EQ(2u, gAskedAt.size());
+    RecordProperty("lost_link_reported_after_ms", static_cast<int>(gAskedAt[0] - gGoneAt));
+    RecordProperty("second_try_after_ms", static_cast<int>(gAskedAt[1] - gAskedAt[0]));
+    std::printf("lost link reported %lld ms after the device went, second try %lld ms later\n",
+                static_cast<long long>(gAskedAt[0] - gGoneAt),
+                static_cast<long long>(gAskedAt[1] - gAskedAt[0]));
+
+    // Noticed from the port, not from the quiet interval of the vehicle ping.
+    EXPECT_EQ(1u, log.Count("The data port is gone ("));
+    EXPECT_EQ(0u, log.Count("Pinging vehicle..."));
+    EXPECT_EQ(2u, log.Count("VEHICLE CONNECTION HAS BEEN LOST! RECONNECTING..."));
+    EXPECT_EQ(1u, log.Count("Reconnecting failed. Next try in 1000 ms."));
+    // Each try was asked (the adaptor is gone too), the answer to the second closed the link.
+    ASSERT_GE(facade_sim::gStates.size(), 4u);
+    EXPECT_EQ(std::make_pair(7u, 4u), facade_sim::gStates.front());
+    const StateList tail(facade_sim::gStates.end() - 3, facade_sim::gStates.end());
+    EXPECT_EQ(StateList({{7, 4}, {4, 0}, {7, 0}}), tail);
+    EXPECT_FALSE(api_->IsConnected());
+
+    // Failure lines are logged once each, not once per call.
+    size_t failures = 0;
+    for (const char* line : {"read() failed", "write() failed", "send() failed", "recv() failed"})
+        failures += log.Count(line);
+    EXPECT_LT(failures, 20u);
+    EXPECT_LT(log.Count("failed"), 40u);
+    std::printf("port failure lines %zu, lines with \"failed\" %zu, \"gone\" %zu\n", failures,
+                log.Count("failed"), log.Count("gone"));
+
+    // From the loss on, the scan mode opened no frame and logged nothing.
+    EXPECT_EQ(gLoggingCallsAtLoss, gLoggingCalls);
+    api_->StopLogging();
+    ASSERT_GE(gFrames.size(), kGoneFrame);
+    ASSERT_LE(gFrames.size(), kGoneFrame + 1);  // at most the frame under way at the loss
+    for (size_t k = 0; k < kGoneFrame; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(gFrames[k].ended);
+        ExpectFrameValues(gFrames[k].set, ById(gFrames[k].values));
+    }
+
+    // The saved log holds the frames before the loss, intact.
+    const std::string path =
+        ::testing::TempDir() + "device_gone_" + facade_sim::TransportName(GetParam()) + ".log";
+    ASSERT_EQ(kLogOk, LogFileApiSaveFile(path.c_str(), "", nullptr, nullptr));
+    ASSERT_EQ(0, LogFileApiClear());
+    ASSERT_EQ(kLogOk, LogFileApiOpenFile(path.c_str(), "", nullptr, nullptr));
+    ASSERT_GE(LogFileApiGetFrameCount(), kGoneFrame);
+    for (uint32_t k = 0; k < kGoneFrame; ++k) {
+        SCOPED_TRACE(k);
+        std::vector<ObdiiPidValue> values;
+        for (uint32_t i = 0; i < LogFileApiGetFrameValueCount(k); ++i) {
+            ObdiiPidValue value;
+            ASSERT_TRUE(LogFileApiGetFrameValue(k, i, value));
+            values.push_back(value);
+        }
+        ExpectFrameValues(gFrames[k].set, ById(values));
+    }
+    std::remove(path.c_str());
+}
+
 std::string TransportName(const ::testing::TestParamInfo<Transport>& info) {
     return facade_sim::TransportName(info.param);
 }
@@ -404,6 +524,8 @@ std::string TransportName(const ::testing::TestParamInfo<Transport>& info) {
 INSTANTIATE_TEST_SUITE_P(Transports, EngineEndToEnd,
                          ::testing::Values(Transport::kPty, Transport::kTcp), TransportName);
 INSTANTIATE_TEST_SUITE_P(Transports, EngineLostLink,
+                         ::testing::Values(Transport::kPty, Transport::kTcp), TransportName);
+INSTANTIATE_TEST_SUITE_P(Transports, EngineDeviceGone,
                          ::testing::Values(Transport::kPty, Transport::kTcp), TransportName);
 
 }  // namespace

@@ -272,11 +272,13 @@ void Elm327::OnBytes(const uint8_t* data, size_t size) {
 void Elm327::OnLine(const std::string& raw, bool heard) {
     commands_.push_back({DriverRate(), heard, raw});
     if (!heard) return;
+    const std::string echo = echo_ ? raw + "\r" : std::string();
+    // A carriage return alone repeats the last command, as the chip's data sheet says.
     std::string cmd;
-    for (char c : raw) {
+    for (char c : raw.empty() ? last_command_ : raw) {
         if (c != ' ') cmd += static_cast<char>(toupper(static_cast<unsigned char>(c)));
     }
-    const std::string echo = echo_ ? raw + "\r" : std::string();
+    if (!cmd.empty()) last_command_ = cmd;
     if (cmd.empty()) {
         Out(echo + ">");
     } else if (cmd.compare(0, 2, "AT") == 0) {

@@ -4,8 +4,8 @@
 // stage of the automatic protocol search, "BUS INIT: ...OK" on ISO 9141 / ISO 14230, headers
 // with ATH1 (with the check byte on the J1850 and ISO lines), CAN frames of 11- and 29-bit
 // identifiers with ISO 15765-2 multi-frame answers, several ECUs answering, the response-count
-// digit of version 1.3 and later, the ATST wait after the last answer, and baud switching with
-// ATBRD (and ATSCS on the OBDPro).
+// digit of version 1.3 and later, the ATST wait after the last answer, a carriage return alone
+// repeating the last command, and baud switching with ATBRD (and ATSCS on the OBDPro).
 //
 // On a pseudo-terminal the simulator has a UART rate of its own: it hears only what the driver
 // sends at that rate, and what it writes at another rate arrives as garbage. Replies are paced
@@ -120,6 +120,7 @@ private:
 
     // Simulator thread state (read by the accessors under the lock).
     std::string line_;
+    std::string last_command_;  // repeated by a carriage return alone
     bool line_garbled_ = false;
     uint8_t previous_control_ = 0;
     unsigned uart_baud_ = 0;

@@ -90,6 +90,22 @@ private:
     uint16_t port_;
 };
 
+// A TCP port on 127.0.0.1 that is held (bound) but never listens: a connect to it is refused
+// at once, and no other program can take the port while this object lives.
+class RefusingTcpPort {
+public:
+    RefusingTcpPort();
+    ~RefusingTcpPort();
+    RefusingTcpPort(const RefusingTcpPort&) = delete;
+    RefusingTcpPort& operator=(const RefusingTcpPort&) = delete;
+    bool Reserve();
+    uint16_t Port() const { return port_; }
+
+private:
+    int fd_;
+    uint16_t port_;
+};
+
 // A UDP socket bound to 127.0.0.1. Replies go to the address the last datagram came from.
 class UdpLink : public Link {
 public:

@@ -72,6 +72,26 @@ bool TcpLink::Listen(int backlog) {
     return port_ != 0;
 }
 
+RefusingTcpPort::RefusingTcpPort() : fd_(-1), port_(0) {}
+
+RefusingTcpPort::~RefusingTcpPort() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool RefusingTcpPort::Reserve() {
+    if (fd_ >= 0) return true;
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return false;
+    sockaddr_in a = Loopback(0);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    port_ = BoundPort(fd_);
+    return port_ != 0;
+}
+
 bool TcpLink::Accept(int wait_ms) {
     if (conn_ >= 0) return true;
     if (listen_ < 0) return false;
