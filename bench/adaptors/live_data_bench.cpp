@@ -13,6 +13,9 @@
 //   line (its "Received OBD-II message" log line) to the return of the call.
 // - TcpLatency: the driver over TCP, the median time of one request and its answer of 100.
 // - Disconnect: CloseConnection of the driver after its switch from 38400 to 115200 baud.
+// - KilledSimulator: the engine logging while the simulator process is killed, on a
+//   pseudo-terminal and over TCP: the time from the kill to the lost-link question (answered
+//   "stop"), the log lines at level 9 that mention a failure, and the logging calls after it.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -394,6 +397,77 @@ void BM_Disconnect(benchmark::State& state) {
     state.counters["disconnect_ms"] = ms;
 }
 
+std::atomic<int64_t> gAskedMs{0};
+std::atomic<uint64_t> gFailureLines{0};
+std::atomic<uint64_t> gLoggingCalls{0};
+
+int32_t StopAtTheQuestion(uint32_t, uint32_t state) {
+    if ((state & ObdiiEventCallbacks::kReconnecting) && gAskedMs == 0) gAskedMs = MonotonicTimeMs();
+    return 0;
+}
+
+void CountFailures(uint32_t, const char* text) {
+    if (std::strstr(text, "failed") != nullptr) ++gFailureLines;
+}
+
+int32_t CountLogging(uint32_t flags, void* data) {
+    ++gLoggingCalls;
+    return CountValues(flags, data);
+}
+
+void BM_KilledSimulator(benchmark::State& state) {
+    const bool tcp = state.range(0) != 0;
+    double reportedMs = 0, failures = 0, callsAfter = 0;
+    for (auto _ : state) {
+        SimulatorProcess simulator;
+        std::vector<std::string> args = kPaced;
+        if (tcp) args.push_back("--tcp");
+        const std::string where = StartSimulator(&simulator, args, state);
+        if (where.empty()) return;
+        ObdiiInternalAPI api;
+        const char* error = OpenEngine(&api, where);
+        if (error) {
+            state.SkipWithError(error);
+            return;
+        }
+        api.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &CountLogging);
+        api.SetCallback(ObdiiEventCallbacks::kNotifyConnectionState, &StopAtTheQuestion);
+        StringArray ids;
+        for (const char* id : kFourPids) ids.Add(BaseString(id));
+        api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr);
+        if (api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids) != kObdiiSuccess) {
+            state.SkipWithError("logging did not start");
+            return;
+        }
+        gValues = 0;
+        while (gValues < 40) api.ObdiiWorker();
+        gAskedMs = 0;
+        gFailureLines = 0;
+        ObdiiSetLogCallback(&CountFailures);
+        ObdiiSetLogLevel(9);
+        simulator.Kill();
+        const int64_t killedMs = MonotonicTimeMs();
+        uint64_t callsAtQuestion = 0;
+        while (api.IsConnected() && MonotonicTimeMs() - killedMs < 20000) {
+            api.ObdiiWorker();
+            if (gAskedMs != 0 && callsAtQuestion == 0) callsAtQuestion = gLoggingCalls;
+        }
+        ObdiiSetLogLevel(0);
+        ObdiiSetLogCallback(nullptr);
+        if (gAskedMs == 0) {
+            state.SkipWithError("the lost link was not reported");
+            return;
+        }
+        reportedMs = static_cast<double>(gAskedMs - killedMs);
+        failures = static_cast<double>(gFailureLines);
+        callsAfter = static_cast<double>(gLoggingCalls - callsAtQuestion);
+        api.StopLogging();
+    }
+    state.counters["lost_link_reported_ms"] = reportedMs;
+    state.counters["log_lines_with_failed"] = failures;
+    state.counters["logging_calls_after_report"] = callsAfter;
+}
+
 #define ONCE Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Unpaced)->ONCE;
 BENCHMARK(BM_NoDataPid)->ONCE;
@@ -401,6 +475,7 @@ BENCHMARK(BM_Validation)->ONCE;
 BENCHMARK(BM_VinAndTroubleCodes)->ONCE;
 BENCHMARK(BM_TcpLatency)->ONCE;
 BENCHMARK(BM_Disconnect)->ONCE;
+BENCHMARK(BM_KilledSimulator)->ArgName("tcp")->Arg(0)->Arg(1)->ONCE;
 
 }  // namespace
 

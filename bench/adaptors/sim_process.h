@@ -79,6 +79,14 @@ public:
         return text.substr(at, text.find_first_of(" \n", at) - at);
     }
 
+    // Ends the simulator at once, as a pulled adaptor or a crash would: no goodbye on the link.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
 private:
     pid_t pid_ = -1;
     int out_ = -1;
