@@ -1,16 +1,36 @@
 #include "tests/settings/settings_gui_fixture.h"
 
-#include "tests/resources/builtin_images_fixture.h"
+#include <cairo.h>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/utils.h>
+#include <wx/window.h>
+
+#include "tests/resources/builtin_images_fixture.h"
 
 namespace settingstest {
+
+namespace {
+
+// Reads the screen area into a bitmap. The screen's drawing surface keeps what it read first
+// unless told that the screen changed.
+wxBitmap ReadScreen(const wxRect& area) {
+    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
+    wxScreenDC screen;
+    cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+    memory.SelectObject(wxNullBitmap);
+    return shot;
+}
+
+}  // namespace
 
 void Pump() {
     for (int i = 0; i < 10; ++i) {
@@ -19,21 +39,35 @@ void Pump() {
     }
 }
 
+bool Click(wxWindow* window, int id) {
+    auto* button = dynamic_cast<wxButton*>(window->FindWindow(id));
+    if (button == nullptr) return false;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
     // A window shown or changed a moment ago is drawn over a few rounds of the event loop.
     for (int i = 0; i < 5; ++i) {
         wxTheApp->ProcessPendingEvents();
         Pump();
     }
-    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-    }
+    const wxBitmap shot = ReadScreen(area);
     if (!shot.IsOk()) return std::string();
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
     return shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
+bool SaveScreenshot(wxWindow* window, const std::string& name) {
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    Pump();
+    const wxBitmap shot = ReadScreen(window->GetScreenRect());
+    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
+    return shot.IsOk() && shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 void DialogParentTest::SetUp() {

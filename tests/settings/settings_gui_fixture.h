@@ -1,5 +1,6 @@
-// Helpers of the settings window tests: letting the toolkit run and screenshots of a screen
-// area, and a parent frame for dialog tests. The toolkit itself is started by the built-in image tests' environment.
+// Helpers of the settings window tests: letting the toolkit run, pressing a button as a click
+// does, screenshots of a screen area or a window as the screen shows it, and a parent frame for
+// dialog tests. The toolkit itself is started by the built-in image tests' environment.
 #ifndef ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 #define ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 
@@ -9,14 +10,19 @@
 #include <wx/gdicmn.h>
 
 class wxFrame;
+class wxWindow;
 
 namespace settingstest {
 
-// Runs the toolkit's pending work (events, drawing) a few rounds.
+// Yields to the toolkit a few times, so that shows, sizes and paints happen.
 void Pump();
+// Sends the button's click event, as a click does; false when the window has no such button.
+bool Click(wxWindow* window, int id);
 
 // Saves the screen area as a PNG in the test build folder; returns its path, empty on failure.
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName);
+// Saves the screen area of the window as <test binary dir>/<name>; false when that failed.
+bool SaveScreenshot(wxWindow* window, const std::string& name);
 
 // Dialog tests: a shown 800x600 frame at the screen's origin as the dialogs' parent. The test
 // skips without a display.
