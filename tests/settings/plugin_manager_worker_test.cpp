@@ -1,0 +1,239 @@
+// The plugin manager dialog under a display with the real worker thread on the program's
+// facade and the tests' plugin library: the list filled from the worker's reply, a refused
+// path, a failing load, Remove, Close after removing every plugin, and a reply that is on its
+// way when the dialog ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+
+#include "app/core/global_accessors.h"
+#include "app/core/log_file.h"
+#include "app/core/obdii_command_events.h"
+#include "app/core/obdii_events.h"
+#include "app/core/obdii_messages.h"
+#include "app/core/obdii_reply_targets.h"
+#include "app/core/obdii_worker.h"
+#include "session/core/pid_configuration.h"
+#include "settings/config/configuration_frame.h"
+#include "settings/config/plugin_manager_rules.h"
+#include "settings/core/global_settings.h"
+#include "settings/plugin_manager_dialog.h"
+#include "storage/log_file_api.h"
+#include "tests/adaptors/plugins/test_plugin_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
+#include "tests/app/core/command_fixture.h"
+#include "tests/resources/builtin_images_fixture.h"
+#include "tests/settings/settings_gui_fixture.h"
+
+namespace {
+
+using settingstest::Click;
+
+const char* const kPlugin = ORV_TEST_PLUGIN_FULL;
+
+// Lets the toolkit run until the condition holds; false after the guard time.
+bool PumpUntil(const std::function<bool()>& condition) {
+    return apptest::WaitUntil([&] {
+        wxYield();
+        return condition();
+    });
+}
+
+// The main frame as the worker and the dialog see it: notifications are kept (the PID tables
+// freed), and the PID reload is the program's until the PID configuration tab exists.
+class WorkerMainFrame : public wxFrame, public ConfigurationFrame {
+public:
+    WorkerMainFrame() : wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480)) {
+        Connect(wxID_ANY, EVT_PID_INFO_TABLE, wxEventHandler(WorkerMainFrame::OnPidTable));
+    }
+    std::vector<ConfigurationTab*> GetDynamicTabs() override { return {}; }
+    ConfigurationTab* CreateDynamicTab(uint32_t, int, const wxString&) override { return nullptr; }
+    void AddDynamicTab(ConfigurationTab*) override {}
+    void CloseDynamicTabs() override {}
+    void NotifyTabsConfigurationChanged() override {}
+    void RefreshAllTabs(bool) override {}
+    void UpdateTitle() override {}
+    void ProcessMenuCommand(int) override {}
+    void ReadAlerts(XmlElementHandle) override {}
+    XmlElementHandle WriteAlerts() override { return nullptr; }
+    void DeleteAllAlerts() override {}
+    void ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) override {
+        PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
+    }
+
+    std::vector<std::vector<std::string>> tables;  // the unique ids of every PID table
+
+private:
+    void OnPidTable(wxEvent& event) {
+        const auto& table = static_cast<const PidInfoTableEvent&>(event);
+        std::vector<std::string> ids;
+        for (uint32_t i = 0; i < table.GetCount(); ++i) ids.push_back(table.GetTable()[i].UniqueId);
+        delete[] table.GetTable();
+        tables.push_back(ids);
+    }
+};
+
+// The dialog with its file dialog and error box replaced, counting the list replies.
+class WorkerPluginManagerDialog : public PluginManagerDialog {
+public:
+    explicit WorkerPluginManagerDialog(wxWindow* parent)
+        : PluginManagerDialog(parent, kDialogId, "Plugin Manager", wxDefaultPosition,
+                              wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER) {}
+    wxString chosenFile;
+    std::vector<std::string> errors;
+    int listReplies = 0;
+
+    std::vector<std::string> Rows() {
+        auto* list = dynamic_cast<wxListCtrl*>(FindWindow(kPluginListId));
+        std::vector<std::string> rows;
+        for (long i = 0; i < list->GetItemCount(); ++i) {
+            rows.push_back(list->GetItemText(i, 0).utf8_string() + "|" +
+                           list->GetItemText(i, 1).utf8_string());
+        }
+        return rows;
+    }
+    // Asks the worker for a list itself; since the queue keeps its order, once that reply is
+    // here every reply to an earlier command is too. True when it came.
+    bool Settle() {
+        const int before = listReplies;
+        RequestPluginList(this);
+        return PumpUntil([&] { return listReplies > before; });
+    }
+
+protected:
+    bool ChoosePluginFile(wxString& path) override {
+        path = chosenFile;
+        return true;
+    }
+    void ShowError(const wxString& text) override { errors.push_back(text.utf8_string()); }
+    bool TryBefore(wxEvent& event) override {
+        if (event.GetEventType() == EVT_PLUGIN_LIST) ++listReplies;
+        return PluginManagerDialog::TryBefore(event);
+    }
+};
+
+class PluginManagerWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        plugin_ = &TestPlugin(kPlugin);  // reset
+        settings_.Reset("test_settings");
+        SetGlobalSettings(&settings_);
+        SetPidConfiguration(&pids_);
+        LogFileApiClear();
+        SetCurrentLogFile(&log_);
+        frame_ = new WorkerMainFrame;
+        frame_->Show();
+        SetMainFrame(frame_);
+        SetObdiiWorkerEngineFactory(&cmdtest::MakeScriptedFacade);
+        SetObdiiDatabaseFolder("");
+        InitObdiiLibrary();
+        ASSERT_TRUE(IsObdiiThreadRunning());
+    }
+    void TearDown() override {
+        if (frame_ == nullptr) return;
+        if (IsObdiiThreadRunning()) {
+            EXPECT_TRUE(apptest::StopWorker());
+        }
+        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
+        while (wxEvent* command = PopObdiiCommand()) delete command;
+        wxYield();
+        SetMainFrame(nullptr);
+        frame_->Destroy();
+        settingstest::Pump();
+        SetObdiiWorkerEngineFactory(nullptr);
+        SetCurrentLogFile(nullptr);
+        LogFileApiClear();
+        SetPidConfiguration(nullptr);
+        SetGlobalSettings(nullptr);
+        apptest::DiscardConsoleMessages();
+    }
+
+    GlobalSettings settings_;
+    PidConfiguration pids_;
+    LogFile log_;
+    WorkerMainFrame* frame_ = nullptr;
+    TestPluginLibrary* plugin_ = nullptr;
+};
+
+TEST_F(PluginManagerWorkerTest, ListRefusalFailedLoadRemoveAndCloseWithTheWorker) {
+    const std::string loaded = std::string(kPlugin) + "|Test Sensor Box";
+    // A plugin the worker loaded at start-up.
+    PostObdiiCommand(LoadPluginCommandEvent(wxString::FromUTF8(kPlugin), nullptr));
+
+    WorkerPluginManagerDialog dialog(frame_);
+    dialog.Show();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.listReplies > 0; }));
+    EXPECT_EQ(std::vector<std::string>{loaded}, dialog.Rows()) << "filled from the reply";
+    EXPECT_TRUE(settingstest::SaveScreenshot(&dialog, "plugin_manager_with_worker.png"));
+
+    // The listed path again: refused here, the worker is not asked.
+    dialog.chosenFile = wxString::FromUTF8(kPlugin);
+    ASSERT_TRUE(Click(&dialog, PluginManagerDialog::kAddPluginId));
+    EXPECT_EQ(std::vector<std::string>{"That plugin is already loaded!"}, dialog.errors);
+
+    // A file that is no plugin: the worker's failure is shown, and no new list is asked for.
+    const int repliesBefore = dialog.listReplies;
+    dialog.chosenFile = "/nonexistent/folder/plugin.so";
+    ASSERT_TRUE(Click(&dialog, PluginManagerDialog::kAddPluginId));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.errors.size() == 2; }));
+    EXPECT_EQ("Failed to load plugin: /nonexistent/folder/plugin.so", dialog.errors[1]);
+    ASSERT_TRUE(dialog.Settle());
+    EXPECT_EQ(repliesBefore + 1, dialog.listReplies) << "only the test's own list request";
+    EXPECT_EQ(std::vector<std::string>{loaded}, dialog.Rows());
+
+    // Remove: unloaded, and the list that comes back is empty.
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(dialog.FindWindow(PluginManagerDialog::kRemovePluginId)->IsEnabled());
+    EXPECT_FALSE(dialog.FindWindow(PluginManagerDialog::kPluginSettingsId)->IsEnabled());
+    auto* list = dynamic_cast<wxListCtrl*>(dialog.FindWindow(PluginManagerDialog::kPluginListId));
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(dialog.FindWindow(PluginManagerDialog::kRemovePluginId)->IsEnabled());
+    const int beforeRemove = dialog.listReplies;
+    ASSERT_TRUE(Click(&dialog, PluginManagerDialog::kRemovePluginId));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.listReplies > beforeRemove; }));
+    EXPECT_TRUE(dialog.Rows().empty());
+    const std::vector<std::string> calls = plugin_->Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("Plugin_Uninitialize", calls.back());
+
+    // Close: nothing stored as the plugin list, and the PID table comes to the main frame.
+    settings_.SetPluginPaths(wxArrayString(1, wxString::FromUTF8(kPlugin)));
+    const size_t tables = frame_->tables.size();
+    ASSERT_TRUE(Click(&dialog, wxID_OK));
+    EXPECT_EQ(0u, settings_.GetPluginCount());
+    EXPECT_FALSE(dialog.IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return frame_->tables.size() > tables; }));
+}
+
+TEST_F(PluginManagerWorkerTest, AReplyOnItsWayWhenTheDialogEndsIsDropped) {
+    apptest::EventRecorder probe;
+    ObdiiReplyTarget probeTarget(&probe);
+    wxEvtHandler* gone = nullptr;
+    {
+        WorkerPluginManagerDialog dialog(frame_);
+        gone = &dialog;
+        dialog.chosenFile = wxString::FromUTF8(kPlugin);
+        ASSERT_TRUE(Click(&dialog, PluginManagerDialog::kAddPluginId));
+        // Ends at once, before the worker answers the list request and the load.
+    }
+    EXPECT_FALSE(IsObdiiReplyTarget(gone));
+    // Once the worker has answered a later command, it has answered (or dropped) the two.
+    PostObdiiCommand(GetPluginListCommandEvent(&probe));
+    ASSERT_TRUE(PumpUntil([&] {
+        probe.Drain();
+        return !probe.Events().empty();
+    }));
+    const auto& list = static_cast<const PluginListEvent&>(*probe.Events().back());
+    ASSERT_EQ(1u, list.GetPluginPaths().Count()) << "the load itself went through";
+    for (int i = 0; i < 5; ++i) wxYield();  // nothing reaches the dialog that is gone
+    PostObdiiCommand(UnloadPluginCommandEvent(wxString::FromUTF8(kPlugin)));
+}
+
+}  // namespace
