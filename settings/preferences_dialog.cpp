@@ -180,6 +180,7 @@ void PreferencesDialog::CreateControls() {
 }
 
 void PreferencesDialog::LoadSettings() {
+    if (GetGlobalSettings() == nullptr) return;
     const bool vehicleManager = IsEditionFeatureEnabled(kVehicleManagerFeature);
     PreferencesValues values = ControlValues();
     LoadPreferences(*GetGlobalSettings(), vehicleManager, values);
@@ -211,6 +212,7 @@ PreferencesValues PreferencesDialog::ControlValues() const {
 }
 
 void PreferencesDialog::SaveSettings() {
+    if (GetGlobalSettings() == nullptr) return;
     StorePreferences(*GetGlobalSettings(), IsEditionFeatureEnabled(kVehicleManagerFeature),
                      ControlValues(), [this] { ShowPathNotice(); });
 }

@@ -22,7 +22,9 @@
 #include "app/status_dialog.h"
 #include "logging/log_file_control_panel.h"
 #include "resources/builtin_images.h"
+#include "settings/config/plugin_manager_rules.h"
 #include "settings/core/edition_profile.h"
+#include "settings/profile_window.h"
 #include "settings/core/global_settings.h"
 #include "settings/edition_pictures.h"
 
@@ -181,6 +183,10 @@ void KestrixFrame::CreateTabs() {
     const FixedTab* closed = GetInitiallyClosedTabs(count);
     for (size_t i = 0; i < count; ++i) CloseTab(fixedTabs_[closed[i]], false);
     ShowDiagnosticsStartPage();
+    profileWindow_ = new ProfileWindow(
+        this, ProfileWindow::kFrameId, _("Profile Window"), wxDefaultPosition, wxDefaultSize,
+        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+    profileWindow_->Hide();
 }
 
 void KestrixFrame::Initialize() {}
@@ -302,6 +308,7 @@ void KestrixFrame::RefreshAllTabs(bool reset) {
         tab->OnRefresh();
         tab->OnRedraw(reset);
     }
+    if (profileWindow_) profileWindow_->OnFrame();
     Refresh();
 }
 
@@ -374,8 +381,11 @@ XmlElementHandle KestrixFrame::WriteAlerts() { return alertsStandIn_.WriteXml();
 
 void KestrixFrame::DeleteAllAlerts() { alertsStandIn_.DeleteAllAlerts(); }
 
-// The PID configuration tab reloads the PID settings; it comes with that tab.
-void KestrixFrame::ReloadVehiclePidInfo(bool, bool) {}
+// The PID configuration tab reloads the PID settings; until that tab comes, the least of it:
+// the settings go to the worker again, with no PID information text.
+void KestrixFrame::ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) {
+    PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
+}
 
 // The console view forwards to the Console tab, which comes with the tools; until then the
 // lines are only in the technical log.

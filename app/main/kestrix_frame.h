@@ -32,6 +32,7 @@
 class FramePrompts;
 class StatusEvent;
 class KestrixChildFrame;
+class ProfileWindow;
 class KestrixStatusBar;
 class LogFileControlPanel;
 class StatusDialog;
@@ -244,6 +245,9 @@ private:
     void OnStartSequentialWriting(wxCommandEvent& event);
     void OnSaveTechLog(wxCommandEvent& event);
     // A command whose window another part builds: bound, keeps its update rule, does nothing.
+    void OnPreferences(wxCommandEvent& event);
+    void OnPluginManager(wxCommandEvent& event);
+    void OnProfileWindow(wxCommandEvent& event);
     void OnLaterCommand(wxCommandEvent& event);
     void OnFrameSlider(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
@@ -259,7 +263,7 @@ private:
     wxHelpControllerBase* userHelp_ = nullptr;
     wxHelpControllerBase* scriptApiHelp_ = nullptr;
     std::unique_ptr<wxPageSetupDialogData> pageSetupData_;
-    wxFrame* profileWindow_ = nullptr;  // the frame-timing window, with its issue
+    ProfileWindow* profileWindow_ = nullptr;  // the frame-timing window, made hidden with the tabs
     VehicleManager* vehicleManager_ = nullptr;
     VehicleModuleInfoXml vehicleModuleInfo_;
     VehiclePidInfoXml vehiclePidInfo_;

@@ -32,8 +32,12 @@
 #include "app/status_dialog.h"
 #include "logging/log_file_control_panel.h"
 #include "settings/about_dialog.h"
+#include "settings/config/plugin_manager_rules.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
+#include "settings/plugin_manager_dialog.h"
+#include "settings/preferences_dialog.h"
+#include "settings/profile_window.h"
 #include "settings/script_list_dialog.h"
 #include "storage/log_file_api.h"
 
@@ -103,9 +107,9 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdPreferences,  kCmdConnect,       kCmdOpenLogFile,    kCmdSaveLogFile,
-    kCmdSaveLogFileAs,  kCmdAddBookmark,  kCmdExport,        kCmdLogProperties,  kCmdCalculator,
-    kCmdGaugixEditor,   kCmdScriptEditor, kCmdPluginManager, kCmdLogFileManager, kCmdProfileWindow,
+    kCmdVehicleManager, kCmdConnect,      kCmdOpenLogFile,  kCmdSaveLogFile,
+    kCmdSaveLogFileAs,  kCmdAddBookmark,  kCmdExport,       kCmdLogProperties,
+    kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor, kCmdLogFileManager,
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
@@ -169,6 +173,9 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdDebugTracing, &KestrixFrame::OnDebugTracing},
         {kCmdStartSequentialWriting, &KestrixFrame::OnStartSequentialWriting},
         {kCmdSaveTechLog, &KestrixFrame::OnSaveTechLog},
+        {kCmdPreferences, &KestrixFrame::OnPreferences},
+        {kCmdPluginManager, &KestrixFrame::OnPluginManager},
+        {kCmdProfileWindow, &KestrixFrame::OnProfileWindow},
     };
     for (const auto& binding : bindings) Bind(wxEVT_MENU, binding.Function, this, binding.Id);
     for (int id : kLaterCommands) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
@@ -425,6 +432,29 @@ void KestrixFrame::OnLaterCommand(wxCommandEvent& event) {
                             wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER);
     // Without the script feature the dialog makes no window.
     if (dialog.GetHandle() != nullptr) dialog.ShowModal();
+}
+
+// ---- Settings windows ----
+
+void KestrixFrame::OnPreferences(wxCommandEvent&) {
+    PreferencesDialog dialog(this, PreferencesDialog::kDialogId, _("Preferences"),
+                             wxDefaultPosition, wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.ShowModal();
+}
+
+void KestrixFrame::OnPluginManager(wxCommandEvent&) {
+    // Without plugins the dialog is not made (and the menu has no such item).
+    if (!IsEditionFeatureEnabled(kPluginsFeature)) return;
+    PluginManagerDialog dialog(this, PluginManagerDialog::kDialogId, _("Plugin Manager"),
+                               wxDefaultPosition, wxSize(400, 300),
+                               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER);
+    dialog.ShowModal();
+}
+
+// Shows the frame-timing window when hidden, hides it when shown; the check mark follows.
+void KestrixFrame::OnProfileWindow(wxCommandEvent&) {
+    if (profileWindow_ == nullptr) return;
+    profileWindow_->Show(!profileWindow_->IsShown());
 }
 
 // ---- Language and help ----

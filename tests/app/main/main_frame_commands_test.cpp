@@ -9,6 +9,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
+#include <wx/dialog.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
 #include <wx/print.h>
@@ -175,8 +176,17 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
             if (bar->Tools[i].Kind != MenuItemKind::kSeparator) ids.push_back(bar->Tools[i].Id);
         }
     }
-    // Whether the frame handled the command.
+    // Whether the frame handled the command. Preferences and the plugin manager show modal
+    // dialogs: each is ended from inside its modal loop.
     auto handled = [&](int id) {
+        if (id == kCmdPreferences || id == kCmdPluginManager) {
+            frame_->CallAfter([] {
+                for (wxWindow* window : wxTopLevelWindows) {
+                    auto* dialog = wxDynamicCast(window, wxDialog);
+                    if (dialog != nullptr && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+                }
+            });
+        }
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(frame_);
         return frame_->GetEventHandler()->ProcessEvent(event);
