@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
-#include <wx/utils.h>
 
 #include "app/core/outlook_bar_layout.h"
 #include "tests/app/app_gui_fixture.h"
@@ -33,12 +28,7 @@ enum : int {
     kNowhereId = 20005,
 };
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+void Pump() { PumpWindowEvents(); }
 
 class OutlookBarTest : public ::testing::Test {
 protected:
@@ -74,7 +64,6 @@ protected:
         bar_->AddItem("Tool", kToolOnlyId);
         bar_->AddItem("Nowhere", kNowhereId);
         frame_->Show();
-        Pump();
         bar_->SetSize(size);
         Pump();
     }
@@ -109,23 +98,6 @@ protected:
         metrics.horizontal = horizontal;
         return metrics;
     }
-    // The frame as the screen shows it. One picture per program: the toolkit's screen surface
-    // answers what it read first on later reads.
-    void Screenshot(const char* name) {
-        frame_->Refresh();
-        frame_->Update();
-        Pump();
-        const wxRect rect = frame_->GetScreenRect();
-        wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-        }
-        const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
-        ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
-    }
-
     wxFrame* frame_ = nullptr;
     wxOutlookBar* bar_ = nullptr;
     std::vector<int> commands_;
@@ -168,7 +140,7 @@ TEST_F(OutlookBarTest, BothLayoutsDrawTheirItemsWithTheHoveredAndPressedLooks) {
     Mouse(wxEVT_MOTION, Centre(1));     // hovered
     Mouse(wxEVT_LEFT_DOWN, Centre(2));  // pressed
     EXPECT_EQ(2, bar_->GetPressedItem());
-    Screenshot("outlook_bars.png");
+    EXPECT_TRUE(SaveWindowScreenshot(frame_, "outlook_bars.png"));
     Mouse(wxEVT_LEFT_UP, wxPoint(-5, -5));
 }
 

@@ -6,11 +6,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
-#include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -122,15 +119,7 @@ TEST_F(StatusDialogTest, ProgressAndCancelAsShownOnScreen) {
     EXPECT_TRUE(Cancel()->IsEnabled());
     EXPECT_GE(Gauge()->GetSize().GetWidth(), 400);
 
-    const wxRect rect = dialog->GetScreenRect();
-    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
-    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/status_dialog.png";
-    ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    EXPECT_TRUE(SaveWindowScreenshot(dialog, "status_dialog.png"));
 }
 
 TEST_F(StatusDialogTest, CancelStaysOffForItsStatusAndALaterStatusOffersItAgain) {

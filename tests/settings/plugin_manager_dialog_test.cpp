@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <wx/button.h>
-#include <wx/frame.h>
 #include <wx/listctrl.h>
 
 #include "app/core/global_accessors.h"
@@ -20,7 +19,6 @@
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_reply_targets.h"
 #include "app/core/obdii_worker.h"
-#include "settings/config/configuration_frame.h"
 #include "settings/config/plugin_manager_rules.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
@@ -31,6 +29,7 @@ namespace {
 
 using settingstest::Click;
 using settingstest::Pump;
+using settingstest::TestMainFrame;
 
 std::vector<std::unique_ptr<wxEvent>> TakeCommands() {
     std::vector<std::unique_ptr<wxEvent>> commands;
@@ -43,29 +42,6 @@ std::vector<wxEventType> Types(const std::vector<std::unique_ptr<wxEvent>>& comm
     for (const auto& command : commands) types.push_back(command->GetEventType());
     return types;
 }
-
-// A main frame as far as the dialog sees it: a frame that is also the configuration file's
-// frame, whose PID reload is the program's until the PID configuration tab exists.
-class TestMainFrame : public wxFrame, public ConfigurationFrame {
-public:
-    TestMainFrame() : wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480)) {}
-    std::vector<ConfigurationTab*> GetDynamicTabs() override { return {}; }
-    ConfigurationTab* CreateDynamicTab(uint32_t, int, const wxString&) override { return nullptr; }
-    void AddDynamicTab(ConfigurationTab*) override {}
-    void CloseDynamicTabs() override {}
-    void NotifyTabsConfigurationChanged() override {}
-    void RefreshAllTabs(bool) override {}
-    void UpdateTitle() override {}
-    void ProcessMenuCommand(int) override {}
-    void ReadAlerts(XmlElementHandle) override {}
-    XmlElementHandle WriteAlerts() override { return nullptr; }
-    void DeleteAllAlerts() override {}
-    void ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) override {
-        ++reloads;
-        PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
-    }
-    int reloads = 0;
-};
 
 class TestPluginManagerDialog : public PluginManagerDialog {
 public:

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/frame.h>
 #include <wx/listctrl.h>
 
 #include "app/core/global_accessors.h"
@@ -19,7 +18,6 @@
 #include "app/core/obdii_reply_targets.h"
 #include "app/core/obdii_worker.h"
 #include "session/core/pid_configuration.h"
-#include "settings/config/configuration_frame.h"
 #include "settings/config/plugin_manager_rules.h"
 #include "settings/core/global_settings.h"
 #include "settings/plugin_manager_dialog.h"
@@ -33,6 +31,7 @@
 namespace {
 
 using settingstest::Click;
+using settingstest::TestMainFrame;
 
 const char* const kPlugin = ORV_TEST_PLUGIN_FULL;
 
@@ -43,40 +42,6 @@ bool PumpUntil(const std::function<bool()>& condition) {
         return condition();
     });
 }
-
-// The main frame as the worker and the dialog see it: notifications are kept (the PID tables
-// freed), and the PID reload is the program's until the PID configuration tab exists.
-class WorkerMainFrame : public wxFrame, public ConfigurationFrame {
-public:
-    WorkerMainFrame() : wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480)) {
-        Connect(wxID_ANY, EVT_PID_INFO_TABLE, wxEventHandler(WorkerMainFrame::OnPidTable));
-    }
-    std::vector<ConfigurationTab*> GetDynamicTabs() override { return {}; }
-    ConfigurationTab* CreateDynamicTab(uint32_t, int, const wxString&) override { return nullptr; }
-    void AddDynamicTab(ConfigurationTab*) override {}
-    void CloseDynamicTabs() override {}
-    void NotifyTabsConfigurationChanged() override {}
-    void RefreshAllTabs(bool) override {}
-    void UpdateTitle() override {}
-    void ProcessMenuCommand(int) override {}
-    void ReadAlerts(XmlElementHandle) override {}
-    XmlElementHandle WriteAlerts() override { return nullptr; }
-    void DeleteAllAlerts() override {}
-    void ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) override {
-        PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
-    }
-
-    std::vector<std::vector<std::string>> tables;  // the unique ids of every PID table
-
-private:
-    void OnPidTable(wxEvent& event) {
-        const auto& table = static_cast<const PidInfoTableEvent&>(event);
-        std::vector<std::string> ids;
-        for (uint32_t i = 0; i < table.GetCount(); ++i) ids.push_back(table.GetTable()[i].UniqueId);
-        delete[] table.GetTable();
-        tables.push_back(ids);
-    }
-};
 
 // The dialog with its file dialog and error box replaced, counting the list replies.
 class WorkerPluginManagerDialog : public PluginManagerDialog {
@@ -127,7 +92,7 @@ protected:
         SetPidConfiguration(&pids_);
         LogFileApiClear();
         SetCurrentLogFile(&log_);
-        frame_ = new WorkerMainFrame;
+        frame_ = new TestMainFrame;
         frame_->Show();
         SetMainFrame(frame_);
         SetObdiiWorkerEngineFactory(&cmdtest::MakeScriptedFacade);
@@ -157,7 +122,7 @@ protected:
     GlobalSettings settings_;
     PidConfiguration pids_;
     LogFile log_;
-    WorkerMainFrame* frame_ = nullptr;
+    TestMainFrame* frame_ = nullptr;
     TestPluginLibrary* plugin_ = nullptr;
 };
 

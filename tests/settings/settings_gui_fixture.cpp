@@ -12,6 +12,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "app/core/obdii_events.h"
+#include "settings/config/plugin_manager_rules.h"
 #include "tests/resources/builtin_images_fixture.h"
 
 namespace settingstest {
@@ -31,6 +33,24 @@ wxBitmap ReadScreen(const wxRect& area) {
 }
 
 }  // namespace
+
+TestMainFrame::TestMainFrame()
+    : wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480)) {
+    Connect(wxID_ANY, EVT_PID_INFO_TABLE, wxEventHandler(TestMainFrame::OnPidTable));
+}
+
+void TestMainFrame::ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) {
+    ++reloads;
+    PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
+}
+
+void TestMainFrame::OnPidTable(wxEvent& event) {
+    const auto& table = static_cast<const PidInfoTableEvent&>(event);
+    std::vector<std::string> ids;
+    for (uint32_t i = 0; i < table.GetCount(); ++i) ids.push_back(table.GetTable()[i].UniqueId);
+    delete[] table.GetTable();
+    tables.push_back(ids);
+}
 
 void Pump() {
     for (int i = 0; i < 10; ++i) {

@@ -5,14 +5,44 @@
 #define ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/gdicmn.h>
 
-class wxFrame;
+#include "settings/config/configuration_frame.h"
+
 class wxWindow;
 
 namespace settingstest {
+
+// The main frame as the settings windows see it: a frame that is also the configuration
+// file's frame, whose PID reload is the program's until the PID configuration tab exists
+// (counted). As the worker's main frame it keeps the unique ids of every PID table and frees
+// the table.
+class TestMainFrame : public wxFrame, public ConfigurationFrame {
+public:
+    TestMainFrame();
+    std::vector<ConfigurationTab*> GetDynamicTabs() override { return {}; }
+    ConfigurationTab* CreateDynamicTab(uint32_t, int, const wxString&) override { return nullptr; }
+    void AddDynamicTab(ConfigurationTab*) override {}
+    void CloseDynamicTabs() override {}
+    void NotifyTabsConfigurationChanged() override {}
+    void RefreshAllTabs(bool) override {}
+    void UpdateTitle() override {}
+    void ProcessMenuCommand(int) override {}
+    void ReadAlerts(XmlElementHandle) override {}
+    XmlElementHandle WriteAlerts() override { return nullptr; }
+    void DeleteAllAlerts() override {}
+    void ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) override;
+
+    int reloads = 0;
+    std::vector<std::vector<std::string>> tables;
+
+private:
+    void OnPidTable(wxEvent& event);
+};
 
 // Yields to the toolkit a few times, so that shows, sizes and paints happen.
 void Pump();
