@@ -30,6 +30,7 @@ namespace {
 using settingstest::Click;
 using settingstest::Pump;
 using settingstest::TestMainFrame;
+using settingstest::TestPluginManagerDialog;
 
 std::vector<std::unique_ptr<wxEvent>> TakeCommands() {
     std::vector<std::unique_ptr<wxEvent>> commands;
@@ -42,24 +43,6 @@ std::vector<wxEventType> Types(const std::vector<std::unique_ptr<wxEvent>>& comm
     for (const auto& command : commands) types.push_back(command->GetEventType());
     return types;
 }
-
-class TestPluginManagerDialog : public PluginManagerDialog {
-public:
-    explicit TestPluginManagerDialog(wxWindow* parent)
-        : PluginManagerDialog(parent, kDialogId, "Plugin Manager", wxDefaultPosition,
-                              wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER) {}
-    wxString chosenFile;
-    bool chooseOk = true;
-    std::vector<std::string> errors;
-
-protected:
-    bool ChoosePluginFile(wxString& path) override {
-        if (!chooseOk) return false;
-        path = chosenFile;
-        return true;
-    }
-    void ShowError(const wxString& text) override { errors.push_back(text.utf8_string()); }
-};
 
 class PluginManagerDialogTest : public ::testing::Test {
 protected:
@@ -89,14 +72,6 @@ protected:
         }
         ASSERT_TRUE(PostObdiiReply(window, PluginListEvent(paths, names)));
         Pump();
-    }
-    static std::vector<std::string> Rows(wxListCtrl* list) {
-        std::vector<std::string> rows;
-        for (long i = 0; i < list->GetItemCount(); ++i) {
-            rows.push_back(list->GetItemText(i, 0).utf8_string() + "|" +
-                           list->GetItemText(i, 1).utf8_string());
-        }
-        return rows;
     }
     static wxListCtrl* List(wxWindow* dialog) {
         return dynamic_cast<wxListCtrl*>(dialog->FindWindow(PluginManagerDialog::kPluginListId));
@@ -150,11 +125,11 @@ TEST_F(PluginManagerDialogTest, OpensAskingForTheListAndShowsTheReplyInTwoColumn
     AnswerList(&dialog, {"/opt/plugins/wideband.so", "/home/user/Boost.so"});
     EXPECT_EQ((std::vector<std::string>{"/opt/plugins/wideband.so|Name of /opt/plugins/wideband.so",
                                         "/home/user/Boost.so|Name of /home/user/Boost.so"}),
-              Rows(list));
+              dialog.Rows());
     // A new reply replaces every row; an empty one leaves none.
     AnswerList(&dialog, {"/home/user/Boost.so"});
     EXPECT_EQ((std::vector<std::string>{"/home/user/Boost.so|Name of /home/user/Boost.so"}),
-              Rows(list));
+              dialog.Rows());
 
     dialog.Show();
     Pump();

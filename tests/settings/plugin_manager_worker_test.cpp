@@ -31,56 +31,19 @@
 namespace {
 
 using settingstest::Click;
+using settingstest::PumpUntil;
 using settingstest::TestMainFrame;
+using settingstest::TestPluginManagerDialog;
 
 const char* const kPlugin = ORV_TEST_PLUGIN_FULL;
 
-// Lets the toolkit run until the condition holds; false after the guard time.
-bool PumpUntil(const std::function<bool()>& condition) {
-    return apptest::WaitUntil([&] {
-        wxYield();
-        return condition();
-    });
+// Asks the worker for a list for the dialog; since the queue keeps its order, once that reply
+// is there every reply to an earlier command is too. True when it came.
+bool Settle(TestPluginManagerDialog& dialog) {
+    const int before = dialog.listReplies;
+    RequestPluginList(&dialog);
+    return PumpUntil([&] { return dialog.listReplies > before; });
 }
-
-// The dialog with its file dialog and error box replaced, counting the list replies.
-class WorkerPluginManagerDialog : public PluginManagerDialog {
-public:
-    explicit WorkerPluginManagerDialog(wxWindow* parent)
-        : PluginManagerDialog(parent, kDialogId, "Plugin Manager", wxDefaultPosition,
-                              wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER) {}
-    wxString chosenFile;
-    std::vector<std::string> errors;
-    int listReplies = 0;
-
-    std::vector<std::string> Rows() {
-        auto* list = dynamic_cast<wxListCtrl*>(FindWindow(kPluginListId));
-        std::vector<std::string> rows;
-        for (long i = 0; i < list->GetItemCount(); ++i) {
-            rows.push_back(list->GetItemText(i, 0).utf8_string() + "|" +
-                           list->GetItemText(i, 1).utf8_string());
-        }
-        return rows;
-    }
-    // Asks the worker for a list itself; since the queue keeps its order, once that reply is
-    // here every reply to an earlier command is too. True when it came.
-    bool Settle() {
-        const int before = listReplies;
-        RequestPluginList(this);
-        return PumpUntil([&] { return listReplies > before; });
-    }
-
-protected:
-    bool ChoosePluginFile(wxString& path) override {
-        path = chosenFile;
-        return true;
-    }
-    void ShowError(const wxString& text) override { errors.push_back(text.utf8_string()); }
-    bool TryBefore(wxEvent& event) override {
-        if (event.GetEventType() == EVT_PLUGIN_LIST) ++listReplies;
-        return PluginManagerDialog::TryBefore(event);
-    }
-};
 
 class PluginManagerWorkerTest : public ::testing::Test {
 protected:
@@ -131,7 +94,7 @@ TEST_F(PluginManagerWorkerTest, ListRefusalFailedLoadRemoveAndCloseWithTheWorker
     // A plugin the worker loaded at start-up.
     PostObdiiCommand(LoadPluginCommandEvent(wxString::FromUTF8(kPlugin), nullptr));
 
-    WorkerPluginManagerDialog dialog(frame_);
+    TestPluginManagerDialog dialog(frame_);
     dialog.Show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.listReplies > 0; }));
     EXPECT_EQ(std::vector<std::string>{loaded}, dialog.Rows()) << "filled from the reply";
@@ -148,7 +111,7 @@ TEST_F(PluginManagerWorkerTest, ListRefusalFailedLoadRemoveAndCloseWithTheWorker
     ASSERT_TRUE(Click(&dialog, PluginManagerDialog::kAddPluginId));
     ASSERT_TRUE(PumpUntil([&] { return dialog.errors.size() == 2; }));
     EXPECT_EQ("Failed to load plugin: /nonexistent/folder/plugin.so", dialog.errors[1]);
-    ASSERT_TRUE(dialog.Settle());
+    ASSERT_TRUE(Settle(dialog));
     EXPECT_EQ(repliesBefore + 1, dialog.listReplies) << "only the test's own list request";
     EXPECT_EQ(std::vector<std::string>{loaded}, dialog.Rows());
 
@@ -182,7 +145,7 @@ TEST_F(PluginManagerWorkerTest, AReplyOnItsWayWhenTheDialogEndsIsDropped) {
     ObdiiReplyTarget probeTarget(&probe);
     wxEvtHandler* gone = nullptr;
     {
-        WorkerPluginManagerDialog dialog(frame_);
+        TestPluginManagerDialog dialog(frame_);
         gone = &dialog;
         dialog.chosenFile = wxString::FromUTF8(kPlugin);
         ASSERT_TRUE(Click(&dialog, PluginManagerDialog::kAddPluginId));

@@ -10,11 +10,13 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/utils.h>
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include "app/core/obdii_events.h"
 #include "settings/config/plugin_manager_rules.h"
 #include "tests/resources/builtin_images_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 
 namespace settingstest {
 
@@ -102,6 +104,42 @@ void DialogParentTest::TearDown() {
         frame_->Destroy();
         Pump();
     }
+}
+
+TestPluginManagerDialog::TestPluginManagerDialog(wxWindow* parent)
+    : PluginManagerDialog(parent, kDialogId, "Plugin Manager", wxDefaultPosition, wxSize(400, 300),
+                          wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER) {}
+
+std::vector<std::string> TestPluginManagerDialog::Rows() {
+    auto* list = dynamic_cast<wxListCtrl*>(FindWindow(kPluginListId));
+    std::vector<std::string> rows;
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        rows.push_back(list->GetItemText(i, 0).utf8_string() + "|" +
+                       list->GetItemText(i, 1).utf8_string());
+    }
+    return rows;
+}
+
+bool TestPluginManagerDialog::ChoosePluginFile(wxString& path) {
+    if (!chooseOk) return false;
+    path = chosenFile;
+    return true;
+}
+
+void TestPluginManagerDialog::ShowError(const wxString& text) {
+    errors.push_back(text.utf8_string());
+}
+
+bool TestPluginManagerDialog::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == EVT_PLUGIN_LIST) ++listReplies;
+    return PluginManagerDialog::TryBefore(event);
+}
+
+bool PumpUntil(const std::function<bool()>& condition) {
+    return apptest::WaitUntil([&] {
+        wxYield();
+        return condition();
+    });
 }
 
 }  // namespace settingstest

@@ -4,6 +4,7 @@
 #ifndef ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 #define ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <wx/gdicmn.h>
 
 #include "settings/config/configuration_frame.h"
+#include "settings/plugin_manager_dialog.h"
 
 class wxWindow;
 
@@ -63,6 +65,30 @@ protected:
 
     wxFrame* frame_ = nullptr;
 };
+
+// The plugin manager as the main frame makes it, with its file dialog and error box replaced:
+// Add Plugin takes chosenFile (or is cancelled while chooseOk is false), every error text is
+// kept, and the list replies are counted.
+class TestPluginManagerDialog : public PluginManagerDialog {
+public:
+    explicit TestPluginManagerDialog(wxWindow* parent);
+    // "path|name" for every row of the list.
+    std::vector<std::string> Rows();
+
+    wxString chosenFile;
+    bool chooseOk = true;
+    std::vector<std::string> errors;
+    int listReplies = 0;
+
+protected:
+    bool ChoosePluginFile(wxString& path) override;
+    void ShowError(const wxString& text) override;
+    bool TryBefore(wxEvent& event) override;
+};
+
+// Lets the toolkit run until the condition holds; false when it still does not after the
+// guard time.
+bool PumpUntil(const std::function<bool()>& condition);
 
 }  // namespace settingstest
 
