@@ -236,4 +236,15 @@ TEST_F(PreferencesDialogTest, CancelOrTheCloseBoxAfterBrowseKeepsEverythingStore
     EXPECT_EQ("/data/Fleet.vdb", settings_.GetVehicleDatabasePath());
 }
 
+TEST_F(PreferencesDialogTest, WithoutGlobalSettingsTheControlsKeepTheirStartAndOkStoresNothing) {
+    settings_.SetPauseDelayTime(900);
+    SetGlobalSettings(nullptr);
+    TestPreferencesDialog dialog(frame_);
+    EXPECT_EQ(0, Spin(&dialog, P::kPauseDelayId)) << "the control's own start, nothing loaded";
+    EXPECT_EQ(wxID_OK, RunModal(dialog, [&] { Click(&dialog, wxID_OK); }));
+    SetGlobalSettings(&settings_);
+    EXPECT_EQ(900u, settings_.GetPauseDelayTime());
+    EXPECT_TRUE(dialog.notices.empty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         if (frame_ == nullptr) return;
-        window_->Destroy();
+        if (window_ != nullptr) window_->Destroy();
         Pump();
         frame_->Destroy();
         Pump();
@@ -130,6 +131,16 @@ TEST_F(ProfileWindowTest, ClosingHidesItAndCountingGoesOn) {
     EXPECT_EQ("0.125", Field(ProfileWindow::kTimePerFrameId));
     EXPECT_EQ("8.000", Field(ProfileWindow::kCalculatedFpsId));
     EXPECT_EQ("8.000", Field(ProfileWindow::kActualFpsId));
+}
+
+TEST_F(ProfileWindowTest, ACloseThatCannotBeRefusedDestroysIt) {
+    window_->Show();
+    Pump();
+    window_->Close(true);  // as when the toolkit ends: the close cannot be vetoed
+    Pump();
+    wxTheApp->ProcessIdle();  // where destroyed top-level windows are deleted
+    EXPECT_EQ(nullptr, wxWindow::FindWindowById(ProfileWindow::kFrameId));
+    window_ = nullptr;
 }
 
 }  // namespace
