@@ -176,10 +176,11 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
             if (bar->Tools[i].Kind != MenuItemKind::kSeparator) ids.push_back(bar->Tools[i].Id);
         }
     }
-    // Whether the frame handled the command. Preferences and the plugin manager show modal
-    // dialogs: each is ended from inside its modal loop.
+    // Whether the frame handled the command. Preferences, the plugin manager, the script list
+    // and the about box show modal dialogs: each is ended from inside its modal loop.
     auto handled = [&](int id) {
-        if (id == kCmdPreferences || id == kCmdPluginManager) {
+        if (id == kCmdPreferences || id == kCmdPluginManager || id == kCmdScriptEditor ||
+            id == kCmdAbout) {
             frame_->CallAfter([] {
                 for (wxWindow* window : wxTopLevelWindows) {
                     auto* dialog = wxDynamicCast(window, wxDialog);
@@ -191,10 +192,8 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
         event.SetEventObject(frame_);
         return frame_->GetEventHandler()->ProcessEvent(event);
     };
-    // Exit closes the frame, Script Editor and About show their modal dialogs (their own
-    // tests); Online Support starts a browser. Each comes once in the menus, About also in the
-    // main toolbar.
-    const std::vector<int> skipped = {kCmdExit, kCmdScriptEditor, kCmdAbout, kCmdOnlineSupport};
+    // Exit closes the frame (its own test); Online Support starts a browser. Each comes once.
+    const std::vector<int> skipped = {kCmdExit, kCmdOnlineSupport};
     std::vector<int> unhandled;
     int ran = 0;
     int skips = 0;
@@ -208,7 +207,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
     }
     Pump();
     EXPECT_EQ(std::vector<int>{}, unhandled);
-    EXPECT_EQ(5, skips);
+    EXPECT_EQ(2, skips);
     EXPECT_EQ(static_cast<int>(ids.size()) - skips, ran);
     EXPECT_FALSE(handled(12345));
 }

@@ -21,22 +21,19 @@
 #include "settings/plugin_manager_dialog.h"
 #include "settings/preferences_dialog.h"
 #include "settings/profile_window.h"
-#include "tests/app/main/main_frame_app_fixture.h"
+#include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 
 namespace {
 
-using mainframetest::Pump;
+void Pump() { PumpWindowEvents(true); }
 
-std::vector<std::unique_ptr<wxEvent>> Queued() {
-    std::vector<std::unique_ptr<wxEvent>> commands;
-    while (wxEvent* command = PopObdiiCommand()) commands.emplace_back(command);
-    return commands;
-}
+std::vector<std::unique_ptr<wxEvent>> Queued() { return apptest::TakeQueuedCommands(); }
 
 class MainFrameSettingsWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!mainframetest::HaveDisplay()) GTEST_SKIP() << "no display";
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
         Queued();
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetSize(900, 600);
