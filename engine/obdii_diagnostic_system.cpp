@@ -249,28 +249,48 @@ ObdiiResultCode ObdiiDiagnosticSystem::PingForInterface(ObdiiDiagnosticSystem* s
     return system != nullptr ? system->PingEcu(nullptr) : kObdiiInvalidDiagnosticSystem;
 }
 
+namespace {
+
+// A read over several modes has read the system's codes when one of them did; otherwise it
+// answers the first failure (0 when no mode is listed).
+struct ReadOutcome {
+    ObdiiResultCode failure = kObdiiSuccess;
+    bool read = false;
+    void Note(ObdiiResultCode result) {
+        if (result == kObdiiSuccess) {
+            read = true;
+        } else if (failure == kObdiiSuccess) {
+            failure = result;
+        }
+    }
+    ObdiiResultCode Result() const { return read ? kObdiiSuccess : failure; }
+};
+
+}  // namespace
+
 ObdiiResultCode ObdiiDiagnosticSystem::ReadTroubleCodes() {
     if (!IsUsable()) return kObdiiInvalidDiagnosticSystem;
     ObdiiLog(3, "DIAGSYS: Reading trouble codes on diagnostic system '%s'.", systemId_.c_str());
     const ObdiiDtcService* service = context_->GetDtcService();
     ObdiiDtcList* list = context_->GetDtcList();
     if (service == nullptr || list == nullptr) return kObdiiNotInitialized;
+    ReadOutcome outcome;
     for (uint32_t i = 0; i < readDtcModes_.Count(); ++i) {
         const BaseString& mode = *readDtcModes_.Item(i);
         if (Is(mode, "OBDII")) {
-            service->ScanCurrentEmissionsDtcs(context_, list);
+            outcome.Note(service->ScanCurrentEmissionsDtcs(context_, list));
         } else if (Is(mode, "MODE$13_FORD")) {
-            service->ReadTroubleCodesMode13Ford(this, list);
+            outcome.Note(service->ReadTroubleCodesMode13Ford(this, list));
         } else if (Is(mode, "MODE$18_FORD")) {
-            service->ReadTroubleCodesMode18Ford(this, list);
+            outcome.Note(service->ReadTroubleCodesMode18Ford(this, list));
         } else if (Is(mode, "MODE$18_CHRYSLER")) {
-            service->ReadTroubleCodesMode18Chrysler(this, list, 0x80);
+            outcome.Note(service->ReadTroubleCodesMode18Chrysler(this, list, 0x80));
         } else if (Is(mode, "MODE$A9_GMLAN")) {
-            service->ReadTroubleCodesGMLAN(this, list, 0x12);
+            outcome.Note(service->ReadTroubleCodesGMLAN(this, list, 0x12));
         } else if (Is(mode, "MODE$19_GM")) {
-            service->ReadTroubleCodesMode19GM(this, list, false);
+            outcome.Note(service->ReadTroubleCodesMode19GM(this, list, false));
         } else if (Is(mode, "MODE$19_ISO14229")) {
-            service->ReadTroubleCodesMode19ISO14229(this, list, false);
+            outcome.Note(service->ReadTroubleCodesMode19ISO14229(this, list, false));
         } else {
             ObdiiLog(1,
                      "ERROR: Diagnostic system '%s' contains unknown read DTC mode '%s'. PLEASE "
@@ -279,7 +299,7 @@ ObdiiResultCode ObdiiDiagnosticSystem::ReadTroubleCodes() {
             return kObdiiInvalidDiagnosticSystem;
         }
     }
-    return kObdiiSuccess;
+    return outcome.Result();
 }
 
 ObdiiResultCode ObdiiDiagnosticSystem::ReadPendingTroubleCodes() {
@@ -288,18 +308,19 @@ ObdiiResultCode ObdiiDiagnosticSystem::ReadPendingTroubleCodes() {
     const ObdiiDtcService* service = context_->GetDtcService();
     ObdiiDtcList* list = context_->GetDtcList();
     if (service == nullptr || list == nullptr) return kObdiiNotInitialized;
+    ReadOutcome outcome;
     for (uint32_t i = 0; i < pendingDtcModes_.Count(); ++i) {
         const BaseString& mode = *pendingDtcModes_.Item(i);
         if (Is(mode, "OBDII")) {
-            service->ScanPendingEmissionsDtcs(context_, list);
+            outcome.Note(service->ScanPendingEmissionsDtcs(context_, list));
         } else if (Is(mode, "MODE$18_CHRYSLER")) {
-            service->ReadTroubleCodesMode18Chrysler(this, list, 0x40);
+            outcome.Note(service->ReadTroubleCodesMode18Chrysler(this, list, 0x40));
         } else if (Is(mode, "MODE$A9_GMLAN")) {
-            service->ReadTroubleCodesGMLAN(this, list, 0x40);
+            outcome.Note(service->ReadTroubleCodesGMLAN(this, list, 0x40));
         } else if (Is(mode, "MODE$19_GM")) {
-            service->ReadTroubleCodesMode19GM(this, list, true);
+            outcome.Note(service->ReadTroubleCodesMode19GM(this, list, true));
         } else if (Is(mode, "MODE$19_ISO14229")) {
-            service->ReadTroubleCodesMode19ISO14229(this, list, true);
+            outcome.Note(service->ReadTroubleCodesMode19ISO14229(this, list, true));
         } else {
             ObdiiLog(1,
                      "ERROR: Diagnostic system '%s' contains unknown read pending DTC mode '%s'. "
@@ -308,7 +329,7 @@ ObdiiResultCode ObdiiDiagnosticSystem::ReadPendingTroubleCodes() {
             return kObdiiInvalidDiagnosticSystem;
         }
     }
-    return kObdiiSuccess;
+    return outcome.Result();
 }
 
 ObdiiResultCode ObdiiDiagnosticSystem::ClearTroubleCodes() {

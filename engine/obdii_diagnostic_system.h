@@ -125,8 +125,10 @@ public:
     static ObdiiResultCode PingForInterface(ObdiiDiagnosticSystem* system);
 
     // The mode dispatchers: 80 when the system does not fit the active protocol or at the
-    // first unknown mode entry (the entries before it stay done), else 0. Codes go into the
-    // context's trouble-code list; the services' own results are not looked at.
+    // first unknown mode entry (the entries before it stay done). Codes go into the context's
+    // trouble-code list. A read answers 0 when one of its modes read the codes, else the first
+    // mode's failure (a silent vehicle is no vehicle without codes); the clear does not look
+    // at the services' results.
     ObdiiResultCode ReadTroubleCodes();
     ObdiiResultCode ReadPendingTroubleCodes();
     ObdiiResultCode ClearTroubleCodes();

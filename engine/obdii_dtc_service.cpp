@@ -37,18 +37,28 @@ void ForEachResponse(ObdiiInterface* link, const ObdiiMessage& request, Handler 
     }
 }
 
-// Sends a request and reads every answer as an emissions code list into the list.
+// Sends a request and reads every answer as an emissions code list into the list. A module
+// without codes still answers (with none), so a read that no module answered is a failure:
+// 201 when nothing came, 203 when only refusals came.
 ObdiiResultCode ScanEmissions(ObdiiLibraryContext* context, uint8_t mode, ObdiiDtcList* list) {
     ObdiiInterface* link = ObdiiServiceInterface(context);
     if (link == nullptr) return kObdiiInterfaceNotConnected;
     ObdiiFunctionalMessage request = ObdiiMakeFunctionalRequest({mode});
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
     const bool isoTp = IsIsoTp(link);
+    bool answered = false;
+    bool refused = false;
     ForEachResponse(link, request, [&](const ObdiiMessage& response) {
+        if (response.IsNegativeResponse()) {
+            refused = true;
+        } else {
+            answered = true;
+        }
         ObdiiDtcService::AddEmissionsCodes(response, isoTp, list);
         return true;
     });
-    return kObdiiSuccess;
+    if (answered) return kObdiiSuccess;
+    return refused ? kObdiiGeneralResponse : kObdiiNoResponse;
 }
 
 // The Ford reads keep a manufacturer code unless it is pending without being current.

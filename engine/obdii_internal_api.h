@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/arrays.h"
 #include "base/base_string.h"
@@ -169,17 +170,19 @@ public:
 
     // ---- Trouble codes ----
     // Link, vehicle; empties the trouble-code list, then every usable diagnostic system reads
-    // its stored (pending) codes into it; the systems' own results are not looked at.
+    // its stored (pending) codes into it. 0 when at least one system read its codes; when none
+    // did (a silent vehicle, or no usable system), the first system's failure (80 without a
+    // usable system), so that a failed read never passes for a vehicle without codes.
     ObdiiResultCode ScanCurrentTroubleCodes();
     ObdiiResultCode ScanPendingTroubleCodes();
     // Link, vehicle; every usable diagnostic system clears its codes; the list stays.
     ObdiiResultCode ClearTroubleCodes();
     uint32_t GetTroubleCodeCount() const;
     // Code i of the list, its text ("P0301"), its description from the first diagnostic
-    // system that has one (empty when none has) and its status (0: the codes carry none);
-    // 54 past the end.
+    // system that has one (empty when none has), its status (0: the codes carry none) and
+    // the address of the ECU that reported it; 54 past the end.
     ObdiiResultCode GetTroubleCode(uint32_t index, BaseString* code, BaseString* description,
-                                   uint32_t* status);
+                                   uint32_t* status, uint32_t* ecuAddress = nullptr);
     // Table rows "<tr><td><b>maker</b></td><td>description</td></tr>" of every database's
     // descriptions of the code for those manufacturers. The text stays valid until the next
     // call; empty when nothing is found.
@@ -291,6 +294,7 @@ private:
     // The vehicle's systems in order (none without a vehicle).
     uint32_t GetSystemCount() const;
     ObdiiDiagnosticSystem* GetSystem(uint32_t index) const;
+    std::vector<ObdiiDiagnosticSystem*> Systems() const;
     // The lost-link path of the engine step.
     void HandleLostLink();
     // One round of a call over the loaded plugins: the last plugin's result, or result when no

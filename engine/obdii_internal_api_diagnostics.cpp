@@ -1,5 +1,7 @@
 // The facade's diagnostic requests: vehicle information and modules, trouble codes and their
 // descriptions, readiness monitors and oxygen sensors.
+#include <vector>
+
 #include "engine/obdii_diagnostic_system.h"
 #include "engine/obdii_dtc.h"
 #include "engine/obdii_internal_api.h"
@@ -64,24 +66,52 @@ ObdiiResultCode ObdiiInternalAPI::GetModuleData(uint32_t ecuAddress, uint32_t in
 
 // ---- Trouble codes ----
 
+namespace {
+
+// Runs the read on every usable system: 0 when one of them read its codes, otherwise the
+// first failure (80 when no system is usable).
+template <typename Read>
+ObdiiResultCode ReadOnUsableSystems(const std::vector<ObdiiDiagnosticSystem*>& systems, Read read) {
+    ObdiiResultCode failure = kObdiiInvalidDiagnosticSystem;
+    bool failed = false;
+    bool read_any = false;
+    for (ObdiiDiagnosticSystem* system : systems) {
+        if (!system->IsUsable()) continue;
+        const ObdiiResultCode result = read(system);
+        if (result == kObdiiSuccess) {
+            read_any = true;
+        } else if (!failed) {
+            failure = result;
+            failed = true;
+        }
+    }
+    return read_any ? kObdiiSuccess : failure;
+}
+
+}  // namespace
+
+std::vector<ObdiiDiagnosticSystem*> ObdiiInternalAPI::Systems() const {
+    std::vector<ObdiiDiagnosticSystem*> systems;
+    for (uint32_t i = 0; i < GetSystemCount(); ++i) systems.push_back(GetSystem(i));
+    return systems;
+}
+
 ObdiiResultCode ObdiiInternalAPI::ScanCurrentTroubleCodes() {
     if (!IsConnected()) return kObdiiInterfaceNotConnected;
     if (!HasVehicle()) return kObdiiNoVehicleSelected;
     context_->GetDtcList()->Clear();
-    for (uint32_t i = 0; i < GetSystemCount(); ++i) {
-        if (GetSystem(i)->IsUsable()) GetSystem(i)->ReadTroubleCodes();
-    }
-    return kObdiiSuccess;
+    return ReadOnUsableSystems(Systems(), [](ObdiiDiagnosticSystem* system) {
+        return system->ReadTroubleCodes();
+    });
 }
 
 ObdiiResultCode ObdiiInternalAPI::ScanPendingTroubleCodes() {
     if (!IsConnected()) return kObdiiInterfaceNotConnected;
     if (!HasVehicle()) return kObdiiNoVehicleSelected;
     context_->GetDtcList()->Clear();
-    for (uint32_t i = 0; i < GetSystemCount(); ++i) {
-        if (GetSystem(i)->IsUsable()) GetSystem(i)->ReadPendingTroubleCodes();
-    }
-    return kObdiiSuccess;
+    return ReadOnUsableSystems(Systems(), [](ObdiiDiagnosticSystem* system) {
+        return system->ReadPendingTroubleCodes();
+    });
 }
 
 ObdiiResultCode ObdiiInternalAPI::ClearTroubleCodes() {
@@ -98,13 +128,15 @@ uint32_t ObdiiInternalAPI::GetTroubleCodeCount() const {
 }
 
 ObdiiResultCode ObdiiInternalAPI::GetTroubleCode(uint32_t index, BaseString* code,
-                                                 BaseString* description, uint32_t* status) {
+                                                 BaseString* description, uint32_t* status,
+                                                 uint32_t* ecuAddress) {
     if (description) description->Clear();
     if (index >= GetTroubleCodeCount()) return kObdiiIndexOutOfRange;
     const ObdiiDtc dtc = context_->GetDtcList()->GetAt(index);
     if (code) *code = dtc.GetCodeText();
     // The codes carry no status byte of their own.
     if (status) *status = 0;
+    if (ecuAddress) *ecuAddress = dtc.GetEcuAddress();
     BaseString text;
     BaseString manufacturer;
     for (uint32_t i = 0; i < GetSystemCount(); ++i) {

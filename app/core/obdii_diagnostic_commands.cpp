@@ -69,8 +69,13 @@ void Obd2Thread::ScanTroubleCodes() {
 
 void Obd2Thread::ReadTroubleCodes(TroubleCodesEvent& event) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    if (engine == nullptr) return;
+    if (engine == nullptr) {
+        event.SetStoredResult(kObdiiNotInitialized);
+        event.SetPendingResult(kObdiiNotInitialized);
+        return;
+    }
     ObdiiResultCode result = engine->ScanCurrentTroubleCodes();
+    event.SetStoredResult(result);
     if (result != kObdiiSuccess) {
         PrintErrorMessage(Tr("Failed to read stored diagnostic trouble codes! Error %u: %s"),
                           result, ErrorText(result));
@@ -80,6 +85,7 @@ void Obd2Thread::ReadTroubleCodes(TroubleCodesEvent& event) {
     }
     // Each scan replaces the engine's list, so the two lists never mix.
     result = engine->ScanPendingTroubleCodes();
+    event.SetPendingResult(result);
     if (result != kObdiiSuccess) {
         PrintErrorMessage(Tr("Failed to read pending diagnostic trouble codes! Error %u: %s"),
                           result, ErrorText(result));
@@ -96,7 +102,7 @@ void Obd2Thread::PostTroubleCodes(TroubleCodesEvent& event, bool pending) {
         // An entry the engine did not fill keeps empty texts and status 0.
         TroubleCodeEntry entry;
         uint32_t status = 0;
-        engine->GetTroubleCode(i, &entry.Code, &entry.Description, &status);
+        engine->GetTroubleCode(i, &entry.Code, &entry.Description, &status, &entry.EcuAddress);
         entry.Status = static_cast<int32_t>(status);
         if (pending) {
             event.AddPendingCode(entry);

@@ -114,6 +114,7 @@ struct TroubleCodeEntry {
     BaseString Code;         // "P0301"
     BaseString Description;  // empty when no database describes it
     int32_t Status = 0;
+    uint32_t EcuAddress = 0;  // of the module that reported it
 };
 
 using TroubleCodeEntryArray = OwnedCopyArray<TroubleCodeEntry>;
@@ -251,10 +252,18 @@ public:
     const TroubleCodeEntryArray& GetPendingCodes() const { return pendingCodes_; }
     void AddStoredCode(const TroubleCodeEntry& entry) { storedCodes_.Add(entry, 1); }
     void AddPendingCode(const TroubleCodeEntry& entry) { pendingCodes_.Add(entry, 1); }
+    // The engine's results of the two reads: a list whose read failed is empty, and only its
+    // result tells it from a vehicle without codes. 0 until set.
+    ObdiiResultCode GetStoredResult() const { return storedResult_; }
+    ObdiiResultCode GetPendingResult() const { return pendingResult_; }
+    void SetStoredResult(ObdiiResultCode result) { storedResult_ = result; }
+    void SetPendingResult(ObdiiResultCode result) { pendingResult_ = result; }
 
 private:
     TroubleCodeEntryArray storedCodes_;
     TroubleCodeEntryArray pendingCodes_;
+    ObdiiResultCode storedResult_ = kObdiiSuccess;
+    ObdiiResultCode pendingResult_ = kObdiiSuccess;
 };
 
 class TroubleCodesClearedEvent : public wxEvent {

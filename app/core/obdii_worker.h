@@ -101,8 +101,10 @@ public:
     virtual ObdiiResultCode ScanPendingTroubleCodes();
     virtual ObdiiResultCode ClearTroubleCodes();
     virtual uint32_t GetTroubleCodeCount();
+    // ecuAddress: the module that reported the code.
     virtual ObdiiResultCode GetTroubleCode(uint32_t index, BaseString* code,
-                                           BaseString* description, uint32_t* status);
+                                           BaseString* description, uint32_t* status,
+                                           uint32_t* ecuAddress);
     // Empty without a facade or when no database describes the code.
     virtual BaseString GetTroubleCodeDescriptionHtml(const char* code,
                                                      const StringArray& manufacturers);

@@ -116,8 +116,9 @@ ObdiiResultCode ObdiiWorkerEngine::ClearTroubleCodes() {
 }
 uint32_t ObdiiWorkerEngine::GetTroubleCodeCount() { ORV_FORWARD(GetTroubleCodeCount(), 0u); }
 ObdiiResultCode ObdiiWorkerEngine::GetTroubleCode(uint32_t index, BaseString* code,
-                                                  BaseString* description, uint32_t* status) {
-    ORV_FORWARD(GetTroubleCode(index, code, description, status), kObdiiNotInitialized);
+                                                  BaseString* description, uint32_t* status,
+                                                  uint32_t* ecuAddress) {
+    ORV_FORWARD(GetTroubleCode(index, code, description, status, ecuAddress), kObdiiNotInitialized);
 }
 BaseString ObdiiWorkerEngine::GetTroubleCodeDescriptionHtml(const char* code,
                                                             const StringArray& manufacturers) {

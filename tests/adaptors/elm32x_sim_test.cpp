@@ -210,6 +210,9 @@ TEST(Elm327Vehicle, AnswersFromTheModel) {
         std::vector<sim::EcuReply> r = v.Answer(request, 0, can);
         return r.empty() ? std::vector<uint8_t>() : r[0].data;
     };
+    // The lamp bit is the vehicle's own, apart from its codes.
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x01, 0x02, 0x07, 0xE5, 0x00}), one({0x01, 0x01}, true));
+    v.SetMil(true);
     EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 255}), one({0x01, 0x0D}, true));
     EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0C, 0x0F, 0xA0}), one({0x01, 0x0C}, true));
     EXPECT_EQ((std::vector<uint8_t>{0x41, 0x05, 0x00}), one({0x01, 0x05}, true));
@@ -225,6 +228,62 @@ TEST(Elm327Vehicle, AnswersFromTheModel) {
     EXPECT_EQ((std::vector<uint8_t>{0x44}), one({0x04}, true));
     EXPECT_TRUE(v.Dtcs(0).empty());
     EXPECT_EQ((std::vector<uint8_t>{0x41, 0x01, 0x00, 0x07, 0xE5, 0x00}), one({0x01, 0x01}, true));
+}
+
+TEST(Elm327Vehicle, PendingCodesCountersAndSilence) {
+    sim::Vehicle v;
+    v.SetPendingDtcs(0, {0x0171});
+    v.SetPendingDtcs(1, {0x0300, 0x0301, 0x0302, 0x0303});
+    auto one = [&](std::vector<uint8_t> request, int ecu, bool can) {
+        std::vector<sim::EcuReply> r = v.Answer(request, ecu, can);
+        return r.empty() ? std::vector<uint8_t>() : r[0].data;
+    };
+    EXPECT_EQ((std::vector<uint8_t>{0x47, 0x01, 0x01, 0x71}), one({0x07}, 0, true));
+    // Outside CAN three to a message: four codes take two.
+    const std::vector<sim::EcuReply> legacy = v.Answer({0x07}, 1, false);
+    ASSERT_EQ(2u, legacy.size());
+    EXPECT_EQ((std::vector<uint8_t>{0x47, 0x03, 0x03, 0x00, 0x00, 0x00, 0x00}), legacy[1].data);
+    // A vehicle without codes answers with none.
+    EXPECT_EQ((std::vector<uint8_t>{0x43, 0x00}), one({0x03}, 0, true));
+
+    // The counters are PIDs of the engine ECU once set, two bytes each but the warm-ups.
+    EXPECT_TRUE(one({0x01, 0x21}, 0, true).empty());
+    sim::Vehicle::Counters counters;
+    counters.freeze_frame_dtc = 0x0420;
+    counters.mil_distance = 12;
+    counters.warm_ups = 7;
+    counters.clear_distance = 305;
+    counters.mil_minutes = 0x1234;
+    counters.clear_minutes = 45;
+    v.SetCounters(counters);
+    const struct {
+        uint8_t pid;
+        std::vector<uint8_t> value;
+    } pids[] = {{0x02, {0x04, 0x20}}, {0x21, {0x00, 12}},   {0x30, {7}},
+                {0x31, {0x01, 0x31}}, {0x4D, {0x12, 0x34}}, {0x4E, {0x00, 45}}};
+    for (const auto& p : pids) {
+        std::vector<uint8_t> expected = {0x41, p.pid};
+        expected.insert(expected.end(), p.value.begin(), p.value.end());
+        EXPECT_EQ(expected, one({0x01, p.pid}, 0, true)) << int(p.pid);
+        EXPECT_TRUE(one({0x01, p.pid}, 1, true).empty()) << int(p.pid);
+    }
+    // The supported-PID map of $21-$40 announces $21, $30, $31 and the next map.
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x20, 0x80, 0x01, 0x80, 0x01}),
+              one({0x01, 0x20}, 0, true));
+
+    v.SetSilentModes({0x03, 0x07});
+    EXPECT_TRUE(v.Answer({0x03}, sim::Vehicle::kAllEcus, true).empty());
+    EXPECT_TRUE(v.Answer({0x07}, sim::Vehicle::kAllEcus, false).empty());
+    EXPECT_FALSE(one({0x01, 0x0D}, 0, true).empty());
+
+    // A clear drops both lists, the lamp and the counters.
+    v.SetMil(true);
+    v.SetSilentModes({});
+    v.Answer({0x04}, sim::Vehicle::kAllEcus, true);
+    EXPECT_TRUE(v.PendingDtcs(0).empty());
+    EXPECT_TRUE(v.PendingDtcs(1).empty());
+    EXPECT_FALSE(v.Mil());
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x31, 0x00, 0x00}), one({0x01, 0x31}, 0, true));
 }
 
 }  // namespace

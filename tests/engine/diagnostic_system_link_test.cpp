@@ -201,6 +201,18 @@ TEST_F(DiagnosticSystemLinkTest, TroubleCodeDispatchers) {
     EXPECT_EQ(ObdiiMessage::kTypePhysical, rig_.link.sent[3].GetMessageType());
     EXPECT_EQ(ObdiiMessage::kTypeFunctional, rig_.link.sent[4].GetMessageType());
 
+    // A read over several modes stands when one of them read the codes; when none did, it
+    // answers the first failure.
+    Answer({{{0x13}, {0x53, 0x01, 0x01, 0x43}}});
+    list->Clear();
+    System().SetReadDtcModes(ServiceRig::List({"OBDII", "MODE$13_FORD"}));
+    EXPECT_EQ(kObdiiSuccess, System().ReadTroubleCodes());
+    System().SetReadDtcModes(ServiceRig::List({"OBDII"}));
+    Answer({});
+    EXPECT_EQ(kObdiiNoResponse, System().ReadTroubleCodes());
+    Answer({{{0x03}, {0x7F, 0x03, 0x11}}});
+    EXPECT_EQ(kObdiiGeneralResponse, System().ReadTroubleCodes());
+
     // A system that does not fit the active protocol does nothing.
     rig_.link.sent.clear();
     System().SetProtocolName("OBDII_J1850VPW");

@@ -57,6 +57,7 @@ TEST_F(DtcServiceTest, Mode03DecodingByBusAndDuplicates) {
         ObdiiProtocolCode protocol;
         std::vector<std::pair<uint32_t, Bytes>> answers;
         std::vector<std::string> listed;
+        ObdiiResultCode result = kObdiiSuccess;
     } cases[] = {
         {"J1850 three to a message",
          kProtocolObdiiJ1850Vpw,
@@ -83,14 +84,20 @@ TEST_F(DtcServiceTest, Mode03DecodingByBusAndDuplicates) {
          kProtocolObdiiIso15765_11Bit500,
          {{0x7E9, {0x7F, 0x03, 0x11}}, {0x7E8, {0x43, 0x01, 0x81, 0x23}}},
          {"B0123@7E8"}},
-        {"nobody answers", kProtocolObdiiIso15765_11Bit500, {}, {}},
+        // A vehicle with no codes still answers (count 0): silence is no empty list.
+        {"no codes", kProtocolObdiiIso15765_11Bit500, {{0x7E8, {0x43, 0x00}}}, {}},
+        {"nobody answers", kProtocolObdiiIso15765_11Bit500, {}, {}, kObdiiNoResponse},
+        {"only refusals",
+         kProtocolObdiiIso15765_11Bit500,
+         {{0x7E8, {0x7F, 0x03, 0x11}}},
+         {},
+         kObdiiGeneralResponse},
     };
     for (const Case& c : cases) {
         list_.Clear();
         rig_.link.sent.clear();
         Answer(c.protocol, c.answers);
-        EXPECT_EQ(kObdiiSuccess, Service().ScanCurrentEmissionsDtcs(&rig_.context, &list_))
-            << c.name;
+        EXPECT_EQ(c.result, Service().ScanCurrentEmissionsDtcs(&rig_.context, &list_)) << c.name;
         EXPECT_EQ(c.listed, Listed(list_)) << c.name;
         // (On ISO 9141 the link's keep-alive may go first.)
         ASSERT_FALSE(rig_.link.sent.empty()) << c.name;

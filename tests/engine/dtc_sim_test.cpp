@@ -98,10 +98,19 @@ TEST_P(DtcSimTest, ReadPendingAndClear) {
     ASSERT_EQ(kObdiiSuccess, system_->ReadTroubleCodes());
     EXPECT_EQ(5u, context_.GetDtcList()->GetCount());
 
-    // The simulated engine ECU refuses Mode $07: nothing is added.
+    // Pending codes come from Mode $07, with the module that reported them.
+    vehicle_.SetPendingDtcs(1, {0x0171});
     context_.GetDtcList()->Clear();
     ASSERT_EQ(kObdiiSuccess, system_->ReadPendingTroubleCodes());
+    EXPECT_EQ((std::vector<std::string>{At("P0171", bus.transmission_ecu)}), Listed());
+
+    // Silence on both reads fails them; the list stays empty.
+    vehicle_.SetSilentModes({0x03, 0x07});
+    context_.GetDtcList()->Clear();
+    EXPECT_EQ(kObdiiNoResponse, system_->ReadTroubleCodes());
+    EXPECT_EQ(kObdiiNoResponse, system_->ReadPendingTroubleCodes());
     EXPECT_EQ(0u, context_.GetDtcList()->GetCount());
+    vehicle_.SetSilentModes({});
 
     ASSERT_EQ(kObdiiSuccess, system_->ClearTroubleCodes());
     EXPECT_TRUE(vehicle_.Dtcs(0).empty());

@@ -139,8 +139,11 @@ TEST_F(FacadeConnectionTest, TroubleCodesVinModulesAndMonitors) {
     for (uint32_t i = 0; i < api_.GetTroubleCodeCount(); ++i) {
         BaseString code, description;
         uint32_t status = 7;
-        ASSERT_EQ(kObdiiSuccess, api_.GetTroubleCode(i, &code, &description, &status));
-        codes.push_back(code.c_str());
+        uint32_t ecu = 0;
+        ASSERT_EQ(kObdiiSuccess, api_.GetTroubleCode(i, &code, &description, &status, &ecu));
+        // Each code with the module that reported it (CAN 11-bit: 7E8 engine, 7E9 the other).
+        codes.push_back(std::string(code.c_str()) + (ecu == 0x7E8 ? "@7E8" : "@7E9"));
+        EXPECT_TRUE(ecu == 0x7E8 || ecu == 0x7E9) << ecu;
         EXPECT_EQ(0u, status);
         if (code.EqualsText("P0143")) {
             EXPECT_STREQ("O2 Sensor Circuit Low Voltage (Bank 1 Sensor 3)", description.c_str());
@@ -148,7 +151,7 @@ TEST_F(FacadeConnectionTest, TroubleCodesVinModulesAndMonitors) {
     }
     // The same code from two modules is listed for each.
     std::sort(codes.begin(), codes.end());
-    EXPECT_EQ((std::vector<std::string>{"P0143", "P0143", "U0100"}), codes);
+    EXPECT_EQ((std::vector<std::string>{"P0143@7E8", "P0143@7E9", "U0100@7E8"}), codes);
     BaseString code, description;
     uint32_t status = 0;
     EXPECT_EQ(kObdiiIndexOutOfRange, api_.GetTroubleCode(3, &code, &description, &status));
@@ -161,6 +164,20 @@ TEST_F(FacadeConnectionTest, TroubleCodesVinModulesAndMonitors) {
     EXPECT_EQ(0u, api_.GetTroubleCodeCount());
     EXPECT_EQ(kObdiiSuccess, api_.ScanPendingTroubleCodes());
     EXPECT_EQ(0u, api_.GetTroubleCodeCount());
+    sim_.vehicle.SetPendingDtcs(1, {0x0171});
+    ASSERT_EQ(kObdiiSuccess, api_.ScanPendingTroubleCodes());
+    ASSERT_EQ(1u, api_.GetTroubleCodeCount());
+    uint32_t pendingEcu = 0;
+    ASSERT_EQ(kObdiiSuccess, api_.GetTroubleCode(0, &code, &description, &status, &pendingEcu));
+    EXPECT_STREQ("P0171", code.c_str());
+    EXPECT_EQ(0x7E9u, pendingEcu);
+
+    // A vehicle silent on both reads is no vehicle without codes: the reads fail.
+    sim_.vehicle.SetSilentModes({0x03, 0x07});
+    EXPECT_EQ(kObdiiNoResponse, api_.ScanCurrentTroubleCodes());
+    EXPECT_EQ(0u, api_.GetTroubleCodeCount());
+    EXPECT_EQ(kObdiiNoResponse, api_.ScanPendingTroubleCodes());
+    sim_.vehicle.SetSilentModes({});
 
     BaseString vin;
     ASSERT_EQ(kObdiiSuccess, api_.ReadVin(&vin));

@@ -13,6 +13,12 @@ void SetSupportedBit(uint8_t pid, uint8_t* bitmap) {
     bitmap[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
 }
 
+void Push16(int value, std::vector<uint8_t>* out) {
+    const unsigned v = static_cast<unsigned>(std::min(0xFFFF, std::max(0, value)));
+    out->push_back(static_cast<uint8_t>(v >> 8));
+    out->push_back(static_cast<uint8_t>(v));
+}
+
 }  // namespace
 
 Vehicle::Vehicle() {
@@ -52,6 +58,41 @@ void Vehicle::SetEcuCount(int count) {
     ecu_count_ = std::min(kMaxEcus, std::max(1, count));
 }
 
+void Vehicle::SetPendingDtcs(int ecu, const std::vector<uint16_t>& codes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ecu >= 0 && ecu < kMaxEcus) ecus_[ecu].pending = codes;
+}
+
+void Vehicle::SetMil(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mil_ = on;
+}
+
+void Vehicle::SetCounters(const Counters& counters) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    counters_ = counters;
+    std::vector<uint8_t>& pids = ecus_[0].pids;
+    // With the supported-PID maps $20 and $40 that lead to them.
+    for (uint8_t pid : {0x02, 0x20, 0x21, 0x30, 0x31, 0x40, 0x4D, 0x4E}) {
+        if (std::find(pids.begin(), pids.end(), pid) == pids.end()) pids.push_back(pid);
+    }
+}
+
+void Vehicle::SetSilentModes(const std::vector<uint8_t>& modes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    silent_modes_ = modes;
+}
+
+std::vector<uint16_t> Vehicle::PendingDtcs(int ecu) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ecu >= 0 && ecu < kMaxEcus ? ecus_[ecu].pending : std::vector<uint16_t>();
+}
+
+bool Vehicle::Mil() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mil_;
+}
+
 int Vehicle::Speed() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return speed_;
@@ -86,6 +127,8 @@ std::vector<EcuReply> Vehicle::Answer(const std::vector<uint8_t>& request, int e
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<EcuReply> out;
     if (request.empty()) return out;
+    if (std::find(silent_modes_.begin(), silent_modes_.end(), request[0]) != silent_modes_.end())
+        return out;
     for (int i = 0; i < ecu_count_; ++i) {
         if (ecu == kAllEcus || ecu == i) AnswerEcu(i, request, can, &out);
     }
@@ -110,8 +153,10 @@ bool Vehicle::Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) con
     if (std::find(ecu.pids.begin(), ecu.pids.end(), pid) == ecu.pids.end()) return false;
     switch (pid) {
         case 0x01: {
+            // The lamp bit is the vehicle's own: stored codes alone do not light it.
+            const bool lamp = mil_ && &ecu == &ecus_[0];
             uint8_t count = static_cast<uint8_t>(std::min<size_t>(ecu.dtcs.size(), 0x7F));
-            out->push_back(static_cast<uint8_t>((ecu.dtcs.empty() ? 0x00 : 0x80) | count));
+            out->push_back(static_cast<uint8_t>((lamp ? 0x80 : 0x00) | count));
             out->push_back(0x07);  // spark ignition; misfire, fuel and component monitors
             out->push_back(0xE5);
             out->push_back(0x00);
@@ -128,8 +173,37 @@ bool Vehicle::Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) con
         case 0x1C:
             out->push_back(0x01);  // OBD II as defined by CARB
             return true;
+        case 0x02: Push16(counters_.freeze_frame_dtc, out); return true;
+        case 0x21: Push16(counters_.mil_distance, out); return true;
+        case 0x30: out->push_back(static_cast<uint8_t>(counters_.warm_ups)); return true;
+        case 0x31: Push16(counters_.clear_distance, out); return true;
+        case 0x4D: Push16(counters_.mil_minutes, out); return true;
+        case 0x4E: Push16(counters_.clear_minutes, out); return true;
         default: return false;
     }
+}
+
+void Vehicle::AnswerCodes(int index, uint8_t reply_mode, const std::vector<uint16_t>& codes,
+                          bool can, std::vector<EcuReply>* out) {
+    if (can) {
+        std::vector<uint8_t> data = {reply_mode, static_cast<uint8_t>(codes.size())};
+        for (uint16_t code : codes) {
+            data.push_back(static_cast<uint8_t>(code >> 8));
+            data.push_back(static_cast<uint8_t>(code));
+        }
+        out->push_back({index, data});
+        return;
+    }
+    size_t i = 0;
+    do {
+        std::vector<uint8_t> data = {reply_mode};
+        for (int k = 0; k < 3; ++k, ++i) {
+            uint16_t code = i < codes.size() ? codes[i] : 0;
+            data.push_back(static_cast<uint8_t>(code >> 8));
+            data.push_back(static_cast<uint8_t>(code));
+        }
+        out->push_back({index, data});
+    } while (i < codes.size());
 }
 
 void Vehicle::AnswerEcu(int index, const std::vector<uint8_t>& request, bool can,
@@ -151,30 +225,15 @@ void Vehicle::AnswerEcu(int index, const std::vector<uint8_t>& request, bool can
             out->push_back({index, data});
             return;
         }
-        case 0x03: {
-            if (can) {
-                std::vector<uint8_t> data = {reply_mode, static_cast<uint8_t>(ecu.dtcs.size())};
-                for (uint16_t code : ecu.dtcs) {
-                    data.push_back(static_cast<uint8_t>(code >> 8));
-                    data.push_back(static_cast<uint8_t>(code));
-                }
-                out->push_back({index, data});
-                return;
-            }
-            size_t i = 0;
-            do {
-                std::vector<uint8_t> data = {reply_mode};
-                for (int k = 0; k < 3; ++k, ++i) {
-                    uint16_t code = i < ecu.dtcs.size() ? ecu.dtcs[i] : 0;
-                    data.push_back(static_cast<uint8_t>(code >> 8));
-                    data.push_back(static_cast<uint8_t>(code));
-                }
-                out->push_back({index, data});
-            } while (i < ecu.dtcs.size());
-            return;
-        }
+        case 0x03: AnswerCodes(index, reply_mode, ecu.dtcs, can, out); return;
+        case 0x07: AnswerCodes(index, reply_mode, ecu.pending, can, out); return;
         case 0x04:
             ecu.dtcs.clear();
+            ecu.pending.clear();
+            if (index == 0) {
+                mil_ = false;
+                counters_ = Counters();
+            }
             out->push_back({index, {reply_mode}});
             return;
         case 0x09: {

@@ -111,14 +111,17 @@ uint32_t ScriptedFacade::GetTroubleCodeCount() {
 }
 
 ObdiiResultCode ScriptedFacade::GetTroubleCode(uint32_t index, BaseString* code,
-                                               BaseString* description, uint32_t* status) {
+                                               BaseString* description, uint32_t* status,
+                                               uint32_t* ecuAddress) {
     std::lock_guard<std::mutex> guard(S().mutex);
     if (!S().codes)
-        return ObdiiFacadeWorkerEngine::GetTroubleCode(index, code, description, status);
+        return ObdiiFacadeWorkerEngine::GetTroubleCode(index, code, description, status,
+                                                       ecuAddress);
     if (index >= S().current.size()) return kObdiiIndexOutOfRange;
     *code = S().current[index].Code;
     *description = S().current[index].Description;
     *status = static_cast<uint32_t>(S().current[index].Status);
+    *ecuAddress = S().current[index].EcuAddress;
     return kObdiiSuccess;
 }
 

@@ -99,7 +99,7 @@ public:
     ObdiiResultCode ScanPendingTroubleCodes() override;
     uint32_t GetTroubleCodeCount() override;
     ObdiiResultCode GetTroubleCode(uint32_t index, BaseString* code, BaseString* description,
-                                   uint32_t* status) override;
+                                   uint32_t* status, uint32_t* ecuAddress) override;
     ObdiiResultCode ScanParameter(const char* uniqueId, ObdiiPidValue* value, bool freezeFrame,
                                   uint32_t frameNumber) override;
     ObdiiResultCode ScanParameterByDataId(const char* dataId, ObdiiPidValue* value) override;

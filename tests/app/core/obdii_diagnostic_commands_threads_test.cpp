@@ -68,6 +68,36 @@ TEST_F(DiagnosticCommandsTest, StoredCodesOfTheVehicleComeWithTheirDescriptions)
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Found 2 stored trouble codes."));
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Found 0 pending trouble codes."));
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Scanning Diagnostic Trouble Codes..."));
+    // The engine module on CAN 11-bit reported both; both reads succeeded.
+    EXPECT_EQ(0x7E8u, event.GetStoredCodes().Item(0).EcuAddress);
+    EXPECT_EQ(0x7E8u, event.GetStoredCodes().Item(1).EcuAddress);
+    EXPECT_EQ(kObdiiSuccess, event.GetStoredResult());
+    EXPECT_EQ(kObdiiSuccess, event.GetPendingResult());
+}
+
+TEST_F(DiagnosticCommandsTest, AVehicleSilentOnBothReadsGivesTwoFailuresNotAnEmptyBill) {
+    ASSERT_NO_FATAL_FAILURE(ConnectWithCodes({0x0133}));
+    vehicle_.SetSilentModes({0x03, 0x07});
+    apptest::MessageRecorder messages;
+    const size_t from = EventCount();
+    PostObdiiCommand(ScanTroubleCodesCommandEvent(StringArray()));
+    const int index = WaitFor(EVT_TROUBLE_CODES, from);
+    ASSERT_GE(index, 0);
+    const auto& event = EventAt<TroubleCodesEvent>(index);
+    EXPECT_EQ(0u, event.GetStoredCodes().Count());
+    EXPECT_EQ(0u, event.GetPendingCodes().Count());
+    EXPECT_EQ(kObdiiNoResponse, event.GetStoredResult());
+    EXPECT_EQ(kObdiiNoResponse, event.GetPendingResult());
+    const std::string why = FormatObdiiError(kObdiiNoResponse).c_str();
+    EXPECT_EQ(1,
+              messages.Count(ObdiiMessageKind::kError,
+                             "Failed to read stored diagnostic trouble codes! Error 201: " + why));
+    EXPECT_EQ(1,
+              messages.Count(ObdiiMessageKind::kError,
+                             "Failed to read pending diagnostic trouble codes! Error 201: " + why));
+    // The clone the main frame gets carries the results too.
+    std::unique_ptr<wxEvent> copy(event.Clone());
+    EXPECT_EQ(kObdiiNoResponse, static_cast<TroubleCodesEvent&>(*copy).GetStoredResult());
 }
 
 struct ScanCase {
@@ -134,6 +164,8 @@ TEST_F(DiagnosticCommandsTest, StoredAndPendingCodesGoToTheirOwnLists) {
         const auto& event = EventAt<TroubleCodesEvent>(index);
         EXPECT_EQ(c.storedSeen, Lines(event.GetStoredCodes()));
         EXPECT_EQ(c.pendingSeen, Lines(event.GetPendingCodes()));
+        EXPECT_EQ(c.storedResult, event.GetStoredResult());
+        EXPECT_EQ(c.pendingResult, event.GetPendingResult());
         for (const auto& line : c.lines) EXPECT_EQ(1, messages.Count(line.first, line.second));
         // The stored scan comes first, and nothing more.
         const std::vector<std::string> calls = {"ScanCurrentTroubleCodes",
