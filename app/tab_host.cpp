@@ -2,8 +2,11 @@
 
 #include "app/child_frame.h"
 #include "app/core/global_accessors.h"
+#include "app/core/obdii_worker.h"
 
 KestrixTabHost::~KestrixTabHost() = default;
+
+bool KestrixTabHost::CheckConnectionRequired(bool /*connectAfter*/) { return IsObdiiConnected(); }
 
 KestrixTabHost* TabHostOf(const KestrixChildFrame* tab) {
     if (tab == nullptr) return nullptr;

@@ -7,9 +7,12 @@
 
 #include <vector>
 
+#include "app/core/main_frame_rules.h"
+
 class KestrixChildFrame;
 struct StatusInfo;
 class wxHtmlPrintout;
+class wxPageSetupDialogData;
 class wxWindow;
 
 class KestrixTabHost {
@@ -46,6 +49,16 @@ public:
     virtual void UpdateTitle() = 0;
     // Whether Cancel was pressed for the status in the status dialog.
     virtual bool IsStatusCancelled(const StatusInfo& status) const = 0;
+
+    // Whether a vehicle operation of a tab may go ahead: refused while logging runs; without a
+    // connection the user may be offered to connect, and connectAfter says whether the tab's
+    // command then follows behind the connect command. This default only asks whether a
+    // vehicle is connected.
+    virtual bool CheckConnectionRequired(bool connectAfter);
+    // The page set-up of printed reports; null for the toolkit's defaults.
+    virtual const wxPageSetupDialogData* GetReportPageSetup() const { return nullptr; }
+    // The vehicle printed reports are about; none by default.
+    virtual ReportVehicle GetReportVehicle() const { return ReportVehicle(); }
 };
 
 // The host of a tab: its MDI parent frame when that is the main frame, else null.

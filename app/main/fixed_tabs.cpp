@@ -6,6 +6,7 @@
 
 #include "app/main/placeholder_tabs.h"
 #include "settings/start_pages.h"
+#include "diagnostics/trouble_code_frame.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const FixedTabSpec kFixedTabs[] = {
     {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &PlaceholderTabFrame::Make},
-    {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &PlaceholderTabFrame::Make},
+    {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &TroubleCodeFrame::Make},
     {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PlaceholderTabFrame::Make},
     {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &PlaceholderTabFrame::Make},

@@ -108,6 +108,9 @@ public:
     bool IsPlaybackActive() const override;
     void UpdateTitle() override;
     bool IsStatusCancelled(const StatusInfo& status) const override;
+    const wxPageSetupDialogData* GetReportPageSetup() const override {
+        return pageSetupData_.get();
+    }
 
     // ConfigurationFrame.
     std::vector<ConfigurationTab*> GetDynamicTabs() override;

@@ -98,6 +98,7 @@ const std::vector<ExpectedPicture>& ExpectedPictures() {
         // Dialogs, the trouble-code lamp and the dashboard toolbars.
         {"images/information2_48x48.png", 48, 48},
         {"images/mil_off.png", 54, 36},
+        {"images/mil_on.png", 54, 36},
         {"images/folder_small.png", 16, 16},
         {"images/disk_blue_small.png", 16, 16},
         {"images/printer3_16x16.png", 16, 16},

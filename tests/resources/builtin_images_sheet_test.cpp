@@ -84,7 +84,7 @@ const std::vector<SheetRow>& SheetRows() {
          false},
         {"Dialogs and trouble codes",
          {"images/information2_48x48.png", "images/warning_48x48.png", "images/mil_off.png",
-          "images/import2_128x128.png"},
+          "images/mil_on.png", "images/import2_128x128.png"},
          false},
         {"Icons", {"kestrix16x16.png", "kestrix32x32.png", "kestrix32x32_whitebg.png"}, true},
         {"Logos",
