@@ -275,7 +275,8 @@ int main(int argc, char** argv) {
                           TableFromTsv("_DIAGNOSTIC_SYSTEM_MASTER_LIST_", systems, ""),
                           TableFromTsv("SAE_J1979_MODULE_NAMES", modules, ""),
                           TableFromTsv("_DTC_MASTER_LIST_", dtcMaster, ""),
-                          TroubleCodeTable("SAE_J2012_TROUBLE_CODES", dtcCodes, "SAE")}});
+                          // Filed under "Generic", the name the trouble codes tab always asks.
+                          TroubleCodeTable("SAE_J2012_TROUBLE_CODES", dtcCodes, "Generic")}});
         files.push_back({"pobdii.001",
                          {TableFromTsv("_OBDII_MASTER_LIST_", master, "pobdii.001"),
                           ParameterTable("SAE_J1979_PARAMETERS", parameters)}});

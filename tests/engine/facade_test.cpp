@@ -435,12 +435,13 @@ TEST_F(FacadeTest, ProgramDatabasesSelectTheGenericVehicle) {
               api_.GetVehicleSelectionLists("", "", "", "", &years, &makes, &models, &types));
     EXPECT_EQ(0u, years.Count());  // the generic row has no year
     StringArray makers;
-    EXPECT_EQ((std::vector<std::string>{"SAE"}), Texts(api_.GetTroubleCodeManufacturers(&makers)));
-    StringArray sae;
-    sae.Add("SAE");
-    EXPECT_STREQ("<tr><td><b>SAE</b></td><td>O2 Sensor Circuit Low Voltage (Bank 1 Sensor "
+    EXPECT_EQ((std::vector<std::string>{"Generic"}),
+              Texts(api_.GetTroubleCodeManufacturers(&makers)));
+    StringArray generic;
+    generic.Add("Generic");
+    EXPECT_STREQ("<tr><td><b>Generic</b></td><td>O2 Sensor Circuit Low Voltage (Bank 1 Sensor "
                  "3)</td></tr>",
-                 api_.GetTroubleCodeDescriptionHtml("P0143", sae));
+                 api_.GetTroubleCodeDescriptionHtml("P0143", generic));
 }
 
 // ---- Parameters ----

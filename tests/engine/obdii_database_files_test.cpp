@@ -276,14 +276,14 @@ TEST_F(ObdiiDatabaseFilesTest, TroubleCodeTitlesAndModuleNamesComeFromTheSources
         ASSERT_TRUE(core->LookupTroubleCode(codes[i].at("code").c_str(), "SAE_J2012_TROUBLE_CODES",
                                             &description, &manufacturer));
         EXPECT_EQ(codes[i].at("title"), description.c_str());
-        EXPECT_STREQ("SAE", manufacturer.c_str());
+        EXPECT_STREQ("Generic", manufacturer.c_str());
     }
     BaseString description, manufacturer;
     EXPECT_FALSE(
         core->LookupTroubleCode("P1000", "SAE_J2012_TROUBLE_CODES", &description, &manufacturer));
     EXPECT_EQ(1u, core->GetTroubleCodeManufacturers().Count());
     StringArray makers, descriptions, rowMakers;
-    makers.Add("sae");
+    makers.Add("generic");
     EXPECT_TRUE(core->LookupTroubleCodeByManufacturers("P0300", makers, &descriptions, &rowMakers));
     EXPECT_EQ(1u, descriptions.Count());
 

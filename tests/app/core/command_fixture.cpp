@@ -391,9 +391,9 @@ void CommandTest::SelectNoVehicle() {
     ASSERT_TRUE(EventAt<ParameterSetLoadedEvent>(loaded).IsOk());
 }
 
-void CommandTest::StartSimulator() {
+void CommandTest::StartSimulator(int protocol) {
     sim::Elm327::Config config;
-    config.protocol = 6;  // ISO 15765 11-bit 500 kbit/s
+    config.protocol = protocol;
     config.baud_divisor = false;
     pty_.reset(new sim::PtyLink);
     ASSERT_TRUE(pty_->Create());

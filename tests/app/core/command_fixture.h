@@ -153,8 +153,9 @@ protected:
     void Settle(size_t from);
 
     void SelectNoVehicle();
-    // The simulated ELM327 on a pseudo-terminal as the interface port, then the connection.
-    void StartSimulator();
+    // The simulated ELM327 on a pseudo-terminal as the interface port (the vehicle speaking the
+    // ELM protocol given, ISO 15765 11-bit by default), then the connection.
+    void StartSimulator(int protocol = 6);
     void Connect();
 
     GlobalSettings settings_;

@@ -275,12 +275,13 @@ TEST_F(DiagnosticCommandsTest, TheMilFieldsComeFromTheMetricSideOfEachScan) {
 TEST_F(DiagnosticCommandsTest, ALookupGivesTheRowsOfTheCodeOrNothing) {
     ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
     StringArray makers;
-    makers.Add("SAE");
+    makers.Add("");
+    makers.Add("Generic");
     const struct {
         const char* code;
         std::string description;
     } cases[] = {
-        {"P0420", "<tr><td><b>SAE</b></td><td>Catalyst System Efficiency Below Threshold (Bank "
+        {"P0420", "<tr><td><b>Generic</b></td><td>Catalyst System Efficiency Below Threshold (Bank "
                   "1)</td></tr>"},
         {"P3FFF", ""},
     };
