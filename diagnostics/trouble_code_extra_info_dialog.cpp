@@ -47,8 +47,7 @@ void TroubleCodeExtraInfoDialog::CreateControls() {
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxSize(300, -1),
                               wxLI_HORIZONTAL),
              0, wxEXPAND | wxALL, 5);
-    top->Add(new wxButton(this, wxID_CANCEL, _("Close")), 0,
-             wxALIGN_RIGHT | wxALL, 5);
+    top->Add(new wxButton(this, wxID_CANCEL, _("Close")), 0, wxALIGN_RIGHT | wxALL, 5);
     list_->InsertColumn(0, _("Description"), wxLIST_FORMAT_LEFT, 275);
     list_->InsertColumn(1, _("Value"), wxLIST_FORMAT_RIGHT, 100);
 }

@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 
 #include "app/core/obdii_command_events.h"
@@ -50,6 +51,15 @@ std::vector<std::string> TakeCommands() {
                     ? std::string(wxString(command->GetClassInfo()->GetClassName()).utf8_str())
                     : "?");
         }
+    }
+    return out;
+}
+
+std::vector<std::string> Rows(wxListCtrl* list) {
+    std::vector<std::string> out;
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        out.push_back(U(list->GetItemText(i, 0)) + "|" + U(list->GetItemText(i, 1)) + "|" +
+                      U(list->GetItemText(i, 2)));
     }
     return out;
 }

@@ -13,6 +13,9 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/tab_host.h"
+#include "tests/diagnostics/core/trouble_code_fixture.h"
+
+class wxListCtrl;
 
 namespace diagtest {
 
@@ -47,6 +50,9 @@ public:
 // payload: "scan:<names joined by |>", "info", "clear", "lookup:<code>:<names>", or the
 // event's class name.
 std::vector<std::string> TakeCommands();
+
+// The rows of a code list as "DTC|Description|ECU".
+std::vector<std::string> Rows(wxListCtrl* list);
 
 // Sends the toolkit's log messages to stderr, where a test run shows them, in place of a
 // message box that would wait for a click.

@@ -26,26 +26,10 @@
 
 namespace {
 
+using diagtest::Entry;
+using diagtest::Rows;
 using diagtest::TakeCommands;
-
-std::string U(const wxString& text) { return std::string(text.utf8_str().data()); }
-
-std::vector<std::string> Rows(wxListCtrl* list) {
-    std::vector<std::string> out;
-    for (long i = 0; i < list->GetItemCount(); ++i) {
-        out.push_back(U(list->GetItemText(i, 0)) + "|" + U(list->GetItemText(i, 1)) + "|" +
-                      U(list->GetItemText(i, 2)));
-    }
-    return out;
-}
-
-TroubleCodeEntry Entry(const char* code, const char* description, uint32_t ecu) {
-    TroubleCodeEntry entry;
-    entry.Code = code;
-    entry.Description = description;
-    entry.EcuAddress = ecu;
-    return entry;
-}
+using diagtest::U;
 
 TroubleCodeInfoEvent Info(bool mil) {
     TroubleCodeInfoEvent info;

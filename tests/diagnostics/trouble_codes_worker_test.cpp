@@ -23,16 +23,8 @@
 
 namespace {
 
-std::string U(const wxString& text) { return std::string(text.utf8_str().data()); }
-
-std::vector<std::string> Rows(wxListCtrl* list) {
-    std::vector<std::string> out;
-    for (long i = 0; i < list->GetItemCount(); ++i) {
-        out.push_back(U(list->GetItemText(i, 0)) + "|" + U(list->GetItemText(i, 1)) + "|" +
-                      U(list->GetItemText(i, 2)));
-    }
-    return out;
-}
+using diagtest::Rows;
+using diagtest::U;
 
 const char kP0133[] = "P0133|O2 Sensor Circuit Slow Response (Bank 1 Sensor 1)|";
 const char kP0420[] = "P0420|Catalyst System Efficiency Below Threshold (Bank 1)|";

@@ -1,9 +1,15 @@
 // The lamp picture drawn into images: the band in the lamp colour, the hole and the word.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "diagnostics/core/check_engine_lamp.h"
 
 namespace {
+
+// Every test of this program sees only the test fonts; fontconfig reads the variable when it
+// first starts.
+const bool kTestFontsSelected = setenv("FONTCONFIG_FILE", ORV_TEST_FONTCONFIG_FILE, 1) == 0;
 
 struct Pixel {
     int r, g, b, a;
@@ -29,6 +35,7 @@ int WordPixels(const CairoImage& image, const RgbaColor& color) {
 }
 
 TEST(CheckEngineLamp, EachStateDrawsItsBandHoleAndWord) {
+    ASSERT_TRUE(kTestFontsSelected);
     const RgbaColor orange(255, 102, 0, 255), green(0, 204, 0, 255), grey(96, 96, 96, 255);
     const RgbaColor black(0, 0, 0, 255);
     const struct {

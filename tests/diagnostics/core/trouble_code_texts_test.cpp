@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "diagnostics/core/trouble_code_texts.h"
+#include "tests/diagnostics/core/trouble_code_fixture.h"
 
 namespace {
 
-std::string U(const wxString& text) { return std::string(text.utf8_str().data()); }
-
-TroubleCodeEntry Entry(const char* code, const char* description, uint32_t ecu) {
-    TroubleCodeEntry entry;
-    entry.Code = code;
-    entry.Description = description;
-    entry.EcuAddress = ecu;
-    return entry;
-}
+using diagtest::Entry;
+using diagtest::U;
 
 std::vector<std::string> Flat(const std::vector<TroubleCodeRow>& rows) {
     std::vector<std::string> out;
