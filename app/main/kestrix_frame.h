@@ -151,7 +151,7 @@ public:
     // 1 record, 2 monitor: starts a session, or lifts the pause of the running one.
     void StartLoggingSession(uint32_t sessionType);
     // True when connected and no session runs; else the reason is shown and false.
-    bool CheckConnectionRequired(bool connectAfter);
+    bool CheckConnectionRequired(bool connectAfter) override;
     // A new empty log after the save prompt of a modified one; false when cancelled.
     bool CreateNewLogFile();
     FrameCommandState GetCommandState();

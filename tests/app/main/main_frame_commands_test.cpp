@@ -28,6 +28,7 @@
 #include "app/main/pane_switcher.h"
 #include "app/status_dialog.h"
 #include "base/block_stream.h"
+#include "diagnostics/trouble_code_frame.h"
 #include "settings/about_dialog.h"
 #include "settings/core/global_settings.h"
 #include "settings/script_list_dialog.h"
@@ -590,3 +591,29 @@ TEST_F(MainFrameCommandsTest, StatusEventsReachTheStatusDialog) {
 }
 
 }  // namespace
+
+TEST_F(MainFrameCommandsTest, TheTroubleCodesTabAsksTheFramesConnectionCheck) {
+    auto* tab = dynamic_cast<TroubleCodeFrame*>(frame_->GetFixedTab(kTroubleCodesTab));
+    ASSERT_NE(nullptr, tab);
+    wxCommandEvent none;
+    // Not connected: refused, nothing posted.
+    tab->OnReadTroubleCodes(none);
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
+    // Logging: the frame says why.
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
+    tab->OnReadTroubleCodes(none);
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
+    EXPECT_EQ((std::vector<std::string>{
+                  "error: Error: You cannot perform this operation while data logging is active!"}),
+              prompts_.Shown);
+    apptest::SetSessionState(true, kLogSessionNone, 0);
+    tab->OnReadTroubleCodes(none);
+    const auto commands = apptest::TakeQueuedCommands();
+    ASSERT_EQ(2u, commands.size());
+    EXPECT_EQ(EVT_CMD_SCAN_TROUBLE_CODES, commands[0]->GetEventType());
+    EXPECT_EQ(EVT_CMD_READ_TROUBLE_CODE_INFO, commands[1]->GetEventType());
+    // Its report prints through the frame.
+    EXPECT_TRUE(frame_->TabHasReport(tab));
+    std::unique_ptr<wxHtmlPrintout> printout(frame_->CreateTabPrintout(tab));
+    EXPECT_NE(nullptr, printout);
+}
