@@ -194,7 +194,9 @@ wxEvent* ReadMonitorStatusCommandEvent::Clone() const {
 
 TestScriptCommandEvent::TestScriptCommandEvent(const PidScriptInfo& pidScriptInfo,
                                                wxEvtHandler* replyWindow)
-    : wxEvent(-1, EVT_CMD_TEST_SCRIPT), pidScriptInfo_(pidScriptInfo), replyWindow_(replyWindow) {}
+    : wxEvent(-1, EVT_CMD_TEST_SCRIPT),
+      pidScriptInfo_(pidScriptInfo),
+      replyTo_(ObdiiReplyAddressOf(replyWindow)) {}
 
 TestScriptCommandEvent::~TestScriptCommandEvent() = default;
 
@@ -211,7 +213,9 @@ wxEvent* ReloadPidScriptsCommandEvent::Clone() const {
 
 LoadPluginCommandEvent::LoadPluginCommandEvent(const wxString& pluginPath,
                                                wxEvtHandler* replyWindow)
-    : wxEvent(-1, EVT_CMD_LOAD_PLUGIN), pluginPath_(pluginPath), replyWindow_(replyWindow) {}
+    : wxEvent(-1, EVT_CMD_LOAD_PLUGIN),
+      pluginPath_(pluginPath),
+      replyTo_(ObdiiReplyAddressOf(replyWindow)) {}
 
 LoadPluginCommandEvent::~LoadPluginCommandEvent() = default;
 
@@ -225,7 +229,7 @@ UnloadPluginCommandEvent::~UnloadPluginCommandEvent() = default;
 wxEvent* UnloadPluginCommandEvent::Clone() const { return new UnloadPluginCommandEvent(*this); }
 
 GetPluginListCommandEvent::GetPluginListCommandEvent(wxEvtHandler* replyWindow)
-    : wxEvent(-1, EVT_CMD_GET_PLUGIN_LIST), replyWindow_(replyWindow) {}
+    : wxEvent(-1, EVT_CMD_GET_PLUGIN_LIST), replyTo_(ObdiiReplyAddressOf(replyWindow)) {}
 
 GetPluginListCommandEvent::~GetPluginListCommandEvent() = default;
 
@@ -261,7 +265,7 @@ GetVehicleListsCommandEvent::GetVehicleListsCommandEvent(wxEvtHandler* replyWind
                                                          const wxString& model,
                                                          const wxString& type)
     : wxEvent(-1, EVT_CMD_GET_VEHICLE_LISTS),
-      replyWindow_(replyWindow),
+      replyTo_(ObdiiReplyAddressOf(replyWindow)),
       year_(year),
       make_(make),
       model_(model),
@@ -277,7 +281,7 @@ GetVehicleKeyCommandEvent::GetVehicleKeyCommandEvent(wxEvtHandler* replyWindow,
                                                      const wxString& year, const wxString& make,
                                                      const wxString& model, const wxString& type)
     : wxEvent(-1, EVT_CMD_GET_VEHICLE_KEY),
-      replyWindow_(replyWindow),
+      replyTo_(ObdiiReplyAddressOf(replyWindow)),
       year_(year),
       make_(make),
       model_(model),
@@ -310,7 +314,7 @@ ScanPidByUniqueIdCommandEvent::ScanPidByUniqueIdCommandEvent(const wxArrayString
     : wxEvent(-1, EVT_CMD_SCAN_PID_BY_UNIQUE_ID),
       uniqueIds_(uniqueIds),
       statusText_(statusText),
-      replyWindow_(replyWindow) {}
+      replyTo_(ObdiiReplyAddressOf(replyWindow)) {}
 
 ScanPidByUniqueIdCommandEvent::~ScanPidByUniqueIdCommandEvent() = default;
 
@@ -324,7 +328,7 @@ ScanPidByDataIdCommandEvent::ScanPidByDataIdCommandEvent(const wxArrayString& da
     : wxEvent(-1, EVT_CMD_SCAN_PID_BY_DATA_ID),
       dataIds_(dataIds),
       statusText_(statusText),
-      replyWindow_(replyWindow) {}
+      replyTo_(ObdiiReplyAddressOf(replyWindow)) {}
 
 ScanPidByDataIdCommandEvent::~ScanPidByDataIdCommandEvent() = default;
 

@@ -1,7 +1,9 @@
 // The commands that GUI windows post to the OBD-II worker thread (PostObdiiCommand, in
 // obdii_worker.h), one class per type, under the rules of obdii_events.h. A reply window is a
 // wxEvtHandler the command does not own (a dialog or tab registered as a reply target); null
-// means no reply.
+// means no reply. A command takes the window's registration when it is made, on the GUI
+// thread (ObdiiReplyAddressOf): its reply reaches only that registration, never a window made
+// later at the same address.
 #ifndef ORV_APP_CORE_OBDII_COMMAND_EVENTS_H
 #define ORV_APP_CORE_OBDII_COMMAND_EVENTS_H
 
@@ -13,6 +15,7 @@
 #include <wx/string.h>
 
 #include "app/core/obdii_events.h"
+#include "app/core/obdii_reply_targets.h"
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "engine/core/obdii_pid_info.h"
@@ -301,11 +304,12 @@ public:
     wxEvent* Clone() const override;
 
     const PidScriptInfo& GetPidScriptInfo() const { return pidScriptInfo_; }
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
 
 private:
     PidScriptInfo pidScriptInfo_;
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
 };
 
 class ReloadPidScriptsCommandEvent : public wxEvent {
@@ -322,11 +326,12 @@ public:
     wxEvent* Clone() const override;
 
     const wxString& GetPluginPath() const { return pluginPath_.Get(); }
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
 
 private:
     DeepText pluginPath_;
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
 };
 
 class UnloadPluginCommandEvent : public wxEvent {
@@ -347,10 +352,11 @@ public:
     ~GetPluginListCommandEvent() override;
     wxEvent* Clone() const override;
 
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
 
 private:
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
 };
 
 class ReloadPluginPidsCommandEvent : public wxEvent {
@@ -386,14 +392,15 @@ public:
     ~GetVehicleListsCommandEvent() override;
     wxEvent* Clone() const override;
 
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
     const wxString& GetYear() const { return year_.Get(); }
     const wxString& GetMake() const { return make_.Get(); }
     const wxString& GetModel() const { return model_.Get(); }
     const wxString& GetType() const { return type_.Get(); }
 
 private:
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
     DeepText year_;
     DeepText make_;
     DeepText model_;
@@ -407,14 +414,15 @@ public:
     ~GetVehicleKeyCommandEvent() override;
     wxEvent* Clone() const override;
 
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
     const wxString& GetYear() const { return year_.Get(); }
     const wxString& GetMake() const { return make_.Get(); }
     const wxString& GetModel() const { return model_.Get(); }
     const wxString& GetType() const { return type_.Get(); }
 
 private:
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
     DeepText year_;
     DeepText make_;
     DeepText model_;
@@ -454,12 +462,13 @@ public:
 
     const wxArrayString& GetUniqueIds() const { return uniqueIds_.Get(); }
     const wxString& GetStatusText() const { return statusText_.Get(); }
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
 
 private:
     DeepTextArray uniqueIds_;
     DeepText statusText_;
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
 };
 
 class ScanPidByDataIdCommandEvent : public wxEvent {
@@ -471,12 +480,13 @@ public:
 
     const wxArrayString& GetDataIds() const { return dataIds_.Get(); }
     const wxString& GetStatusText() const { return statusText_.Get(); }
-    wxEvtHandler* GetReplyWindow() const { return replyWindow_; }
+    wxEvtHandler* GetReplyWindow() const { return replyTo_.window; }
+    const ObdiiReplyAddress& GetReplyAddress() const { return replyTo_; }
 
 private:
     DeepTextArray dataIds_;
     DeepText statusText_;
-    wxEvtHandler* replyWindow_ = nullptr;
+    ObdiiReplyAddress replyTo_;
 };
 
 class DataImportCommandEvent : public wxEvent {

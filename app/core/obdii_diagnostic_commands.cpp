@@ -281,7 +281,7 @@ void ScanPids(const char* name, const wxArrayString& ids, const wxString& status
 }  // namespace
 
 void Obd2Thread::ScanPidByDataId(const wxArrayString& dataIds, const wxString& statusText,
-                                 wxEvtHandler* replyWindow) {
+                                 const ObdiiReplyAddress& replyTo) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     PidValueArray values;
     CharArray flags;
@@ -292,11 +292,11 @@ void Obd2Thread::ScanPidByDataId(const wxArrayString& dataIds, const wxString& s
                                      : kObdiiNotInitialized;
         },
         &values, &flags);
-    PostObdiiReply(replyWindow, PidScanResultEvent(values, dataIds, flags));
+    PostObdiiReply(replyTo, PidScanResultEvent(values, dataIds, flags));
 }
 
 void Obd2Thread::ScanPidByUniqueId(const wxArrayString& uniqueIds, const wxString& statusText,
-                                   wxEvtHandler* replyWindow) {
+                                   const ObdiiReplyAddress& replyTo) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     PidValueArray values;
     CharArray flags;
@@ -307,5 +307,5 @@ void Obd2Thread::ScanPidByUniqueId(const wxArrayString& uniqueIds, const wxStrin
                                      : kObdiiNotInitialized;
         },
         &values, &flags);
-    PostObdiiReply(replyWindow, PidScanByUniqueIdResultEvent(values, flags));
+    PostObdiiReply(replyTo, PidScanByUniqueIdResultEvent(values, flags));
 }

@@ -116,7 +116,7 @@ void Obd2Thread::ShowPluginSettings(const wxString& pluginPath) {
 
 // ---- Script PIDs ----
 
-void Obd2Thread::TestScript(const PidScriptInfo& info, wxEvtHandler* replyWindow) {
+void Obd2Thread::TestScript(const PidScriptInfo& info, const ObdiiReplyAddress& replyTo) {
     if (!IsEditionFeatureEnabled(kScriptPidsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     PrintInfoMessage(Tr("Testing script for PID: %s"), FromBase(info.UniqueId));
@@ -130,7 +130,7 @@ void Obd2Thread::TestScript(const PidScriptInfo& info, wxEvtHandler* replyWindow
     } else {
         PrintInfoMessage(Tr("Script tested successfully!"));
     }
-    PostObdiiReply(replyWindow, ScriptTestResultEvent(result == kObdiiSuccess, message));
+    PostObdiiReply(replyTo, ScriptTestResultEvent(result == kObdiiSuccess, message));
 }
 
 void Obd2Thread::ReloadPidScripts() {
@@ -158,7 +158,7 @@ void Obd2Thread::ReloadPidScripts() {
 
 // ---- Plugins ----
 
-void Obd2Thread::LoadPlugin(const wxString& pluginPath, wxEvtHandler* replyWindow) {
+void Obd2Thread::LoadPlugin(const wxString& pluginPath, const ObdiiReplyAddress& replyTo) {
     if (!IsEditionFeatureEnabled(kPluginsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     PrintInfoMessage(Tr("Loading plugin: %s"), pluginPath);
@@ -170,8 +170,8 @@ void Obd2Thread::LoadPlugin(const wxString& pluginPath, wxEvtHandler* replyWindo
         PrintInfoMessage(Tr("Plugin loaded successfully!"));
     }
     // Start-up loads the configured plugins without a reply window.
-    if (replyWindow != nullptr) {
-        PostObdiiReply(replyWindow, PluginLoadResultEvent(result == kObdiiSuccess, pluginPath));
+    if (replyTo.window != nullptr) {
+        PostObdiiReply(replyTo, PluginLoadResultEvent(result == kObdiiSuccess, pluginPath));
     }
 }
 
@@ -188,7 +188,7 @@ void Obd2Thread::UnloadPlugin(const wxString& pluginPath) {
     }
 }
 
-void Obd2Thread::GetPluginList(wxEvtHandler* replyWindow) {
+void Obd2Thread::GetPluginList(const ObdiiReplyAddress& replyTo) {
     if (!IsEditionFeatureEnabled(kPluginsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     StringArray paths, names;
@@ -199,7 +199,7 @@ void Obd2Thread::GetPluginList(wxEvtHandler* replyWindow) {
         paths.Clear();
         names.Clear();
     }
-    PostObdiiReply(replyWindow, PluginListEvent(paths, names));
+    PostObdiiReply(replyTo, PluginListEvent(paths, names));
 }
 
 void Obd2Thread::ReloadPluginPids() {
@@ -209,7 +209,7 @@ void Obd2Thread::ReloadPluginPids() {
 
 // ---- Vehicle lists ----
 
-void Obd2Thread::GetVehicleLists(wxEvtHandler* replyWindow, const wxString& year,
+void Obd2Thread::GetVehicleLists(const ObdiiReplyAddress& replyTo, const wxString& year,
                                  const wxString& make, const wxString& model,
                                  const wxString& type) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
@@ -220,10 +220,10 @@ void Obd2Thread::GetVehicleLists(wxEvtHandler* replyWindow, const wxString& year
                                          filters.Item(2)->c_str(), filters.Item(3)->c_str(), &years,
                                          &makes, &models, &types);
     }
-    PostObdiiReply(replyWindow, VehicleListsEvent(years, makes, models, types));
+    PostObdiiReply(replyTo, VehicleListsEvent(years, makes, models, types));
 }
 
-void Obd2Thread::GetVehicleKey(wxEvtHandler* replyWindow, const wxString& year,
+void Obd2Thread::GetVehicleKey(const ObdiiReplyAddress& replyTo, const wxString& year,
                                const wxString& make, const wxString& model, const wxString& type) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     const StringArray filters = ToStringArray(year, make, model, type);
@@ -234,7 +234,7 @@ void Obd2Thread::GetVehicleKey(wxEvtHandler* replyWindow, const wxString& year,
                                &key) != kObdiiSuccess) {
         key.Clear();
     }
-    PostObdiiReply(replyWindow, VehicleKeyEvent(FromBase(key)));
+    PostObdiiReply(replyTo, VehicleKeyEvent(FromBase(key)));
 }
 
 // ---- Data import ----

@@ -369,16 +369,16 @@ void Obd2Thread::RunCommand(const wxEvent& command) {
         ReadMonitorStatus();
     } else if (type == EVT_CMD_TEST_SCRIPT) {
         const auto& test = static_cast<const TestScriptCommandEvent&>(command);
-        TestScript(test.GetPidScriptInfo(), test.GetReplyWindow());
+        TestScript(test.GetPidScriptInfo(), test.GetReplyAddress());
     } else if (type == EVT_CMD_RELOAD_PID_SCRIPTS) {
         ReloadPidScripts();
     } else if (type == EVT_CMD_LOAD_PLUGIN) {
         const auto& load = static_cast<const LoadPluginCommandEvent&>(command);
-        LoadPlugin(load.GetPluginPath(), load.GetReplyWindow());
+        LoadPlugin(load.GetPluginPath(), load.GetReplyAddress());
     } else if (type == EVT_CMD_UNLOAD_PLUGIN) {
         UnloadPlugin(static_cast<const UnloadPluginCommandEvent&>(command).GetPluginPath());
     } else if (type == EVT_CMD_GET_PLUGIN_LIST) {
-        GetPluginList(static_cast<const GetPluginListCommandEvent&>(command).GetReplyWindow());
+        GetPluginList(static_cast<const GetPluginListCommandEvent&>(command).GetReplyAddress());
     } else if (type == EVT_CMD_RELOAD_PLUGIN_PIDS) {
         ReloadPluginPids();
     } else if (type == EVT_CMD_PLUGIN_SETTINGS) {
@@ -387,20 +387,20 @@ void Obd2Thread::RunCommand(const wxEvent& command) {
         ReadO2SensorTests();
     } else if (type == EVT_CMD_GET_VEHICLE_LISTS) {
         const auto& lists = static_cast<const GetVehicleListsCommandEvent&>(command);
-        GetVehicleLists(lists.GetReplyWindow(), lists.GetYear(), lists.GetMake(), lists.GetModel(),
+        GetVehicleLists(lists.GetReplyAddress(), lists.GetYear(), lists.GetMake(), lists.GetModel(),
                         lists.GetType());
     } else if (type == EVT_CMD_GET_VEHICLE_KEY) {
         const auto& key = static_cast<const GetVehicleKeyCommandEvent&>(command);
-        GetVehicleKey(key.GetReplyWindow(), key.GetYear(), key.GetMake(), key.GetModel(),
+        GetVehicleKey(key.GetReplyAddress(), key.GetYear(), key.GetMake(), key.GetModel(),
                       key.GetType());
     } else if (type == EVT_CMD_READ_VIN) {
         ReadVin();
     } else if (type == EVT_CMD_SCAN_PID_BY_UNIQUE_ID) {
         const auto& scan = static_cast<const ScanPidByUniqueIdCommandEvent&>(command);
-        ScanPidByUniqueId(scan.GetUniqueIds(), scan.GetStatusText(), scan.GetReplyWindow());
+        ScanPidByUniqueId(scan.GetUniqueIds(), scan.GetStatusText(), scan.GetReplyAddress());
     } else if (type == EVT_CMD_SCAN_PID_BY_DATA_ID) {
         const auto& scan = static_cast<const ScanPidByDataIdCommandEvent&>(command);
-        ScanPidByDataId(scan.GetDataIds(), scan.GetStatusText(), scan.GetReplyWindow());
+        ScanPidByDataId(scan.GetDataIds(), scan.GetStatusText(), scan.GetReplyAddress());
     } else if (type == EVT_CMD_DATA_IMPORT) {
         const auto& import = static_cast<const DataImportCommandEvent&>(command);
         DataImport(import.GetDeviceType(), import.GetDataPort());

@@ -23,6 +23,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include "app/core/obdii_reply_targets.h"
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "base/recursive_lock.h"
@@ -271,24 +272,24 @@ public:
     static void SendCustomMessage(uint8_t length, const uint8_t* bytes);
     static void SendJ1979Message(uint8_t mode, uint8_t pid);
     static void ScanPidByDataId(const wxArrayString& dataIds, const wxString& statusText,
-                                wxEvtHandler* replyWindow);
+                                const ObdiiReplyAddress& replyTo);
     static void ScanPidByUniqueId(const wxArrayString& uniqueIds, const wxString& statusText,
-                                  wxEvtHandler* replyWindow);
+                                  const ObdiiReplyAddress& replyTo);
 
     // Script and plugin commands: nothing unless the edition has script PIDs (feature 11) or
     // plugins (feature 12).
-    static void TestScript(const PidScriptInfo& info, wxEvtHandler* replyWindow);
-    static void LoadPlugin(const wxString& pluginPath, wxEvtHandler* replyWindow);
+    static void TestScript(const PidScriptInfo& info, const ObdiiReplyAddress& replyTo);
+    static void LoadPlugin(const wxString& pluginPath, const ObdiiReplyAddress& replyTo);
     static void UnloadPlugin(const wxString& pluginPath);
-    static void GetPluginList(wxEvtHandler* replyWindow);
+    static void GetPluginList(const ObdiiReplyAddress& replyTo);
     // Posts PluginSettingsRequestEvent to the main frame and waits, outside ObdiiLock, until
     // the GUI thread has run the plugin's settings entry (AnswerPluginSettingsRequest) or
     // dropped the request; nothing without a main frame.
     static void ShowPluginSettings(const wxString& pluginPath);
-    static void GetVehicleLists(wxEvtHandler* replyWindow, const wxString& year,
+    static void GetVehicleLists(const ObdiiReplyAddress& replyTo, const wxString& year,
                                 const wxString& make, const wxString& model, const wxString& type);
-    static void GetVehicleKey(wxEvtHandler* replyWindow, const wxString& year, const wxString& make,
-                              const wxString& model, const wxString& type);
+    static void GetVehicleKey(const ObdiiReplyAddress& replyTo, const wxString& year,
+                              const wxString& make, const wxString& model, const wxString& type);
     // Downloads a data logger into the current log file, session type data import meanwhile.
     static void DataImport(const wxString& deviceType, const wxString& dataPort);
 

@@ -75,8 +75,8 @@ public:
                 if (v.year == year && v.make == make) models.insert(v.model);
                 if (v.year == year && v.make == make && v.model == model) types.insert(v.type);
             }
-            PostObdiiReply(c.GetReplyWindow(), VehicleListsEvent(Array(years), Array(makes),
-                                                                 Array(models), Array(types)));
+            PostObdiiReply(c.GetReplyAddress(), VehicleListsEvent(Array(years), Array(makes),
+                                                                  Array(models), Array(types)));
         } else if (command.GetEventType() == EVT_CMD_GET_VEHICLE_KEY) {
             const auto& c = static_cast<const GetVehicleKeyCommandEvent&>(command);
             commands.push_back(Line("key", c.GetYear(), c.GetMake(), c.GetModel(), c.GetType()));
@@ -88,7 +88,7 @@ public:
                     break;
                 }
             }
-            PostObdiiReply(c.GetReplyWindow(), VehicleKeyEvent(wxString::FromUTF8(key)));
+            PostObdiiReply(c.GetReplyAddress(), VehicleKeyEvent(wxString::FromUTF8(key)));
         } else {
             commands.push_back("other");
         }

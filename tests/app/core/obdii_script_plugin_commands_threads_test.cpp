@@ -382,6 +382,32 @@ TEST_F(ScriptPluginCommandsTest, VehicleListsAndKeysReplyToTheDialog) {
     EXPECT_TRUE(key->GetVehicleKey().empty());
 }
 
+// The dialog that asked for lists is gone and a new one registered at its address before the
+// worker answers: the worker runs the old request, but its reply is not handed to the new
+// dialog, which still gets the lists it asked for itself.
+TEST_F(ScriptPluginCommandsTest, AReplyForAWithdrawnRegistrationSkipsTheNextOne) {
+    apptest::EventRecorder window;
+    {
+        std::lock_guard<std::mutex> guard(S().mutex);
+        S().vehicleLists = true;
+    }
+    auto first = std::make_unique<ObdiiReplyTarget>(&window);
+    GetVehicleListsCommandEvent stale(&window, "2004", "Old", "Dialog", "Gone");
+    first.reset();
+    ObdiiReplyTarget second(&window);
+    PostObdiiCommand(stale);
+    PostObdiiCommand(GetVehicleListsCommandEvent(&window, "2005", "New", "Dialog", "Open"));
+    // The worker takes its commands in order: once the second reply is in, the first was
+    // answered.
+    ASSERT_NE(nullptr, WaitForReply(window, EVT_VEHICLE_LISTS));
+    EXPECT_EQ((std::vector<std::string>{"GetVehicleSelectionLists:2004:Old:Dialog:Gone",
+                                        "GetVehicleSelectionLists:2005:New:Dialog:Open"}),
+              S().Calls());
+    ASSERT_EQ(1u, window.Events().size());
+    const auto& lists = dynamic_cast<const VehicleListsEvent&>(*window.Events()[0]);
+    EXPECT_EQ(std::vector<std::string>{"New"}, cmdtest::Texts(lists.GetMakes()));
+}
+
 // ---- Data import ----
 
 // The monotonic clock of the import: it moves only when the scripted logger takes a step.

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@
 namespace {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+template <typename Command>
+ObdiiReplyAddress AddressOf(const wxEvent& command) {
+    return dynamic_cast<const Command&>(command).GetReplyAddress();
+}
 
 // No worker runs in this program: what a test queues stays queued until it is popped.
 class WorkerModuleTest : public ::testing::Test {
@@ -341,6 +348,120 @@ TEST_F(WorkerModuleTest, RepliesReachOnlyRegisteredTargets) {
     stranger.Drain();
     EXPECT_EQ(1u, window.Events().size());
     EXPECT_TRUE(stranger.Events().empty());
+}
+
+// A dialog sends a command naming itself, is closed and destroyed, and a new dialog is made at
+// the same address and registers before the worker answers: the old command's reply is
+// dropped, the new dialog's own command still gets its reply.
+TEST_F(WorkerModuleTest, AReplyReachesOnlyTheRegistrationThatSentTheCommand) {
+    apptest::EventRecorder window;
+    auto first = std::make_unique<ObdiiReplyTarget>(&window);
+    const uint64_t firstSerial = GetObdiiReplyTargetSerial(&window);
+    EXPECT_NE(0u, firstSerial);
+    PostObdiiCommand(GetVehicleKeyCommandEvent(&window, "2004", "Old", "Dialog", "Stale"));
+    first.reset();
+    EXPECT_EQ(0u, GetObdiiReplyTargetSerial(&window));
+    ObdiiReplyTarget second(&window);
+    EXPECT_TRUE(IsObdiiReplyTarget(&window));
+    EXPECT_NE(0u, GetObdiiReplyTargetSerial(&window));
+    EXPECT_NE(firstSerial, GetObdiiReplyTargetSerial(&window));
+    PostObdiiCommand(GetVehicleKeyCommandEvent(&window, "2004", "New", "Dialog", "Fresh"));
+
+    // What the worker does with each command it takes from the queue.
+    std::vector<bool> posted;
+    while (wxEvent* popped = PopObdiiCommand()) {
+        std::unique_ptr<wxEvent> command(popped);
+        const auto& key = dynamic_cast<const GetVehicleKeyCommandEvent&>(*command);
+        posted.push_back(PostObdiiReply(key.GetReplyAddress(), VehicleKeyEvent(key.GetType())));
+    }
+    EXPECT_EQ((std::vector<bool>{false, true}), posted);
+    window.Drain();
+    ASSERT_EQ(1u, window.Events().size());
+    EXPECT_EQ("Fresh", dynamic_cast<const VehicleKeyEvent&>(*window.Events()[0]).GetVehicleKey());
+    // The window's address alone still reaches whatever registration it has now.
+    EXPECT_TRUE(PostObdiiReply(&window, VehicleKeyEvent("ByAddress")));
+}
+
+TEST_F(WorkerModuleTest, AReplyAddressMatchesOneRegistrationOnly) {
+    ScriptTestResultEvent reply(true, "ok");
+    apptest::EventRecorder window;
+    // Made before the window registered: no registration to reach, not even a later one.
+    const ObdiiReplyAddress beforeRegistration = ObdiiReplyAddressOf(&window);
+    EXPECT_EQ(&window, beforeRegistration.window);
+    EXPECT_EQ(0u, beforeRegistration.serial);
+    std::vector<ObdiiReplyAddress> earlier;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ObdiiReplyTarget registration(&window);
+        const ObdiiReplyAddress current = ObdiiReplyAddressOf(&window);
+        // Registering again while registered keeps the registration.
+        RegisterObdiiReplyTarget(&window);
+        EXPECT_EQ(current.serial, GetObdiiReplyTargetSerial(&window));
+        EXPECT_FALSE(PostObdiiReply(beforeRegistration, reply));
+        for (const ObdiiReplyAddress& old : earlier) {
+            EXPECT_NE(old.serial, current.serial);
+            EXPECT_FALSE(PostObdiiReply(old, reply));
+        }
+        EXPECT_TRUE(PostObdiiReply(current, reply));
+        earlier.push_back(current);
+    }
+    EXPECT_FALSE(PostObdiiReply(earlier.back(), reply));
+    EXPECT_FALSE(PostObdiiReply(ObdiiReplyAddress{nullptr, earlier.back().serial}, reply));
+    window.Drain();
+    EXPECT_EQ(3u, window.Events().size());
+}
+
+// Every command that names a reply window takes the window's registration when it is made, and
+// its clone (the one the worker gets) keeps it.
+TEST_F(WorkerModuleTest, CommandsTakeTheReplyWindowsRegistrationWhenMade) {
+    struct Case {
+        const char* name;
+        std::function<wxEvent*(wxEvtHandler*)> make;
+        std::function<ObdiiReplyAddress(const wxEvent&)> address;
+    };
+    const wxArrayString ids(1, "SAE.RPM");
+    const Case cases[] = {
+        {"TestScript", [](wxEvtHandler* w) { return new TestScriptCommandEvent({}, w); },
+         AddressOf<TestScriptCommandEvent>},
+        {"LoadPlugin", [](wxEvtHandler* w) { return new LoadPluginCommandEvent("/p/a.so", w); },
+         AddressOf<LoadPluginCommandEvent>},
+        {"GetPluginList", [](wxEvtHandler* w) { return new GetPluginListCommandEvent(w); },
+         AddressOf<GetPluginListCommandEvent>},
+        {"GetVehicleLists",
+         [](wxEvtHandler* w) { return new GetVehicleListsCommandEvent(w, "2004", "", "", ""); },
+         AddressOf<GetVehicleListsCommandEvent>},
+        {"GetVehicleKey",
+         [](wxEvtHandler* w) { return new GetVehicleKeyCommandEvent(w, "2004", "M", "N", "T"); },
+         AddressOf<GetVehicleKeyCommandEvent>},
+        {"ScanPidByUniqueId",
+         [&ids](wxEvtHandler* w) { return new ScanPidByUniqueIdCommandEvent(ids, "", w); },
+         AddressOf<ScanPidByUniqueIdCommandEvent>},
+        {"ScanPidByDataId",
+         [&ids](wxEvtHandler* w) { return new ScanPidByDataIdCommandEvent(ids, "", w); },
+         AddressOf<ScanPidByDataIdCommandEvent>},
+    };
+    apptest::EventRecorder window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<wxEvent> unregistered(c.make(&window));
+        std::unique_ptr<wxEvent> none(c.make(nullptr));
+        uint64_t serial = 0;
+        std::unique_ptr<wxEvent> registered, clone;
+        {
+            ObdiiReplyTarget registration(&window);
+            serial = GetObdiiReplyTargetSerial(&window);
+            registered.reset(c.make(&window));
+            clone.reset(registered->Clone());
+        }
+        for (const wxEvent* made : {registered.get(), clone.get()}) {
+            EXPECT_EQ(&window, c.address(*made).window);
+            EXPECT_EQ(serial, c.address(*made).serial);
+        }
+        EXPECT_EQ(&window, c.address(*unregistered).window);
+        EXPECT_EQ(0u, c.address(*unregistered).serial);
+        EXPECT_EQ(nullptr, c.address(*none).window);
+        EXPECT_EQ(0u, c.address(*none).serial);
+    }
 }
 
 TEST_F(WorkerModuleTest, MessageLinesAreFormattedIntoTheSink) {
