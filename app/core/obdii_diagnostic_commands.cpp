@@ -224,7 +224,9 @@ void Obd2Thread::ReadO2SensorTests() {
         // A position without results keeps its zero record.
         engine->ReadO2SensorTestResults(bank, sensor, locations.LayoutFlag, &results[k]);
     }
-    PostMainFrameEvent(O2SensorResultsEvent(locations, results));
+    O2SensorResultsEvent event(locations, results);
+    event.SetLocationsResult(result);
+    PostMainFrameEvent(event);
 }
 
 void Obd2Thread::SendCustomMessage(uint8_t length, const uint8_t* bytes) {

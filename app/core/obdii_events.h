@@ -515,10 +515,15 @@ public:
     // The results of position 0-7, in the order of the presence flags; an all-zero record
     // past position 7.
     const ObdiiO2SensorTestResults& GetTestResults(uint32_t position) const;
+    // The engine's result of the location read: after a failure the zeroed locations say
+    // nothing about the sensors. 0 until set.
+    ObdiiResultCode GetLocationsResult() const { return locationsResult_; }
+    void SetLocationsResult(ObdiiResultCode result) { locationsResult_ = result; }
 
 private:
     ObdiiO2SensorLocations locations_ = {};
     ObdiiO2SensorTestResults results_[8] = {};
+    ObdiiResultCode locationsResult_ = kObdiiSuccess;
 };
 
 class VehicleListsEvent : public wxEvent {

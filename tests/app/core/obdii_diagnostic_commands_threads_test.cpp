@@ -450,6 +450,8 @@ TEST_F(DiagnosticCommandsTest, OxygenSensorsAreReadAtTheirBankAndSensor) {
         reads.insert(reads.end(), c.reads.begin(), c.reads.end());
         EXPECT_EQ(reads, S().Calls());
         const auto& event = EventAt<O2SensorResultsEvent>(index);
+        // The tab tells a failed read from a vehicle without sensors by this code.
+        EXPECT_EQ(c.result, event.GetLocationsResult());
         size_t read = 0;
         for (uint32_t k = 0; k < 8; ++k) {
             const ObdiiO2SensorTestResults& results = event.GetTestResults(k);

@@ -547,7 +547,9 @@ std::vector<CloneCase> CloneCases() {
                  results[i].Sensor = 1 + i % 2;
                  results[i].Tests[9].Maximum = 0.5 + i;
              }
-             return new O2SensorResultsEvent(locations, results);
+             auto* event = new O2SensorResultsEvent(locations, results);
+             event->SetLocationsResult(201);
+             return event;
          },
          [](const wxEvent& e) {
              const auto& event = As<O2SensorResultsEvent>(e);
@@ -560,6 +562,7 @@ std::vector<CloneCase> CloneCases() {
                  EXPECT_EQ(0.5 + i, event.GetTestResults(i).Tests[9].Maximum);
              }
              EXPECT_EQ(0u, event.GetTestResults(8).Bank);
+             EXPECT_EQ(201u, event.GetLocationsResult());
          }},
         {"VehicleLists", EVT_VEHICLE_LISTS,
          [] {
