@@ -93,6 +93,50 @@ bool Vehicle::Mil() const {
     return mil_;
 }
 
+void Vehicle::SetMonitorBytes(uint8_t b, uint8_t c, uint8_t d) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    monitors_[0] = b;
+    monitors_[1] = c;
+    monitors_[2] = d;
+}
+
+void Vehicle::SetSilentPids(const std::vector<uint8_t>& pids) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    silent_pids_ = pids;
+}
+
+void Vehicle::AddPid(uint8_t pid) {
+    std::vector<uint8_t>& pids = ecus_[0].pids;
+    if (std::find(pids.begin(), pids.end(), pid) == pids.end()) pids.push_back(pid);
+}
+
+void Vehicle::SetO2Sensors(bool pid1D, uint8_t present, uint8_t fuel1, uint8_t fuel2) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    o2_pid1D_ = pid1D;
+    o2_present_ = present;
+    fuel_[0] = fuel1;
+    fuel_[1] = fuel2;
+    std::vector<uint8_t>& pids = ecus_[0].pids;
+    pids.erase(std::remove_if(pids.begin(), pids.end(),
+                              [](uint8_t pid) { return pid == 0x13 || pid == 0x1D; }),
+               pids.end());
+    AddPid(0x03);
+    AddPid(pid1D ? 0x1D : 0x13);
+}
+
+void Vehicle::SetO2Test(int index, int testId, double value, double minimum, double maximum) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index < 0 || index >= 8 || testId < 1 || testId > 10) return;
+    o2_tests_[index][testId - 1] = {true, value, minimum, maximum};
+}
+
+void Vehicle::StoreFreezeFrame(uint16_t dtc, const std::vector<uint8_t>& pids) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    freeze_frame_ = {true, dtc, pids, speed_, rpm_, coolant_};
+    counters_.freeze_frame_dtc = dtc;
+    AddPid(0x02);
+}
+
 int Vehicle::Speed() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return speed_;
@@ -151,17 +195,24 @@ bool Vehicle::Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) con
         return true;
     }
     if (std::find(ecu.pids.begin(), ecu.pids.end(), pid) == ecu.pids.end()) return false;
+    if (std::find(silent_pids_.begin(), silent_pids_.end(), pid) != silent_pids_.end())
+        return false;
     switch (pid) {
         case 0x01: {
             // The lamp bit is the vehicle's own: stored codes alone do not light it.
             const bool lamp = mil_ && &ecu == &ecus_[0];
             uint8_t count = static_cast<uint8_t>(std::min<size_t>(ecu.dtcs.size(), 0x7F));
             out->push_back(static_cast<uint8_t>((lamp ? 0x80 : 0x00) | count));
-            out->push_back(0x07);  // spark ignition; misfire, fuel and component monitors
-            out->push_back(0xE5);
-            out->push_back(0x00);
+            // Spark ignition; by default misfire, fuel and component monitors.
+            out->insert(out->end(), monitors_, monitors_ + 3);
             return true;
         }
+        case 0x03: out->insert(out->end(), fuel_, fuel_ + 2); return true;
+        case 0x13:
+        case 0x1D:
+            if (&ecu != &ecus_[0]) return false;
+            out->push_back(o2_present_);
+            return true;
         case 0x05: out->push_back(static_cast<uint8_t>(coolant_ + 40)); return true;
         case 0x0C: {
             unsigned raw = static_cast<unsigned>(std::lround(rpm_ * 4.0));
@@ -206,6 +257,95 @@ void Vehicle::AnswerCodes(int index, uint8_t reply_mode, const std::vector<uint1
     } while (i < codes.size());
 }
 
+bool Vehicle::Mode02(uint8_t pid, std::vector<uint8_t>* out) const {
+    const FreezeFrame& frame = freeze_frame_;
+    auto holds = [&frame](uint8_t p) {
+        return p == 0x02 || std::find(frame.pids.begin(), frame.pids.end(), p) != frame.pids.end();
+    };
+    if (pid == 0x00) {
+        uint8_t bitmap[4] = {0, 0, 0, 0};
+        SetSupportedBit(0x02, bitmap);
+        for (uint8_t p : frame.pids) {
+            if (p > 0 && p <= 0x20) SetSupportedBit(p, bitmap);
+        }
+        out->insert(out->end(), bitmap, bitmap + 4);
+        return true;
+    }
+    if (!holds(pid)) return false;
+    switch (pid) {
+        case 0x02:
+            out->push_back(static_cast<uint8_t>(frame.dtc >> 8));
+            out->push_back(static_cast<uint8_t>(frame.dtc));
+            return true;
+        case 0x05: out->push_back(static_cast<uint8_t>(frame.coolant + 40)); return true;
+        case 0x0C: {
+            unsigned raw = static_cast<unsigned>(std::lround(frame.rpm * 4.0));
+            out->push_back(static_cast<uint8_t>(raw >> 8));
+            out->push_back(static_cast<uint8_t>(raw));
+            return true;
+        }
+        case 0x0D: out->push_back(static_cast<uint8_t>(frame.speed)); return true;
+        default: return false;
+    }
+}
+
+void Vehicle::AnswerO2Tests(int index, const std::vector<uint8_t>& request, bool can,
+                            std::vector<EcuReply>* out) const {
+    const uint8_t mode = request[0];
+    const uint8_t reply_mode = static_cast<uint8_t>(mode + 0x40);
+    auto refuse = [&](uint8_t code) { out->push_back({index, {0x7F, mode, code}}); };
+    if ((mode == 0x05) == can) {
+        refuse(0x11);  // Mode $05 only outside CAN, Mode $06 only on it
+        return;
+    }
+    if (mode == 0x05) {
+        // 05 TID MASK: value, minimum and maximum as single bytes in the test's scale.
+        if (request.size() < 3) return refuse(0x12);
+        const int tid = request[1];
+        int sensor = -1;
+        for (int k = 0; k < 8; ++k) {
+            if (request[2] == (1u << k)) sensor = k;
+        }
+        if (tid < 1 || tid > 10 || sensor < 0 || !o2_tests_[sensor][tid - 1].set) {
+            return refuse(0x12);
+        }
+        const O2Test& test = o2_tests_[sensor][tid - 1];
+        const double scale = tid <= 4 ? 0.005 : tid <= 6 ? 0.004 : tid <= 8 ? 0.005 : 0.04;
+        auto count = [scale](double v) {
+            return static_cast<uint8_t>(std::min(255L, std::max(0L, std::lround(v / scale))));
+        };
+        out->push_back({index,
+                        {reply_mode, request[1], request[2], count(test.value), count(test.minimum),
+                         count(test.maximum)}});
+        return;
+    }
+    // 06 MID: the sensor's monitor id is (bank - 1) x 4 + sensor; one 9-byte record per test,
+    // volts in 0.122 mV (unit 0x0A), seconds in ms (unit 0x10).
+    if (request.size() < 2) return refuse(0x12);
+    std::vector<uint8_t> data = {reply_mode};
+    for (int k = 0; k < 8; ++k) {
+        const int bank = o2_pid1D_ ? k / 2 + 1 : k / 4 + 1;
+        const int sensor = o2_pid1D_ ? k % 2 + 1 : k % 4 + 1;
+        if ((bank - 1) * 4 + sensor != request[1]) continue;
+        for (int tid = 1; tid <= 10; ++tid) {
+            const O2Test& test = o2_tests_[k][tid - 1];
+            if (!test.set) continue;
+            const bool volts = tid <= 4 || tid == 7 || tid == 8;
+            const double scale = volts ? 0.000122 : 0.001;
+            data.push_back(request[1]);
+            data.push_back(static_cast<uint8_t>(tid));
+            data.push_back(volts ? 0x0A : 0x10);
+            for (double v : {test.value, test.minimum, test.maximum}) {
+                const long raw = std::min(0xFFFFL, std::max(0L, std::lround(v / scale)));
+                data.push_back(static_cast<uint8_t>(raw >> 8));
+                data.push_back(static_cast<uint8_t>(raw));
+            }
+        }
+    }
+    if (data.size() == 1) return refuse(0x12);
+    out->push_back({index, data});
+}
+
 void Vehicle::AnswerEcu(int index, const std::vector<uint8_t>& request, bool can,
                         std::vector<EcuReply>* out) {
     Ecu& ecu = ecus_[index];
@@ -233,8 +373,26 @@ void Vehicle::AnswerEcu(int index, const std::vector<uint8_t>& request, bool can
             if (index == 0) {
                 mil_ = false;
                 counters_ = Counters();
+                freeze_frame_ = FreezeFrame();
             }
             out->push_back({index, {reply_mode}});
+            return;
+        case 0x02: {
+            // 02 PID FRAME: the engine ECU's frame 0 only.
+            if (index != 0 || request.size() < 3) return;
+            std::vector<uint8_t> value;
+            if (!freeze_frame_.stored || request[2] != 0 || !Mode02(request[1], &value)) {
+                out->push_back({index, {0x7F, mode, 0x12}});
+                return;
+            }
+            std::vector<uint8_t> data = {reply_mode, request[1], request[2]};
+            data.insert(data.end(), value.begin(), value.end());
+            out->push_back({index, data});
+            return;
+        }
+        case 0x05:
+        case 0x06:
+            if (index == 0) AnswerO2Tests(index, request, can, out);
             return;
         case 0x09: {
             if (request.size() < 2 || !ecu.has_vin) return;

@@ -31,6 +31,23 @@ public:
     void SetVin(const std::string& vin);                        // 17 characters
     void SetDtcs(int ecu, const std::vector<uint16_t>& codes);  // two-byte codes, 0x0133 is P0133
     void SetEcuCount(int count);                                // 1 or 2 ECUs answer
+    // Bytes B, C and D of the engine ECU's PID $01 answer (the readiness monitors); 07 E5 00
+    // until set.
+    void SetMonitorBytes(uint8_t b, uint8_t c, uint8_t d);
+    // Mode $01 requests of these PIDs go unanswered by every ECU.
+    void SetSilentPids(const std::vector<uint8_t>& pids);
+    // The engine ECU's oxygen sensors: the location byte of PID $13 (two banks of four) or,
+    // with pid1D, of PID $1D (four banks of two), and PID $03's two fuel-system bytes; setting
+    // them makes the engine ECU support those PIDs.
+    void SetO2Sensors(bool pid1D, uint8_t present, uint8_t fuel1, uint8_t fuel2);
+    // One test (id 1 to 10) of the sensor at index 0 to 7 (bit of the location byte), in
+    // volts or seconds; Mode $05 answers it on the non-CAN buses and Mode $06 on CAN. Tests
+    // not set are refused.
+    void SetO2Test(int index, int testId, double value, double minimum, double maximum);
+    // Freeze frame 0 of the engine ECU: the trouble code that stored it (also Mode $01 PID
+    // $02's) and, of the engine speed ($0C), speed ($0D) and coolant ($05), those listed, at
+    // their values now. Mode $02 answers them and PID $02; a clear removes the frame.
+    void StoreFreezeFrame(uint16_t dtc, const std::vector<uint8_t>& pids = {0x05, 0x0C, 0x0D});
     void SetPendingDtcs(int ecu, const std::vector<uint16_t>& codes);  // Mode $07
     // The engine ECU's lamp bit of PID $01, set apart from its codes (which do not light it).
     void SetMil(bool on);
@@ -79,6 +96,23 @@ private:
     static void AnswerCodes(int index, uint8_t reply_mode, const std::vector<uint16_t>& codes,
                             bool can, std::vector<EcuReply>* out);
     bool Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) const;
+    bool Mode02(uint8_t pid, std::vector<uint8_t>* out) const;
+    void AnswerO2Tests(int index, const std::vector<uint8_t>& request, bool can,
+                       std::vector<EcuReply>* out) const;
+    void AddPid(uint8_t pid);
+
+    struct O2Test {
+        bool set = false;
+        double value = 0, minimum = 0, maximum = 0;
+    };
+    struct FreezeFrame {
+        bool stored = false;
+        uint16_t dtc = 0;
+        std::vector<uint8_t> pids;
+        int speed = 0;
+        double rpm = 0;
+        int coolant = 0;
+    };
 
     mutable std::mutex mutex_;
     int speed_ = 0;
@@ -90,6 +124,13 @@ private:
     Counters counters_;
     std::vector<uint8_t> silent_modes_;
     Ecu ecus_[kMaxEcus];
+    uint8_t monitors_[3] = {0x07, 0xE5, 0x00};
+    std::vector<uint8_t> silent_pids_;
+    bool o2_pid1D_ = false;
+    uint8_t o2_present_ = 0;
+    uint8_t fuel_[2] = {0, 0};
+    O2Test o2_tests_[8][10];
+    FreezeFrame freeze_frame_;
 };
 
 }  // namespace sim
