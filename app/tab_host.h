@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <wx/string.h>
+
 #include "app/core/main_frame_rules.h"
 
 class KestrixChildFrame;
@@ -50,15 +52,19 @@ public:
     // Whether Cancel was pressed for the status in the status dialog.
     virtual bool IsStatusCancelled(const StatusInfo& status) const = 0;
 
-    // Whether a vehicle operation of a tab may go ahead: refused while logging runs; without a
-    // connection the user may be offered to connect, and connectAfter says whether the tab's
-    // command then follows behind the connect command. This default only asks whether a
-    // vehicle is connected.
+    // Whether a tab's vehicle operation may be posted now: refused while data logging is
+    // active or no vehicle is connected (the frame tells the user why and may offer to
+    // connect; connectAfter says whether the operation then follows the connection). Without
+    // the frame's prompts: connected and not logging.
     virtual bool CheckConnectionRequired(bool connectAfter);
     // The page set-up of printed reports; null for the toolkit's defaults.
     virtual const wxPageSetupDialogData* GetReportPageSetup() const { return nullptr; }
+    // The same, for the printouts that take its margins; null: the printout's own.
+    virtual wxPageSetupDialogData* GetPageSetupData() const;
     // The vehicle printed reports are about; none by default.
     virtual ReportVehicle GetReportVehicle() const { return ReportVehicle(); }
+    // The header of the tabs' printed reports, about GetReportVehicle's vehicle.
+    virtual wxString GetReportHeaderHtml() const;
 };
 
 // The host of a tab: its MDI parent frame when that is the main frame, else null.
