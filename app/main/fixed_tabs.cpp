@@ -5,8 +5,11 @@
 #include <wx/intl.h>
 
 #include "app/main/placeholder_tabs.h"
-#include "settings/start_pages.h"
+#include "diagnostics/freeze_frame_data_frame.h"
+#include "diagnostics/monitor_status_frame.h"
+#include "diagnostics/oxygen_sensors_frame.h"
 #include "diagnostics/trouble_code_frame.h"
+#include "settings/start_pages.h"
 
 namespace {
 
@@ -22,14 +25,14 @@ const FixedTabSpec kFixedTabs[] = {
     {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &PlaceholderTabFrame::Make},
     {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &PlaceholderTabFrame::Make},
-    {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &MonitorStatusFrame::Make},
     {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &TroubleCodeFrame::Make},
-    {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &FreezeFrameDataFrame::Make},
     {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PlaceholderTabFrame::Make},
     {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kDynoTab, wxTRANSLATE("Dyno"), 20500, wxSize(500, 600), &PlaceholderTabFrame::Make},
     {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &PlaceholderTabFrame::Make},
-    {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &OxygenSensorsFrame::Make},
     {kAlertsTab, wxTRANSLATE("Alerts"), 10189, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kTireManagementTab, wxTRANSLATE("Tire Management"), 18500, wxSize(400, 300), &PlaceholderTabFrame::Make},
 };
