@@ -1,0 +1,50 @@
+// The diagnostic tab tests' stand-in main frame: an MDI parent frame that is the tabs' host,
+// answers their connection check as the test sets it and counts the checks.
+#ifndef ORV_TESTS_DIAGNOSTICS_DIAGNOSTIC_TABS_FIXTURE_H
+#define ORV_TESTS_DIAGNOSTICS_DIAGNOSTIC_TABS_FIXTURE_H
+
+#include <vector>
+
+#include <wx/defs.h>
+// (tabmdi.h needs the toolkit settings of defs.h first)
+#include <wx/aui/tabmdi.h>
+
+#include "app/tab_host.h"
+
+namespace diagtest {
+
+class HostFrame : public wxAuiMDIParentFrame, public KestrixTabHost {
+public:
+    HostFrame();
+    // The tabs go first, while the notebook they ask for their page is whole.
+    ~HostFrame() override;
+
+    bool connectionAnswer = true;
+    std::vector<bool> connectionChecks;  // the connectAfter flag of each check
+
+    bool CheckConnectionRequired(bool connectAfter) override;
+
+    void ActivateTab(wxWindow* tab) override;
+    void CloseTab(wxWindow*, bool) override {}
+    void AddDynamicTab(KestrixChildFrame*) override {}
+    void CloseDynamicTabs() override {}
+    std::vector<KestrixChildFrame*> GetAllTabs() const override { return {}; }
+    std::vector<KestrixChildFrame*> GetDynamicTabList() const override { return {}; }
+    wxWindow* GetActiveTab() const override { return nullptr; }
+    void ShowDiagnosticsStartPage() override {}
+    void ShowObdiiSettingsTab() override {}
+    void RefreshAllTabs(bool) override {}
+    void NotifyLogFileChanged() override {}
+    bool TabHasReport(wxWindow*) const override { return false; }
+    wxHtmlPrintout* CreateTabPrintout(wxWindow*) const override { return nullptr; }
+    bool IsPlaybackActive() const override { return false; }
+    void UpdateTitle() override {}
+    bool IsStatusCancelled(const StatusInfo&) const override { return false; }
+};
+
+// The commands queued for the worker, taken out of the queue: their event types in order.
+std::vector<wxEventType> TakeQueuedCommands(std::vector<wxEvent*>* commands = nullptr);
+
+}  // namespace diagtest
+
+#endif
