@@ -41,6 +41,8 @@ bool FreezeFrameDataFrame::Create(wxAuiMDIParentFrame* parent, wxWindowID id, co
                                   const wxPoint& position, const wxSize& size, long style) {
     KestrixChildFrame::Create(parent, id, title, position, size, style);
     CreateControls();
+    // The page was sized before it had controls: lay them out now.
+    Layout();
     Centre(wxBOTH);
     PrepareGrid();
     return true;

@@ -59,6 +59,8 @@ bool MonitorStatusFrame::Create(wxAuiMDIParentFrame* parent, wxWindowID id, cons
                                 const wxPoint& position, const wxSize& size, long style) {
     KestrixChildFrame::Create(parent, id, title, position, size, style);
     CreateControls();
+    // The page was sized before it had controls: lay them out now.
+    Layout();
     Centre(wxBOTH);
     SetUpGrid(continuous_, 0, kContinuousMonitorCount);
     SetUpGrid(nonContinuous_, kContinuousMonitorCount, kNonContinuousMonitorCount);

@@ -54,6 +54,8 @@ bool OxygenSensorsFrame::Create(wxAuiMDIParentFrame* parent, wxWindowID id, cons
                                 const wxPoint& position, const wxSize& size, long style) {
     KestrixChildFrame::Create(parent, id, title, position, size, style);
     CreateControls();
+    // The page was sized before it had controls: lay them out now.
+    Layout();
     Centre(wxBOTH);
     SetUpTestList();
     return true;
