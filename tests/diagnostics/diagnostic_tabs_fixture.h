@@ -3,6 +3,7 @@
 #ifndef ORV_TESTS_DIAGNOSTICS_DIAGNOSTIC_TABS_FIXTURE_H
 #define ORV_TESTS_DIAGNOSTICS_DIAGNOSTIC_TABS_FIXTURE_H
 
+#include <string>
 #include <vector>
 
 #include <wx/defs.h>
@@ -41,6 +42,10 @@ public:
     void UpdateTitle() override {}
     bool IsStatusCancelled(const StatusInfo&) const override { return false; }
 };
+
+// Lays the window out, raises and draws it, and saves its own pixels (not the screen's, where
+// a window closed a moment ago may still show) as a PNG in the test build folder.
+bool SaveScreenshot(wxWindow* window, const std::string& fileName);
 
 // The commands queued for the worker, taken out of the queue: their event types in order.
 std::vector<wxEventType> TakeQueuedCommands(std::vector<wxEvent*>* commands = nullptr);

@@ -354,7 +354,7 @@ TEST_F(OxygenSensorsTabTest, Pid13SensorsAreOfferedWithTheirOwnTests) {
     EXPECT_EQ("Closed Loop", tab_->GetFuelText(0)->GetLabel());
     EXPECT_EQ("Unknown", tab_->GetFuelText(1)->GetLabel());
     EXPECT_EQ("Bank 2 Sensor 1", tab_->GetLocationLabel(4)->GetLabel());
-    EXPECT_TRUE(SaveWindowScreenshot(host_, "oxygen_sensors_tab_direct.png"));
+    EXPECT_TRUE(diagtest::SaveScreenshot(host_, "oxygen_sensors_tab_direct.png"));
 }
 
 TEST_F(OxygenSensorsTabTest, Pid1DLocationsGiveFourBanksOfTwo) {
@@ -435,7 +435,7 @@ TEST_F(OxygenSensorsTabTest, TheGraphIsTheSamePictureBeforeAndAfterResults) {
     const size_t bytes = static_cast<size_t>(before.GetWidth()) * before.GetHeight() * 3;
     EXPECT_EQ(0, memcmp(before.GetData(), after.GetData(), bytes));
     // The panel shows it: the band's grey inside the graph on the screen.
-    EXPECT_TRUE(SaveWindowScreenshot(tab_->GetGraph(), "oxygen_sensor_graph_panel.png"));
+    EXPECT_TRUE(diagtest::SaveScreenshot(tab_->GetGraph(), "oxygen_sensor_graph_panel.png"));
 }
 
 }  // namespace

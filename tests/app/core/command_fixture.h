@@ -153,8 +153,9 @@ protected:
     void Settle(size_t from);
 
     void SelectNoVehicle();
-    // The simulated ELM327 on a pseudo-terminal as the interface port (the vehicle speaking the
-    // ELM protocol given, ISO 15765 11-bit by default), then the connection.
+    // The simulated ELM327 on a pseudo-terminal as the interface port, the vehicle speaking
+    // the ELM protocol number (6: ISO 15765 11-bit 500 kbit/s, 2: SAE J1850 VPW), then the
+    // connection.
     void StartSimulator(int protocol = 6);
     void Connect();
 
