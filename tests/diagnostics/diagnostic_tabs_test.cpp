@@ -8,7 +8,9 @@
 
 #include <wx/choice.h>
 #include <wx/grid.h>
+#include <wx/dcmemory.h>
 #include <wx/html/htmprint.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -417,6 +419,35 @@ TEST_F(OxygenSensorsTabTest, ThePageHoldsOneTableEachAndKeepsTheSelection) {
     std::unique_ptr<wxHtmlPrintout> printout(tab_->BuildPrintHtml());
     ASSERT_NE(nullptr, printout);
     EXPECT_EQ("Orvane Tessold - Oxygen Sensors", printout->GetTitle());
+}
+
+TEST_F(OxygenSensorsTabTest, ThePageRendersAsAPrintedPage) {
+    O2Vehicle v;
+    v.present = {0, 4};
+    v.withResults = {0, 4};
+    v.fuel1 = 2;
+    Deliver(v);
+    // The page's first A4-like sheet at 72 dpi, as the printing lays it out.
+    wxBitmap sheet(595, 842);
+    wxMemoryDC dc(sheet);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    wxHtmlDCRenderer renderer;
+    renderer.SetDC(&dc);
+    renderer.SetSize(555, 802);
+    renderer.SetHtmlText(tab_->BuildReportHtml());
+    renderer.Render(20, 20, 0);
+    EXPECT_GT(renderer.GetTotalHeight(), 300);
+    dc.SelectObject(wxNullBitmap);
+    // Ink on the sheet: the tables were laid out.
+    const wxImage image = sheet.ConvertToImage();
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) dark += image.GetRed(x, y) < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 2000);
+    EXPECT_TRUE(image.SaveFile(std::string(ORV_TEST_BINARY_DIR) + "/oxygen_sensors_page.png",
+                               wxBITMAP_TYPE_PNG));
 }
 
 TEST_F(OxygenSensorsTabTest, TheGraphIsTheSamePictureBeforeAndAfterResults) {
