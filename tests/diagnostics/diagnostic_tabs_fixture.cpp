@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 
 #include "app/child_frame.h"
 #include "app/core/obdii_worker.h"
@@ -29,6 +30,20 @@ bool HostFrame::CheckConnectionRequired(bool connectAfter) {
 
 void HostFrame::ActivateTab(wxWindow* tab) {
     if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(tab)) child->Activate();
+}
+
+std::string Rgb(const wxColour& colour) {
+    return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
+           std::to_string(colour.Blue());
+}
+
+std::vector<std::string> StatusColumn(wxGrid* grid) {
+    std::vector<std::string> out;
+    for (int row = 0; row < grid->GetNumberRows(); ++row) {
+        out.push_back(grid->GetCellValue(row, 1).utf8_string() + "/" +
+                      Rgb(grid->GetCellBackgroundColour(row, 1)));
+    }
+    return out;
 }
 
 bool SaveScreenshot(wxWindow* window, const std::string& fileName) {

@@ -12,6 +12,8 @@
 
 #include "app/tab_host.h"
 
+class wxGrid;
+
 namespace diagtest {
 
 class HostFrame : public wxAuiMDIParentFrame, public KestrixTabHost {
@@ -42,6 +44,11 @@ public:
     void UpdateTitle() override {}
     bool IsStatusCancelled(const StatusInfo&) const override { return false; }
 };
+
+// "r,g,b" of the colour.
+std::string Rgb(const wxColour& colour);
+// The status column of a monitor grid, "text/r,g,b" per row.
+std::vector<std::string> StatusColumn(wxGrid* grid);
 
 // Lays the window out, raises and draws it, and saves its own pixels (not the screen's, where
 // a window closed a moment ago may still show) as a PNG in the test build folder.

@@ -26,10 +26,8 @@
 
 namespace {
 
-std::string Rgb(const wxColour& c) {
-    return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
-           std::to_string(c.Blue());
-}
+using diagtest::Rgb;
+using diagtest::StatusColumn;
 
 class DiagnosticTabsSimTest : public cmdtest::CommandTest {
 protected:
@@ -71,15 +69,6 @@ protected:
     }
     diagtest::HostFrame* host_ = nullptr;
 };
-
-std::vector<std::string> StatusColumn(wxGrid* grid) {
-    std::vector<std::string> out;
-    for (int row = 0; row < grid->GetNumberRows(); ++row) {
-        out.push_back(grid->GetCellValue(row, 1).utf8_string() + "/" +
-                      Rgb(grid->GetCellBackgroundColour(row, 1)));
-    }
-    return out;
-}
 
 std::vector<std::string> AllStatuses(MonitorStatusFrame* tab) {
     std::vector<std::string> out = StatusColumn(tab->GetContinuousGrid());

@@ -30,10 +30,8 @@ namespace {
 
 using diagtest::TakeQueuedCommands;
 
-std::string Rgb(const wxColour& c) {
-    return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
-           std::to_string(c.Blue());
-}
+using diagtest::Rgb;
+using diagtest::StatusColumn;
 
 int HorizontalAlignment(wxGrid* grid, int row, int column) {
     int horizontal = 0, vertical = 0;
@@ -64,15 +62,6 @@ protected:
 };
 
 // ---- Monitor status ----
-
-std::vector<std::string> StatusColumn(wxGrid* grid) {
-    std::vector<std::string> out;
-    for (int row = 0; row < grid->GetNumberRows(); ++row) {
-        out.push_back(grid->GetCellValue(row, 1).utf8_string() + "/" +
-                      Rgb(grid->GetCellBackgroundColour(row, 1)));
-    }
-    return out;
-}
 
 MonitorStatusEvent MonitorEvent(uint8_t b, uint8_t c, uint8_t d) {
     ObdiiMonitorStatus status = {};
