@@ -3,12 +3,17 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "diagnostics/core/oxygen_sensor_graph.h"
 
 namespace {
+
+// Every test of this program sees only the graphics tests' fonts; fontconfig reads the
+// variable when it first loads its configuration, so it is set before any test runs.
+const bool kTestFontsSelected = setenv("FONTCONFIG_FILE", ORV_TEST_FONTCONFIG_FILE, 1) == 0;
 
 struct Rgb {
     int r, g, b;
@@ -49,6 +54,7 @@ const Rgb kBackground{230, 230, 230};
 const Rgb kSignal{255, 192, 0};
 
 TEST(OxygenSensorGraph, At400x200TheTitleLinesBandAndSignalSitWhereTheyBelong) {
+    ASSERT_TRUE(kTestFontsSelected);
     const CairoImage image = OxygenSensorGraph::Render(400, 200);
     ASSERT_EQ(400, image.GetWidth());
     ASSERT_EQ(200, image.GetHeight());
