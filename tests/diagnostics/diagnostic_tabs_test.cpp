@@ -18,6 +18,7 @@
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_events.h"
 #include "diagnostics/core/freeze_frame_rows.h"
+#include "diagnostics/core/monitor_status_texts.h"
 #include "diagnostics/core/oxygen_sensor_texts.h"
 #include "diagnostics/freeze_frame_data_frame.h"
 #include "diagnostics/monitor_status_frame.h"
@@ -130,6 +131,15 @@ TEST_F(DiagnosticTabsTest, TheMonitorPageListsTheShownRowsAndThePrintoutIsTitled
     EXPECT_NE(
         wxString::npos,
         html.find("&nbsp;Misfire    </td>    <td valign=middle align=right>&nbsp;Incomplete"));
+    std::vector<MonitorRow> continuous = {{"Misfire", "Incomplete"},
+                                          {"Fuel System", "Complete"},
+                                          {"Comprehensive Component", "Complete"},
+                                          {"Reserved", "Not Supported"}};
+    std::vector<MonitorRow> others = {{"Catalyst", "Complete"}};
+    for (uint32_t i = 5; i < kMonitorRecordCount; ++i) {
+        others.push_back({MonitorName(i), "Not Supported"});
+    }
+    EXPECT_EQ(BuildMonitorStatusReportHtml(continuous, others), html);
     std::unique_ptr<wxHtmlPrintout> printout(tab->BuildPrintHtml());
     ASSERT_NE(nullptr, printout);
     EXPECT_EQ("Orvane Tessold - Monitor Status", printout->GetTitle());
@@ -201,6 +211,20 @@ TEST_F(DiagnosticTabsTest, TheFreezeFrameGridIsReplacedByEachResult) {
                   HorizontalAlignment(grid, 2, column))
             << column;
     }
+    // The page follows the grid, row by row.
+    std::vector<FreezeFrameRow> shown;
+    for (const char* id : {"SAE.RPM", "SAE.VSS", "SAE.ECT"}) {
+        FreezeFrameRow row;
+        row.Cells[0] = id;
+        shown.push_back(row);
+    }
+    shown[0].Cells[2] = shown[0].Cells[4] = "1726";
+    shown[1].Cells[2] = "31.07";
+    shown[1].Cells[4] = "50";
+    shown[2].Cells[2] = "194";
+    shown[2].Cells[4] = "90";
+    EXPECT_EQ(BuildFreezeFrameReportHtml(shown), tab->BuildReportHtml());
+
     FreezeFrameDataEvent second;
     second.AddValue(Number("SAE.ECT", 212, 100));
     tab->OnFreezeFrameData(second);
@@ -405,6 +429,31 @@ TEST_F(OxygenSensorsTabTest, ThePageHoldsOneTableEachAndKeepsTheSelection) {
     EXPECT_LT(html.find("&nbsp;0.450", first), second);
     EXPECT_NE(wxString::npos, html.find("&nbsp;0.850", second));
     EXPECT_EQ(wxString::npos, html.find("<th colspan=6>", second + 1));
+
+    // The whole page is what the tab shows, cell by cell.
+    O2SensorsPage page;
+    for (int row = 0; row < 4; ++row) {
+        page.Locations[row][0] = O2LocationName(0, row);
+        page.Locations[row][1] = row == 0 ? "Present" : "Not Present";
+        page.Locations[row][2] = O2LocationName(0, row + 4);
+        page.Locations[row][3] = row == 0 ? "Present" : "Not Present";
+    }
+    page.Fuel[0] = page.Fuel[1] = "Unknown";
+    for (uint32_t index : {0u, 4u}) {
+        ObdiiO2SensorTestResults results = {};
+        results.Tests[0] = {1, 0.45 + 0.1 * index, 0.0, 1.275};
+        results.Tests[4] = {1, 0.072, 0.048, 0.1};
+        O2SensorTable table{O2LocationName(0, index), {}};
+        for (uint32_t row = 0; row < 10; ++row) {
+            const O2TestRowTexts fixed = O2TestRow(row);
+            const O2TestValueTexts values = O2TestValues(&results, row);
+            table.Rows.push_back({fixed.TestId, fixed.Description, values.Value, values.Minimum,
+                                  values.Maximum, fixed.Units});
+        }
+        page.Sensors.push_back(table);
+    }
+    EXPECT_EQ(BuildOxygenSensorsReportHtml(page), html);
+
     std::unique_ptr<wxHtmlPrintout> printout(tab_->BuildPrintHtml());
     ASSERT_NE(nullptr, printout);
     EXPECT_EQ("Orvane Tessold - Oxygen Sensors", printout->GetTitle());
