@@ -11,10 +11,10 @@
 
 namespace diagtest {
 
-HostFrame::HostFrame()
+TabsHostFrame::TabsHostFrame()
     : wxAuiMDIParentFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(900, 700)) {}
 
-HostFrame::~HostFrame() {
+TabsHostFrame::~TabsHostFrame() {
     if (wxAuiMDIClientWindow* client = GetClientWindow()) {
         std::vector<wxWindow*> children(client->GetChildren().begin(), client->GetChildren().end());
         for (wxWindow* child : children) {
@@ -23,12 +23,12 @@ HostFrame::~HostFrame() {
     }
 }
 
-bool HostFrame::CheckConnectionRequired(bool connectAfter) {
+bool TabsHostFrame::CheckConnectionRequired(bool connectAfter) {
     connectionChecks.push_back(connectAfter);
     return connectionAnswer;
 }
 
-void HostFrame::ActivateTab(wxWindow* tab) {
+void TabsHostFrame::ActivateTab(wxWindow* tab) {
     if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(tab)) child->Activate();
 }
 

@@ -16,11 +16,11 @@ class wxGrid;
 
 namespace diagtest {
 
-class HostFrame : public wxAuiMDIParentFrame, public KestrixTabHost {
+class TabsHostFrame : public wxAuiMDIParentFrame, public KestrixTabHost {
 public:
-    HostFrame();
+    TabsHostFrame();
     // The tabs go first, while the notebook they ask for their page is whole.
-    ~HostFrame() override;
+    ~TabsHostFrame() override;
 
     bool connectionAnswer = true;
     std::vector<bool> connectionChecks;  // the connectAfter flag of each check

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
         cmdtest::CommandTest::SetUp();
-        host_ = new diagtest::HostFrame;
+        host_ = new diagtest::TabsHostFrame;
         host_->Show();
     }
     void TearDown() override {
@@ -67,7 +67,7 @@ protected:
         ASSERT_NE(nullptr, table.GetTable());
         pids_.SetPidInfoTable(table.GetCount(), table.GetTable());
     }
-    diagtest::HostFrame* host_ = nullptr;
+    diagtest::TabsHostFrame* host_ = nullptr;
 };
 
 std::vector<std::string> AllStatuses(MonitorStatusFrame* tab) {

@@ -44,7 +44,7 @@ class DiagnosticTabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        host_ = new diagtest::HostFrame;
+        host_ = new diagtest::TabsHostFrame;
         host_->Show();
         TakeQueuedCommands();
     }
@@ -59,7 +59,7 @@ protected:
         click.SetEventObject(tab->FindWindow(id));
         tab->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
     }
-    diagtest::HostFrame* host_ = nullptr;
+    diagtest::TabsHostFrame* host_ = nullptr;
 };
 
 // ---- Monitor status ----
