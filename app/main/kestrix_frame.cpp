@@ -26,6 +26,7 @@
 #include "settings/core/edition_profile.h"
 #include "settings/profile_window.h"
 #include "settings/core/global_settings.h"
+#include "session/vehicle_manager.h"
 #include "settings/edition_pictures.h"
 
 wxIMPLEMENT_CLASS(KestrixFrame, wxAuiMDIParentFrame);
@@ -70,6 +71,8 @@ KestrixFrame::~KestrixFrame() {
         }
     }
     pageSetupData_.reset();
+    delete vehicleManager_;
+    vehicleManager_ = nullptr;
     paneManager_.UnInit();
     // A child frame's destructor asks the notebook for its page: every tab goes while the
     // notebook is whole (a frame destroyed without its close, or a tab the frame never listed).
@@ -103,6 +106,7 @@ void KestrixFrame::CreateFrame(wxWindow* parent, wxWindowID id, const wxString& 
     CheckDebugLevelItem();
     SetTitle(GetEditionApplicationTitle());
     SetConsoleView(this);
+    BindNotificationHandlers();
 }
 
 void KestrixFrame::CreateMenus() {
@@ -188,8 +192,6 @@ void KestrixFrame::CreateTabs() {
         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
     profileWindow_->Hide();
 }
-
-void KestrixFrame::Initialize() {}
 
 void KestrixFrame::DestroyTabs() {
     for (KestrixChildFrame*& tab : fixedTabs_) {
@@ -463,14 +465,6 @@ wxSize KestrixFrame::GetPrintablePageSize() const {
     const PrintablePageSize size = ComputePrintablePageSize(
         paper.x, paper.y, topLeft.x, bottomRight.x, topLeft.y, bottomRight.y);
     return wxSize(size.Width, size.Height);
-}
-
-// Until the shut-down sequence comes, a close saves the window placement and destroys the
-// tabs; the application then saves the global settings.
-void KestrixFrame::OnClose(wxCloseEvent& event) {
-    SaveWindowPlacement();
-    DestroyTabs();
-    event.Skip();
 }
 
 void KestrixFrame::OnSize(wxSizeEvent& event) { event.Skip(); }

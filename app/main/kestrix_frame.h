@@ -9,6 +9,8 @@
 #define ORV_APP_MAIN_KESTRIX_FRAME_H
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,18 +20,42 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/core/menu_update_rules.h"
+#include "app/core/frame_shutdown.h"
 #include "app/core/obdii_messages.h"
 #include "app/core/playback_clock.h"
+#include "engine/core/obdii_pid_value.h"
 #include "app/main/fixed_tabs.h"
 #include "app/tab_host.h"
 #include "logging/log_file_manager.h"
+#include "session/connection_prompt_dialogs.h"
 #include "settings/config/configuration_file.h"
 #include "settings/config/configuration_frame.h"
 #include "settings/config/configuration_stand_ins.h"
 #include "settings/configuration_prompts.h"
 #include "storage/vehicle_info_xml.h"
 
+class ChoiceRequestEvent;
+class ConnectionClosedEvent;
+class ConnectionResultEvent;
+class ConnectionStatusEvent;
+class ConfigurationModifiedEvent;
+class ErrorMessageEvent;
 class FramePrompts;
+class FreezeFrameDataEvent;
+class LogFrameCompleteEvent;
+class LoggingStateEvent;
+class MonitorStatusEvent;
+class O2SensorResultsEvent;
+class ObdiiMessageEvent;
+class ParameterSetLoadedEvent;
+class PidInfoTableEvent;
+class PidValidationDoneEvent;
+class PidValueEvent;
+class TroubleCodeDescriptionEvent;
+class TroubleCodeInfoEvent;
+class TroubleCodesEvent;
+class VehicleInfoDetectedEvent;
+class VinEvent;
 class StatusEvent;
 class KestrixChildFrame;
 class ProfileWindow;
@@ -67,10 +93,27 @@ public:
                  long style = wxDEFAULT_FRAME_STYLE);
     ~KestrixFrame() override;
 
-    // Brings the system to its working state after the frame is shown (engine, worker, help,
-    // plugins, fleet database, configuration). Comes with the start-up sequence; does nothing
-    // yet.
+    // Brings the system to its working state after the frame is shown: placement, the
+    // system information, engine and worker, help, plugins, fleet database and vehicle, the
+    // default configuration and the start-up connection prompt (main_frame_startup.cpp).
     void Initialize();
+    // The system-information lines to the technical log (the first two also to the console).
+    void GetSystemInformation();
+    // The VIN check of the connected vehicle over the vehicle manager's windows.
+    void CheckConnectedVehicle(const wxString& vin);
+    wxHelpControllerBase* GetUserHelp() const { return userHelp_; }
+    wxHelpControllerBase* GetScriptApiHelp() const { return scriptApiHelp_; }
+    // Replaces the two connection notices (tests); null restores the dialogs. Not owned.
+    void SetConnectionPrompts(ConnectionPrompts* prompts);
+    // Where the frame's own commands to the worker go (tests wrap it); empty restores the
+    // worker's queue. The vehicle manager's commands go the same way.
+    void SetCommandSink(std::function<void(const wxEvent&)> sink);
+    // The bound of each close wait (tests shorten it).
+    void SetCloseWaitBound(int64_t milliseconds) { closeWaitBoundMs_ = milliseconds; }
+    // What closing anyway runs after a wait ran past its bound; empty restores the default,
+    // which saves the window placement and the global settings and ends the process at once,
+    // without freeing what the worker may still use.
+    void SetForcedExitHandler(std::function<void()> handler);
     // Destroys every fixed tab in build order, then every dynamic tab.
     void DestroyTabs();
 
@@ -210,6 +253,47 @@ private:
     FramePrompts& Prompts();
 
     void OnClose(wxCloseEvent& event);
+    // The close sequence; false when it stopped (vetoed, or closed anyway).
+    bool RunCloseSequence(wxCloseEvent& event);
+    // Waits, bounded, while busy answers true; past the bound asks to wait again or to close
+    // anyway. False after closing anyway.
+    bool WaitForWorker(CloseWaitStep step, const std::function<bool()>& busy);
+    void ForcedExit();
+    void PostCommand(const wxEvent& command);
+    ConnectionPrompts& ConnectionNotices();
+    void InitializeHelp();
+    void OpenFleetDatabase();
+
+    // The worker's notifications (main_frame_notifications.cpp).
+    void BindNotificationHandlers();
+    void OnConnectionResult(ConnectionResultEvent& event);
+    void OnConnectionClosed(ConnectionClosedEvent& event);
+    void OnVehicleConnected(VinEvent& event);
+    void OnTroubleCodes(TroubleCodesEvent& event);
+    void OnTroubleCodeInfo(TroubleCodeInfoEvent& event);
+    void OnParameterSetLoaded(ParameterSetLoadedEvent& event);
+    void OnPidInfoTable(PidInfoTableEvent& event);
+    void OnConfigurationModified(ConfigurationModifiedEvent& event);
+    void OnErrorMessage(ErrorMessageEvent& event);
+    void OnFreezeFrameData(FreezeFrameDataEvent& event);
+    void OnTroubleCodeDescription(TroubleCodeDescriptionEvent& event);
+    void OnObdiiMessage(ObdiiMessageEvent& event);
+    void OnMonitorStatus(MonitorStatusEvent& event);
+    void SetPrimaryEcuToLowestDetectedEcuAddress(VehicleInfoDetectedEvent& event);
+    void OnChoiceRequest(ChoiceRequestEvent& event);
+    void OnLogFrameComplete(LogFrameCompleteEvent& event);
+    void OnPidValue(PidValueEvent& event);
+    void OnLoggingState(LoggingStateEvent& event);
+    void OnO2SensorResults(O2SensorResultsEvent& event);
+    void OnPidValidationDone(PidValidationDoneEvent& event);
+    void OnConnectionStatus(ConnectionStatusEvent& event);
+    void OnVehicleManagerCommand(wxCommandEvent& event);
+    // The selected vehicle's stored module information to the worker's module detection.
+    void PostModuleInfoToWorker();
+    // Hands the values and frame completions queued meanwhile to every tab, in order.
+    void DeliverQueuedTabUpdates();
+    // The refresh after a completed frame: the tabs, then the pending events; never nested.
+    void RunGuardedRefresh();
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnIdle(wxIdleEvent& event);
@@ -284,6 +368,22 @@ private:
     AlertsDataStandIn alertsStandIn_;
     std::unique_ptr<FramePrompts> windowPrompts_;
     FramePrompts* prompts_ = nullptr;
+    std::unique_ptr<ConnectionPrompts> windowConnectionPrompts_;
+    ConnectionPrompts* connectionPrompts_ = nullptr;
+    std::function<void(const wxEvent&)> commandSink_;
+    int64_t closeWaitBoundMs_ = kCloseWaitBoundMs;
+    std::function<void()> forcedExitHandler_;
+    bool closeRunning_ = false;
+    // PID values (and frame completions) that came while the refresh or a delivery ran; they
+    // reach the tabs after it, in arrival order.
+    struct QueuedTabUpdate {
+        bool FrameComplete;
+        int32_t FrameIndex;
+        ObdiiPidValue Value;
+    };
+    std::deque<QueuedTabUpdate> queuedTabUpdates_;
+    bool deliveringTabUpdates_ = false;
+    bool refreshAfterDelivery_ = false;
 
     wxDECLARE_CLASS(KestrixFrame);
     wxDECLARE_EVENT_TABLE();
@@ -291,5 +391,8 @@ private:
 
 // The main frame, or null before it exists.
 KestrixFrame* GetKestrixFrame();
+
+// Asks the user for the device choice the worker waits for, and wakes it with the answer.
+void PromptSingleChoice(const ChoiceRequestEvent& request, wxWindow* parent);
 
 #endif

@@ -61,3 +61,9 @@ XmlElementHandle ConnectionInfo::WriteXml() {
     XmlSetChildUInt32(element, kElmResponseTimeout, static_cast<uint32_t>(elmResponseTimeout_));
     return element;
 }
+
+uint32_t ConnectionInfo::GetPrimaryEcuAddress() {
+    int rc = LockRecursiveLock(lock_);
+    ScopedUnlock unlock(&lock_, rc);
+    return primaryEcu_;
+}

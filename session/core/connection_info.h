@@ -45,6 +45,9 @@ public:
     // the lock cannot be taken.
     XmlElementHandle WriteXml();
 
+    // The primary ECU address; 0 means none.
+    uint32_t GetPrimaryEcuAddress();
+
 private:
     RecursiveLock* lock_;
     uint32_t primaryEcu_ = kDefaultPrimaryEcu;

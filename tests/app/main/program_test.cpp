@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "lib/fleetdb/fleetdb.h"
+#include "session/core/vehicle_manager_rules.h"
+#include "settings/core/edition_profile.h"
+#include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
 
@@ -105,6 +109,47 @@ protected:
     std::string FindWindow(const std::string& prefix) {
         return Helper("find " + std::to_string(pid_) + " '" + prefix + "' 60");
     }
+    // Closes the windows of the start-up with these titles in turn, as the user would.
+    void DismissStartupWindows(std::initializer_list<const char*> titles) {
+        for (const char* title : titles) {
+            const std::string window = FindWindow(title);
+            ASSERT_FALSE(window.empty()) << title << "\n" << ReadFile(root_ + "/stderr.txt");
+            int status = 0;
+            Helper("close " + window, &status);
+            ASSERT_EQ(0, status) << title;
+        }
+    }
+    // A fleet database with one vehicle, selected in the program's settings file.
+    void WriteSettingsWithVehicle() {
+        const std::string database = root_ + "/fleet.db";
+        FleetDatabase db;
+        ASSERT_EQ(0, db.Open(BaseString(database.c_str()), kFleetOpenCreate | kFleetOpenUpgrade));
+        VehicleSettingsValues values;
+        values.year = "2004";
+        values.make = "Make";
+        values.model = "Model";
+        values.type = "Sedan";
+        int32_t key = -1;
+        ASSERT_EQ(0, WriteVehicleSettings(db, key, true, values));
+        db.Close();
+        // The settings file of the program's home folder, written by the settings class.
+        const char* saved = getenv("XDG_CONFIG_HOME");
+        const std::string previous = saved ? saved : "";
+        setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+        {
+            GlobalSettings settings;
+            settings.Load(GetEditionGlobalSettingsName());
+            settings.SetVehicleDatabasePath(wxString::FromUTF8(database));
+            settings.SetLastSelectedVehicleKey(key);
+            EXPECT_TRUE(settings.Save());
+        }
+        if (saved) {
+            setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        ASSERT_TRUE(Exists(configFolder_ + "/orvanetessold.cfg"));
+    }
     // Waits for the program to end; its wait status.
     int Wait() {
         int status = 0;
@@ -118,7 +163,10 @@ protected:
 };
 
 TEST_F(ProgramTest, ShowsTheMainFrameAndExitsCleanlyWhenTheWindowManagerClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(WriteSettingsWithVehicle());
     Start();
+    // The selected vehicle exists: only the offer to connect comes.
+    ASSERT_NO_FATAL_FAILURE(DismissStartupWindows({"Vehicle Connection"}));
     const std::string window = FindWindow("Orvane");
     ASSERT_FALSE(window.empty()) << ReadFile(root_ + "/stderr.txt");
     const std::string shot = std::string(ORV_TEST_BINARY_DIR) + "/program_main_frame.png";
@@ -143,6 +191,7 @@ TEST_F(ProgramTest, ShowsTheMainFrameAndExitsCleanlyWhenTheWindowManagerClosesIt
     }
     EXPECT_FALSE(Exists(dataFolder_ + "/kestrix.tr"));
     EXPECT_FALSE(Exists(work_ + "/kestrix.tr"));
+    EXPECT_FALSE(Exists(dataFolder_ + "/" + kFleetDatabaseFileName)) << "the settings' path only";
 }
 
 TEST_F(ProgramTest, AFatalSignalWritesTheTechnicalReportIntoTheDataFolder) {
@@ -170,6 +219,7 @@ TEST_F(ProgramTest, AFatalSignalWritesTheTechnicalReportIntoTheDataFolder) {
 
 TEST_F(ProgramTest, AnUnreadableSettingsFileIsNamedOnceAndReplaced) {
     ASSERT_EQ(0, system(("mkdir -p '" + configFolder_ + "'").c_str()));
+    ASSERT_EQ(0, system(("mkdir -p '" + dataFolder_ + "/" + kFleetDatabaseFileName + "'").c_str()));
     const std::string settings = configFolder_ + "/orvanetessold.cfg";
     {
         std::ofstream out(settings, std::ios::binary);
@@ -182,6 +232,9 @@ TEST_F(ProgramTest, AnUnreadableSettingsFileIsNamedOnceAndReplaced) {
     Helper("screenshot " + notice + " '" + shot + "'");
     EXPECT_EQ("not a settings file", ReadFile(settings + ".bad"));
     Helper("close " + notice);
+    // The default settings' fleet database path is taken by a folder here: its box, then the
+    // offer to connect.
+    ASSERT_NO_FATAL_FAILURE(DismissStartupWindows({"Error", "Vehicle Connection"}));
     const std::string window = FindWindow("Orvane");
     ASSERT_FALSE(window.empty());
     Helper("close " + window);
