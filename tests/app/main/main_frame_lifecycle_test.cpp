@@ -16,10 +16,14 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/html/helpctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "app/child_frame.h"
 #include "app/core/global_accessors.h"
@@ -870,6 +874,100 @@ TEST_F(MainFrameLifecycleTest, AWorkerHeldPastTheBoundBringsTheMessageAndClosing
 
     held.Release();
     ASSERT_TRUE(PumpUntil([] { return !IsObdiiConnected(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// The two connection notices themselves, shown without a modal loop.
+class ConnectionNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        settings_ = GetGlobalSettings();
+        ASSERT_NE(nullptr, settings_);
+        settings_->SetShowConnectPromptDialog(true);
+        settings_->SetShowConnectionMessageDialog(true);
+    }
+    void TearDown() override {
+        if (settings_) {
+            settings_->SetShowConnectPromptDialog(true);
+            settings_->SetShowConnectionMessageDialog(true);
+        }
+    }
+    // Presses the dialog's button as a click does.
+    static void Press(wxDialog& dialog, int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog.FindWindow(id));
+        dialog.GetEventHandler()->ProcessEvent(click);
+    }
+    static void Tick(wxDialog& dialog, int id) {
+        wxCheckBox* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id));
+        ASSERT_NE(nullptr, box);
+        EXPECT_FALSE(box->GetValue()) << "unticked at first";
+        box->SetValue(true);
+    }
+    // The window's own pixels as a PNG in the test folder: where no window manager repaints
+    // the screen, a window closed a moment ago may still show on it.
+    static bool SaveOwnPixels(wxWindow* window, const std::string& name) {
+        window->Show();
+        window->Raise();
+        for (int i = 0; i < 3; ++i) {
+            window->Refresh();
+            window->Update();
+            PumpWindowEvents(true);
+        }
+        const wxSize size = window->GetSize();
+        wxBitmap bitmap(size.x, size.y);
+        {
+            wxWindowDC source(window);
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
+        }
+        return bitmap.SaveFile(std::string(ORV_TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+    }
+    GlobalSettings* settings_ = nullptr;
+};
+
+TEST_F(ConnectionNoticeTest, TheConnectedMessageIsSwitchedOffByItsBox) {
+    {
+        ConnectionMessageDialog dialog(nullptr, ConnectionMessageDialog::ID_DIALOG, "Connected");
+        EXPECT_TRUE(SaveOwnPixels(&dialog, "connection_message_dialog.png"));
+        Press(dialog, wxID_OK);
+        EXPECT_TRUE(settings_->GetShowConnectionMessageDialog()) << "unticked: shown again";
+        Tick(dialog, ConnectionMessageDialog::ID_DONT_SHOW);
+        Press(dialog, wxID_OK);
+        EXPECT_FALSE(settings_->GetShowConnectionMessageDialog());
+    }
+    KestrixFrame* none = nullptr;
+    DialogScript dialogs(none);
+    ConnectionMessageDialog dialog(nullptr, ConnectionMessageDialog::ID_DIALOG, "Connected");
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_TRUE(dialogs.shown.empty()) << "switched off: OK at once";
+}
+
+TEST_F(ConnectionNoticeTest, TheStartUpPromptIsSwitchedOffOnlyByOKWithTheBoxTicked) {
+    {
+        ConnectPromptDialog dialog(nullptr, ConnectPromptDialog::ID_DIALOG, "Vehicle Connection");
+        EXPECT_TRUE(SaveOwnPixels(&dialog, "connect_prompt_dialog.png"));
+        Tick(dialog, ConnectPromptDialog::ID_NEVER_ASK);
+        Press(dialog, wxID_CANCEL);
+        EXPECT_TRUE(settings_->GetShowConnectPromptDialog()) << "Cancel stores nothing";
+        Press(dialog, wxID_OK);
+        EXPECT_FALSE(settings_->GetShowConnectPromptDialog());
+    }
+    // Switched off: the modal run answers Cancel at once, without a dialog on screen.
+    KestrixFrame* none = nullptr;
+    DialogScript dialogs(none);
+    ConnectPromptDialog dialog(nullptr, ConnectPromptDialog::ID_DIALOG, "Vehicle Connection");
+    EXPECT_EQ(wxID_CANCEL, dialog.ShowModal());
+    EXPECT_TRUE(dialogs.shown.empty());
+    settings_->SetShowConnectPromptDialog(true);
+    dialogs.onShown = [](const DialogScript::Shown&) { return wxID_OK; };
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    ASSERT_EQ(1u, dialogs.shown.size());
+    EXPECT_EQ("Vehicle Connection", dialogs.shown[0].caption);
 }
 
 }  // namespace
