@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -21,6 +22,7 @@
 #include "app/core/obdii_worker.h"
 #include "app/main/kestrix_frame.h"
 #include "base/clock.h"
+#include "base/recursive_lock.h"
 #include "base/paths.h"
 #include "session/connection_prompt_dialogs.h"
 #include "session/vehicle_manager.h"
@@ -41,6 +43,17 @@ wxString HelpBookPath(const wxString& folder) {
     const wxString data = FromBase(GetProgramDataFolder(true));
     const wxFileName name(folder, wxPATH_UNIX);
     return data + folder + "/" + name.GetFullName();
+}
+
+// Reads session flags only when the worker's lock is free at once: a worker held inside a
+// command keeps the lock, and the close's waits must neither block on it nor run handlers that
+// would. Answers true (busy) while the worker holds it.
+bool WorkerBusy(bool (*busy)()) {
+    RecursiveLock* lock = GetObdiiLock();
+    if (LockRecursiveLockTimeout(lock, 0) != 0) return true;
+    const bool result = busy();
+    UnlockRecursiveLock(lock);
+    return result;
 }
 
 wxHelpControllerBase* MakeHelpController(const wxString& folder) {
@@ -254,8 +267,9 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
     // is waited for.
     if (IsLoggingActive()) {
         PostCommand(StopLoggingCommandEvent());
-        if (!WaitForWorker(CloseWaitStep::kStopLogging,
-                           [] { return IsLoggingActive() && IsObdiiThreadRunning(); }))
+        if (!WaitForWorker(CloseWaitStep::kStopLogging, [] {
+                return WorkerBusy([] { return IsLoggingActive() && IsObdiiThreadRunning(); });
+            }))
             return false;
     }
     if (event.CanVeto()) {
@@ -268,14 +282,16 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
     logFileManager_.SetUntitled(false);
     if (IsObdiiConnected()) {
         PostCommand(CloseConnectionCommandEvent());
-        if (!WaitForWorker(CloseWaitStep::kCloseConnection,
-                           [] { return IsObdiiConnected() && IsObdiiThreadRunning(); }))
+        if (!WaitForWorker(CloseWaitStep::kCloseConnection, [] {
+                return WorkerBusy([] { return IsObdiiConnected() && IsObdiiThreadRunning(); });
+            }))
             return false;
     }
     Hide();
     if (IsObdiiThreadRunning()) {
         PostCommand(QuitCommandEvent());
-        if (!WaitForWorker(CloseWaitStep::kQuitWorker, [] { return IsObdiiThreadRunning(); }))
+        if (!WaitForWorker(CloseWaitStep::kQuitWorker,
+                           [] { return WorkerBusy([] { return IsObdiiThreadRunning(); }); }))
             return false;
     }
     SaveWindowPlacement();
@@ -285,7 +301,12 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
 
 bool KestrixFrame::WaitForWorker(CloseWaitStep step, const std::function<bool()>& busy) {
     CloseWaitHooks hooks;
-    hooks.yield = [] { wxSafeYield(nullptr, true); };
+    // Only repaints: the frame's handlers and update rules read session values under the
+    // worker's lock, which a worker held inside a command keeps. The notifications queued
+    // meanwhile are handled by the next event loop (the save prompts, or the main loop).
+    hooks.yield = [] {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    };
     hooks.nowMs = [] { return MonotonicTimeMs(); };
     hooks.sleepMs = [](uint32_t ms) { SleepMs(ms); };
     while (!WaitWhileBusy(busy, hooks, closeWaitBoundMs_)) {

@@ -846,6 +846,8 @@ TEST_F(MainFrameLifecycleTest, AWorkerHeldPastTheBoundBringsTheMessageAndClosing
     apptest::FakeLog().connected = true;  // the engine keeps its link: only the command closes it
     SetObdiiWorkerEngineFactory(&MakeHeldCloseEngine);
     settings_->SetShowConnectPromptDialog(false);
+    // A selected vehicle: the fake's empty VIN then ends the VIN check at once.
+    settings_->SetLastSelectedVehicleKey(AddVehicle(""));
     MakeFrame();
     frame_->Initialize();
     ASSERT_TRUE(IsObdiiThreadRunning());
@@ -869,7 +871,7 @@ TEST_F(MainFrameLifecycleTest, AWorkerHeldPastTheBoundBringsTheMessageAndClosing
         std::lock_guard<std::mutex> lock(held.mutex);
         EXPECT_TRUE(held.inClose) << "the worker was inside the close";
     }
-    EXPECT_TRUE(IsObdiiConnected());
+    // (The worker holds its lock inside the close: the session is not read here.)
     EXPECT_EQ(frame_->GetAllTabs().size(), 20u) << "nothing freed that the worker may use";
 
     held.Release();
