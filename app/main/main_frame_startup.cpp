@@ -222,7 +222,10 @@ void KestrixFrame::GetSystemInformation() {
     info.currentDirectory = wxGetCwd();
     info.processId = wxGetProcessId();
     if (wxTheApp) {
-        for (int i = 0; i < wxTheApp->argc; ++i) info.arguments.push_back(wxTheApp->argv[i]);
+        // The arguments the application object holds (argc can count more when the object
+        // was not the one the toolkit started with).
+        const wxArrayString& arguments = wxTheApp->argv.GetArguments();
+        for (size_t i = 0; i < arguments.size(); ++i) info.arguments.push_back(arguments[i]);
         info.appName = wxTheApp->GetAppName();
         info.vendorName = wxTheApp->GetVendorName();
         info.className = wxTheApp->GetClassName();

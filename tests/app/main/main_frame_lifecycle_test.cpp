@@ -40,6 +40,7 @@
 #include "settings/core/global_settings.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/main/program_app_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -224,6 +225,7 @@ protected:
         char pattern[] = "/tmp/frame_lifecycle.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder_ = pattern;
+        program_ = std::make_unique<ScopedProgramApp>();
         settings_ = GetGlobalSettings();
         ASSERT_NE(nullptr, settings_);
         settings_->SetVehicleDatabasePath(wxString::FromUTF8(folder_ + "/fleet.db"));
@@ -256,6 +258,7 @@ protected:
         SetCommandPrompts(nullptr);
         InstallTechnicalLogSink(nullptr);
         LogFileApiClear();
+        program_.reset();
         if (!folder_.empty()) {
             EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
         }
@@ -264,6 +267,7 @@ protected:
     // The frame as the application builds it, with the test's notices and its command log.
     void MakeFrame() {
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+        program_->SetFrame(frame_);
         frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
             if (event.GetEventObject() == frame_) frame_ = nullptr;
             event.Skip();
@@ -350,6 +354,7 @@ protected:
     }
 
     std::string folder_;
+    std::unique_ptr<ScopedProgramApp> program_;
     GlobalSettings* settings_ = nullptr;
     TechnicalLog techLog_;
     std::vector<std::string> log_;
@@ -887,6 +892,7 @@ class ConnectionNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        program_ = std::make_unique<ScopedProgramApp>();
         settings_ = GetGlobalSettings();
         ASSERT_NE(nullptr, settings_);
         settings_->SetShowConnectPromptDialog(true);
@@ -929,6 +935,7 @@ protected:
         }
         return bitmap.SaveFile(std::string(ORV_TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
     }
+    std::unique_ptr<ScopedProgramApp> program_;
     GlobalSettings* settings_ = nullptr;
 };
 
