@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -456,6 +457,260 @@ TEST_F(SettingsTabTest, TheChoicesShowTheirInfoMessageOnlyWhileConnected) {
                   "you will need to reconnect to the vehicle.",
                   script.messages[1].text);
     }
+}
+
+// ---- Over the real worker and the simulated ELM327 ----
+
+std::atomic<long> g_workerThread{0};
+
+// The program's engine; notes the worker thread, on which it is deleted.
+class NotingFacade : public ObdiiFacadeWorkerEngine {
+public:
+    ~NotingFacade() override { g_workerThread.store(syscall(SYS_gettid)); }
+};
+
+ObdiiWorkerEngine* MakeNotingFacade() { return new NotingFacade; }
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 60000 && !condition(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+// The main frame's part in a connection: the Connect command runs the real Connect dialog
+// (answered with its Connect button), Disconnect posts the close command, and the worker's
+// notifications reach the tab as the main frame hands them on, with the module detection after
+// the VIN.
+class WorkerFrame : public TabParent, public ConnectCommandHost {
+public:
+    WorkerFrame(VehicleManager& manager, VehicleModuleInfoXml& modules)
+        : manager_(manager), modules_(modules) {
+        SetMainFrame(this);
+        // Bound after the parent's recorder, so it runs first and ends the command.
+        Bind(wxEVT_MENU, &WorkerFrame::OnMenu, this);
+    }
+    ~WorkerFrame() override { SetMainFrame(nullptr); }
+    ConnectionInfoFrame* tab = nullptr;
+    std::vector<ObdiiResultCode> results;
+    int detected = 0;
+
+    int RunConnectDialog(bool& auxOnly) override {
+        ConnectDialog dialog(&manager_, this, wxID_ANY, "Connect...");
+        const int result = sessiontest::RunModal(&dialog, [&] { ClickButton(&dialog, wxID_OK); });
+        auxOnly = dialog.IsAuxOnly();
+        return result;
+    }
+    void ShowObdiiSettingsTab() override {}
+    void ProcessMenuCommand(int commandId) override {
+        wxCommandEvent command(wxEVT_MENU, commandId);
+        ProcessEvent(command);
+    }
+    void PostCommand(const wxEvent& command) override { PostObdiiCommand(command); }
+
+protected:
+    bool TryBefore(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == EVT_CONNECTION_RESULT) {
+            results.push_back(static_cast<ConnectionResultEvent&>(event).GetResult());
+            if (results.back() == kObdiiSuccess) tab->OnConnected();
+            return true;
+        }
+        if (type == EVT_CONNECTION_CLOSED) {
+            tab->OnDisconnected();
+            return true;
+        }
+        if (type == EVT_VIN) {
+            PostModuleInfoToWorker(&manager_);
+            return true;
+        }
+        if (type == EVT_VEHICLE_INFO_DETECTED) {
+            const BaseString& text = static_cast<VehicleInfoDetectedEvent&>(event).GetModuleInfo();
+            manager_.SetModuleInfo(static_cast<uint32_t>(manager_.GetSelectedVehicleKey()), text);
+            modules_.FromString(text);
+            ++detected;
+            tab->OnVehicleInfoDetected();
+            return true;
+        }
+        return TabParent::TryBefore(event);
+    }
+
+private:
+    void OnMenu(wxCommandEvent& event) {
+        if (event.GetId() == kConnectMenuCommand && !IsObdiiConnected()) {
+            RunConnectCommand(*this, &manager_, manager_.GetSelectedVehicleKey());
+        } else if (event.GetId() == kDisconnectMenuCommand && IsObdiiConnected()) {
+            PostObdiiCommand(CloseConnectionCommandEvent());
+        }
+    }
+    VehicleManager& manager_;
+    VehicleModuleInfoXml& modules_;
+};
+
+class SimulatorTabTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        settings_.Reset("test_settings");
+        SetGlobalSettings(&settings_);
+        ASSERT_TRUE(file_.Open(manager_));
+        VehicleManagerContext context;
+        context.moduleInfo = &modules_;
+        context.postCommand = [](const wxEvent& command) { PostObdiiCommand(command); };
+        manager_.SetContext(context);
+
+        frame_ = new WorkerFrame(manager_, modules_);
+        tab_ = new ConnectionInfoFrame(frame_, ConnectionInfoFrame::ID_FRAME, "OBD-II Settings");
+        tab_->SetVehicleManager(&manager_);
+        frame_->tab = tab_;
+        frame_->Show();
+
+        SetObdiiWorkerEngineFactory(&MakeNotingFacade);
+        SetObdiiDatabaseFolder(ORV_DATA_DIR);
+        InitObdiiLibrary();
+        started_ = IsObdiiThreadRunning();
+        ASSERT_TRUE(started_);
+        // The definitions' generic row, which every vehicle may use.
+        const int32_t key =
+            AddFleetVehicle(manager_, {"2004", "Kestrel", "Sable", "LX", "", "", "OBDII_GENERIC"});
+        ASSERT_EQ(kFleetOk,
+                  manager_.SetDefaultDiagnosticSystem(static_cast<uint32_t>(key), "OBDII_GENERIC"));
+        manager_.SelectVehicle(key);
+        ASSERT_TRUE(RunUntil([] { return GetDiagnosticSystemIds().Count() > 0; }));
+        tab_->UpdateTab(true);
+    }
+    void TearDown() override {
+        if (started_) {
+            PostObdiiCommand(QuitCommandEvent());
+            EXPECT_TRUE(RunUntil([] { return !IsObdiiThreadRunning(); }));
+            const long tid = g_workerThread.exchange(0);
+            const std::string task = "/proc/self/task/" + std::to_string(tid);
+            EXPECT_TRUE(WaitUntil([&] { return tid == 0 || access(task.c_str(), F_OK) != 0; }));
+            SetObdiiWorkerEngineFactory(nullptr);
+            SetObdiiDatabaseFolder("");
+        }
+        if (tab_ != nullptr) tab_->Destroy();
+        LetToolkitRun();
+        if (frame_ != nullptr) frame_->Destroy();
+        LetToolkitRun();
+        SetGlobalSettings(nullptr);
+    }
+    // The simulated ELM327 on the link; the port row is set to the text as the user types it.
+    void StartSimulator(sim::Link* link, const wxString& port) {
+        sim::Elm327::Config config;
+        config.protocol = 6;  // ISO 15765 11-bit 500 kbit/s
+        config.baud_divisor = false;
+        elm_.reset(new sim::Elm327(link, &vehicle_, config));
+        elm_->Start();
+        Grid()->ChangePropertyValue("ObdiiInterfacePort", port);
+        wxPGProperty* type = Grid()->GetPropertyByName("InterfaceType");
+        Grid()->ChangePropertyValue(type, static_cast<long>(type->GetChoices().Index("Tessold")));
+        EXPECT_EQ(port, settings_.GetObdiiInterfacePort());
+        EXPECT_EQ("TESSOLD", settings_.GetObdiiInterfaceType());
+    }
+    void Disconnect() {
+        ClickButton(tab_, ConnectionInfoFrame::ID_DISCONNECT);
+        ASSERT_TRUE(RunUntil([] { return !IsObdiiConnected(); }));
+        ASSERT_TRUE(RunUntil([&] { return !tab_->IsTimerRunning(); }));
+        EXPECT_EQ("No", Row("Connected"));
+        EXPECT_EQ("00:00:00", Row("Duration"));
+        EXPECT_EQ(0u, tab_->GetConnectedSeconds());
+        EXPECT_EQ(
+            "Not Connected",
+            frame_->GetStatusBar()->GetStatusText(ConnectionInfoFrame::kStatusField).utf8_string());
+        for (const char* row : kEditableRows) {
+            EXPECT_TRUE(Grid()->GetPropertyByName(row)->IsEnabled()) << row;
+        }
+        EXPECT_TRUE(script_.messages.empty());
+    }
+    // Lets the toolkit run until the condition holds (a guard against hanging).
+    static bool RunUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 600 && !condition(); ++i) LetToolkitRun();
+        return condition();
+    }
+    wxPropertyGrid* Grid() { return tab_->GetConnectionGrid(); }
+    std::string Row(const char* name) {
+        return Grid()->GetPropertyValueAsString(name).utf8_string();
+    }
+    bool ButtonEnabled(int id) {
+        tab_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return tab_->FindWindow(id)->IsEnabled();
+    }
+
+    GlobalSettings settings_;
+    FleetFile file_;
+    VehicleManager manager_;
+    VehicleModuleInfoXml modules_;
+    sim::Vehicle vehicle_;
+    sim::PtyLink pty_;
+    sim::TcpLink tcp_;
+    std::unique_ptr<sim::Elm327> elm_;  // goes before the links
+    WorkerFrame* frame_ = nullptr;
+    ConnectionInfoFrame* tab_ = nullptr;
+    bool started_ = false;
+    // Message boxes are answered and kept rather than shown; the Connect dialog runs.
+    ModalScript script_;
+};
+
+TEST_F(SimulatorTabTest, ConnectFromTheTabShowsTheConnectionItsModulesAndDisconnectClearsIt) {
+    ASSERT_TRUE(pty_.Create());
+    StartSimulator(&pty_, wxString::FromUTF8(pty_.DevicePath()));
+    EXPECT_EQ("OBDII_GENERIC", SelectedDiagnosticSystemId(tab_->GetDiagnosticSystemChoice()));
+
+    ClickButton(tab_, ConnectionInfoFrame::ID_CONNECT);
+    ASSERT_TRUE(RunUntil([&] { return !frame_->results.empty(); }));
+    ASSERT_EQ(kObdiiSuccess, frame_->results[0]);
+    EXPECT_EQ("Yes", Row("Connected"));
+    EXPECT_EQ(pty_.DevicePath(), Row("Port"));
+    EXPECT_EQ("CAN (11-bit)", Row("DiagnosticProtocol"));
+    const std::string status =
+        frame_->GetStatusBar()->GetStatusText(ConnectionInfoFrame::kStatusField).utf8_string();
+    EXPECT_EQ("Connected: " + std::string(GetDiagnosticSystemName().c_str()), status);
+    EXPECT_FALSE(GetDiagnosticSystemName().IsEmpty());
+    for (const char* row : kEditableRows) {
+        EXPECT_FALSE(Grid()->GetPropertyByName(row)->IsEnabled()) << row;
+    }
+    EXPECT_TRUE(RunUntil([&] { return Row("Duration") != "00:00:00"; }));
+    EXPECT_GT(tab_->GetConnectedSeconds(), 0u);
+
+    // The detection after the VIN fills the tree and the primary-ECU choice.
+    ASSERT_TRUE(RunUntil([&] { return frame_->detected > 0; }));
+    std::vector<std::string> tree = Tree(tab_->GetModuleTree());
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(0u, tree[0].find("$7E8 - ")) << tree[0];
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "  VIN: " + vehicle_.Vin() + "|1"))
+        << ::testing::PrintToString(tree);
+    wxChoice* ecu = tab_->GetPrimaryEcuChoice();
+    ASSERT_GE(ecu->GetCount(), 1u);
+    EXPECT_EQ(0u, ecu->GetString(0).utf8_string().find("$7E8 - "));
+    EXPECT_TRUE(ButtonEnabled(ConnectionInfoFrame::ID_DETECT_MODULES));
+    tab_->GetModuleTree()->ExpandAll();
+    EXPECT_FALSE(SaveFrameScreenshot(frame_, "settings_tab_simulator_connected.png").empty());
+
+    // A terminal session is logging: no module detection meanwhile.
+    PostObdiiCommand(StartLoggingCommandEvent(kLogSessionTerminal, 2, StringArray()));
+    ASSERT_TRUE(RunUntil([] { return IsLoggingActive(); }));
+    EXPECT_FALSE(ButtonEnabled(ConnectionInfoFrame::ID_DETECT_MODULES));
+    PostObdiiCommand(StopLoggingCommandEvent());
+    ASSERT_TRUE(RunUntil([] { return !IsLoggingActive(); }));
+    EXPECT_TRUE(ButtonEnabled(ConnectionInfoFrame::ID_DETECT_MODULES));
+
+    Disconnect();
+}
+
+TEST_F(SimulatorTabTest, ATypedTcpAddressIsKeptAndConnectsToTheSimulatorOverTcp) {
+    ASSERT_TRUE(tcp_.Listen());
+    const wxString address = wxString::Format("tcp://127.0.0.1:%u", unsigned(tcp_.Port()));
+    StartSimulator(&tcp_, address);
+    EXPECT_EQ(address, Row("ObdiiInterfacePort"));
+    ClickButton(tab_, ConnectionInfoFrame::ID_CONNECT);
+    ASSERT_TRUE(RunUntil([&] { return !frame_->results.empty(); }));
+    ASSERT_EQ(kObdiiSuccess, frame_->results[0]);
+    EXPECT_EQ("Yes", Row("Connected"));
+    EXPECT_EQ("CAN (11-bit)", Row("DiagnosticProtocol"));
+    EXPECT_EQ(address, Row("ObdiiInterfacePort"));
+    ASSERT_TRUE(RunUntil([&] { return frame_->detected > 0; }));
+    Disconnect();
 }
 
 }  // namespace
