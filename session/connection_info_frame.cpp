@@ -39,6 +39,8 @@ const char* const kConnectionEditableRows[] = {"ObdiiInterfacePort", "InterfaceT
                                                "DisableObdiiMode09Support"};
 const char* const kAuxEditableRows[] = {"Port1", "Type1"};
 
+ConnectionInfoFrame::VehicleManagerProvider g_managerProvider = nullptr;
+
 wxPGProperty* ReadOnlyRow(const wxString& label, const wxString& name, const wxString& value) {
     return new wxStringProperty(label, name, value);
 }
@@ -242,15 +244,26 @@ void ConnectionInfoFrame::BuildAuxInputSettingsGrid() {
     grid->Refresh();
 }
 
+void ConnectionInfoFrame::SetVehicleManagerProvider(VehicleManagerProvider provider) {
+    g_managerProvider = provider;
+}
+
+VehicleManager* ConnectionInfoFrame::Manager() const {
+    if (manager_ != nullptr) return manager_;
+    return g_managerProvider != nullptr ? g_managerProvider() : nullptr;
+}
+
 VehicleModuleInfoXml* ConnectionInfoFrame::ModuleDocument() const {
-    if (manager_ != nullptr && manager_->GetContext().moduleInfo != nullptr) {
-        return manager_->GetContext().moduleInfo;
+    VehicleManager* manager = Manager();
+    if (manager != nullptr && manager->GetContext().moduleInfo != nullptr) {
+        return manager->GetContext().moduleInfo;
     }
     return GetVehicleModuleInfo();
 }
 
 int32_t ConnectionInfoFrame::SelectedKey() const {
-    return manager_ != nullptr ? manager_->GetSelectedVehicleKey() : kNoVehicleKey;
+    VehicleManager* manager = Manager();
+    return manager != nullptr ? manager->GetSelectedVehicleKey() : kNoVehicleKey;
 }
 
 void ConnectionInfoFrame::UpdateTab(bool modules) {
@@ -277,21 +290,23 @@ void ConnectionInfoFrame::UpdateModuleTree() {
     moduleTree_->Refresh();
 
     primaryEcu_->Clear();
+    VehicleManager* manager = Manager();
     const uint32_t primary =
-        manager_ != nullptr ? ReadPrimaryEcuAddress(*manager_, SelectedKey()) : 0;
+        manager != nullptr ? ReadPrimaryEcuAddress(*manager, SelectedKey()) : 0;
     const PrimaryEcuEntries entries = BuildPrimaryEcuEntries(*document, primary);
     for (size_t i = 0; i < entries.addresses.size(); ++i) {
         primaryEcu_->Append(entries.labels[i], wxUIntToPtr(entries.addresses[i]));
     }
     if (entries.selected >= 0) primaryEcu_->SetSelection(entries.selected);
 
-    FillDiagnosticSystemChoice(systems_, manager_);
+    FillDiagnosticSystemChoice(systems_, manager);
 }
 
 void ConnectionInfoFrame::UpdateConnectionSettings() {
     wxPropertyGrid* grid = connectionGrid_;
     VehicleGridValues values;
-    if (manager_ != nullptr) values = ReadVehicleGridValues(*manager_, SelectedKey());
+    if (VehicleManager* manager = Manager())
+        values = ReadVehicleGridValues(*manager, SelectedKey());
     const bool connected = IsObdiiConnected();
     if (connected) {
         grid->SetPropertyValue("Connected", _("Yes"));
@@ -390,7 +405,7 @@ void ConnectionInfoFrame::OnUpdateDisconnect(wxUpdateUIEvent& event) {
     event.Enable(IsObdiiConnected());
 }
 
-void ConnectionInfoFrame::OnDetectModules(wxCommandEvent&) { PostModuleInfoToWorker(manager_); }
+void ConnectionInfoFrame::OnDetectModules(wxCommandEvent&) { PostModuleInfoToWorker(Manager()); }
 
 void ConnectionInfoFrame::OnUpdateDetectModules(wxUpdateUIEvent& event) {
     event.Enable(IsObdiiConnected() && !IsLoggingActive());
@@ -401,9 +416,9 @@ void ConnectionInfoFrame::OnPrimaryEcuChanged(wxCommandEvent&) {
     if (selected == wxNOT_FOUND) return;
     const uint32_t address = static_cast<uint32_t>(
         wxPtrToUInt(primaryEcu_->GetClientData(static_cast<unsigned int>(selected))));
-    if (manager_ != nullptr) {
-        manager_->SetPrimaryEcuAddress(static_cast<uint32_t>(SelectedKey()), address);
-        manager_->ApplyVehicleConnectionSettings();
+    if (VehicleManager* manager = Manager()) {
+        manager->SetPrimaryEcuAddress(static_cast<uint32_t>(SelectedKey()), address);
+        manager->ApplyVehicleConnectionSettings();
     }
     if (IsObdiiConnected()) {
         ShowInfo(_("You have just set the primary ECU address.\nFor this change to take effect you "
@@ -412,8 +427,8 @@ void ConnectionInfoFrame::OnPrimaryEcuChanged(wxCommandEvent&) {
 }
 
 void ConnectionInfoFrame::OnDiagnosticSystemChanged(wxCommandEvent&) {
-    if (manager_ != nullptr) {
-        manager_->SetDefaultDiagnosticSystem(
+    if (VehicleManager* manager = Manager()) {
+        manager->SetDefaultDiagnosticSystem(
             static_cast<uint32_t>(SelectedKey()),
             BaseString(SelectedDiagnosticSystemId(systems_).utf8_str()));
     }
@@ -447,7 +462,7 @@ void ConnectionInfoFrame::OnConnectionSettingChanged(wxPropertyGridEvent& event)
     rows.obdiiResponseTimeout = static_cast<uint32_t>(
         grid->GetPropertyValue("ObdiiResponseTimeout").GetLongLong().GetValue());
     rows.disableMode09Support = grid->GetPropertyValueAsBool("DisableObdiiMode09Support");
-    StoreConnectionGridRows(rows, GetGlobalSettings(), manager_);
+    StoreConnectionGridRows(rows, GetGlobalSettings(), Manager());
 }
 
 void ConnectionInfoFrame::OnAuxInputSettingChanged(wxPropertyGridEvent&) {

@@ -56,8 +56,11 @@ public:
 
     // The vehicle manager whose database and selected vehicle the tab shows and edits (not
     // owned; null shows no vehicle), and its module-information document when its context
-    // names one (else the main frame's).
+    // names one (else the main frame's). Without one set, the provider's manager of the moment
+    // (the main frame creates its manager after its tabs).
     void SetVehicleManager(VehicleManager* manager) { manager_ = manager; }
+    using VehicleManagerProvider = VehicleManager* (*)();
+    static void SetVehicleManagerProvider(VehicleManagerProvider provider);
 
     // With modules the module tree and the two choices first; then both grids.
     void UpdateTab(bool modules);
@@ -84,6 +87,7 @@ private:
     void CreateControls();
     void BuildConnectionSettingsGrid();
     void BuildAuxInputSettingsGrid();
+    VehicleManager* Manager() const;
     VehicleModuleInfoXml* ModuleDocument() const;
     int32_t SelectedKey() const;
     // Sends the main frame's menu command.

@@ -216,7 +216,7 @@ int WindowConnectionPrompts::ShowConnectPrompt(wxWindow* parent) {
     return dialog.ShowModal();
 }
 
-int WindowConnectionPrompts::ShowConnectionRequired(wxWindow* parent) {
+int AskConnectionRequired(wxWindow* parent) {
     ConnectionRequiredDialog dialog(parent, ConnectionRequiredDialog::ID_DIALOG,
                                     _("Connection Required"));
     return dialog.ShowModal();

@@ -5,7 +5,8 @@
 // "ConnectDialog"); while switched off their modal run answers at once without showing
 // anything.
 //
-// The frame reaches them through ConnectionPrompts, which tests replace. GUI thread only.
+// The frame reaches the two notices through ConnectionPrompts, which tests replace. GUI thread
+// only.
 #ifndef ORV_SESSION_CONNECTION_PROMPT_DIALOGS_H
 #define ORV_SESSION_CONNECTION_PROMPT_DIALOGS_H
 
@@ -94,16 +95,17 @@ public:
     virtual void ShowConnectionMessage(wxWindow* parent) = 0;
     // The start-up prompt; wxID_OK when the user wants to connect now.
     virtual int ShowConnectPrompt(wxWindow* parent) = 0;
-    // The question of an operation that needs a connection; wxID_OK to connect now.
-    virtual int ShowConnectionRequired(wxWindow* parent) = 0;
 };
 
-// The three dialogs above, each made, run modally and destroyed.
+// The two notices above, each made, run modally and destroyed.
 class WindowConnectionPrompts : public ConnectionPrompts {
 public:
     void ShowConnectionMessage(wxWindow* parent) override;
     int ShowConnectPrompt(wxWindow* parent) override;
-    int ShowConnectionRequired(wxWindow* parent) override;
 };
+
+// The connection-required question over the parent, made, run modally and destroyed; wxID_OK
+// when the user wants to connect now.
+int AskConnectionRequired(wxWindow* parent);
 
 #endif

@@ -7,6 +7,8 @@
 #include <wx/printdlg.h>
 
 #include "app/main/pane_switcher.h"
+#include "session/connect_dialog.h"
+#include "session/connection_prompt_dialogs.h"
 
 namespace {
 
@@ -79,3 +81,13 @@ bool WindowCommandPrompts::ChooseSwitcherItem(const PaneSwitcherItems& items, in
     selection = dialog.GetSelection();
     return selection >= 0;
 }
+
+int WindowCommandPrompts::RunConnectDialog(VehicleManager* manager, bool& auxOnly) {
+    ConnectDialog dialog(manager, frame_, wxID_ANY, _("Connect..."), wxDefaultPosition,
+                         wxDefaultSize, wxCAPTION | wxSYSTEM_MENU);
+    const int result = dialog.ShowModal();
+    auxOnly = dialog.IsAuxOnly();
+    return result;
+}
+
+int WindowCommandPrompts::AskConnectionRequired() { return ::AskConnectionRequired(frame_); }

@@ -1,6 +1,7 @@
 // What the main frame's commands show the user: message boxes, file dialogs, the page setup,
-// print preview and print dialogs and the window switcher, behind one interface so that tests
-// answer them. GUI thread only.
+// print preview and print dialogs, the window switcher, the Connect dialog and the
+// connection-required question, behind one interface so that tests answer them. GUI thread
+// only.
 #ifndef ORV_APP_MAIN_COMMAND_PROMPTS_H
 #define ORV_APP_MAIN_COMMAND_PROMPTS_H
 
@@ -9,6 +10,7 @@
 #include "app/core/frame_file_dialogs.h"
 
 class PaneSwitcherItems;
+class VehicleManager;
 class wxPageSetupDialogData;
 class wxPrintData;
 class wxPrintDialogData;
@@ -37,6 +39,11 @@ public:
     virtual void Print(wxPrintout& printout, wxPrintDialogData& data) = 0;
     // The window switcher over the items; true with the chosen item in selection on OK.
     virtual bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) = 0;
+    // The Connect dialog for the manager's selected vehicle; its result, and on wxID_OK the
+    // aux-only flag.
+    virtual int RunConnectDialog(VehicleManager* manager, bool& auxOnly) = 0;
+    // The connection-required question; wxID_OK when the user wants to connect now.
+    virtual int AskConnectionRequired() = 0;
 };
 
 // The real dialogs, over the frame.
@@ -52,6 +59,8 @@ public:
                           const wxString& title) override;
     void Print(wxPrintout& printout, wxPrintDialogData& data) override;
     bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) override;
+    int RunConnectDialog(VehicleManager* manager, bool& auxOnly) override;
+    int AskConnectionRequired() override;
 
 private:
     wxWindow* const frame_;

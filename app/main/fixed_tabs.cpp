@@ -9,6 +9,7 @@
 #include "diagnostics/monitor_status_frame.h"
 #include "diagnostics/oxygen_sensors_frame.h"
 #include "diagnostics/trouble_code_frame.h"
+#include "session/connection_info_frame.h"
 #include "settings/start_pages.h"
 
 namespace {
@@ -21,7 +22,7 @@ const FixedTabSpec kFixedTabs[] = {
     {kToolsStartTab, wxTRANSLATE("Tools"), 21500, wxSize(600, 500), &ToolsStartFrame::Make},
     {kSettingsStartTab, wxTRANSLATE("Settings"), 21500, wxSize(600, 500), &SettingsStartFrame::Make},
     {kConsoleTab, wxTRANSLATE("Console"), 12000, wxSize(400, 300), &PlaceholderTabFrame::Make},
-    {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &ConnectionInfoFrame::Make},
     {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &PlaceholderTabFrame::Make},
     {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &PlaceholderTabFrame::Make},

@@ -336,6 +336,9 @@ private:
     void OnPluginManager(wxCommandEvent& event);
     void OnProfileWindow(wxCommandEvent& event);
     void OnLaterCommand(wxCommandEvent& event);
+    // The Connect command (main_frame_connect.cpp), bound in place of its later-command stand-in.
+    void BindConnectCommand();
+    void OnConnectMenu(wxCommandEvent& event);
     void OnFrameSlider(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnStatusEvent(StatusEvent& event);

@@ -31,6 +31,8 @@
 #include "app/status_bar.h"
 #include "app/status_dialog.h"
 #include "logging/log_file_control_panel.h"
+#include "session/connection_commands.h"
+#include "session/vehicle_manager.h"
 #include "settings/about_dialog.h"
 #include "settings/config/plugin_manager_rules.h"
 #include "settings/core/edition_profile.h"
@@ -181,6 +183,7 @@ void KestrixFrame::BindCommandHandlers() {
     for (int id : kLaterCommands) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, kCmdAbout);
+    BindConnectCommand();
     for (const int id : {kCmdLanguageEnglish, kCmdLanguageGerman, kCmdLanguagePortuguese,
                          kCmdLanguageDutch, kCmdLanguagePolish, kCmdLanguageItalian,
                          kCmdLanguageSpanish, kCmdLanguageGreek, kCmdLanguageSwedish}) {
@@ -221,11 +224,15 @@ void KestrixFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 // ---- Operations other windows use ----
 
-// The diagnostic system of the selected vehicle's fleet database record comes with the
-// vehicle manager; until then the command names none, and the worker reports that.
+// Without a vehicle manager the command names no diagnostic system, and the worker takes its
+// default.
 void KestrixFrame::OnConnect(bool dummyConnection) {
-    BaseString diagnosticSystemId;
-    PostObdiiCommand(OpenConnectionCommandEvent(diagnosticSystemId, dummyConnection));
+    if (vehicleManager_ == nullptr) {
+        PostObdiiCommand(OpenConnectionCommandEvent(BaseString(), dummyConnection));
+        return;
+    }
+    PostObdiiCommand(MakeOpenConnectionCommand(
+        *vehicleManager_, vehicleManager_->GetSelectedVehicleKey(), dummyConnection));
 }
 
 void KestrixFrame::StartLoggingSession(uint32_t sessionType) {
@@ -233,11 +240,14 @@ void KestrixFrame::StartLoggingSession(uint32_t sessionType) {
     StartLoggingSessionCommand(sessionType, playback_.IsPlaying(), host);
 }
 
-// Not connected, the connection-required dialog (whose OK issues Connect and answers
-// connectAfter) comes with the connection windows; until then the operation is refused.
+// Not connected, the connection-required question; its OK runs Connect and answers
+// connectAfter, whether or not the Connect dialog then connects.
 bool KestrixFrame::CheckConnectionRequired(bool connectAfter) {
-    (void)connectAfter;
-    if (!IsObdiiConnected()) return false;
+    if (!IsObdiiConnected()) {
+        if (CommandPromptsOf(this)->AskConnectionRequired() != wxID_OK) return false;
+        ProcessMenuCommand(kCmdConnect);
+        return connectAfter;
+    }
     if (!IsLoggingActive()) return true;
     CommandPromptsOf(this)->ShowError(
         _("You cannot perform this operation while data logging is active!"), _("Error"));

@@ -80,6 +80,18 @@ public:
         selection = SwitcherAnswer;
         return SwitcherAnswer >= 0;
     }
+    // Counted apart from Shown: the Connect dialog's own tests check what it does.
+    int RunConnectDialog(VehicleManager*, bool& auxOnly) override {
+        ++ConnectDialogs;
+        auxOnly = false;
+        return wxID_CANCEL;
+    }
+    int AskConnectionRequired() override {
+        ++ConnectionQuestions;
+        return wxID_CANCEL;
+    }
+    int ConnectDialogs = 0;
+    int ConnectionQuestions = 0;
 
     std::vector<std::string> Shown;
     SaveAnswer SaveLogAnswer = SaveAnswer::kCancel;
