@@ -148,6 +148,16 @@ public:
     }
     void Print(wxPrintout&, wxPrintDialogData&) override {}
     bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
+    // The Connect dialog and the connection question are answered Cancel (their own tests).
+    int RunConnectDialog(VehicleManager*, bool& auxOnly) override {
+        log_->push_back("connect-dialog");
+        auxOnly = false;
+        return wxID_CANCEL;
+    }
+    int AskConnectionRequired() override {
+        log_->push_back("connection-required");
+        return wxID_CANCEL;
+    }
     SaveAnswer saveAnswer = SaveAnswer::kNo;
 
 private:
