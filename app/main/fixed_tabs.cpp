@@ -4,15 +4,39 @@
 
 #include <wx/intl.h>
 
+#include "app/main/kestrix_frame.h"
 #include "app/main/placeholder_tabs.h"
 #include "diagnostics/freeze_frame_data_frame.h"
 #include "diagnostics/monitor_status_frame.h"
+#include "diagnostics/owner_info_frame.h"
 #include "diagnostics/oxygen_sensors_frame.h"
+#include "diagnostics/tire_management_frame.h"
 #include "diagnostics/trouble_code_frame.h"
+#include "diagnostics/vehicle_info_frame.h"
 #include "session/connection_info_frame.h"
 #include "settings/start_pages.h"
 
 namespace {
+
+// The main frame's vehicle manager, asked for each time: the frame makes it after its tabs.
+VehicleManager* FrameVehicleManager() {
+    KestrixFrame* frame = GetKestrixFrame();
+    return frame != nullptr ? frame->GetVehicleManager() : nullptr;
+}
+
+KestrixChildFrame* MakeVehicleInfoTab(wxAuiMDIParentFrame* frame, int id, const wxString& title,
+                                      const wxSize& size) {
+    auto* tab = new VehicleInfoFrame(frame, id, title, wxDefaultPosition, size);
+    tab->SetVehicleManagerLookup(&FrameVehicleManager);
+    return tab;
+}
+
+KestrixChildFrame* MakeOwnerInfoTab(wxAuiMDIParentFrame* frame, int id, const wxString& title,
+                                    const wxSize& size) {
+    auto* tab = new OwnerInfoFrame(frame, id, title, wxDefaultPosition, size);
+    tab->SetVehicleManagerLookup(&FrameVehicleManager);
+    return tab;
+}
 
 // clang-format off
 const FixedTabSpec kFixedTabs[] = {
@@ -23,8 +47,8 @@ const FixedTabSpec kFixedTabs[] = {
     {kSettingsStartTab, wxTRANSLATE("Settings"), 21500, wxSize(600, 500), &SettingsStartFrame::Make},
     {kConsoleTab, wxTRANSLATE("Console"), 12000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &ConnectionInfoFrame::Make},
-    {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &PlaceholderTabFrame::Make},
-    {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &MakeVehicleInfoTab},
+    {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &MakeOwnerInfoTab},
     {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &MonitorStatusFrame::Make},
     {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &TroubleCodeFrame::Make},
@@ -35,7 +59,7 @@ const FixedTabSpec kFixedTabs[] = {
     {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &OxygenSensorsFrame::Make},
     {kAlertsTab, wxTRANSLATE("Alerts"), 10189, wxSize(400, 300), &PlaceholderTabFrame::Make},
-    {kTireManagementTab, wxTRANSLATE("Tire Management"), 18500, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kTireManagementTab, wxTRANSLATE("Tire Management"), 18500, wxSize(400, 300), &TireManagementFrame::Make},
 };
 // clang-format on
 static_assert(std::size(kFixedTabs) == kFixedTabCount, "one entry per fixed tab");
