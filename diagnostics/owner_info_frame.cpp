@@ -8,7 +8,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "diagnostics/tab_printout.h"
 #include "session/vehicle_manager.h"
@@ -144,17 +143,12 @@ void OwnerInfoFrame::OnEmailChanged(wxCommandEvent&) { modified_ = true; }
 void OwnerInfoFrame::OnNotesChanged(wxCommandEvent&) { modified_ = true; }
 
 void OwnerInfoFrame::OnSaveChanges(wxCommandEvent&) {
-    wxBusyCursor busy;
-    const VehicleRecordAccess access = AccessSelectedVehicle(lookup_);
-    const int rc = access.Database != nullptr
-                       ? WriteOwnerInfo(*access.Database, access.Key, GetShownValues())
-                       : kFleetNotOpen;
-    if (rc != kFleetOk) {
-        ShowSaveFailure(this, rc);
-        return;
+    const auto values = GetShownValues();
+    if (SaveSelectedVehicle(this, lookup_, [&values](FleetDatabase& db, int32_t key) {
+            return WriteOwnerInfo(db, key, values);
+        })) {
+        modified_ = false;
     }
-    access.Manager->NotifyTabsVehicleChanged();
-    modified_ = false;
 }
 
 void OwnerInfoFrame::OnClearChanges(wxCommandEvent&) { LoadOwnerInfo(); }

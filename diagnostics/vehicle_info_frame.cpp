@@ -12,7 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "diagnostics/tab_printout.h"
 #include "session/vehicle_manager.h"
@@ -238,17 +237,12 @@ void VehicleInfoFrame::OnKilogramsText(wxCommandEvent&) {
 }
 
 void VehicleInfoFrame::OnSaveChanges(wxCommandEvent&) {
-    wxBusyCursor busy;
-    const VehicleRecordAccess access = AccessSelectedVehicle(lookup_);
-    const int rc = access.Database != nullptr
-                       ? WriteVehicleInfo(*access.Database, access.Key, GetShownValues())
-                       : kFleetNotOpen;
-    if (rc != kFleetOk) {
-        ShowSaveFailure(this, rc);
-        return;
+    const auto values = GetShownValues();
+    if (SaveSelectedVehicle(this, lookup_, [&values](FleetDatabase& db, int32_t key) {
+            return WriteVehicleInfo(db, key, values);
+        })) {
+        modified_ = false;
     }
-    access.Manager->NotifyTabsVehicleChanged();
-    modified_ = false;
 }
 
 void VehicleInfoFrame::OnClearChanges(wxCommandEvent&) { LoadVehicleInfo(); }

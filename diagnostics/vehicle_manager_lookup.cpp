@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "session/vehicle_manager.h"
 
@@ -15,8 +16,17 @@ VehicleRecordAccess AccessSelectedVehicle(const VehicleManagerLookup& lookup) {
     return access;
 }
 
-void ShowSaveFailure(wxWindow* parent, int code) {
-    wxMessageBox(wxString::Format(_("Failed to save the changes! Error %u."),
-                                  static_cast<unsigned>(code)),
-                 _("Error"), wxOK | wxICON_ERROR | wxCENTRE, parent);
+bool SaveSelectedVehicle(wxWindow* parent, const VehicleManagerLookup& lookup,
+                         const std::function<int(FleetDatabase& db, int32_t key)>& write) {
+    wxBusyCursor busy;
+    const VehicleRecordAccess access = AccessSelectedVehicle(lookup);
+    const int rc = access.Database != nullptr ? write(*access.Database, access.Key) : kFleetNotOpen;
+    if (rc != kFleetOk) {
+        wxMessageBox(wxString::Format(_("Failed to save the changes! Error %u."),
+                                      static_cast<unsigned>(rc)),
+                     _("Error"), wxOK | wxICON_ERROR | wxCENTRE, parent);
+        return false;
+    }
+    access.Manager->NotifyTabsVehicleChanged();
+    return true;
 }

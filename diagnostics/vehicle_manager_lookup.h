@@ -23,8 +23,11 @@ struct VehicleRecordAccess {
 };
 VehicleRecordAccess AccessSelectedVehicle(const VehicleManagerLookup& lookup);
 
-// The message of a save that failed with the code: "Failed to save the changes! Error %u."
-// with the caption "Error" and the error icon, over the window.
-void ShowSaveFailure(wxWindow* parent, int code);
+// Writes a tab's edits into the selected vehicle's row (write answers a fleet result code) with
+// the busy cursor. Saved: every tab hears of the vehicle change, and so reloads, and the answer
+// is true. Failed (107 without a manager): "Failed to save the changes! Error %u." with the
+// caption "Error" and the error icon over parent, and false, so the tab keeps its edits.
+bool SaveSelectedVehicle(wxWindow* parent, const VehicleManagerLookup& lookup,
+                         const std::function<int(FleetDatabase& db, int32_t key)>& write);
 
 #endif
