@@ -99,7 +99,7 @@ protected:
         ASSERT_EQ(kFleetOk, manager_.SetOwnerEmail(row, "ben@example.org"));
         ASSERT_EQ(kFleetOk, manager_.SetOwnerNotes(row, "Calls first"));
 
-        host_ = new diagtest::HostFrame;
+        host_ = new diagtest::TabsHostFrame;
         host_->CreateStatusBar(4);
         host_->Show();
         vehicleTab_ =
@@ -172,7 +172,7 @@ protected:
     VehiclePidInfoXml pids_;
     int notified_ = 0;
     int32_t full_ = -1, other_ = -1, yearOnly_ = -1, empty_ = -1;
-    diagtest::HostFrame* host_ = nullptr;
+    diagtest::TabsHostFrame* host_ = nullptr;
     VehicleInfoFrame* vehicleTab_ = nullptr;
     OwnerInfoFrame* ownerTab_ = nullptr;
 };

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
         cmdtest::CommandTest::SetUp();
-        host_ = new diagtest::HostFrame;
+        host_ = new diagtest::TabsHostFrame;
         host_->Show();
     }
     void TearDown() override {
@@ -35,7 +35,7 @@ protected:
         PumpWindowEvents(true);
         cmdtest::CommandTest::TearDown();
     }
-    diagtest::HostFrame* host_ = nullptr;
+    diagtest::TabsHostFrame* host_ = nullptr;
 };
 
 // What reached the tab: each result's ids and flags.

@@ -64,7 +64,7 @@ class TireManagementTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        host_ = new diagtest::HostFrame;
+        host_ = new diagtest::TabsHostFrame;
         host_->Show();
         TakeQueuedCommands();
         tab_ = new TireManagementFrame(host_, 18500, "Tire Management", wxDefaultPosition,
@@ -104,7 +104,7 @@ protected:
                 Rgba(panel->leftRearColor), Rgba(panel->rightRearColor)};
     }
 
-    diagtest::HostFrame* host_ = nullptr;
+    diagtest::TabsHostFrame* host_ = nullptr;
     TireManagementFrame* tab_ = nullptr;
 };
 
