@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 #include "app/child_frame.h"
 #include "app/core/global_accessors.h"
@@ -277,8 +278,12 @@ void KestrixFrame::RunGuardedRefresh() {
     tabRefresh_ = true;
     RefreshAllTabs(false);
     if (wxTheApp) {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->Yield(true);
+        // The events handled here may close and delete the frame (its idle-time deletion runs
+        // in the yield): then nothing of it may be touched afterwards.
+        wxWeakRef<KestrixFrame> self(this);
+        while (self && wxTheApp->Pending()) wxTheApp->Dispatch();
+        if (self) wxTheApp->Yield(true);
+        if (!self || IsBeingDeleted()) return;
     }
     tabRefresh_ = false;
     DeliverQueuedTabUpdates();
