@@ -15,7 +15,7 @@
 #include "settings/core/edition_profile.h"
 #include "settings/edition_pictures.h"
 
-StartPageFrame::StartPageFrame(const StartPageSpec& spec) : spec_(spec) {}
+StartPageFrame::StartPageFrame(const StartPageDef& def) : def_(def) {}
 
 // A hidden row's sizer was detached and deleted when it was hidden; the others belong to the
 // link grid, the windows to the panel.
@@ -50,7 +50,7 @@ void StartPageFrame::CreateControls() {
     SetSizer(pageSizer);
 
     auto* panel =
-        new wxScrolledWindow(this, spec_.PanelId, wxDefaultPosition, wxDefaultSize,
+        new wxScrolledWindow(this, def_.PanelId, wxDefaultPosition, wxDefaultSize,
                              wxHSCROLL | wxVSCROLL | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE,
                              "panel");
     panel->SetBackgroundColour(wxColour(128, 128, 128));
@@ -77,8 +77,8 @@ void StartPageFrame::CreateControls() {
     const wxFont titleFont(normal.GetPointSize(), normal.GetFamily(), normal.GetStyle(),
                            wxFONTWEIGHT_BOLD, normal.GetUnderlined(), normal.GetFaceName());
     rows_.clear();
-    for (size_t i = 0; i < spec_.RowCount; ++i) {
-        const StartPageRow& table = spec_.Rows[i];
+    for (size_t i = 0; i < def_.RowCount; ++i) {
+        const StartPageRow& table = def_.Rows[i];
         LinkRow row;
         row.Row = &table;
         row.Sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -177,7 +177,7 @@ void StartPageFrame::AddDashboardTab(const NewDashboardTab& tab, const wxString&
     wxIMPLEMENT_CLASS(Name, KestrixChildFrame);                                              \
     Name::Name(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,            \
                const wxPoint& position, const wxSize& size, long style)                      \
-        : StartPageFrame(GetStartPageSpec(Page)) {                                           \
+        : StartPageFrame(GetStartPageDef(Page)) {                                            \
         Create(parent, id, title, position, size, style);                                    \
     }                                                                                        \
     KestrixChildFrame* Name::Make(wxAuiMDIParentFrame* frame, int id, const wxString& title, \

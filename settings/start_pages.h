@@ -31,14 +31,14 @@ public:
         wxStaticText* Description = nullptr;
     };
 
-    const StartPageSpec& GetSpec() const { return spec_; }
+    const StartPageDef& GetDef() const { return def_; }
     wxStaticBitmap* GetLogo() const { return logo_; }
     wxGridSizer* GetLinkGrid() const { return linkGrid_; }
     // Every row of the table, hidden ones included, in table order.
     const std::vector<LinkRow>& GetLinkRows() const { return rows_; }
 
 protected:
-    explicit StartPageFrame(const StartPageSpec& spec);
+    explicit StartPageFrame(const StartPageDef& def);
     ~StartPageFrame() override;
 
     // Creates the tab, builds the controls, centres the tab, sets the edition's logo, gives the
@@ -56,7 +56,7 @@ private:
     // Constructs the tab through the frame, titles it, adds it to the dynamic tabs and shows it.
     void AddDashboardTab(const NewDashboardTab& tab, const wxString& title);
 
-    const StartPageSpec& spec_;
+    const StartPageDef& def_;
     wxStaticBitmap* logo_ = nullptr;
     wxGridSizer* linkGrid_ = nullptr;
     std::vector<LinkRow> rows_;

@@ -6,19 +6,19 @@ namespace {
 
 const char kConfigurationFilter[] =
     wxTRANSLATE("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*");
-const FrameFileDialogSpec kOpenConfiguration = {wxTRANSLATE("Open Configuration"),
-                                                kConfigurationFilter, false, "cfg"};
-const FrameFileDialogSpec kSaveConfiguration = {wxTRANSLATE("Save Configuration"),
-                                                kConfigurationFilter, true, "cfg"};
-const FrameFileDialogSpec kTechnicalReport = {
+const FrameFileDialogDef kOpenConfiguration = {wxTRANSLATE("Open Configuration"),
+                                               kConfigurationFilter, false, "cfg"};
+const FrameFileDialogDef kSaveConfiguration = {wxTRANSLATE("Save Configuration"),
+                                               kConfigurationFilter, true, "cfg"};
+const FrameFileDialogDef kTechnicalReport = {
     wxTRANSLATE("Save Technical Report"),
     wxTRANSLATE("Technical Report Files (*.tr)|*.tr|All Files (*.*)|*"), true, "tr"};
 
 }  // namespace
 
-const FrameFileDialogSpec& OpenConfigurationDialog() { return kOpenConfiguration; }
-const FrameFileDialogSpec& SaveConfigurationDialog() { return kSaveConfiguration; }
-const FrameFileDialogSpec& TechnicalReportDialog() { return kTechnicalReport; }
+const FrameFileDialogDef& OpenConfigurationDialog() { return kOpenConfiguration; }
+const FrameFileDialogDef& SaveConfigurationDialog() { return kSaveConfiguration; }
+const FrameFileDialogDef& TechnicalReportDialog() { return kTechnicalReport; }
 
 wxString PathWithDefaultExtension(const wxString& path, const wxString& extension) {
     if (path.empty() || extension.empty()) return path;

@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-struct FrameFileDialogSpec {
+struct FrameFileDialogDef {
     const char* Title;  // English; translated where the dialog is shown
     // English, in the toolkit's "text|pattern|text|pattern" form; "All Files" is "*", which
     // also matches names without a dot.
@@ -14,9 +14,9 @@ struct FrameFileDialogSpec {
     const char* Extension;
 };
 
-const FrameFileDialogSpec& OpenConfigurationDialog();
-const FrameFileDialogSpec& SaveConfigurationDialog();
-const FrameFileDialogSpec& TechnicalReportDialog();
+const FrameFileDialogDef& OpenConfigurationDialog();
+const FrameFileDialogDef& SaveConfigurationDialog();
+const FrameFileDialogDef& TechnicalReportDialog();
 
 // The path with "." and the extension added when its file name has no extension of its own.
 wxString PathWithDefaultExtension(const wxString& path, const wxString& extension);

@@ -12,7 +12,7 @@ constexpr MenuItemKind S = MenuItemKind::kSeparator;
 #define ORV_SEPARATOR \
     { -1, "", "", S, false, "", nullptr }
 
-const MenuItemSpec kFileItems[] = {
+const MenuItemDef kFileItems[] = {
     {kCmdVehicleManager, wxTRANSLATE("&Vehicle Manager"), "", N, false,
      wxTRANSLATE("Opens the vehicle manager"), nullptr},
     {kCmdNewConfiguration, wxTRANSLATE("&New Configuration"), "Ctrl+Alt+N", N, false,
@@ -38,7 +38,7 @@ const MenuItemSpec kFileItems[] = {
     {kCmdExit, wxTRANSLATE("&Exit"), "Alt+F4", N, false, wxTRANSLATE("Quit the program"), nullptr},
 };
 
-const MenuItemSpec kViewItems[] = {
+const MenuItemDef kViewItems[] = {
     {kCmdToolBar, wxTRANSLATE("&Tool Bar"), "", C, true, wxTRANSLATE("Shows or hides the toolbar"),
      nullptr},
     {kCmdStatusBar, wxTRANSLATE("&Status Bar"), "", C, true,
@@ -52,14 +52,14 @@ const MenuItemSpec kViewItems[] = {
      wxTRANSLATE("Toggles between normal and full screen mode"), nullptr},
 };
 
-const MenuItemSpec kObdiiItems[] = {
+const MenuItemDef kObdiiItems[] = {
     {kCmdConnect, wxTRANSLATE("&Connect"), "", N, false,
      wxTRANSLATE("Attempts to establish an OBD-II connection with the vehicle"), nullptr},
     {kCmdDisconnect, wxTRANSLATE("&Disconnect"), "", N, false,
      wxTRANSLATE("Disconnects the OBD-II connection from the vehicle"), nullptr},
 };
 
-const MenuItemSpec kLoggingItems[] = {
+const MenuItemDef kLoggingItems[] = {
     {kCmdMoveToStart, wxTRANSLATE("Move to Start"), "Alt+Home", N, false,
      wxTRANSLATE("Move to the start of the log file"), nullptr},
     {kCmdMoveBackwardMultiple, wxTRANSLATE("Move Backward Multiple Frames"), "Alt+PgUp", N, false,
@@ -101,7 +101,7 @@ const MenuItemSpec kLoggingItems[] = {
      wxTRANSLATE("Shows the current log file's properties"), nullptr},
 };
 
-const MenuItemSpec kToolsItems[] = {
+const MenuItemDef kToolsItems[] = {
     {kCmdCalculator, wxTRANSLATE("&Calculator"), "", N, false,
      wxTRANSLATE("Opens the calculator tool"), nullptr},
     ORV_SEPARATOR,
@@ -117,7 +117,7 @@ const MenuItemSpec kToolsItems[] = {
      wxTRANSLATE("Opens the log file manager"), nullptr},
 };
 
-const MenuItemSpec kLanguageItems[] = {
+const MenuItemDef kLanguageItems[] = {
     {kCmdLanguageEnglish, wxTRANSLATE("&English"), "", R, true,
      wxTRANSLATE("Displays text strings using the English language"), nullptr},
     {kCmdLanguageGerman, wxTRANSLATE("&German"), "", R, false,
@@ -138,7 +138,7 @@ const MenuItemSpec kLanguageItems[] = {
      wxTRANSLATE("Displays text strings using the Swedish language"), nullptr},
 };
 
-const MenuItemSpec kDebugItems[] = {
+const MenuItemDef kDebugItems[] = {
     {kCmdDebuggingOff, wxTRANSLATE("Debugging &Off"), "", R, false,
      wxTRANSLATE("Turns all debugging off"), nullptr},
     {kCmdDebugLevel1, wxTRANSLATE("Debug Level &1 (Info)"), "", R, true,
@@ -165,10 +165,10 @@ const MenuItemSpec kDebugItems[] = {
      wxTRANSLATE("Saves a technical report file that can be sent to support"), nullptr},
 };
 
-const MenuSpec kDebugMenu = {wxTRANSLATE("&Debug Options"), kDebugItems,
-                             sizeof(kDebugItems) / sizeof(kDebugItems[0])};
+const MenuDef kDebugMenu = {wxTRANSLATE("&Debug Options"), kDebugItems,
+                            sizeof(kDebugItems) / sizeof(kDebugItems[0])};
 
-const MenuItemSpec kHelpItems[] = {
+const MenuItemDef kHelpItems[] = {
     {kCmdHelp, wxTRANSLATE("Help"), "F1", N, false, wxTRANSLATE("Opens the product documentation"),
      nullptr},
     {kCmdScriptApiReference, wxTRANSLATE("Script API Reference"), "", N, false,
@@ -188,11 +188,11 @@ const MenuItemSpec kHelpItems[] = {
 #undef ORV_SEPARATOR
 
 template <size_t n>
-constexpr MenuSpec Menu(const char* title, const MenuItemSpec (&items)[n]) {
-    return MenuSpec{title, items, n};
+constexpr MenuDef Menu(const char* title, const MenuItemDef (&items)[n]) {
+    return MenuDef{title, items, n};
 }
 
-const MenuSpec kMenus[] = {
+const MenuDef kMenus[] = {
     Menu(wxTRANSLATE("&File"), kFileItems),    Menu(wxTRANSLATE("&View"), kViewItems),
     Menu(wxTRANSLATE("&OBD-II"), kObdiiItems), Menu(wxTRANSLATE("&Logging"), kLoggingItems),
     Menu(wxTRANSLATE("&Tools"), kToolsItems),  Menu(wxTRANSLATE("La&nguage"), kLanguageItems),
@@ -214,7 +214,7 @@ const char kConnectHelp[] =
 const char kDisconnectHelp[] = wxTRANSLATE("Disconnects the OBD-II connection from the vehicle");
 const char kFullScreenHelp[] = wxTRANSLATE("Toggles between normal and full screen mode");
 
-const ToolSpec kMainTools[] = {
+const ToolDef kMainTools[] = {
     {kCmdNewConfiguration, wxTRANSLATE("New Configuration"), T, "images/document_plain.png",
      wxTRANSLATE("New Configuration"), kNewConfigurationHelp},
     {kCmdOpenConfiguration, wxTRANSLATE("Open Configuration"), T, "images/folder.png",
@@ -237,7 +237,7 @@ const ToolSpec kMainTools[] = {
      wxTRANSLATE("Displays program information, version number, and copyright")},
 };
 
-const ToolSpec kFullScreenTools[] = {
+const ToolDef kFullScreenTools[] = {
     {kCmdNewConfiguration, wxTRANSLATE("New Configuration"), T, "images/document_plain_16x16.png",
      wxTRANSLATE("New Configuration"), kNewConfigurationHelp},
     {kCmdOpenConfiguration, wxTRANSLATE("Open Configuration"), T, "images/folder_small_16x16.png",
@@ -295,19 +295,19 @@ const ToolSpec kFullScreenTools[] = {
 
 #undef ORV_TOOL_SEPARATOR
 
-const ToolBarSpec kMainToolBar = {kMainTools, sizeof(kMainTools) / sizeof(kMainTools[0]), 24};
-const ToolBarSpec kFullScreenToolBar = {kFullScreenTools,
-                                        sizeof(kFullScreenTools) / sizeof(kFullScreenTools[0]), 16};
+const ToolBarDef kMainToolBar = {kMainTools, sizeof(kMainTools) / sizeof(kMainTools[0]), 24};
+const ToolBarDef kFullScreenToolBar = {kFullScreenTools,
+                                       sizeof(kFullScreenTools) / sizeof(kFullScreenTools[0]), 16};
 
 const FrameSliderControls kSliderControls = {wxTRANSLATE(" 0"), wxTRANSLATE("12345 ")};
 
-const MenuItemSpec* FindIn(const MenuSpec& menu, int id) {
+const MenuItemDef* FindIn(const MenuDef& menu, int id) {
     for (size_t i = 0; i < menu.Count; ++i) {
-        const MenuItemSpec& item = menu.Items[i];
+        const MenuItemDef& item = menu.Items[i];
         if (item.Kind == MenuItemKind::kSeparator) continue;
         if (item.Id == id) return &item;
         if (item.Submenu != nullptr) {
-            if (const MenuItemSpec* found = FindIn(*item.Submenu, id)) return found;
+            if (const MenuItemDef* found = FindIn(*item.Submenu, id)) return found;
         }
     }
     return nullptr;
@@ -315,13 +315,13 @@ const MenuItemSpec* FindIn(const MenuSpec& menu, int id) {
 
 }  // namespace
 
-const MenuSpec* FrameMenus() { return kMenus; }
+const MenuDef* FrameMenus() { return kMenus; }
 size_t FrameMenuCount() { return sizeof(kMenus) / sizeof(kMenus[0]); }
-const MenuSpec& DebugOptionsMenu() { return kDebugMenu; }
+const MenuDef& DebugOptionsMenu() { return kDebugMenu; }
 
-const MenuItemSpec* FindFrameMenuItem(int id) {
-    for (const MenuSpec& menu : kMenus) {
-        if (const MenuItemSpec* found = FindIn(menu, id)) return found;
+const MenuItemDef* FindFrameMenuItem(int id) {
+    for (const MenuDef& menu : kMenus) {
+        if (const MenuItemDef* found = FindIn(menu, id)) return found;
     }
     return nullptr;
 }
@@ -341,6 +341,6 @@ const char* LanguageCodeOfCommand(int id) {
     }
 }
 
-const ToolBarSpec& MainToolBar() { return kMainToolBar; }
-const ToolBarSpec& FullScreenToolBar() { return kFullScreenToolBar; }
+const ToolBarDef& MainToolBar() { return kMainToolBar; }
+const ToolBarDef& FullScreenToolBar() { return kFullScreenToolBar; }
 const FrameSliderControls& FullScreenSliderControls() { return kSliderControls; }

@@ -97,39 +97,39 @@ enum : int {
 
 enum class MenuItemKind { kNormal, kCheck, kRadio, kSeparator, kSubmenu };
 
-struct MenuSpec;
+struct MenuDef;
 
-struct MenuItemSpec {
+struct MenuItemDef {
     int Id;
     const char* Label;
     const char* Accelerator;  // empty: none
     MenuItemKind Kind;
     bool Checked;      // the check mark at creation
     const char* Help;  // status-bar help, empty: none
-    const MenuSpec* Submenu;
+    const MenuDef* Submenu;
 };
 
-struct MenuSpec {
+struct MenuDef {
     const char* Title;
-    const MenuItemSpec* Items;
+    const MenuItemDef* Items;
     size_t Count;
 };
 
 // The seven menus in menu-bar order.
-const MenuSpec* FrameMenus();
+const MenuDef* FrameMenus();
 size_t FrameMenuCount();
 // The Debug Options submenu of the Help menu.
-const MenuSpec& DebugOptionsMenu();
+const MenuDef& DebugOptionsMenu();
 
 // The menu item with the id in the menus and their submenus (the first one: the Vehicle
 // Manager is in two menus); null when there is none.
-const MenuItemSpec* FindFrameMenuItem(int id);
+const MenuItemDef* FindFrameMenuItem(int id);
 
 // The language code a Language menu command stores ("EN", "DE", "PT", "NL", "PL", "IT", "ES",
 // "EL", "SV"); null for any other id.
 const char* LanguageCodeOfCommand(int id);
 
-struct ToolSpec {
+struct ToolDef {
     int Id;  // -1 for a separator
     const char* Label;
     MenuItemKind Kind;  // kNormal, kCheck or kSeparator
@@ -138,14 +138,14 @@ struct ToolSpec {
     const char* LongHelp;
 };
 
-struct ToolBarSpec {
-    const ToolSpec* Tools;
+struct ToolBarDef {
+    const ToolDef* Tools;
     size_t Count;
     int BitmapSize;  // square, in pixels
 };
 
-const ToolBarSpec& MainToolBar();
-const ToolBarSpec& FullScreenToolBar();
+const ToolBarDef& MainToolBar();
+const ToolBarDef& FullScreenToolBar();
 
 // The three controls that follow the full-screen toolbar's tools.
 struct FrameSliderControls {

@@ -38,10 +38,10 @@ CommandPrompts::SaveAnswer WindowCommandPrompts::AskSaveLog() {
     }
 }
 
-bool WindowCommandPrompts::ChooseFile(const FrameFileDialogSpec& spec, wxString& path) {
-    const long style = spec.Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
-    wxFileDialog dialog(frame_, wxGetTranslation(spec.Title), wxString(), wxString(),
-                        wxGetTranslation(spec.Filter), style, wxDefaultPosition, wxDefaultSize,
+bool WindowCommandPrompts::ChooseFile(const FrameFileDialogDef& def, wxString& path) {
+    const long style = def.Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+    wxFileDialog dialog(frame_, wxGetTranslation(def.Title), wxString(), wxString(),
+                        wxGetTranslation(def.Filter), style, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK) return false;
     path = dialog.GetPath();

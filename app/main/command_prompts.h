@@ -28,8 +28,9 @@ public:
     virtual void ShowNotice(const wxString& text, const wxString& caption) = 0;
     // "Do you want to save the current log file?", caption "Confirm".
     virtual SaveAnswer AskSaveLog() = 0;
-    // The file dialog of the spec (window name "filedlg"); true with the path on OK.
-    virtual bool ChooseFile(const FrameFileDialogSpec& spec, wxString& path) = 0;
+    // The file dialog with the given title, filter and mode (window name "filedlg"); true with
+    // the path on OK.
+    virtual bool ChooseFile(const FrameFileDialogDef& def, wxString& path) = 0;
     // The page setup dialog on the data; the dialog's data is copied back on OK.
     virtual void PageSetup(wxPageSetupDialogData& data) = 0;
     // A preview window over the two printouts, which it takes; title as shown.
@@ -53,7 +54,7 @@ public:
     void ShowError(const wxString& text, const wxString& caption) override;
     void ShowNotice(const wxString& text, const wxString& caption) override;
     SaveAnswer AskSaveLog() override;
-    bool ChooseFile(const FrameFileDialogSpec& spec, wxString& path) override;
+    bool ChooseFile(const FrameFileDialogDef& def, wxString& path) override;
     void PageSetup(wxPageSetupDialogData& data) override;
     void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData& data,
                           const wxString& title) override;

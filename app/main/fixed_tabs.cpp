@@ -39,7 +39,7 @@ KestrixChildFrame* MakeOwnerInfoTab(wxAuiMDIParentFrame* frame, int id, const wx
 }
 
 // clang-format off
-const FixedTabSpec kFixedTabs[] = {
+const FixedTabDef kFixedTabs[] = {
     {kDiagnosticsStartTab, wxTRANSLATE("Diagnostics"), 21522, wxSize(600, 500), &DiagnosticsStartFrame::Make},
     {kPerformanceStartTab, wxTRANSLATE("Performance"), 21500, wxSize(600, 500), &PerformanceStartFrame::Make},
     {kDashboardsStartTab, wxTRANSLATE("Dashboards"), 21530, wxSize(600, 500), &DashboardsStartFrame::Make},
@@ -72,7 +72,7 @@ const FixedTab kInitiallyClosed[] = {
 
 }  // namespace
 
-const FixedTabSpec* GetFixedTabTable() { return kFixedTabs; }
+const FixedTabDef* GetFixedTabTable() { return kFixedTabs; }
 
 const FixedTab* GetInitiallyClosedTabs(size_t& count) {
     count = std::size(kInitiallyClosed);

@@ -40,7 +40,7 @@ enum FixedTab : int {
 using FixedTabFactory = KestrixChildFrame* (*)(wxAuiMDIParentFrame* frame, int id,
                                                const wxString& title, const wxSize& size);
 
-struct FixedTabSpec {
+struct FixedTabDef {
     FixedTab Tab;
     const char* Title;  // English; translated when the tab is made
     int WindowId;
@@ -49,7 +49,7 @@ struct FixedTabSpec {
 };
 
 // The twenty tabs in build order.
-const FixedTabSpec* GetFixedTabTable();
+const FixedTabDef* GetFixedTabTable();
 // The tabs CreateTabs takes out of the notebook again after building, in that order.
 const FixedTab* GetInitiallyClosedTabs(size_t& count);
 

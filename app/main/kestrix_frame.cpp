@@ -174,12 +174,12 @@ void KestrixFrame::CreatePanes() {
 
 void KestrixFrame::CreateTabs() {
     const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const FixedTabSpec* table = GetFixedTabTable();
+    const FixedTabDef* table = GetFixedTabTable();
     for (int i = 0; i < kFixedTabCount; ++i) {
-        const FixedTabSpec& spec = table[i];
+        const FixedTabDef& def = table[i];
         KestrixChildFrame* tab =
-            spec.Factory(this, spec.WindowId, wxGetTranslation(spec.Title), spec.Size);
-        fixedTabs_[spec.Tab] = tab;
+            def.Factory(this, def.WindowId, wxGetTranslation(def.Title), def.Size);
+        fixedTabs_[def.Tab] = tab;
         fixedTabList_.push_back(tab);
         tab->SetBackgroundColour(background);
     }

@@ -115,11 +115,11 @@ const int kLaterCommands[] = {
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
-void CollectRuledCommands(const MenuSpec& menu, std::vector<int>& ids) {
+void CollectRuledCommands(const MenuDef& menu, std::vector<int>& ids) {
     const FrameCommandState any;
     CommandUpdate unused;
     for (size_t i = 0; i < menu.Count; ++i) {
-        const MenuItemSpec& item = menu.Items[i];
+        const MenuItemDef& item = menu.Items[i];
         if (item.Kind == MenuItemKind::kSeparator) continue;
         if (item.Submenu != nullptr) CollectRuledCommands(*item.Submenu, ids);
         if (ComputeCommandUpdate(item.Id, any, unused) &&
@@ -292,10 +292,10 @@ void KestrixFrame::OnSaveConfiguration(wxCommandEvent&) {
 }
 
 void KestrixFrame::OnSaveConfigurationAs(wxCommandEvent&) {
-    const FrameFileDialogSpec& spec = SaveConfigurationDialog();
+    const FrameFileDialogDef& def = SaveConfigurationDialog();
     wxString path;
-    if (!CommandPromptsOf(this)->ChooseFile(spec, path)) return;
-    path = PathWithDefaultExtension(path, spec.Extension);
+    if (!CommandPromptsOf(this)->ChooseFile(def, path)) return;
+    path = PathWithDefaultExtension(path, def.Extension);
     if (configurationFile_.Save(path)) SetDefaultConfigFile(path);
 }
 
@@ -508,19 +508,19 @@ void KestrixFrame::OnDebugLevel(wxCommandEvent& event) {
 void KestrixFrame::OnDebugTracing(wxCommandEvent& event) { SetTracing(event.IsChecked()); }
 
 void KestrixFrame::OnStartSequentialWriting(wxCommandEvent&) {
-    const FrameFileDialogSpec& spec = TechnicalReportDialog();
+    const FrameFileDialogDef& def = TechnicalReportDialog();
     wxString path;
-    if (!CommandPromptsOf(this)->ChooseFile(spec, path)) return;
+    if (!CommandPromptsOf(this)->ChooseFile(def, path)) return;
     if (KestrixApp* app = App())
-        app->EnableSequentialTechLog(PathWithDefaultExtension(path, spec.Extension));
+        app->EnableSequentialTechLog(PathWithDefaultExtension(path, def.Extension));
 }
 
 void KestrixFrame::OnSaveTechLog(wxCommandEvent&) {
-    const FrameFileDialogSpec& spec = TechnicalReportDialog();
+    const FrameFileDialogDef& def = TechnicalReportDialog();
     wxString path;
-    if (!CommandPromptsOf(this)->ChooseFile(spec, path)) return;
+    if (!CommandPromptsOf(this)->ChooseFile(def, path)) return;
     if (KestrixApp* app = App())
-        app->WriteTechnicalReport(PathWithDefaultExtension(path, spec.Extension), false);
+        app->WriteTechnicalReport(PathWithDefaultExtension(path, def.Extension), false);
 }
 
 void KestrixFrame::OnStatusEvent(StatusEvent& event) {

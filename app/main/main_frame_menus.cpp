@@ -29,7 +29,7 @@ bool MenuTakesAccelerator(const char* accelerator) {
     return *accelerator != '\0' && wxString(accelerator) != "Ctrl+Tab";
 }
 
-wxString MenuText(const MenuItemSpec& item) {
+wxString MenuText(const MenuItemDef& item) {
     wxString text = wxGetTranslation(item.Label);
     if (MenuTakesAccelerator(item.Accelerator)) text << '\t' << item.Accelerator;
     return text;
@@ -39,10 +39,10 @@ wxString Translated(const char* text) {
     return *text == '\0' ? wxString() : wxGetTranslation(text);
 }
 
-wxMenu* BuildMenu(const MenuSpec& spec) {
+wxMenu* BuildMenu(const MenuDef& def) {
     wxMenu* menu = new wxMenu;
-    for (size_t i = 0; i < spec.Count; ++i) {
-        const MenuItemSpec& item = spec.Items[i];
+    for (size_t i = 0; i < def.Count; ++i) {
+        const MenuItemDef& item = def.Items[i];
         wxMenuItem* added = nullptr;
         switch (item.Kind) {
             case MenuItemKind::kSeparator: menu->AppendSeparator(); break;
@@ -66,11 +66,11 @@ wxMenu* BuildMenu(const MenuSpec& spec) {
     return menu;
 }
 
-wxToolBar* BuildToolBar(wxWindow* parent, int id, long style, const ToolBarSpec& spec) {
+wxToolBar* BuildToolBar(wxWindow* parent, int id, long style, const ToolBarDef& def) {
     wxToolBar* bar = new wxToolBar(parent, id, wxDefaultPosition, wxDefaultSize, style, "toolbar");
-    bar->SetToolBitmapSize(wxSize(spec.BitmapSize, spec.BitmapSize));
-    for (size_t i = 0; i < spec.Count; ++i) {
-        const ToolSpec& tool = spec.Tools[i];
+    bar->SetToolBitmapSize(wxSize(def.BitmapSize, def.BitmapSize));
+    for (size_t i = 0; i < def.Count; ++i) {
+        const ToolDef& tool = def.Tools[i];
         if (tool.Kind == MenuItemKind::kSeparator) {
             bar->AddSeparator();
             continue;
@@ -107,7 +107,7 @@ constexpr long kToolBarStyle = wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL | wx
 void KestrixFrame::CreateMenuBar() {
     wxMenuBar* bar = new wxMenuBar;
     wxMenu** kept[] = {&fileMenu_, &viewMenu_, nullptr, nullptr, &toolsMenu_, nullptr, &helpMenu_};
-    const MenuSpec* menus = FrameMenus();
+    const MenuDef* menus = FrameMenus();
     for (size_t i = 0; i < FrameMenuCount(); ++i) {
         wxMenu* menu = BuildMenu(menus[i]);
         if (i < sizeof(kept) / sizeof(kept[0]) && kept[i] != nullptr) *kept[i] = menu;

@@ -108,7 +108,7 @@ const StartPageRow kSettingsRows[] = {
      kShow, kTargetPidConfig, nullptr, 0},
 };
 
-const StartPageSpec kPages[kStartPageCount] = {
+const StartPageDef kPages[kStartPageCount] = {
     {StartPage::kDiagnostics, wxTRANSLATE("Diagnostics"), 21522, 21523,
      kDiagnosticsRows, std::size(kDiagnosticsRows)},
     {StartPage::kPerformance, wxTRANSLATE("Performance"), 21500, 21501,
@@ -123,6 +123,6 @@ const StartPageSpec kPages[kStartPageCount] = {
 
 }  // namespace
 
-const StartPageSpec& GetStartPageSpec(StartPage page) { return kPages[static_cast<int>(page)]; }
+const StartPageDef& GetStartPageDef(StartPage page) { return kPages[static_cast<int>(page)]; }
 
 bool NamedDashboardAnswerMakesTab(const wxString& answer) { return !answer.empty(); }

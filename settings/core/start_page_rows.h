@@ -70,7 +70,7 @@ struct StartPageRow {
     uint32_t Feature;                  // edition feature the row needs; 0: always shown
 };
 
-struct StartPageSpec {
+struct StartPageDef {
     StartPage Page;
     const char* Title;  // the tab's title
     int WindowId;
@@ -79,7 +79,7 @@ struct StartPageSpec {
     size_t RowCount;
 };
 
-const StartPageSpec& GetStartPageSpec(StartPage page);
+const StartPageDef& GetStartPageDef(StartPage page);
 
 // The named-tab rule: the prompt's answer makes a tab only when it is not empty (Cancel gives an
 // empty answer); the title is the answer exactly as typed, blanks included.

@@ -25,7 +25,7 @@ inline std::vector<uint8_t> VendorDescriptor(uint8_t input, uint8_t output, uint
     return d;
 }
 
-struct FakeHidSpec {
+struct FakeHidDef {
     std::string path;
     uint16_t vendor;
     uint16_t product;
@@ -36,7 +36,7 @@ struct FakeHidSpec {
 class FakeHidList : public os_hidraw::DeviceList {
 public:
     struct State {
-        FakeHidSpec spec;
+        FakeHidDef def;
         bool opened = false;
         bool closed = false;
         std::deque<std::vector<uint8_t>> input;  // as the device node delivers them
@@ -45,10 +45,10 @@ public:
         sim::T16* t16 = nullptr;  // answers each output report when set
     };
 
-    explicit FakeHidList(const std::vector<FakeHidSpec>& specs) {
-        for (const FakeHidSpec& s : specs) {
+    explicit FakeHidList(const std::vector<FakeHidDef>& defs) {
+        for (const FakeHidDef& s : defs) {
             states_.push_back(State());
-            states_.back().spec = s;
+            states_.back().def = s;
         }
         ObdiiDataPortT21UsbHid::SetDeviceList(this);
     }
@@ -58,14 +58,14 @@ public:
 
     std::vector<std::string> Paths() override {
         std::vector<std::string> out;
-        for (const State& s : states_) out.push_back(s.spec.path);
+        for (const State& s : states_) out.push_back(s.def.path);
         return out;
     }
 
     os_hidraw::Device* Open(const std::string& path, int* error) override {
         for (State& s : states_) {
-            if (s.spec.path != path) continue;
-            if (s.spec.open_fails) {
+            if (s.def.path != path) continue;
+            if (s.def.open_fails) {
                 *error = EACCES;
                 return nullptr;
             }
@@ -82,12 +82,12 @@ private:
         explicit Device(State* state) : s_(state) {}
         ~Device() override { s_->closed = true; }
         bool GetIds(uint16_t* vendor, uint16_t* product, int*) override {
-            *vendor = s_->spec.vendor;
-            *product = s_->spec.product;
+            *vendor = s_->def.vendor;
+            *product = s_->def.product;
             return true;
         }
         bool GetReportDescriptor(std::vector<uint8_t>* out, int*) override {
-            *out = s_->spec.descriptor;
+            *out = s_->def.descriptor;
             return true;
         }
         int Read(uint8_t* buffer, size_t size, int*) override {
@@ -107,7 +107,7 @@ private:
                 const std::string reply =
                     s_->t16->Answer(report + 1, std::min<size_t>(16, size - 1));
                 HidCapabilities caps;
-                ParseHidReportDescriptor(s_->spec.descriptor.data(), s_->spec.descriptor.size(),
+                ParseHidReportDescriptor(s_->def.descriptor.data(), s_->def.descriptor.size(),
                                          &caps);
                 for (size_t pos = 0; pos + 16 <= reply.size(); pos += 16) {
                     std::vector<uint8_t> in(caps.input_length - 1, 0);

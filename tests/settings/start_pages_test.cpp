@@ -316,7 +316,7 @@ TEST_F(StartPagesTest, PagesShowTheLogoAndTheirRowsWithTheEditionsRowsHidden) {
         EXPECT_TRUE(page->IsKindOf(wxCLASSINFO(KestrixChildFrame)));
         EXPECT_EQ(page->GetId(), expected[p].id);
         EXPECT_EQ(page->GetName(), "frame");
-        EXPECT_EQ(Utf8(page->GetTitle()), page->GetSpec().Title);
+        EXPECT_EQ(Utf8(page->GetTitle()), page->GetDef().Title);
 
         auto* panel = dynamic_cast<wxScrolledWindow*>(page->FindWindow(expected[p].panelId));
         ASSERT_NE(panel, nullptr);

@@ -11,9 +11,9 @@
 
 namespace {
 
-void CollectItems(const MenuSpec& menu, std::multimap<int, const MenuItemSpec*>& items) {
+void CollectItems(const MenuDef& menu, std::multimap<int, const MenuItemDef*>& items) {
     for (size_t i = 0; i < menu.Count; ++i) {
-        const MenuItemSpec& item = menu.Items[i];
+        const MenuItemDef& item = menu.Items[i];
         if (item.Kind == MenuItemKind::kSeparator) continue;
         items.emplace(item.Id, &item);
         if (item.Submenu != nullptr) CollectItems(*item.Submenu, items);
@@ -21,12 +21,12 @@ void CollectItems(const MenuSpec& menu, std::multimap<int, const MenuItemSpec*>&
 }
 
 TEST(FrameMenuTablesTest, IdsAreUniqueButForTheVehicleManagerAndEveryToolHasItsMenuItem) {
-    std::multimap<int, const MenuItemSpec*> items;
+    std::multimap<int, const MenuItemDef*> items;
     for (size_t m = 0; m < FrameMenuCount(); ++m) CollectItems(FrameMenus()[m], items);
     for (const auto& entry : items) {
         const size_t expected = entry.first == kCmdVehicleManager ? 2 : 1;
         EXPECT_EQ(expected, items.count(entry.first)) << entry.first;
-        const MenuItemSpec* found = FindFrameMenuItem(entry.first);
+        const MenuItemDef* found = FindFrameMenuItem(entry.first);
         ASSERT_NE(nullptr, found);
         EXPECT_EQ(entry.first, found->Id);
         EXPECT_STREQ(entry.second->Help, found->Help);
@@ -35,14 +35,14 @@ TEST(FrameMenuTablesTest, IdsAreUniqueButForTheVehicleManagerAndEveryToolHasItsM
     // A tool shares its menu item's id, so one handler and one rule serve both; its long help
     // is the item's except for the three logging tools with texts of their own.
     const std::set<int> ownHelp = {kCmdRecord, kCmdPlay, kCmdStop};
-    for (const ToolBarSpec* bar : {&MainToolBar(), &FullScreenToolBar()}) {
+    for (const ToolBarDef* bar : {&MainToolBar(), &FullScreenToolBar()}) {
         std::set<int> seen;
         for (size_t i = 0; i < bar->Count; ++i) {
-            const ToolSpec& tool = bar->Tools[i];
+            const ToolDef& tool = bar->Tools[i];
             if (tool.Kind == MenuItemKind::kSeparator) continue;
             SCOPED_TRACE(tool.Label);
             EXPECT_TRUE(seen.insert(tool.Id).second);
-            const MenuItemSpec* item = FindFrameMenuItem(tool.Id);
+            const MenuItemDef* item = FindFrameMenuItem(tool.Id);
             ASSERT_NE(nullptr, item);
             EXPECT_EQ(item->Kind == MenuItemKind::kCheck, tool.Kind == MenuItemKind::kCheck);
             if (ownHelp.count(tool.Id) == 0) {
@@ -55,7 +55,7 @@ TEST(FrameMenuTablesTest, IdsAreUniqueButForTheVehicleManagerAndEveryToolHasItsM
 }
 
 TEST(FrameMenuTablesTest, LanguageCommandsAndTheLanguageTableAgree) {
-    const MenuSpec& languages = FrameMenus()[5];
+    const MenuDef& languages = FrameMenus()[5];
     ASSERT_STREQ("La&nguage", languages.Title);
     std::set<std::string> codes;
     for (size_t i = 0; i < languages.Count; ++i) {

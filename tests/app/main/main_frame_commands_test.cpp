@@ -56,8 +56,8 @@ public:
         Shown.push_back("save log?");
         return SaveLogAnswer;
     }
-    bool ChooseFile(const FrameFileDialogSpec& spec, wxString& path) override {
-        Shown.push_back(std::string("file: ") + spec.Title + (spec.Save ? " (save)" : " (open)"));
+    bool ChooseFile(const FrameFileDialogDef& def, wxString& path) override {
+        Shown.push_back(std::string("file: ") + def.Title + (def.Save ? " (save)" : " (open)"));
         if (FileAnswer.empty()) return false;
         path = wxString::FromUTF8(FileAnswer.c_str());
         return true;
@@ -172,9 +172,9 @@ protected:
 
 TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
     std::vector<int> ids;
-    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& menu) {
+    std::function<void(const MenuDef&)> collect = [&](const MenuDef& menu) {
         for (size_t i = 0; i < menu.Count; ++i) {
-            const MenuItemSpec& item = menu.Items[i];
+            const MenuItemDef& item = menu.Items[i];
             if (item.Kind == MenuItemKind::kSeparator) continue;
             if (item.Submenu != nullptr) {
                 collect(*item.Submenu);
@@ -184,7 +184,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
         }
     };
     for (size_t m = 0; m < FrameMenuCount(); ++m) collect(FrameMenus()[m]);
-    for (const ToolBarSpec* bar : {&MainToolBar(), &FullScreenToolBar()}) {
+    for (const ToolBarDef* bar : {&MainToolBar(), &FullScreenToolBar()}) {
         for (size_t i = 0; i < bar->Count; ++i) {
             if (bar->Tools[i].Kind != MenuItemKind::kSeparator) ids.push_back(bar->Tools[i].Id);
         }

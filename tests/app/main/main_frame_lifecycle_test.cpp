@@ -139,7 +139,7 @@ public:
         log_->push_back("ask-log");
         return saveAnswer;
     }
-    bool ChooseFile(const FrameFileDialogSpec&, wxString&) override { return false; }
+    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
     void PageSetup(wxPageSetupDialogData&) override {}
     void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
                           const wxString&) override {

@@ -123,7 +123,7 @@ TEST_F(MainFrameTest, BuildsTheFiveStartPagesWithDiagnosticsSelectedAndTwentyFix
     // at start are out of the notebook and hidden.
     const std::vector<KestrixChildFrame*> tabs = frame_->GetAllTabs();
     ASSERT_EQ(20u, tabs.size());
-    const FixedTabSpec* table = GetFixedTabTable();
+    const FixedTabDef* table = GetFixedTabTable();
     for (int i = 0; i < kFixedTabCount; ++i) {
         SCOPED_TRACE(table[i].Title);
         ASSERT_NE(nullptr, tabs[i]);

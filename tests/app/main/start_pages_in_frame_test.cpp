@@ -67,7 +67,7 @@ protected:
 TEST_F(StartPagesInFrameTest, EveryShowTabRowShowsTheFramesTabOfItsTitle) {
     const char* const classes[] = {"DiagnosticsStartFrame", "PerformanceStartFrame",
                                    "DashboardsStartFrame", "ToolsStartFrame", "SettingsStartFrame"};
-    const FixedTabSpec* table = GetFixedTabTable();
+    const FixedTabDef* table = GetFixedTabTable();
     int rows = 0;
     for (int p = kDiagnosticsStartTab; p <= kSettingsStartTab; ++p) {
         StartPageFrame* page = Page(static_cast<FixedTab>(p));

@@ -38,26 +38,26 @@ TEST(StartPageRowsTest, PagesComeInBuildOrderWithTheirTitlesAndIds) {
                     {21500, 21501, 6},
                     {21500, 21501, 4}};
     for (size_t i = 0; i < kStartPageCount; ++i) {
-        const StartPageSpec& spec = GetStartPageSpec(kPages[i]);
-        SCOPED_TRACE(spec.Title);
-        EXPECT_EQ(spec.Page, kPages[i]);
-        EXPECT_STREQ(spec.Title, kFixedTabTitles[i]) << "the page is the fixed tab at its place";
-        EXPECT_EQ(spec.WindowId, expected[i].windowId);
-        EXPECT_EQ(spec.PanelId, expected[i].panelId);
-        EXPECT_EQ(spec.RowCount, expected[i].rows);
+        const StartPageDef& def = GetStartPageDef(kPages[i]);
+        SCOPED_TRACE(def.Title);
+        EXPECT_EQ(def.Page, kPages[i]);
+        EXPECT_STREQ(def.Title, kFixedTabTitles[i]) << "the page is the fixed tab at its place";
+        EXPECT_EQ(def.WindowId, expected[i].windowId);
+        EXPECT_EQ(def.PanelId, expected[i].panelId);
+        EXPECT_EQ(def.RowCount, expected[i].rows);
     }
 }
 
 TEST(StartPageRowsTest, EveryRowIsWellFormedAndLeadsWhereItsTitleSays) {
     const std::set<int> toolsMenu = {10353, 10342, 10377, 10096};
     for (StartPage page : kPages) {
-        const StartPageSpec& spec = GetStartPageSpec(page);
+        const StartPageDef& def = GetStartPageDef(page);
         std::set<int> ids;
-        for (size_t r = 0; r < spec.RowCount; ++r) {
-            const StartPageRow& row = spec.Rows[r];
-            SCOPED_TRACE(std::string(spec.Title) + " / " + row.Title);
+        for (size_t r = 0; r < def.RowCount; ++r) {
+            const StartPageRow& row = def.Rows[r];
+            SCOPED_TRACE(std::string(def.Title) + " / " + row.Title);
             EXPECT_TRUE(ids.insert(row.ButtonId).second) << "the handlers tell rows by id";
-            EXPECT_NE(row.ButtonId, spec.PanelId);
+            EXPECT_NE(row.ButtonId, def.PanelId);
             EXPECT_EQ(std::string(row.Picture).rfind("images/", 0), 0u);
             EXPECT_NE(std::string(row.Description), "");
             switch (row.Action) {
@@ -83,7 +83,7 @@ TEST(StartPageRowsTest, EveryRowIsWellFormedAndLeadsWhereItsTitleSays) {
 }
 
 TEST(StartPageRowsTest, DashboardRowsMakeTheTabKindsTheConfigurationStores) {
-    const StartPageSpec& spec = GetStartPageSpec(StartPage::kDashboards);
+    const StartPageDef& def = GetStartPageDef(StartPage::kDashboards);
     const struct {
         const char* label;  // as the static text shows it
         uint32_t type;
@@ -99,9 +99,9 @@ TEST(StartPageRowsTest, DashboardRowsMakeTheTabKindsTheConfigurationStores) {
         {"Classic Dashboard", 1, nullptr, nullptr,
          "Please give this classic dashboard tab a name:", "My Dashboard"},
     };
-    ASSERT_EQ(spec.RowCount, std::size(expected));
-    for (size_t r = 0; r < spec.RowCount; ++r) {
-        const StartPageRow& row = spec.Rows[r];
+    ASSERT_EQ(def.RowCount, std::size(expected));
+    for (size_t r = 0; r < def.RowCount; ++r) {
+        const StartPageRow& row = def.Rows[r];
         const auto& e = expected[r];
         SCOPED_TRACE(e.label);
         std::string label = row.Title;
@@ -136,17 +136,17 @@ TEST(StartPageRowsTest, DashboardRowsMakeTheTabKindsTheConfigurationStores) {
 TEST(StartPageRowsTest, TheEditionShowsEveryRowButTireManagement) {
     const size_t shown[] = {6, 2, 5, 6, 4};
     for (size_t i = 0; i < kStartPageCount; ++i) {
-        const StartPageSpec& spec = GetStartPageSpec(kPages[i]);
+        const StartPageDef& def = GetStartPageDef(kPages[i]);
         size_t visible = 0;
-        for (size_t r = 0; r < spec.RowCount; ++r) {
-            const StartPageRow& row = spec.Rows[r];
+        for (size_t r = 0; r < def.RowCount; ++r) {
+            const StartPageRow& row = def.Rows[r];
             const bool on = row.Feature == 0 || IsEditionFeatureEnabled(row.Feature);
             visible += on;
             EXPECT_EQ(on, std::string(row.Title) != "Tire Management") << row.Title;
         }
-        EXPECT_EQ(visible, shown[i]) << spec.Title;
+        EXPECT_EQ(visible, shown[i]) << def.Title;
     }
-    const StartPageSpec& settings = GetStartPageSpec(StartPage::kSettings);
+    const StartPageDef& settings = GetStartPageDef(StartPage::kSettings);
     for (size_t r = 0; r < settings.RowCount; ++r) EXPECT_EQ(settings.Rows[r].Feature, 0u);
 }
 
