@@ -5,12 +5,10 @@
 
 #include "app/core/main_frame_rules.h"
 #include "app/tab_host.h"
-#include "settings/core/edition_profile.h"
 
-wxHtmlPrintout* CreateReportPrintout(const KestrixTabHost* host, const wxString& titleFormat,
+wxHtmlPrintout* CreateReportPrintout(const KestrixTabHost* host, const wxString& title,
                                      const wxString& html) {
-    auto* printout =
-        new wxHtmlPrintout(wxString::Format(titleFormat, GetEditionProductNamePlain()));
+    auto* printout = new wxHtmlPrintout(title);
     const ReportVehicle vehicle = host != nullptr ? host->GetReportVehicle() : ReportVehicle();
     printout->SetHeader(BuildReportHeaderHtml(vehicle), wxPAGE_ALL);
     printout->SetFooter(BuildReportFooterHtml(), wxPAGE_ALL);

@@ -8,9 +8,9 @@
 class KestrixTabHost;
 class wxHtmlPrintout;
 
-// A new printout the caller owns. titleFormat holds one %s for the edition's product name;
-// a null host gives the default margins and no vehicle in the header.
-wxHtmlPrintout* CreateReportPrintout(const KestrixTabHost* host, const wxString& titleFormat,
+// A new printout the caller owns; a null host gives the default margins and no vehicle in the
+// header.
+wxHtmlPrintout* CreateReportPrintout(const KestrixTabHost* host, const wxString& title,
                                      const wxString& html);
 
 #endif

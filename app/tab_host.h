@@ -59,12 +59,8 @@ public:
     virtual bool CheckConnectionRequired(bool connectAfter);
     // The page set-up of printed reports; null for the toolkit's defaults.
     virtual const wxPageSetupDialogData* GetReportPageSetup() const { return nullptr; }
-    // The same, for the printouts that take its margins; null: the printout's own.
-    virtual wxPageSetupDialogData* GetPageSetupData() const;
     // The vehicle printed reports are about; none by default.
     virtual ReportVehicle GetReportVehicle() const { return ReportVehicle(); }
-    // The header of the tabs' printed reports, about GetReportVehicle's vehicle.
-    virtual wxString GetReportHeaderHtml() const;
 };
 
 // The host of a tab: its MDI parent frame when that is the main frame, else null.

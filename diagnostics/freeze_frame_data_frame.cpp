@@ -18,7 +18,7 @@
 #include "app/core/obdii_worker.h"
 #include "app/tab_host.h"
 #include "diagnostics/core/freeze_frame_rows.h"
-#include "diagnostics/tab_printout.h"
+#include "app/report_printout.h"
 #include "settings/core/edition_profile.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(FreezeFrameDataFrame, KestrixChildFrame);
@@ -141,8 +141,9 @@ wxString FreezeFrameDataFrame::BuildReportHtml() const {
 }
 
 wxHtmlPrintout* FreezeFrameDataFrame::BuildPrintHtml() {
-    return MakeTabPrintout(this, GetEditionProductNamePlain() + " - " + _("Freeze Frame Data"),
-                           BuildReportHtml());
+    return CreateReportPrintout(TabHostOf(this),
+                                GetEditionProductNamePlain() + " - " + _("Freeze Frame Data"),
+                                BuildReportHtml());
 }
 
 KestrixChildFrame* FreezeFrameDataFrame::Make(wxAuiMDIParentFrame* frame, int id,

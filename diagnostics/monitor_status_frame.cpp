@@ -16,7 +16,7 @@
 #include "app/core/obdii_worker.h"
 #include "app/tab_host.h"
 #include "diagnostics/core/monitor_status_texts.h"
-#include "diagnostics/tab_printout.h"
+#include "app/report_printout.h"
 #include "settings/core/edition_profile.h"
 
 namespace {
@@ -155,9 +155,9 @@ wxString MonitorStatusFrame::BuildReportHtml() const {
 }
 
 wxHtmlPrintout* MonitorStatusFrame::BuildPrintHtml() {
-    return MakeTabPrintout(this,
-                           wxString::Format(_("%s - Monitor Status"), GetEditionProductNamePlain()),
-                           BuildReportHtml());
+    return CreateReportPrintout(
+        TabHostOf(this), wxString::Format(_("%s - Monitor Status"), GetEditionProductNamePlain()),
+        BuildReportHtml());
 }
 
 KestrixChildFrame* MonitorStatusFrame::Make(wxAuiMDIParentFrame* frame, int id,

@@ -9,7 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "diagnostics/tab_printout.h"
+#include "app/report_printout.h"
+#include "app/tab_host.h"
 #include "session/vehicle_manager.h"
 #include "settings/core/edition_profile.h"
 
@@ -167,9 +168,9 @@ wxString OwnerInfoFrame::BuildReportHtml() const {
 }
 
 wxHtmlPrintout* OwnerInfoFrame::BuildPrintHtml() {
-    return MakeTabPrintout(this,
-                           wxString::Format(_("%s - Owner Info"), GetEditionProductNamePlain()),
-                           BuildReportHtml());
+    return CreateReportPrintout(
+        TabHostOf(this), wxString::Format(_("%s - Owner Info"), GetEditionProductNamePlain()),
+        BuildReportHtml());
 }
 
 KestrixChildFrame* OwnerInfoFrame::Make(wxAuiMDIParentFrame* frame, int id, const wxString& title,

@@ -19,7 +19,7 @@
 #include "app/tab_host.h"
 #include "diagnostics/core/oxygen_sensor_texts.h"
 #include "diagnostics/oxygen_sensor_graph_panel.h"
-#include "diagnostics/tab_printout.h"
+#include "app/report_printout.h"
 #include "settings/core/edition_profile.h"
 
 namespace {
@@ -233,9 +233,9 @@ wxString OxygenSensorsFrame::BuildReportHtml() {
 }
 
 wxHtmlPrintout* OxygenSensorsFrame::BuildPrintHtml() {
-    return MakeTabPrintout(this,
-                           wxString::Format(_("%s - Oxygen Sensors"), GetEditionProductNamePlain()),
-                           BuildReportHtml());
+    return CreateReportPrintout(
+        TabHostOf(this), wxString::Format(_("%s - Oxygen Sensors"), GetEditionProductNamePlain()),
+        BuildReportHtml());
 }
 
 KestrixChildFrame* OxygenSensorsFrame::Make(wxAuiMDIParentFrame* frame, int id,

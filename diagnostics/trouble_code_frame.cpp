@@ -21,6 +21,7 @@
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_worker.h"
 #include "app/report_printout.h"
+#include "settings/core/edition_profile.h"
 #include "app/tab_host.h"
 #include "diagnostics/check_engine_light_panel.h"
 #include "diagnostics/core/trouble_code_texts.h"
@@ -301,5 +302,7 @@ wxString TroubleCodeFrame::BuildReportHtml() const {
 }
 
 wxHtmlPrintout* TroubleCodeFrame::BuildPrintHtml() {
-    return CreateReportPrintout(TabHostOf(this), _("%s - Trouble Codes"), BuildReportHtml());
+    return CreateReportPrintout(
+        TabHostOf(this), wxString::Format(_("%s - Trouble Codes"), GetEditionProductNamePlain()),
+        BuildReportHtml());
 }

@@ -13,7 +13,8 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "diagnostics/tab_printout.h"
+#include "app/report_printout.h"
+#include "app/tab_host.h"
 #include "session/vehicle_manager.h"
 #include "settings/core/edition_profile.h"
 
@@ -261,9 +262,9 @@ wxString VehicleInfoFrame::BuildReportHtml() const {
 }
 
 wxHtmlPrintout* VehicleInfoFrame::BuildPrintHtml() {
-    return MakeTabPrintout(this,
-                           wxString::Format(_("%s - Vehicle Info"), GetEditionProductNamePlain()),
-                           BuildReportHtml());
+    return CreateReportPrintout(
+        TabHostOf(this), wxString::Format(_("%s - Vehicle Info"), GetEditionProductNamePlain()),
+        BuildReportHtml());
 }
 
 KestrixChildFrame* VehicleInfoFrame::Make(wxAuiMDIParentFrame* frame, int id, const wxString& title,
