@@ -14,6 +14,7 @@
 #include "diagnostics/trouble_code_frame.h"
 #include "diagnostics/vehicle_info_frame.h"
 #include "session/connection_info_frame.h"
+#include "session/pid_config_frame.h"
 #include "settings/start_pages.h"
 
 namespace {
@@ -53,7 +54,7 @@ const FixedTabDef kFixedTabs[] = {
     {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &MonitorStatusFrame::Make},
     {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &TroubleCodeFrame::Make},
     {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &FreezeFrameDataFrame::Make},
-    {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PlaceholderTabFrame::Make},
+    {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PidConfigFrame::Make},
     {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kDynoTab, wxTRANSLATE("Dyno"), 20500, wxSize(500, 600), &PlaceholderTabFrame::Make},
     {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &PlaceholderTabFrame::Make},
