@@ -50,9 +50,7 @@ public:
     void PostSetPidOptions(const ObdiiPidInfo& record) override {
         PostObdiiCommand(SetPidOptionsCommandEvent(record));
     }
-    void PostRequestPidInfoTable() override {
-        PostObdiiCommand(RequestPidInfoTableCommandEvent());
-    }
+    void PostRequestPidInfoTable() override { PostObdiiCommand(RequestPidInfoTableCommandEvent()); }
     void PostRestartLogging() override { PostObdiiCommand(RestartLoggingCommandEvent()); }
     void PostDetectSupportedPids(uint32_t scanType, const BaseString& pidInfo) override {
         PostObdiiCommand(DetectSupportedPidsCommandEvent(scanType, pidInfo));
@@ -91,11 +89,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(PidConfigCheckedListCtrl, wxListCtrl);
 wxBEGIN_EVENT_TABLE(PidConfigCheckedListCtrl, wxListCtrl)
     EVT_LEFT_DOWN(PidConfigCheckedListCtrl::OnLeftDown)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-PidConfigCheckedListCtrl::PidConfigCheckedListCtrl(PidConfigFrame* tab, wxWindow* parent,
-                                                   wxWindowID id, const wxPoint& position,
-                                                   const wxSize& size, long style)
+    PidConfigCheckedListCtrl::PidConfigCheckedListCtrl(PidConfigFrame* tab, wxWindow* parent,
+                                                       wxWindowID id, const wxPoint& position,
+                                                       const wxSize& size, long style)
     : wxListCtrl(parent, id, position, size, style, wxDefaultValidator, "listCtrl"), tab_(tab) {}
 
 wxString PidConfigCheckedListCtrl::OnGetItemText(long item, long column) const {
@@ -154,9 +152,9 @@ wxBEGIN_EVENT_TABLE(PidConfigFrame, KestrixChildFrame)
     EVT_MENU_RANGE(PidConfigFrame::ID_MENU_PRIORITY_1, PidConfigFrame::ID_MENU_PRIORITY_3,
                    PidConfigFrame::OnPriority)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-PidConfigFrame::PidConfigFrame() = default;
+    PidConfigFrame::PidConfigFrame() = default;
 
 PidConfigFrame::PidConfigFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                const wxPoint& position, const wxSize& size, long style,
@@ -172,7 +170,9 @@ PidConfigFrame::PidConfigFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const
     Create(parent, id, title, position, size, style);
 }
 
-PidConfigFrame::~PidConfigFrame() = default;
+// The list asks the rows for its cells and draws from the image list until it is gone: the
+// windows go before the members they use.
+PidConfigFrame::~PidConfigFrame() { DestroyChildren(); }
 
 KestrixChildFrame* PidConfigFrame::Make(wxAuiMDIParentFrame* frame, int id, const wxString& title,
                                         const wxSize& size) {
@@ -190,8 +190,8 @@ bool PidConfigFrame::Create(wxAuiMDIParentFrame* parent, wxWindowID id, const wx
 void PidConfigFrame::CreateControls() {
     wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(frameSizer);
-    panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                         "panel");
+    panel_ =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     frameSizer->Add(panel_, 1, wxEXPAND);
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
@@ -248,16 +248,16 @@ void PidConfigFrame::CreateControls() {
                    {wxTRANSLATE("Type:"), ID_TYPE},
                    {wxTRANSLATE("Manufacturer:"), ID_MANUFACTURER}};
     for (int i = 0; i < 3; ++i) {
-        filterRow->Add(new wxStaticText(panel_, wxID_STATIC, wxGetTranslation(filters[i].label)),
-                       0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        filterRow->Add(new wxStaticText(panel_, wxID_STATIC, wxGetTranslation(filters[i].label)), 0,
+                       wxALIGN_CENTER_VERTICAL | wxALL, 5);
         combos_[i] = new wxComboBox(panel_, filters[i].id, wxEmptyString, wxDefaultPosition,
                                     wxSize(150, -1), 0, nullptr, wxCB_READONLY | wxCB_SORT);
         filterRow->Add(combos_[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     }
 
-    list_ = new PidConfigCheckedListCtrl(
-        this, panel_, ID_LIST, wxDefaultPosition, wxSize(600, 300),
-        wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    list_ = new PidConfigCheckedListCtrl(this, panel_, ID_LIST, wxDefaultPosition, wxSize(600, 300),
+                                         wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES |
+                                             wxBORDER_SUNKEN);
     top->Add(list_, 1, wxEXPAND | wxALL, 5);
     list_->Bind(wxEVT_CHAR, &PidConfigFrame::OnListChar, this);
 
@@ -278,9 +278,9 @@ void PidConfigFrame::Init() {
         const char* title;
         int width;
     } columns[kPidColumnCount] = {
-        {wxTRANSLATE("PID"), 185},      {wxTRANSLATE("Name"), 300},
-        {wxTRANSLATE("Units"), 120},    {wxTRANSLATE("Category"), 120},
-        {wxTRANSLATE("Type"), 80},      {wxTRANSLATE("Manufacturer"), 120},
+        {wxTRANSLATE("PID"), 185},     {wxTRANSLATE("Name"), 300},
+        {wxTRANSLATE("Units"), 120},   {wxTRANSLATE("Category"), 120},
+        {wxTRANSLATE("Type"), 80},     {wxTRANSLATE("Manufacturer"), 120},
         {wxTRANSLATE("Priority"), 50},
     };
     for (int i = 0; i < kPidColumnCount; ++i) {

@@ -14,10 +14,11 @@ wxBEGIN_EVENT_TABLE(ValidatePidsDialog, wxDialog)
     EVT_BUTTON(wxID_OK, ValidatePidsDialog::OnOk)
     EVT_BUTTON(wxID_CANCEL, ValidatePidsDialog::OnCancel)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-ValidatePidsDialog::ValidatePidsDialog(wxWindow* parent, wxWindowID id, const wxString& title,
-                                       const wxPoint& position, const wxSize& size, long style) {
+    ValidatePidsDialog::ValidatePidsDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                                           const wxPoint& position, const wxSize& size,
+                                           long style) {
     Create(parent, id, title, position, size, style);
 }
 

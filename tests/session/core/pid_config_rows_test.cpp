@@ -69,7 +69,10 @@ TEST_F(PidConfigRowsTest, FiltersAndTheSupportedSwitchChooseTheRows) {
         std::vector<std::string> ids;
     } cases[] = {
         // Every non-"Internal" row (the lower-case "internal" one too stays out).
-        {"All", "All", "All", false,
+        {"All",
+         "All",
+         "All",
+         false,
          {"ACME.BAT", "ACME.TFT", "AUX.AFR", "BOLT.WSS", "SAE.ECT", "SAE.MAP", "SAE.RPM",
           "SAE.VSS"}},
         // Type "Engine" keeps type 110 only, not the transmission's 111.
@@ -184,7 +187,7 @@ TEST_F(PidConfigRowsTest, ColumnsSortAscendingByTheirKeys) {
     EXPECT_EQ((std::vector<std::string>{"1", "1", "1", "2", "2", "2", "3", "10"}), priorities);
 
     rows_.SortByColumn(kPidColumnName);
-    EXPECT_EQ("AUX.AFR", Utf8(rows_.GetRowId(0)));  // "Air Fuel Ratio"
+    EXPECT_EQ("AUX.AFR", Utf8(rows_.GetRowId(0)));   // "Air Fuel Ratio"
     EXPECT_EQ("BOLT.WSS", Utf8(rows_.GetRowId(7)));  // "Wheel Speed"
     // Units by the bare shown unit, without regard to case: AFR, C, F, km/h, kPa, mph, RPM, v.
     rows_.SortByColumn(kPidColumnUnits);
@@ -292,10 +295,9 @@ protected:
 
 TEST_F(PidConfigCommandsTest, PriorityTwoOnThreeRowsPostsEachWholeRecordThenTableAndRestart) {
     commands_.SetPriority({Row("SAE.VSS"), Row("ACME.TFT"), Row("SAE.MAP")}, 2);
-    EXPECT_EQ((std::vector<std::string>{"options:SAE.VSS:unit=1:priority=2",
-                                        "options:ACME.TFT:unit=0:priority=2",
-                                        "options:SAE.MAP:unit=0:priority=2", "refresh:false",
-                                        "table", "restart"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "options:SAE.VSS:unit=1:priority=2", "options:ACME.TFT:unit=0:priority=2",
+                  "options:SAE.MAP:unit=0:priority=2", "refresh:false", "table", "restart"}),
               sink_.calls);
     // The whole record travels: only the priority differs from the table's.
     ASSERT_EQ(3u, sink_.records.size());
@@ -318,7 +320,8 @@ TEST_F(PidConfigCommandsTest, EnglishAndMetricPostTheUnitSystemWithoutARestart) 
     const struct {
         uint32_t unit;
         const char* expected;
-    } cases[] = {{1, "options:SAE.RPM:unit=1:priority=1"}, {0, "options:SAE.RPM:unit=0:priority=1"}};
+    } cases[] = {{1, "options:SAE.RPM:unit=1:priority=1"},
+                 {0, "options:SAE.RPM:unit=0:priority=1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         sink_.calls.clear();
@@ -361,7 +364,8 @@ TEST_F(PidConfigCommandsTest, CheckAndUncheckChangeOnlyTheRowsThatNeedIt) {
     EXPECT_EQ(3, modified_.Marked()) << "two selections and the command's own mark";
 
     sink_.calls.clear();
-    EXPECT_EQ((std::vector<long>{Row("SAE.VSS")}), commands_.Uncheck({Row("SAE.VSS"), Row("SAE.ECT")}));
+    EXPECT_EQ((std::vector<long>{Row("SAE.VSS")}),
+              commands_.Uncheck({Row("SAE.VSS"), Row("SAE.ECT")}));
     EXPECT_FALSE(configuration_.IsPidSelected("SAE.VSS"));
     EXPECT_FALSE(configuration_.IsPidSelected("SAE.ECT"));
     EXPECT_TRUE(configuration_.IsPidSelected("SAE.RPM"));
@@ -386,8 +390,7 @@ TEST_F(PidConfigCommandsTest, TheMenuMarksFollowTheSelectedRecords) {
     EXPECT_TRUE(other.metric);
     PidConfigMenuState none = commands_.MenuState({});
     EXPECT_FALSE(none.enabled);
-    EXPECT_FALSE(none.english || none.metric || none.priority1 || none.priority2 ||
-                 none.priority3);
+    EXPECT_FALSE(none.english || none.metric || none.priority1 || none.priority2 || none.priority3);
 }
 
 TEST_F(PidConfigCommandsTest, ValidatePidsChecksTheConnectionAndPostsOnlyAfterConfirmation) {
