@@ -1,0 +1,439 @@
+// The PID Config tab in the main frame: its "Validate PIDs" behind the frame's connection
+// check, and end to end with the real worker on the simulated ELM327 over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/radiobox.h>
+
+#include "app/core/global_accessors.h"
+#include "app/core/obdii_command_events.h"
+#include "app/core/obdii_events.h"
+#include "app/core/obdii_worker.h"
+#include "app/main/command_prompts.h"
+#include "app/main/fixed_tabs.h"
+#include "app/main/kestrix_frame.h"
+#include "lib/fleetdb/fleetdb.h"
+#include "session/connection_prompt_dialogs.h"
+#include "session/core/pid_configuration.h"
+#include "session/core/vehicle_manager_rules.h"
+#include "session/pid_config_frame.h"
+#include "session/validate_pids_dialog.h"
+#include "session/vehicle_manager.h"
+#include "settings/core/global_settings.h"
+#include "storage/log_file_api.h"
+#include "storage/vehicle_info_xml.h"
+#include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/program_app_fixture.h"
+#include "tests/sim/sim_elm327.h"
+#include "tests/sim/sim_link.h"
+
+namespace {
+
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+void Pump() { PumpWindowEvents(true); }
+
+// Handles events until the condition holds; false after the guard (a hang, not speed).
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        PumpWindowEvents(false);
+    }
+    return done();
+}
+
+// The frame's prompts: errors and the connection question recorded; the question answers
+// `connectAnswer`, the Connect dialog Cancel.
+class Prompts : public CommandPrompts {
+public:
+    void ShowError(const wxString& text, const wxString& caption) override {
+        shown.push_back("error: " + Utf8(caption) + ": " + Utf8(text));
+    }
+    void ShowNotice(const wxString&, const wxString&) override {}
+    SaveAnswer AskSaveLog() override { return SaveAnswer::kNo; }
+    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
+    void PageSetup(wxPageSetupDialogData&) override {}
+    void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
+                          const wxString&) override {
+        delete preview;
+        delete printing;
+    }
+    void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
+    int RunConnectDialog(VehicleManager*, bool& auxOnly) override {
+        shown.push_back("connect-dialog");
+        auxOnly = false;
+        return wxID_CANCEL;
+    }
+    int AskConnectionRequired() override {
+        shown.push_back("connection-required");
+        return connectAnswer;
+    }
+    int connectAnswer = wxID_CANCEL;
+    std::vector<std::string> shown;
+};
+
+// Stands in for the user at every modal dialog. The validation dialog is shown and handed to
+// onValidate inside its own modal loop; a message box answers OK; any other dialog Cancel.
+class Dialogs : public wxModalDialogHook {
+public:
+    Dialogs() { Register(); }
+    ~Dialogs() override { Unregister(); }
+    std::vector<std::string> titles;
+    std::function<void(ValidatePidsDialog*)> onValidate;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        titles.push_back(Utf8(box ? box->GetCaption() : dialog->GetTitle()));
+        auto* validate = dynamic_cast<ValidatePidsDialog*>(dialog);
+        if (validate == nullptr || !onValidate) return box ? wxID_OK : wxID_CANCEL;
+        std::function<void(ValidatePidsDialog*)> act = onValidate;
+        validate->CallAfter([validate, act] {
+            PumpWindowEvents(false);
+            act(validate);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void Click(wxWindow* window, int id) {
+    wxWindow* button = window->FindWindow(id);
+    ASSERT_NE(nullptr, button) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+void PressEscape(wxDialog* dialog) {
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(escape);
+}
+
+// The detection commands queued, as "<type>:<text>"; other commands are dropped.
+std::vector<std::string> TakeDetections() {
+    std::vector<std::string> out;
+    for (const auto& command : apptest::TakeQueuedCommands()) {
+        if (auto* detect = dynamic_cast<DetectSupportedPidsCommandEvent*>(command.get())) {
+            out.push_back(std::to_string(detect->GetValidationMode()) + ":" +
+                          detect->GetPidInfo().c_str());
+        }
+    }
+    return out;
+}
+
+class PidConfigTabInFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        apptest::SetSessionState(false, kLogSessionNone, 0);
+        apptest::TakeQueuedCommands();
+        LogFileApiClear();
+        SetCommandPrompts(&prompts_);
+        program_ = std::make_unique<ScopedProgramApp>();
+        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+        program_->SetFrame(frame_);
+        frame_->Show();
+        Pump();
+        tab_ = dynamic_cast<PidConfigFrame*>(frame_->GetFixedTab(kPidConfigTab));
+        ASSERT_NE(nullptr, tab_);
+    }
+    void TearDown() override {
+        if (frame_) frame_->Close(true);
+        Pump();
+        program_.reset();
+        SetCommandPrompts(nullptr);
+        apptest::SetSessionState(false, kLogSessionNone, 0);
+        apptest::TakeQueuedCommands();
+        LogFileApiClear();
+    }
+    void Validate() { Click(tab_, PidConfigFrame::ID_VALIDATE); }
+
+    Prompts prompts_;
+    Dialogs dialogs_;
+    std::unique_ptr<ScopedProgramApp> program_;
+    KestrixFrame* frame_ = nullptr;
+    PidConfigFrame* tab_ = nullptr;
+};
+
+TEST_F(PidConfigTabInFrameTest, TheTabTakesThePlaceholdersTitleAndId) {
+    EXPECT_EQ(PidConfigFrame::ID_FRAME, tab_->GetId());
+    EXPECT_EQ("PID Config", Utf8(tab_->GetTitle()));
+    EXPECT_EQ(tab_->GetList(), tab_->FindWindow("listCtrl"));
+}
+
+TEST_F(PidConfigTabInFrameTest, ValidatePidsWhileLoggingSaysSoAndOpensNoDialog) {
+    apptest::SetSessionState(true, kLogSessionMonitoring, 0);
+    Validate();
+    EXPECT_EQ((std::vector<std::string>{
+                  "error: Error: You cannot perform this operation while data logging is active!"}),
+              prompts_.shown);
+    EXPECT_TRUE(dialogs_.titles.empty());
+    EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
+}
+
+TEST_F(PidConfigTabInFrameTest, ValidatePidsNotConnectedOffersTheConnectionAndStops) {
+    for (int answer : {wxID_CANCEL, wxID_OK}) {
+        SCOPED_TRACE(answer);
+        prompts_.shown.clear();
+        prompts_.connectAnswer = answer;
+        Validate();
+        // OK runs the Connect command, whose dialog is cancelled here; nothing follows it.
+        EXPECT_EQ(answer == wxID_OK
+                      ? (std::vector<std::string>{"connection-required", "connect-dialog"})
+                      : std::vector<std::string>{"connection-required"},
+                  prompts_.shown);
+        EXPECT_TRUE(dialogs_.titles.empty());
+        EXPECT_TRUE(TakeDetections().empty());
+    }
+}
+
+TEST_F(PidConfigTabInFrameTest, ValidateWithEitherScanTypePostsItWithTheVehiclesPidInfo) {
+    apptest::SetSessionState(true, kLogSessionNone, 0);
+    frame_->GetVehiclePidInfo().AddValidatedSystem("EARLIER_SYSTEM");
+    const std::string text = frame_->GetVehiclePidInfo().ToString().c_str();
+    ASSERT_NE(std::string::npos, text.find("EARLIER_SYSTEM"));
+    const struct {
+        const char* name;
+        std::function<void(ValidatePidsDialog*)> act;
+        std::vector<std::string> posted;
+    } cases[] = {
+        {"normal", [](ValidatePidsDialog* d) { Click(d, wxID_OK); }, {"1:" + text}},
+        {"aggressive",
+         [](ValidatePidsDialog* d) {
+             d->GetScanTypeBox()->SetSelection(1);
+             Click(d, wxID_OK);
+         },
+         {"2:" + text}},
+        {"escape", [](ValidatePidsDialog* d) { PressEscape(d); }, {}},
+        {"close box", [](ValidatePidsDialog* d) { d->Close(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_.titles.clear();
+        dialogs_.onValidate = c.act;
+        Validate();
+        EXPECT_EQ(std::vector<std::string>{"Validate Parameters"}, dialogs_.titles);
+        EXPECT_EQ(c.posted, TakeDetections());
+    }
+    EXPECT_TRUE(prompts_.shown.empty());
+}
+
+// ---- End to end ----
+
+// The connection notices: the start-up prompt is declined, the connected message skipped.
+class QuietConnectionPrompts : public ConnectionPrompts {
+public:
+    void ShowConnectionMessage(wxWindow*) override { ++messages; }
+    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
+    int messages = 0;
+};
+
+class PidConfigTabSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        char pattern[] = "/tmp/pid_config_tab.XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        folder_ = pattern;
+        program_ = std::make_unique<ScopedProgramApp>();
+        settings_ = GetGlobalSettings();
+        ASSERT_NE(nullptr, settings_);
+        settings_->SetVehicleDatabasePath(wxString::FromUTF8(folder_ + "/fleet.db"));
+        settings_->SetDefaultConfigFile(wxString());
+        settings_->SetPluginPaths(wxArrayString());
+        settings_->SetShowConnectPromptDialog(false);
+        SetCommandPrompts(&prompts_);
+        LogFileApiClear();
+    }
+    void TearDown() override {
+        if (frame_) {
+            frame_->SetForcedExitHandler([] {});
+            frame_->Close(true);
+            Pump();
+            if (frame_) frame_->Destroy();
+            frame_ = nullptr;
+            Pump();
+        }
+        if (IsObdiiThreadRunning()) {
+            EXPECT_TRUE(apptest::StopWorker());
+        }
+        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
+        while (wxEvent* command = PopObdiiCommand()) delete command;
+        if (elm_) elm_->Stop();
+        SetCommandPrompts(nullptr);
+        LogFileApiClear();
+        program_.reset();
+        if (!folder_.empty()) {
+            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
+        }
+    }
+    int32_t AddVehicle(const std::string& vin) {
+        FleetDatabase db;
+        EXPECT_EQ(0, db.Open(BaseString((folder_ + "/fleet.db").c_str()),
+                             kFleetOpenCreate | kFleetOpenUpgrade));
+        VehicleSettingsValues values;
+        values.year = "2004";
+        values.make = "Make";
+        values.model = "Model";
+        values.type = "Sedan";
+        values.vin = wxString::FromUTF8(vin);
+        int32_t key = kNoVehicleKey;
+        EXPECT_EQ(0, WriteVehicleSettings(db, key, true, values));
+        return key;
+    }
+    // Start-up with the vehicle selected, the simulator as the interface, then Connect.
+    void ConnectToSimulator(int32_t key) {
+        settings_->SetLastSelectedVehicleKey(key);
+        sim::Elm327::Config config;
+        config.protocol = 6;
+        config.baud_divisor = false;
+        pty_.reset(new sim::PtyLink);
+        ASSERT_TRUE(pty_->Create());
+        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
+        elm_->Start();
+        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
+        settings_->SetObdiiInterfaceType("TESSOLD");
+
+        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+        program_->SetFrame(frame_);
+        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame_) frame_ = nullptr;
+            event.Skip();
+        });
+        frame_->SetConnectionPrompts(&notices_);
+        frame_->Bind(wxEventTypeTag<StatusEvent>(EVT_STATUS), [this](StatusEvent& event) {
+            const StatusInfo& status = event.GetStatusInfo();
+            if (std::string(status.Text.c_str()).rfind("Detecting Supported PIDs...", 0) == 0) {
+                validationPercent_ = std::max(validationPercent_, status.Position);
+            }
+            event.Skip();
+        });
+        frame_->Bind(wxEventTypeTag<PidInfoTableEvent>(EVT_PID_INFO_TABLE),
+                     [this](PidInfoTableEvent& event) {
+                         ++tables_;
+                         event.Skip();
+                     });
+        frame_->Bind(wxEventTypeTag<PidValidationDoneEvent>(EVT_PID_VALIDATION_DONE),
+                     [this](PidValidationDoneEvent& event) {
+                         ++validations_;
+                         tablesAtValidation_ = tables_;
+                         event.Skip();
+                     });
+        frame_->SetSize(1200, 700);
+        frame_->Show();
+        Pump();
+        frame_->Initialize();
+        ASSERT_TRUE(IsObdiiThreadRunning());
+        frame_->OnConnect(false);
+        ASSERT_TRUE(PumpUntil([&] { return IsObdiiConnected() && notices_.messages == 1; }));
+    }
+    std::vector<std::string> ListIds(PidConfigFrame* tab) const {
+        std::vector<std::string> ids;
+        wxListCtrl* list = tab->GetList();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            ids.push_back(Utf8(list->GetItemText(row, 0)));
+        return ids;
+    }
+    static bool Has(const std::vector<std::string>& ids, const char* id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    std::string folder_;
+    std::unique_ptr<ScopedProgramApp> program_;
+    GlobalSettings* settings_ = nullptr;
+    Prompts prompts_;
+    QuietConnectionPrompts notices_;
+    Dialogs dialogs_;
+    KestrixFrame* frame_ = nullptr;
+    sim::Vehicle vehicle_;
+    std::unique_ptr<sim::PtyLink> pty_;
+    std::unique_ptr<sim::Elm327> elm_;
+    int validationPercent_ = 0;
+    int tables_ = 0;
+    int validations_ = 0;
+    int tablesAtValidation_ = 0;
+};
+
+TEST_F(PidConfigTabSimTest, TheTabFollowsTheWorkerThroughUnitsAndAValidation) {
+    const int32_t key = AddVehicle("1HGCM82633A004352");
+    ASSERT_NO_FATAL_FAILURE(ConnectToSimulator(key));
+    auto* tab = dynamic_cast<PidConfigFrame*>(frame_->GetFixedTab(kPidConfigTab));
+    ASSERT_NE(nullptr, tab);
+    frame_->ActivateTab(tab);
+    // The connection validates a vehicle seen for the first time; the table after it lists
+    // what the simulator's engine ECU supports ($05, $0C, $0D) and not what it does not ($0B).
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<std::string> ids = ListIds(tab);
+        return validations_ == 1 && Has(ids, "SAE.VSS") && Has(ids, "SAE.RPM") &&
+               Has(ids, "SAE.ECT");
+    }));
+    std::vector<std::string> ids = ListIds(tab);
+    EXPECT_FALSE(Has(ids, "SAE.MAP"));
+    PidConfiguration* pids = GetPidConfiguration();
+    for (const std::string& id : ids) EXPECT_TRUE(pids->IsPidSupported(id.c_str())) << id;
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+
+    // "English" on SAE.VSS: through the worker, and the fresh table shows mph first.
+    const long vss = tab->GetRows().FindRow("SAE.VSS");
+    wxListCtrl* list = tab->GetList();
+    list->SetItemState(vss, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const std::string before = Utf8(list->GetItemText(vss, kPidColumnUnits));
+    EXPECT_EQ(0u, before.find("km/h  (")) << before;
+    frame_->GetConfigurationFile().SetModified(false);
+    Click(tab, PidConfigFrame::ID_ENGLISH);
+    EXPECT_TRUE(frame_->GetConfigurationFile().IsModified());
+    ASSERT_TRUE(PumpUntil([&] {
+        return Utf8(list->GetItemText(tab->GetRows().FindRow("SAE.VSS"), kPidColumnUnits))
+                   .find("mph  (") == 0;
+    }));
+    ASSERT_EQ(1u, pids->GetPidOptionCount());
+    EXPECT_STREQ("SAE.VSS", pids->GetPidOption(0).unique_id.c_str());
+    EXPECT_EQ(1u, pids->GetPidOption(0).unit_system);
+    list->EnsureVisible(tab->GetRows().FindRow("SAE.VSS"));
+    ASSERT_TRUE(SaveWindowScreenshot(frame_, "pid_config_tab_sim.png"));
+
+    // A validation through the tab: the stored PID information is replaced and the table
+    // comes again.
+    VehicleManager* manager = frame_->GetVehicleManager();
+    ASSERT_EQ(0, manager->SetPidInfo(static_cast<uint32_t>(key), "<old/>"));
+    frame_->GetVehiclePidInfo().FromString("");
+    validationPercent_ = 0;
+    bool shot = false;
+    dialogs_.onValidate = [&shot](ValidatePidsDialog* dialog) {
+        shot = SaveWindowScreenshot(dialog, "validate_pids_dialog_sim.png");
+        Click(dialog, wxID_OK);
+    };
+    Click(tab, PidConfigFrame::ID_VALIDATE);
+    EXPECT_TRUE(shot);
+    ASSERT_TRUE(PumpUntil([&] { return validations_ == 2 && tables_ > tablesAtValidation_; }));
+    EXPECT_EQ(100, validationPercent_);
+    BaseString stored;
+    ASSERT_EQ(0, manager->GetPidInfo(static_cast<uint32_t>(key), stored));
+    EXPECT_STRNE("<old/>", stored.c_str());
+    VehiclePidInfoXml document;
+    ASSERT_TRUE(document.FromString(stored));
+    EXPECT_TRUE(document.HasValidatedSystem(GetDiagnosticSystemId()));
+    EXPECT_TRUE(frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId()));
+    ASSERT_TRUE(PumpUntil([&] { return Has(ListIds(tab), "SAE.VSS"); }));
+    EXPECT_EQ("mph  (mph,km/h)",
+              Utf8(list->GetItemText(tab->GetRows().FindRow("SAE.VSS"), kPidColumnUnits)));
+}
+
+}  // namespace
