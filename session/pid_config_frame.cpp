@@ -382,6 +382,8 @@ void PidConfigFrame::FindPid(const wxString& uniqueId) {
     for (long row : GetSelectedRows()) {
         list_->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
+    const long focused = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focused != -1) list_->SetItemState(focused, 0, wxLIST_STATE_FOCUSED);
     if (found.outcome == PidConfigRows::FindOutcome::kFound) {
         list_->SetItemState(found.row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -422,17 +424,17 @@ void PidConfigFrame::OnEnglishUnits(wxCommandEvent&) { SetUnitSystem(1); }
 
 void PidConfigFrame::OnMetricUnits(wxCommandEvent&) { SetUnitSystem(0); }
 
-void PidConfigFrame::OnCheck(wxCommandEvent&) {
-    for (long row : commands_->Check(GetSelectedRows())) list_->RefreshItem(row);
+void PidConfigFrame::SetSelectedChecked(bool checked) {
+    const std::vector<long> rows = GetSelectedRows();
+    const std::vector<long> changed = checked ? commands_->Check(rows) : commands_->Uncheck(rows);
+    for (long row : changed) list_->RefreshItem(row);
     UpdateCounts();
     list_->SetFocus();
 }
 
-void PidConfigFrame::OnUncheck(wxCommandEvent&) {
-    for (long row : commands_->Uncheck(GetSelectedRows())) list_->RefreshItem(row);
-    UpdateCounts();
-    list_->SetFocus();
-}
+void PidConfigFrame::OnCheck(wxCommandEvent&) { SetSelectedChecked(true); }
+
+void PidConfigFrame::OnUncheck(wxCommandEvent&) { SetSelectedChecked(false); }
 
 void PidConfigFrame::OnSelectAll(wxCommandEvent&) {
     for (long row = 0; row < list_->GetItemCount(); ++row) {
@@ -499,16 +501,8 @@ void PidConfigFrame::OnListChar(wxKeyEvent& event) {
         case WXK_SPACE:
             for (long row : GetSelectedRows()) ToggleRow(row);
             break;
-        case WXK_LEFT: {
-            wxCommandEvent none;
-            OnUncheck(none);
-            break;
-        }
-        case WXK_RIGHT: {
-            wxCommandEvent none;
-            OnCheck(none);
-            break;
-        }
+        case WXK_LEFT: SetSelectedChecked(false); break;
+        case WXK_RIGHT: SetSelectedChecked(true); break;
         default: event.Skip(); break;
     }
 }

@@ -137,6 +137,7 @@ private:
     void ApplyRows();
     void SetSelectedPriority(uint32_t priority);
     void SetUnitSystem(uint32_t unitSystem);
+    void SetSelectedChecked(bool checked);
     // point: in the tab's coordinates.
     void ShowItemMenu(const wxPoint& point);
 

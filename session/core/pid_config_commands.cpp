@@ -15,11 +15,14 @@ bool PidConfigCommands::RecordOf(long row, ObdiiPidInfo& info) const {
     return !id.empty() && configuration_.GetPidInfo(BaseString(id.utf8_str()), info);
 }
 
-void PidConfigCommands::SetUnitSystem(const std::vector<long>& rows, uint32_t unitSystem) {
+// Each row's whole record, changed by the setter, goes to the worker; then the configuration is
+// marked modified, the tabs are refreshed and a fresh table is asked for.
+template <typename Change>
+void PidConfigCommands::PostOptions(const std::vector<long>& rows, Change change) {
     for (long row : rows) {
         ObdiiPidInfo info;
         if (!RecordOf(row, info)) continue;
-        info.UnitSystem = unitSystem;
+        change(info);
         sink_.PostSetPidOptions(info);
     }
     SetConfigurationModified(true);
@@ -27,16 +30,12 @@ void PidConfigCommands::SetUnitSystem(const std::vector<long>& rows, uint32_t un
     sink_.PostRequestPidInfoTable();
 }
 
+void PidConfigCommands::SetUnitSystem(const std::vector<long>& rows, uint32_t unitSystem) {
+    PostOptions(rows, [unitSystem](ObdiiPidInfo& info) { info.UnitSystem = unitSystem; });
+}
+
 void PidConfigCommands::SetPriority(const std::vector<long>& rows, uint32_t priority) {
-    for (long row : rows) {
-        ObdiiPidInfo info;
-        if (!RecordOf(row, info)) continue;
-        info.Priority = priority;
-        sink_.PostSetPidOptions(info);
-    }
-    SetConfigurationModified(true);
-    sink_.RefreshAllTabs(false);
-    sink_.PostRequestPidInfoTable();
+    PostOptions(rows, [priority](ObdiiPidInfo& info) { info.Priority = priority; });
     sink_.PostRestartLogging();
 }
 

@@ -71,6 +71,8 @@ public:
 
 private:
     bool RecordOf(long row, ObdiiPidInfo& info) const;
+    template <typename Change>
+    void PostOptions(const std::vector<long>& rows, Change change);
     std::vector<long> SetSelected(const std::vector<long>& rows, bool select);
 
     PidConfiguration& configuration_;
