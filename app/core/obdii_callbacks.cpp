@@ -123,7 +123,12 @@ int32_t ObdiiCallbackLogging(uint32_t flags, void* record) {
              type == kLogSessionDataImport) &&
             log != nullptr) {
             if (IsNewLogFramePending()) {
-                log->BeginFrame(LocalMsToUtcMs(GetLoggerStartTime() + value.TimeStamp));
+                // The session's UTC start plus the value's offset; without a session start
+                // (a data import) the value's local time converted.
+                const int64_t utcStart = GetLoggerStartUtcTime();
+                log->BeginFrame(utcStart != 0
+                                    ? utcStart + value.TimeStamp
+                                    : LocalMsToUtcMs(GetLoggerStartTime() + value.TimeStamp));
                 SetNewLogFramePending(false);
             }
             log->AddPidValue(value);

@@ -29,11 +29,21 @@ const char* StartedLine(uint32_t sessionType) {
 }
 
 // The engine's start time of the session just started, kept in the session values that
-// GetLoggerStartTime reads and handed to the current log file. Under ObdiiLock.
+// GetLoggerStartTime reads, with its UTC form. Under ObdiiLock.
+void NoteEngineStart(ObdiiWorkerEngine* engine) {
+    ObdiiSession& session = GetObdiiSession();
+    session.LoggingStartTime = engine->GetLoggingStartTime();
+    session.LoggingStartUtcTime = LocalMsToUtcMs(session.LoggingStartTime);
+}
+
+// The start time goes only into an empty log: a session over a log that holds frames (an
+// opened one, monitoring, the terminal, a dyno pull) must not move their relative times.
 void NoteLoggingStart(ObdiiWorkerEngine* engine) {
-    const int64_t start = engine->GetLoggingStartTime();
-    GetObdiiSession().LoggingStartTime = start;
-    if (LogFile* log = GetCurrentLogFile()) log->SetStartTime(LocalMsToUtcMs(start));
+    NoteEngineStart(engine);
+    LogFile* log = GetCurrentLogFile();
+    if (log != nullptr && log->GetFrameCount() == 0) {
+        log->SetStartTime(GetObdiiSession().LoggingStartUtcTime);
+    }
 }
 
 }  // namespace
@@ -76,6 +86,7 @@ void StopLogging() {
     session.SessionType = kLogSessionNone;
     session.SessionScanMode = 0;
     session.LoggingStartTime = 0;
+    session.LoggingStartUtcTime = 0;
     const ObdiiResultCode result = engine->StopLogging();
     if (result != kObdiiSuccess) {
         PrintErrorMessage(Tr("Failed to stop OBD-II logging! Error %u: %s"), result,
@@ -118,12 +129,13 @@ void RestartLogging() {
     }
     if (result == kObdiiSuccess) {
         // The log file goes on with its own start; new frames are stamped from the new one.
-        session.LoggingStartTime = engine->GetLoggingStartTime();
+        NoteEngineStart(engine);
         return;
     }
     session.SessionType = kLogSessionNone;
     session.SessionScanMode = 0;
     session.LoggingStartTime = 0;
+    session.LoggingStartUtcTime = 0;
     PrintErrorMessage(Tr("Failed to restart OBD-II data logging! Error %u: %s"), result,
                       FromBase(FormatObdiiError(result)));
 }

@@ -227,6 +227,9 @@ struct ObdiiSession {
     // The engine's logging start time (local clock, ms), stored at each successful start of
     // logging and 0 from its stop, so that GetLoggerStartTime never calls the engine.
     int64_t LoggingStartTime = 0;
+    // The same instant in UTC, converted once at that start: frames are stamped from it, so a
+    // daylight-saving change during the session does not shift them.
+    int64_t LoggingStartUtcTime = 0;
 };
 
 // The session values; hold ObdiiLock while using them.
@@ -377,6 +380,8 @@ void SetWorkerDisableMode09Support(bool disable);
 bool GetWorkerDisableMode09Support();
 // The logging start time of the session (local clock, ms); 0 when none runs.
 int64_t GetLoggerStartTime();
+// Its UTC form, converted when the engine started logging; 0 when none runs.
+int64_t GetLoggerStartUtcTime();
 
 // ---- Interface ports ----
 

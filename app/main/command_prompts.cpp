@@ -6,7 +6,11 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include "app/main/kestrix_frame.h"
 #include "app/main/pane_switcher.h"
+#include "logging/save_log_file_dialog.h"
+#include "session/vehicle_manager.h"
+#include "settings/enter_password_dialog.h"
 #include "session/connect_dialog.h"
 #include "session/connection_prompt_dialogs.h"
 
@@ -91,3 +95,37 @@ int WindowCommandPrompts::RunConnectDialog(VehicleManager* manager, bool& auxOnl
 }
 
 int WindowCommandPrompts::AskConnectionRequired() { return ::AskConnectionRequired(frame_); }
+
+bool WindowCommandPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName,
+                                         wxWindow* parent, wxString& path) {
+    const long style =
+        def.Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(parent != nullptr ? parent : frame_, wxGetTranslation(def.Title),
+                        wxString(), defaultName, wxGetTranslation(def.Filter), style,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath();
+    return true;
+}
+
+wxString WindowCommandPrompts::PromptLogPassword() {
+    EnterPasswordDialog dialog(frame_, 10068, _("Enter Password"), wxDefaultPosition,
+                               wxSize(400, 300));
+    dialog.ShowModal();
+    return dialog.password;
+}
+
+// The least dialog shows the name only; the notes stay as the log has them.
+int WindowCommandPrompts::ShowSaveLogDialog(wxString& name, const wxString&) {
+    switch (ShowSaveLogFileDialog(frame_, name)) {
+        case wxID_OK: return kLogDialogOk;
+        case SaveLogFileDialog::kSaveToFileId: return kLogDialogSaveToFile;
+        default: return kLogDialogCancel;
+    }
+}
+
+int32_t WindowCommandPrompts::ChooseVehicle(const wxString& prompt) {
+    KestrixFrame* frame = dynamic_cast<KestrixFrame*>(frame_);
+    VehicleManager* manager = frame != nullptr ? frame->GetVehicleManager() : nullptr;
+    return manager != nullptr ? manager->ChooseVehicle(prompt) : kNoVehicleKey;
+}

@@ -1,13 +1,14 @@
 // What the main frame's commands show the user: message boxes, file dialogs, the page setup,
-// print preview and print dialogs, the window switcher, the Connect dialog and the
-// connection-required question, behind one interface so that tests answer them. GUI thread
-// only.
+// print preview and print dialogs, the window switcher, the Connect dialog, the
+// connection-required question and the log-file manager's prompts, behind one interface so
+// that tests answer them. GUI thread only.
 #ifndef ORV_APP_MAIN_COMMAND_PROMPTS_H
 #define ORV_APP_MAIN_COMMAND_PROMPTS_H
 
 #include <wx/string.h>
 
 #include "app/core/frame_file_dialogs.h"
+#include "logging/core/log_file_manager.h"
 
 class PaneSwitcherItems;
 class VehicleManager;
@@ -17,17 +18,12 @@ class wxPrintDialogData;
 class wxPrintout;
 class wxWindow;
 
-class CommandPrompts {
+// ShowError and AskSaveLog come with the log-file manager's prompts.
+class CommandPrompts : public LogFilePrompts {
 public:
-    enum class SaveAnswer { kYes, kNo, kCancel };
-
-    virtual ~CommandPrompts();
-    // OK button, error icon, centred.
-    virtual void ShowError(const wxString& text, const wxString& caption) = 0;
+    ~CommandPrompts() override;
     // OK button, information icon, centred.
     virtual void ShowNotice(const wxString& text, const wxString& caption) = 0;
-    // "Do you want to save the current log file?", caption "Confirm".
-    virtual SaveAnswer AskSaveLog() = 0;
     // The file dialog with the given title, filter and mode (window name "filedlg"); true with
     // the path on OK.
     virtual bool ChooseFile(const FrameFileDialogDef& def, wxString& path) = 0;
@@ -62,6 +58,11 @@ public:
     bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) override;
     int RunConnectDialog(VehicleManager* manager, bool& auxOnly) override;
     int AskConnectionRequired() override;
+    bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName, wxWindow* parent,
+                       wxString& path) override;
+    wxString PromptLogPassword() override;
+    int ShowSaveLogDialog(wxString& name, const wxString& notes) override;
+    int32_t ChooseVehicle(const wxString& prompt) override;
 
 private:
     wxWindow* const frame_;

@@ -49,6 +49,7 @@ KestrixFrame::KestrixFrame(wxWindow* parent, wxWindowID id, const wxString& titl
     SetMainFrame(this);
     if (KestrixApp* app = dynamic_cast<KestrixApp*>(wxTheApp)) app->SetFrame(this);
     SetCurrentLogFile(&logFileManager_.GetLogFile());
+    InstallLogFileHost();
     SetVehicleModuleInfo(&vehicleModuleInfo_);
     SetVehiclePidInfo(&vehiclePidInfo_);
     windowPrompts_ = std::make_unique<WindowFramePrompts>(this);
@@ -61,6 +62,7 @@ KestrixFrame::~KestrixFrame() {
     SetConsoleView(nullptr);
     SetStatusList(nullptr);
     if (GetCurrentLogFile() == &logFileManager_.GetLogFile()) SetCurrentLogFile(nullptr);
+    RemoveLogFileHost();
     if (::GetVehicleModuleInfo() == &vehicleModuleInfo_) SetVehicleModuleInfo(nullptr);
     if (::GetVehiclePidInfo() == &vehiclePidInfo_) SetVehiclePidInfo(nullptr);
     for (wxHelpControllerBase** help : {&userHelp_, &scriptApiHelp_}) {

@@ -26,7 +26,7 @@
 #include "engine/core/obdii_pid_value.h"
 #include "app/main/fixed_tabs.h"
 #include "app/tab_host.h"
-#include "logging/log_file_manager.h"
+#include "logging/core/log_file_manager.h"
 #include "session/connection_prompt_dialogs.h"
 #include "settings/config/configuration_file.h"
 #include "settings/config/configuration_frame.h"
@@ -197,6 +197,12 @@ public:
     bool CheckConnectionRequired(bool connectAfter) override;
     // A new empty log after the save prompt of a modified one; false when cancelled.
     bool CreateNewLogFile();
+    // The log file chooser, then the open; false when cancelled or failed.
+    bool OpenLogFileFromFile(wxWindow* parent);
+    bool OpenLogFileFromDatabase(int32_t logFileKey);
+    // The Stop command, then the close's bounded wait for a running session to end; false
+    // when it still runs at the bound.
+    bool StopSessionAndWait();
     FrameCommandState GetCommandState();
 
     // Window placement from and to the global settings.
@@ -322,6 +328,11 @@ private:
     void OnPlay(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnNewLogFile(wxCommandEvent& event);
+    void OnSaveLogFile(wxCommandEvent& event);
+    void OnSaveLogFileAs(wxCommandEvent& event);
+    class LogFileHost;
+    void InstallLogFileHost();
+    void RemoveLogFileHost();
     void OnLanguage(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnScriptApiReference(wxCommandEvent& event);
@@ -350,6 +361,7 @@ private:
     WindowConfigurationPrompts configurationPrompts_;
     ConfigurationFile configurationFile_;
     LogFileManager logFileManager_;
+    LogFileHost* logFileHost_ = nullptr;  // owned; made and freed in main_frame_commands.cpp
     wxHelpControllerBase* userHelp_ = nullptr;
     wxHelpControllerBase* scriptApiHelp_ = nullptr;
     std::unique_ptr<wxPageSetupDialogData> pageSetupData_;

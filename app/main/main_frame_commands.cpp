@@ -60,47 +60,59 @@ private:
 
 KestrixApp* App() { return dynamic_cast<KestrixApp*>(wxTheApp); }
 
-// The log-file manager's new log, in the least form the commands need until the manager's
-// own comes with the logging windows: stops playback, asks about a modified log, and replaces
-// the log only when nothing unsaved would be lost.
-bool ReplaceLogFile(KestrixFrame& frame) {
-    frame.ProcessMenuCommand(kCmdStop);
-    LogFileManager& manager = frame.GetLogFileManager();
-    if (manager.IsModified()) {
-        switch (CommandPromptsOf(&frame)->AskSaveLog()) {
-            case CommandPrompts::SaveAnswer::kCancel: return false;
-            case CommandPrompts::SaveAnswer::kYes:
-                frame.ProcessMenuCommand(manager.IsUntitled() ? kCmdSaveLogFileAs
-                                                              : kCmdSaveLogFile);
-                // A save that failed, was cancelled or left frames recorded meanwhile unsaved
-                // keeps the log.
-                if (manager.IsModified()) return false;
-                break;
-            case CommandPrompts::SaveAnswer::kNo: break;
-        }
-    }
-    PrintInfoMessage("%s", _("Creating New Log File..."));
-    LogFileApiClear();
-    manager.SetFileName(wxString());
-    manager.SetUntitled(true);
-    manager.SetModified(false);
-    frame.RefreshAllTabs(false);
-    frame.UpdateTitle();
-    return true;
-}
-
 class FrameLogging : public FrameLoggingHost {
 public:
     explicit FrameLogging(KestrixFrame& frame) : frame_(frame) {}
     void RefreshAllTabs() override { frame_.RefreshAllTabs(false); }
     void NotifyLogFileChanged() override { frame_.NotifyLogFileChanged(); }
-    bool NewLogFileWithPrompt() override { return ReplaceLogFile(frame_); }
-    // The log's copy of the vehicle and owner record comes with the logging windows' log file.
-    void CopyVehicleInfoToLog() override {}
+    bool NewLogFileWithPrompt() override { return frame_.GetLogFileManager().NewLogFile(true); }
+    void CopyVehicleInfoToLog() override {
+        VehicleManager* vehicles = frame_.GetVehicleManager();
+        frame_.GetLogFileManager().GetLogFile().CopyVehicleInfo(
+            vehicles, vehicles != nullptr ? vehicles->GetSelectedVehicleKey() : kNoVehicleKey);
+    }
 
 private:
     KestrixFrame& frame_;
 };
+
+}  // namespace
+
+// What the log-file manager needs of the frame.
+class KestrixFrame::LogFileHost : public LogFileManagerHost {
+public:
+    explicit LogFileHost(KestrixFrame& frame) : frame_(frame), windows_(&frame) {}
+    LogFilePrompts& Prompts() override {
+        CommandPrompts* installed = GetInstalledCommandPrompts();
+        return installed != nullptr ? *installed : windows_;
+    }
+    bool StopAndWaitForSession() override { return frame_.StopSessionAndWait(); }
+    void SendStop() override { frame_.ProcessMenuCommand(kCmdStop); }
+    void RefreshAllTabs() override { frame_.RefreshAllTabs(false); }
+    void UpdateTitle() override { frame_.UpdateTitle(); }
+    FleetDatabase* GetFleetDatabase() override { return frame_.GetVehicleManager(); }
+    int32_t GetSelectedVehicleKey() override {
+        VehicleManager* vehicles = frame_.GetVehicleManager();
+        return vehicles != nullptr ? vehicles->GetSelectedVehicleKey() : kNoVehicleKey;
+    }
+
+private:
+    KestrixFrame& frame_;
+    WindowCommandPrompts windows_;
+};
+
+void KestrixFrame::InstallLogFileHost() {
+    logFileHost_ = new LogFileHost(*this);
+    logFileManager_.SetHost(logFileHost_);
+}
+
+void KestrixFrame::RemoveLogFileHost() {
+    logFileManager_.SetHost(nullptr);
+    delete logFileHost_;
+    logFileHost_ = nullptr;
+}
+
+namespace {
 
 void SetDefaultConfigFile(const wxString& path) {
     if (GlobalSettings* settings = GetGlobalSettings()) settings->SetDefaultConfigFile(path);
@@ -109,9 +121,8 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdConnect,      kCmdOpenLogFile,  kCmdSaveLogFile,
-    kCmdSaveLogFileAs,  kCmdAddBookmark,  kCmdExport,       kCmdLogProperties,
-    kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor, kCmdLogFileManager,
+    kCmdVehicleManager, kCmdConnect,    kCmdOpenLogFile,  kCmdAddBookmark,  kCmdExport,
+    kCmdLogProperties,  kCmdCalculator, kCmdGaugixEditor, kCmdScriptEditor, kCmdLogFileManager,
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
@@ -162,6 +173,8 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdPlay, &KestrixFrame::OnPlay},
         {kCmdStop, &KestrixFrame::OnStop},
         {kCmdNewLogFile, &KestrixFrame::OnNewLogFile},
+        {kCmdSaveLogFile, &KestrixFrame::OnSaveLogFile},
+        {kCmdSaveLogFileAs, &KestrixFrame::OnSaveLogFileAs},
         {kCmdHelp, &KestrixFrame::OnHelp},
         {kCmdScriptApiReference, &KestrixFrame::OnScriptApiReference},
         {kCmdOnlineSupport, &KestrixFrame::OnOnlineSupport},
@@ -255,7 +268,23 @@ bool KestrixFrame::CheckConnectionRequired(bool connectAfter) {
 }
 
 bool KestrixFrame::CreateNewLogFile() {
-    if (!ReplaceLogFile(*this)) return false;
+    if (!logFileManager_.NewLogFile(true)) return false;
+    NotifyLogFileChanged();
+    RefreshAllTabs(false);
+    return true;
+}
+
+bool KestrixFrame::OpenLogFileFromFile(wxWindow* parent) {
+    wxString path, name;
+    if (logFileManager_.ChooseLogFile(path, name, false, parent) != kLogDialogOk) return false;
+    if (!logFileManager_.OpenLogFile(path)) return false;
+    NotifyLogFileChanged();
+    RefreshAllTabs(false);
+    return true;
+}
+
+bool KestrixFrame::OpenLogFileFromDatabase(int32_t logFileKey) {
+    if (!logFileManager_.OpenLogFileFromDatabase(logFileKey)) return false;
     NotifyLogFileChanged();
     RefreshAllTabs(false);
     return true;
@@ -428,6 +457,8 @@ void KestrixFrame::OnStop(wxCommandEvent&) {
 }
 
 void KestrixFrame::OnNewLogFile(wxCommandEvent&) { CreateNewLogFile(); }
+void KestrixFrame::OnSaveLogFile(wxCommandEvent&) { logFileManager_.Save(); }
+void KestrixFrame::OnSaveLogFileAs(wxCommandEvent&) { logFileManager_.SaveLogFileAs(); }
 
 void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
     if (frameSlider_ == nullptr) return;

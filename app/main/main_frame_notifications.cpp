@@ -326,6 +326,8 @@ void KestrixFrame::OnLoggingState(LoggingStateEvent& event) {
     if (state == kLoggingPaused && IsRecording()) {
         log->MarkPauseFrame();
         log->EndFrame();
+    } else if (state == kLoggingStopped) {
+        log->ResolvePidInfo();
     }
 }
 

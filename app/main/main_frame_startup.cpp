@@ -302,7 +302,9 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
     return true;
 }
 
-bool KestrixFrame::WaitForWorker(CloseWaitStep step, const std::function<bool()>& busy) {
+namespace {
+
+CloseWaitHooks FrameWaitHooks() {
     CloseWaitHooks hooks;
     // Only repaints: the frame's handlers and update rules read session values under the
     // worker's lock, which a worker held inside a command keeps. The notifications queued
@@ -312,6 +314,21 @@ bool KestrixFrame::WaitForWorker(CloseWaitStep step, const std::function<bool()>
     };
     hooks.nowMs = [] { return MonotonicTimeMs(); };
     hooks.sleepMs = [](uint32_t ms) { SleepMs(ms); };
+    return hooks;
+}
+
+}  // namespace
+
+bool KestrixFrame::StopSessionAndWait() {
+    ProcessMenuCommand(kCmdStop);
+    if (!IsLoggingActive()) return true;
+    return WaitWhileBusy(
+        [] { return WorkerBusy([] { return IsLoggingActive() && IsObdiiThreadRunning(); }); },
+        FrameWaitHooks(), closeWaitBoundMs_);
+}
+
+bool KestrixFrame::WaitForWorker(CloseWaitStep step, const std::function<bool()>& busy) {
+    const CloseWaitHooks hooks = FrameWaitHooks();
     while (!WaitWhileBusy(busy, hooks, closeWaitBoundMs_)) {
         wxMessageDialog box(IsShown() ? this : nullptr,
                             CloseWaitTimeoutText(step, closeWaitBoundMs_), _("Warning"),

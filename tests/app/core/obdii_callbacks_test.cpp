@@ -246,6 +246,25 @@ TEST_F(CallbacksTest, TraceLinesOfTheLoggingSlotOnlyWhileTracing) {
     EXPECT_EQ(expected, messages.Lines());
 }
 
+// The frame's stamp is the session's UTC start, taken once when it began, plus the value's
+// offset: a zone offset that changes during the session (a daylight-saving change) does not
+// move the frames recorded after it.
+TEST_F(CallbacksTest, AFrameIsStampedFromTheSessionsUtcStart) {
+    SetSession(kLogSessionRecording);
+    const int64_t utcStart = LocalMsToUtcMs(kLoggerStart) - 3600000;  // the offset of then
+    {
+        ObdiiScopedLock lock;
+        GetObdiiSession().LoggingStartUtcTime = utcStart;
+    }
+    for (const LogStep& step : {Start(), Value("SAE.RPM", 800, 250), End()}) Engine(step);
+    {
+        ObdiiScopedLock lock;
+        GetObdiiSession().LoggingStartUtcTime = 0;
+    }
+    ASSERT_EQ(1u, log_.GetFrameCount());
+    EXPECT_EQ(static_cast<uint64_t>(utcStart + 250), log_.GetFrameAbsoluteTime(0));
+}
+
 // A recorded log of two frames and a frame being built.
 void RecordThreeFrames(LogFile& log) {
     log.BeginFrame(LocalMsToUtcMs(kLoggerStart + 100));

@@ -646,6 +646,44 @@ TEST_F(CommandsTest, RecordedFramesReachTheLogFileStampedFromTheEnginesStart) {
     }
 }
 
+// A session over a log that already holds frames (an opened log under monitoring, the
+// terminal, a dyno pull) leaves its start and so every frame's relative time as they were; a
+// recording into the emptied log takes the engine's start.
+TEST_F(CommandsTest, OnlyAnEmptyLogTakesTheSessionsStartTime) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    const int64_t opened = 1600000000000;
+    log_.SetStartTime(opened);
+    for (int i = 0; i < 3; ++i) {
+        log_.BeginFrame(opened + 1000 * i);
+        log_.EndFrame();
+    }
+    const struct {
+        uint32_t type;
+        uint32_t mode;
+    } sessions[] = {{kLogSessionMonitoring, 1}, {kLogSessionTerminal, 2}, {kLogSessionDynoPull, 1}};
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.type);
+        size_t from = EventCount();
+        PostObdiiCommand(StartLoggingCommandEvent(session.type, session.mode, Ids({"SAE.RPM"})));
+        ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+        EXPECT_NE(0, GetLoggerStartTime());
+        from = EventCount();
+        PostObdiiCommand(StopLoggingCommandEvent());
+        ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+        EXPECT_EQ(opened, log_.GetStartTime());
+        EXPECT_EQ(3u, log_.GetFrameCount());
+        EXPECT_EQ(2000, log_.GetFrameTime(2));
+    }
+    log_.Clear();
+    const size_t from = EventCount();
+    PostObdiiCommand(StartLoggingCommandEvent(kLogSessionRecording, 1, Ids({"SAE.RPM"})));
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+    EXPECT_EQ(LocalMsToUtcMs(GetLoggerStartTime()), log_.GetStartTime());
+    const size_t before = EventCount();
+    PostObdiiCommand(StopLoggingCommandEvent());
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, before), 0);
+}
+
 // One command of the session table and what it must leave behind.
 struct SessionStep {
     const char* name;

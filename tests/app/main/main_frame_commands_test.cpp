@@ -90,6 +90,18 @@ public:
         ++ConnectionQuestions;
         return wxID_CANCEL;
     }
+    // The log-file manager's prompts: the chooser and the save-log dialog are cancelled.
+    bool ChooseLogFile(const FrameFileDialogDef& def, const wxString&, wxWindow*,
+                       wxString&) override {
+        Shown.push_back(std::string("log file: ") + def.Title);
+        return false;
+    }
+    wxString PromptLogPassword() override { return wxString(); }
+    int ShowSaveLogDialog(wxString&, const wxString&) override {
+        Shown.push_back("save-log dialog");
+        return kLogDialogCancel;
+    }
+    int32_t ChooseVehicle(const wxString&) override { return -1; }
     int ConnectDialogs = 0;
     int ConnectionQuestions = 0;
 
@@ -445,9 +457,10 @@ TEST_F(MainFrameCommandsTest, RecordOverAModifiedLogAsksFirst) {
     EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_EQ(30u, GetCurrentLogFile()->GetFrameCount());
 
-    // Yes while the log cannot be saved yet keeps it and starts nothing.
+    // Yes with the save cancelled keeps the log and starts nothing.
     prompts_.SaveLogAnswer = CommandPrompts::SaveAnswer::kYes;
     frame_->ProcessMenuCommand(kCmdRecord);
+    EXPECT_EQ("save-log dialog", prompts_.Shown.back());
     EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_EQ(30u, GetCurrentLogFile()->GetFrameCount());
     EXPECT_TRUE(manager.IsModified());
@@ -455,7 +468,8 @@ TEST_F(MainFrameCommandsTest, RecordOverAModifiedLogAsksFirst) {
     prompts_.SaveLogAnswer = CommandPrompts::SaveAnswer::kNo;
     frame_->ProcessMenuCommand(kCmdRecord);
     EXPECT_EQ(0u, GetCurrentLogFile()->GetFrameCount());
-    EXPECT_FALSE(manager.IsModified());
+    // The new log holds the vehicle data copied into it, which marks it modified.
+    EXPECT_TRUE(manager.IsModified());
     EXPECT_TRUE(manager.IsUntitled());
     auto commands = apptest::TakeQueuedCommands();
     ASSERT_EQ(1u, commands.size());

@@ -158,6 +158,13 @@ public:
         log_->push_back("connection-required");
         return wxID_CANCEL;
     }
+    // The log-file manager's prompts: the chooser and the save-log dialog are cancelled.
+    bool ChooseLogFile(const FrameFileDialogDef&, const wxString&, wxWindow*, wxString&) override {
+        return false;
+    }
+    wxString PromptLogPassword() override { return wxString(); }
+    int ShowSaveLogDialog(wxString&, const wxString&) override { return kLogDialogCancel; }
+    int32_t ChooseVehicle(const wxString&) override { return -1; }
     SaveAnswer saveAnswer = SaveAnswer::kNo;
 
 private:
