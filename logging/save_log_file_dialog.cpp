@@ -43,7 +43,10 @@ void SaveLogFileDialog::OnSave(wxCommandEvent& event) {
     event.Skip();  // the standard OK: validation, transfer, end of the modal loop
 }
 
-void SaveLogFileDialog::OnSaveToFile(wxCommandEvent&) { EndModal(kSaveToFileId); }
+void SaveLogFileDialog::OnSaveToFile(wxCommandEvent&) {
+    SetReturnCode(kSaveToFileId);
+    EndDialog(kSaveToFileId);
+}
 
 void SaveLogFileDialog::OnUpdateSave(wxUpdateUIEvent& event) {
     event.Enable(!nameField_->GetValue().empty());
