@@ -1,0 +1,351 @@
+// The current log in the running program: recorded by the real worker from the simulated
+// ELM327 over a pseudo-terminal, saved and reopened through the frame's commands as an .lgf
+// file and as records of a fleet database file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/utils.h>
+
+#include "app/core/frame_menu_tables.h"
+#include "app/core/global_accessors.h"
+#include "app/core/obdii_command_events.h"
+#include "app/core/obdii_events.h"
+#include "app/core/obdii_worker.h"
+#include "app/main/command_prompts.h"
+#include "app/main/kestrix_frame.h"
+#include "lib/fleetdb/fleetdb.h"
+#include "session/connection_prompt_dialogs.h"
+#include "session/core/vehicle_manager_rules.h"
+#include "session/vehicle_manager.h"
+#include "settings/core/global_settings.h"
+#include "storage/log_file_api.h"
+#include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/program_app_fixture.h"
+#include "tests/logging/core/log_file_manager_fixture.h"
+#include "tests/sim/sim_elm327.h"
+#include "tests/sim/sim_link.h"
+
+namespace {
+
+using logfiletest::DumpCurrentLog;
+using logfiletest::Utf8;
+
+const std::vector<std::string> kPids = {"SAE.RPM", "SAE.VSS"};
+const char kVin[] = "1HGCM82633A004352";
+
+void Pump() { PumpWindowEvents(true); }
+
+// Handles events until the condition holds; false after the guard (a hang, not speed).
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        PumpWindowEvents(false);
+    }
+    return done();
+}
+
+// The connected message and the start-up prompt, answered without windows.
+class QuietConnectionPrompts : public ConnectionPrompts {
+public:
+    void ShowConnectionMessage(wxWindow*) override { ++messages; }
+    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
+    int messages = 0;
+};
+
+// The frame's prompts: the log's questions answered from the script, everything else noted.
+class ScriptedCommandPrompts : public CommandPrompts {
+public:
+    void ShowError(const wxString& text, const wxString& caption) override {
+        asked.push_back("error: " + Utf8(caption) + ": " + Utf8(text));
+    }
+    void ShowNotice(const wxString&, const wxString&) override {}
+    SaveAnswer AskSaveLog() override {
+        asked.push_back("save log?");
+        return saveAnswer;
+    }
+    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
+    void PageSetup(wxPageSetupDialogData&) override {}
+    void ShowPrintPreview(wxPrintout*, wxPrintout*, wxPrintData&, const wxString&) override {}
+    void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
+    int RunConnectDialog(VehicleManager*, bool& auxOnly) override {
+        auxOnly = false;
+        return wxID_CANCEL;
+    }
+    int AskConnectionRequired() override { return wxID_CANCEL; }
+    bool ChooseLogFile(const FrameFileDialogDef& def, const wxString&, wxWindow*,
+                       wxString& path) override {
+        asked.push_back(std::string("file: ") + def.Title);
+        if (filePath.empty()) return false;
+        path = wxString::FromUTF8(filePath.c_str());
+        return true;
+    }
+    wxString PromptLogPassword() override { return wxString(); }
+    int ShowSaveLogDialog(wxString& name, const wxString&) override {
+        asked.push_back("save-log dialog [" + Utf8(name) + "]");
+        if (saveLogResult == kLogDialogOk) name = wxString::FromUTF8(saveLogName.c_str());
+        return saveLogResult;
+    }
+    int32_t ChooseVehicle(const wxString&) override {
+        asked.push_back("vehicle?");
+        return chosenVehicle;
+    }
+
+    std::vector<std::string> asked;
+    SaveAnswer saveAnswer = SaveAnswer::kNo;
+    std::string filePath;
+    int saveLogResult = kLogDialogCancel;
+    std::string saveLogName;
+    int32_t chosenVehicle = -1;
+};
+
+class MainFrameLogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        char pattern[] = "/tmp/frame_log_file.XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        folder_ = pattern;
+        program_ = std::make_unique<ScopedProgramApp>();
+        settings_ = GetGlobalSettings();
+        ASSERT_NE(nullptr, settings_);
+        settings_->SetVehicleDatabasePath(wxString::FromUTF8(Path("fleet.db").c_str()));
+        settings_->SetDefaultConfigFile(wxString());
+        settings_->SetPluginPaths(wxArrayString());
+        settings_->SetPrivatizeVin(true);
+        settings_->SetSaveVehicleInfo(true);
+        settings_->SetAutoSaveNewLogFiles(false);
+        SetCommandPrompts(&prompts_);
+        LogFileApiClear();
+    }
+    void TearDown() override {
+        if (frame_) {
+            frame_->SetForcedExitHandler([] {});
+            frame_->Close(true);
+            Pump();
+            if (frame_) frame_->Destroy();
+            frame_ = nullptr;
+            Pump();
+        }
+        if (IsObdiiThreadRunning()) {
+            EXPECT_TRUE(apptest::StopWorker());
+        }
+        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
+        while (wxEvent* command = PopObdiiCommand()) delete command;
+        if (elm_) elm_->Stop();
+        SetCommandPrompts(nullptr);
+        LogFileApiClear();
+        program_.reset();
+        if (!folder_.empty()) {
+            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
+        }
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    int32_t AddVehicle() {
+        FleetDatabase db;
+        EXPECT_EQ(0, db.Open(BaseString(Path("fleet.db").c_str()),
+                             kFleetOpenCreate | kFleetOpenUpgrade));
+        VehicleSettingsValues values;
+        values.year = "2004";
+        values.make = "Make";
+        values.model = "Model";
+        values.type = "Sedan";
+        values.vin = kVin;
+        int32_t key = kNoVehicleKey;
+        EXPECT_EQ(0, WriteVehicleSettings(db, key, true, values));
+        EXPECT_EQ(0, db.SetWeightPounds(static_cast<uint32_t>(key), 3000));
+        return key;
+    }
+    // Start-up with the vehicle selected, then a connection to the simulator through the
+    // frame, until the parameter table asked for after it has been handled.
+    void ConnectToSimulator() {
+        const int32_t key = AddVehicle();
+        settings_->SetLastSelectedVehicleKey(key);
+        sim::Elm327::Config config;
+        config.protocol = 6;
+        config.baud_divisor = false;
+        vehicle_.SetVin(kVin);
+        pty_.reset(new sim::PtyLink);
+        ASSERT_TRUE(pty_->Create());
+        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
+        elm_->Start();
+        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
+        settings_->SetObdiiInterfaceType("TESSOLD");
+        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+        program_->SetFrame(frame_);
+        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame_) frame_ = nullptr;
+            event.Skip();
+        });
+        frame_->SetConnectionPrompts(&notices_);
+        frame_->Show();
+        Pump();
+        frame_->Initialize();
+        ASSERT_TRUE(IsObdiiThreadRunning());
+        frame_->OnConnect(false);
+        ASSERT_TRUE(PumpUntil([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            return frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId());
+        }));
+        Pump();
+    }
+    LogFileManager& Manager() { return frame_->GetLogFileManager(); }
+    LogFile& Log() { return Manager().GetLogFile(); }
+    std::string State() {
+        return std::string(Manager().IsUntitled() ? "U" : "-") +
+               (Manager().IsInDatabase() ? "D" : "-") + (Manager().IsModified() ? "M " : "- ") +
+               Utf8(Manager().GetFileName());
+    }
+    void Command(int id) {
+        frame_->ProcessMenuCommand(id);
+        Pump();
+    }
+    // Records until the log holds frames, pausing once on the way: the pause frame is the
+    // one the frame commits at the paused state.
+    void RecordWithAPause(uint32_t frames) {
+        Command(kCmdRecord);
+        ASSERT_TRUE(PumpUntil([&] { return IsRecording() && Log().GetFrameCount() >= 20; }));
+        Command(kCmdPause);
+        ASSERT_TRUE(PumpUntil([&] { return PauseFrames() == 1; }));
+        Command(kCmdPause);
+        ASSERT_TRUE(PumpUntil([&] { return Log().GetFrameCount() >= frames; }));
+        Command(kCmdStop);
+        ASSERT_TRUE(PumpUntil([&] { return !IsLoggingActive(); }));
+        Pump();
+    }
+    // Pause frames; a pause that came in the middle of a frame also flags that frame's
+    // completion after the resume, next to it.
+    uint32_t PauseFrames() {
+        uint32_t count = 0, first = 0;
+        for (uint32_t i = 0; i < Log().GetFrameCount(); ++i) {
+            if (!Log().IsPauseFrame(i)) continue;
+            if (count++ == 0) first = i;
+            EXPECT_LE(i, first + 1) << "one pause, one place";
+        }
+        return count;
+    }
+    uint32_t StoredLogCount() {
+        IntArray keys;
+        EXPECT_EQ(0, frame_->GetVehicleManager()->GetLogFileKeyList(keys));
+        return keys.Count();
+    }
+
+    std::string folder_;
+    std::unique_ptr<ScopedProgramApp> program_;
+    GlobalSettings* settings_ = nullptr;
+    ScriptedCommandPrompts prompts_;
+    QuietConnectionPrompts notices_;
+    KestrixFrame* frame_ = nullptr;
+    sim::Vehicle vehicle_;
+    std::unique_ptr<sim::PtyLink> pty_;
+    std::unique_ptr<sim::Elm327> elm_;
+};
+
+TEST_F(MainFrameLogFileTest, ARecordingSavedAsFileAndIntoTheFleetDatabaseOpensAgainAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(ConnectToSimulator());
+    ASSERT_NO_FATAL_FAILURE(RecordWithAPause(200));
+    const uint32_t frames = Log().GetFrameCount();
+    ASSERT_GE(frames, 200u);
+    EXPECT_LE(1u, PauseFrames());
+    Log().AddBookmark(150, "overtaking");
+    Manager().SetModified(true);
+    Log().SetNotes(wxString::FromUTF8("To the coast \xE2\x80\x93 and back"));
+    // The vehicle's data went into the new log; the stop completed the descriptions.
+    EXPECT_EQ("1HGCM82633Axxxxxx", Utf8(Log().GetVin()));
+    EXPECT_EQ(1360, Log().GetWeightKilograms());
+    EXPECT_EQ("2004", Utf8(Log().GetVehicleYear()));
+    EXPECT_TRUE(Log().HasPidInfo("SAE.RPM"));
+    EXPECT_EQ("U-M ", State());
+
+    // Save (untitled: Save As) to a file.
+    prompts_.saveLogResult = kLogDialogSaveToFile;
+    prompts_.filePath = Path("trip");
+    Command(kCmdSaveLogFile);
+    const std::string file = Path("trip.lgf");
+    EXPECT_EQ("--- " + file, State());
+    EXPECT_EQ(std::string::npos, Utf8(frame_->GetTitle()).find('*'));
+    const std::string recorded = DumpCurrentLog(Log(), kPids);
+    EXPECT_NE(std::string::npos, recorded.find("pid SAE.RPM|"));
+    EXPECT_NE(std::string::npos, recorded.find("'overtaking'"));
+
+    // Save As into the database: a new record under the vehicle the user picks for a file log.
+    prompts_.saveLogResult = kLogDialogOk;
+    prompts_.saveLogName = "Coast run";
+    prompts_.chosenVehicle = frame_->GetVehicleManager()->GetSelectedVehicleKey();
+    Command(kCmdSaveLogFileAs);
+    EXPECT_EQ("vehicle?", prompts_.asked.back());
+    EXPECT_EQ("-D- Coast run", State());
+    const int32_t key = Manager().GetLogFileKey();
+    EXPECT_EQ(prompts_.chosenVehicle, Manager().GetVehicleKey());
+    EXPECT_EQ(1u, StoredLogCount());
+    // Save on a database log updates the same record; Save As makes a new one.
+    Log().SetEngine("V6");
+    EXPECT_TRUE(Manager().IsModified());
+    Command(kCmdSaveLogFile);
+    EXPECT_EQ(key, Manager().GetLogFileKey());
+    EXPECT_EQ(1u, StoredLogCount());
+    EXPECT_FALSE(Manager().IsModified());
+    prompts_.saveLogName = "Coast run (copy)";
+    Command(kCmdSaveLogFileAs);
+    EXPECT_NE(key, Manager().GetLogFileKey());
+    EXPECT_EQ(2u, StoredLogCount());
+    const std::string withEngine = DumpCurrentLog(Log(), kPids);
+
+    // Reopened from the file and from the record.
+    ASSERT_TRUE(Manager().OpenLogFile(wxString::FromUTF8(file.c_str())));
+    EXPECT_EQ("--- " + file, State());
+    EXPECT_EQ(recorded, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ("overtaking", Utf8(Log().GetBookmarkNote(150)));
+    EXPECT_EQ(1u, Log().GetBookmarkList().Count());
+    ASSERT_TRUE(frame_->OpenLogFileFromDatabase(key));
+    EXPECT_EQ("-D- Coast run", State());
+    EXPECT_EQ(withEngine, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(frames, Log().GetFrameCount());
+    EXPECT_TRUE(prompts_.asked.end() ==
+                std::find_if(prompts_.asked.begin(), prompts_.asked.end(),
+                             [](const std::string& a) { return a.rfind("error", 0) == 0; }));
+}
+
+// A save while the worker records: the file holds the frames up to its start, the log keeps
+// every frame and stays modified. New then stops the session before it clears the log.
+TEST_F(MainFrameLogFileTest, ASaveDuringARecordingAndANewLogThatStopsIt) {
+    ASSERT_NO_FATAL_FAILURE(ConnectToSimulator());
+    Command(kCmdRecord);
+    ASSERT_TRUE(PumpUntil([&] { return IsRecording() && Log().GetFrameCount() >= 100; }));
+    // Each progress update gives the worker time to record (the save itself runs on).
+    frame_->Bind(wxEventTypeTag<StatusEvent>(EVT_STATUS), [](StatusEvent& event) {
+        if (event.GetStatusInfo().Position > 0) wxMilliSleep(5);
+        event.Skip();
+    });
+    const std::string file = Path("during.lgf");
+    ASSERT_TRUE(Manager().SaveLogFile(wxString::FromUTF8(file.c_str())));
+    const uint32_t atSave = Log().GetFrameCount();
+    EXPECT_TRUE(Manager().IsModified());
+    EXPECT_TRUE(IsRecording());
+
+    // New while recording: stopped first, nothing lands in the new log afterwards.
+    prompts_.saveAnswer = LogFilePrompts::SaveAnswer::kNo;
+    Command(kCmdNewLogFile);
+    EXPECT_FALSE(IsLoggingActive());
+    EXPECT_EQ(0u, Log().GetFrameCount());
+    PumpWindowEvents(true);
+    EXPECT_EQ(0u, Log().GetFrameCount());
+    EXPECT_EQ("U-- ", State());
+
+    // The file: the first frames of the log as they were.
+    ASSERT_TRUE(Manager().OpenLogFile(wxString::FromUTF8(file.c_str())));
+    const uint32_t inFile = Log().GetFrameCount();
+    EXPECT_GE(inFile, 100u);
+    EXPECT_LT(inFile, atSave) << "frames recorded during the save are not in it";
+    EXPECT_EQ((std::vector<std::string>{"save log?"}), prompts_.asked);
+}
+
+}  // namespace
