@@ -41,7 +41,6 @@
 #include "settings/preferences_dialog.h"
 #include "settings/profile_window.h"
 #include "settings/script_list_dialog.h"
-#include "storage/log_file_api.h"
 
 namespace {
 

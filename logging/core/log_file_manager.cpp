@@ -290,22 +290,10 @@ bool LogFileManager::SaveLogFile(const wxString& path) {
     const uint64_t mark = ChangeMark();
     const int result = LogFileApiSaveFile(ToBase(path).c_str(), "", &ProgressCallback, &scope);
     if (result != kLogOk) {
-        PrintErrorMessage(wxGetTranslation("Failed to save log file! Error %u."),
-                          static_cast<unsigned>(result));
-        ShowError(wxGetTranslation("Failed to save log file!"), path);
+        ReportWriteFailure(result, path);
         return false;
     }
-    PrintInfoMessage("%s", wxGetTranslation("Log file saved."));
-    {
-        ManagerLock lock(lock_);
-        fileName_ = path;
-        untitled_ = false;
-    }
-    ClearModifiedUnlessChangedSince(mark);
-    inDatabase_ = false;
-    logFileKey_ = -1;
-    vehicleKey_ = -1;
-    if (host_ != nullptr) host_->UpdateTitle();
+    SavedAs(path, mark, false, -1, -1);
     return true;
 }
 
@@ -319,9 +307,7 @@ bool LogFileManager::SaveLogFileToDatabase(int32_t logFileKey, const wxString& n
     int result = stream.Open(BaseString(), 3, 2);
     if (result == 0) result = LogFileApiWriteStream(&stream, "", &ProgressCallback, &scope);
     if (result != kLogOk) {
-        PrintErrorMessage(wxGetTranslation("Failed to save log file! Error %u."),
-                          static_cast<unsigned>(result));
-        ShowError(wxGetTranslation("Failed to save log file!"), name);
+        ReportWriteFailure(result, name);
         return false;
     }
     int64_t size = 0;
@@ -347,6 +333,18 @@ bool LogFileManager::SaveLogFileToDatabase(int32_t logFileKey, const wxString& n
         ShowError(wxGetTranslation("Failed to save log file to database!"), name);
         return false;
     }
+    SavedAs(name, mark, true, static_cast<int32_t>(key), vehicleKey);
+    return true;
+}
+
+void LogFileManager::ReportWriteFailure(int result, const wxString& caption) {
+    PrintErrorMessage(wxGetTranslation("Failed to save log file! Error %u."),
+                      static_cast<unsigned>(result));
+    ShowError(wxGetTranslation("Failed to save log file!"), caption);
+}
+
+void LogFileManager::SavedAs(const wxString& name, uint64_t mark, bool inDatabase,
+                             int32_t logFileKey, int32_t vehicleKey) {
     PrintInfoMessage("%s", wxGetTranslation("Log file saved."));
     {
         ManagerLock lock(lock_);
@@ -354,11 +352,10 @@ bool LogFileManager::SaveLogFileToDatabase(int32_t logFileKey, const wxString& n
         untitled_ = false;
     }
     ClearModifiedUnlessChangedSince(mark);
-    inDatabase_ = true;
-    logFileKey_ = static_cast<int32_t>(key);
+    inDatabase_ = inDatabase;
+    logFileKey_ = logFileKey;
     vehicleKey_ = vehicleKey;
     if (host_ != nullptr) host_->UpdateTitle();
-    return true;
 }
 
 bool LogFileManager::SaveLogFileAs() {

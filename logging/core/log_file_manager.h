@@ -121,6 +121,10 @@ private:
     void PostModifiedChange();
     void ReportOpenFailure(int result, const wxString& caption);
     void OpenedAs(const wxString& name, bool inDatabase, int32_t logFileKey, int32_t vehicleKey);
+    void ReportWriteFailure(int result, const wxString& caption);
+    // A successful save: name, flags (modified cleared unless changed since mark) and keys.
+    void SavedAs(const wxString& name, uint64_t mark, bool inDatabase, int32_t logFileKey,
+                 int32_t vehicleKey);
     void ShowError(const wxString& text, const wxString& caption);
     void RefreshAndTitle();
 

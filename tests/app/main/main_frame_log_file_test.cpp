@@ -153,15 +153,8 @@ protected:
         FleetDatabase db;
         EXPECT_EQ(0, db.Open(BaseString(Path("fleet.db").c_str()),
                              kFleetOpenCreate | kFleetOpenUpgrade));
-        VehicleSettingsValues values;
-        values.year = "2004";
-        values.make = "Make";
-        values.model = "Model";
-        values.type = "Sedan";
-        values.vin = kVin;
-        int32_t key = kNoVehicleKey;
-        EXPECT_EQ(0, WriteVehicleSettings(db, key, true, values));
-        EXPECT_EQ(0, db.SetWeightPounds(static_cast<uint32_t>(key), 3000));
+        const int32_t key = logfiletest::AddFleetVehicle(db, kVin);
+        EXPECT_NE(kNoVehicleKey, key);
         return key;
     }
     // Start-up with the vehicle selected, then a connection to the simulator through the

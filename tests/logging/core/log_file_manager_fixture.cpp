@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/core/obdii_events.h"
+#include "lib/fleetdb/fleetdb.h"
+#include "session/core/vehicle_manager_rules.h"
 
 namespace logfiletest {
 
@@ -168,6 +170,20 @@ void AppendFrames(LogFile& log, uint32_t count) {
         log.AddPidValue(rpm);
         log.EndFrame();
     }
+}
+
+int32_t AddFleetVehicle(FleetDatabase& fleet, const std::string& vin) {
+    VehicleSettingsValues values;
+    values.year = "2004";
+    values.make = "Make";
+    values.model = "Model";
+    values.type = "Sedan";
+    values.ownerName = "Ada";
+    values.vin = wxString::FromUTF8(vin.c_str());
+    int32_t key = kNoVehicleKey;
+    if (WriteVehicleSettings(fleet, key, true, values) != 0) return kNoVehicleKey;
+    fleet.SetWeightPounds(static_cast<uint32_t>(key), 3000);
+    return key;
 }
 
 std::string ReadFile(const std::string& path) {

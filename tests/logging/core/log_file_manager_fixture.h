@@ -72,6 +72,9 @@ void RecordSampleLog(LogFile& log, uint32_t frames, uint64_t start);
 // Frames of one RPM value each, 100 ms after the last frame.
 void AppendFrames(LogFile& log, uint32_t count);
 
+// A vehicle row (2004 Make Model Sedan of Ada, with the VIN and 3000 lb); its key.
+int32_t AddFleetVehicle(FleetDatabase& fleet, const std::string& vin);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // The names in the folder.

@@ -63,14 +63,8 @@ protected:
     int32_t OpenFleetWithVehicle() {
         EXPECT_EQ(0, fleet_.Open(BaseString(Path("fleet.db").c_str()),
                                  kFleetOpenCreate | kFleetOpenUpgrade));
-        VehicleSettingsValues values;
-        values.year = "2004";
-        values.make = "Make";
-        values.model = "Model";
-        values.type = "Sedan";
-        values.ownerName = "Ada";
-        int32_t key = kNoVehicleKey;
-        EXPECT_EQ(0, WriteVehicleSettings(fleet_, key, true, values));
+        const int32_t key = logfiletest::AddFleetVehicle(fleet_, "");
+        EXPECT_NE(kNoVehicleKey, key);
         host_->fleet = &fleet_;
         host_->selectedVehicle = key;
         return key;
