@@ -82,6 +82,12 @@ public:
         shown.push_back("connection-required");
         return connectAnswer;
     }
+    bool ChooseLogFile(const FrameFileDialogDef&, const wxString&, wxWindow*, wxString&) override {
+        return false;
+    }
+    wxString PromptLogPassword() override { return wxString(); }
+    int ShowSaveLogDialog(wxString&, const wxString&) override { return kLogDialogCancel; }
+    int32_t ChooseVehicle(const wxString&) override { return -1; }
     int connectAnswer = wxID_CANCEL;
     std::vector<std::string> shown;
 };
