@@ -57,22 +57,11 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 // The frame's prompts: errors and the connection question recorded; the question answers
 // `connectAnswer`, the Connect dialog Cancel.
-class Prompts : public CommandPrompts {
+class Prompts : public QuietCommandPrompts {
 public:
     void ShowError(const wxString& text, const wxString& caption) override {
         shown.push_back("error: " + Utf8(caption) + ": " + Utf8(text));
     }
-    void ShowNotice(const wxString&, const wxString&) override {}
-    SaveAnswer AskSaveLog() override { return SaveAnswer::kNo; }
-    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
-    void PageSetup(wxPageSetupDialogData&) override {}
-    void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
-                          const wxString&) override {
-        delete preview;
-        delete printing;
-    }
-    void Print(wxPrintout&, wxPrintDialogData&) override {}
-    bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
     int RunConnectDialog(VehicleManager*, bool& auxOnly) override {
         shown.push_back("connect-dialog");
         auxOnly = false;
@@ -82,12 +71,6 @@ public:
         shown.push_back("connection-required");
         return connectAnswer;
     }
-    bool ChooseLogFile(const FrameFileDialogDef&, const wxString&, wxWindow*, wxString&) override {
-        return false;
-    }
-    wxString PromptLogPassword() override { return wxString(); }
-    int ShowSaveLogDialog(wxString&, const wxString&) override { return kLogDialogCancel; }
-    int32_t ChooseVehicle(const wxString&) override { return -1; }
     int connectAnswer = wxID_CANCEL;
     std::vector<std::string> shown;
 };

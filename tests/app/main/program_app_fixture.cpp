@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <wx/app.h>
+#include <wx/defs.h>
+#include <wx/print.h>
 
 #include "app/core/global_accessors.h"
 #include "app/main/kestrix_app.h"
@@ -42,3 +44,16 @@ ScopedProgramApp::~ScopedProgramApp() {
 }
 
 void ScopedProgramApp::SetFrame(KestrixFrame* frame) { app_->SetFrame(frame); }
+
+void QuietCommandPrompts::ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
+                                           const wxString&) {
+    delete preview;
+    delete printing;
+}
+
+int QuietCommandPrompts::RunConnectDialog(VehicleManager*, bool& auxOnly) {
+    auxOnly = false;
+    return wxID_CANCEL;
+}
+
+int QuietCommandPrompts::AskConnectionRequired() { return wxID_CANCEL; }

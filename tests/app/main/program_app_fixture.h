@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/main/command_prompts.h"
+
 class KestrixApp;
 class KestrixFrame;
 class wxAppConsole;
@@ -31,6 +33,30 @@ private:
     std::string oldConfig_;
     bool hadOldConfig_ = false;
     KestrixApp* app_ = nullptr;
+};
+
+// The frame's prompts as a user who answers nothing: notices and errors vanish, questions
+// answer No or Cancel, choosers choose nothing, printouts are dropped. Tests derive from it,
+// override what they script or record, and install it with SetCommandPrompts.
+class QuietCommandPrompts : public CommandPrompts {
+public:
+    void ShowError(const wxString&, const wxString&) override {}
+    SaveAnswer AskSaveLog() override { return SaveAnswer::kNo; }
+    bool ChooseLogFile(const FrameFileDialogDef&, const wxString&, wxWindow*, wxString&) override {
+        return false;
+    }
+    wxString PromptLogPassword() override { return wxString(); }
+    int ShowSaveLogDialog(wxString&, const wxString&) override { return kLogDialogCancel; }
+    int32_t ChooseVehicle(const wxString&) override { return -1; }
+    void ShowNotice(const wxString&, const wxString&) override {}
+    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
+    void PageSetup(wxPageSetupDialogData&) override {}
+    void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
+                          const wxString&) override;
+    void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
+    int RunConnectDialog(VehicleManager*, bool& auxOnly) override;
+    int AskConnectionRequired() override;
 };
 
 #endif
