@@ -170,17 +170,23 @@ bool ObdiiInterfaceElm32x::WaitForPrompt(BaseString* text, uint8_t size, uint32_
     Stopwatch watch;
     watch.Start();
     uint32_t limit = timeout_ms;
+    // The elapsed time as of the last read that went to the device: bytes the port had already
+    // fetched arrived then, so the clock is read once per fetch rather than once per byte.
+    uint32_t elapsed = 0;
     while (text->Length() < size) {
-        if (watch.ElapsedMs() >= limit) {
+        if (elapsed >= limit) {
             ObdiiLog(kLevel, "WaitForPrompt(): timeout\n");
             return false;
         }
+        const bool fetched = port->GetBufferedInputCount() != 0;
         uint8_t byte;
         if (!port->ReadByte(&byte)) {
             // A port whose device is gone brings nothing more: no need to wait the time out.
             if (port->IsDeviceGone()) return false;
+            elapsed = watch.ElapsedMs();
             continue;
         }
+        if (!fetched) elapsed = watch.ElapsedMs();
         if (byte == terminator) return true;
         if (byte == 0) {
             ObdiiLog(kLevel, "WaitForPrompt(): NULL byte found! Discarding...\n");
@@ -188,9 +194,10 @@ bool ObdiiInterfaceElm32x::WaitForPrompt(BaseString* text, uint8_t size, uint32_
         }
         text->AppendChar(static_cast<char>(byte));
         // A byte that arrives late buys 50 ms more.
-        if (watch.ElapsedMs() + 50 >= limit) {
+        if (elapsed + 50 >= limit) {
             watch.Start();
             limit = 50;
+            elapsed = 0;
         }
     }
     return false;
@@ -201,18 +208,13 @@ bool ObdiiInterfaceElm32x::ReadEcho(uint32_t timeout_ms, BaseString* echo, bool*
     watch.Start();
     *any = false;
     for (;;) {
-        BaseString piece;
-        const bool got = WaitForPrompt(&piece, 100, watch.RemainingMs(timeout_ms), '\r');
-        if (got || !piece.IsEmpty()) *any = true;
-        if (!got) {
-            *echo = piece;
-            return false;
-        }
+        const bool got = WaitForPrompt(echo, 100, watch.RemainingMs(timeout_ms), '\r');
+        if (got || !echo->IsEmpty()) *any = true;
+        if (!got) return false;
         // A line of nothing but prompts before the echo (the end of an earlier answer) is skipped.
         bool empty = true;
-        for (int32_t i = 0; i < piece.Length() && empty; ++i) empty = piece.Text()[i] == '>';
+        for (int32_t i = 0; i < echo->Length() && empty; ++i) empty = echo->Text()[i] == '>';
         if (empty && watch.RemainingMs(timeout_ms) > 0) continue;
-        *echo = piece;
         echo->AppendChar('\r');
         return true;
     }
@@ -464,17 +466,22 @@ ElmLineResult ObdiiInterfaceElm32x::Elm32xReceiveBytesWithTimeout(ElmLineRecord*
     uint32_t last_arrival = 0;
     // A look for what has already arrived does not wait on an idle line.
     if (timeout_ms == 0 && !port->HasPendingInput()) return kElmLineTimeout;
+    // The elapsed time as of the last read that went to the device (see WaitForPrompt).
+    uint32_t fetched_at = 0;
     while (n < max_length) {
+        const bool fetched = port->GetBufferedInputCount() != 0;
         uint8_t byte;
         if (port->ReadByte(&byte)) {
             line[n++] = static_cast<char>(byte);
-            last_arrival = watch.ElapsedMs();
+            if (!fetched) fetched_at = watch.ElapsedMs();
+            last_arrival = fetched_at;
             any = true;
             if (byte == '\r' || byte == '>') break;
             continue;
         }
         if (port->IsDeviceGone()) return kElmLineTimeout;
         const uint32_t elapsed = watch.ElapsedMs();
+        fetched_at = elapsed;
         // A bus initialisation or the protocol search takes its own time.
         const bool initialising = (n >= 8 && std::memcmp(line, "BUS INIT", 8) == 0) ||
                                   (n >= 12 && std::memcmp(line, "SEARCHIN", 8) == 0);

@@ -1,7 +1,6 @@
 // Requests and answers on a connected ELM32x link: the header only when it changes, the request
 // as hexadecimal text, the answer lines up to the prompt as messages (on CAN through the
 // ISO 15765 reassembly), and the prompt still owed by the previous request.
-#include <cstdio>
 #include <cstring>
 
 #include "adaptors/elm32x_driver.h"
@@ -84,19 +83,21 @@ bool ObdiiInterfaceElm32x::Elm32xSendMessage(const ObdiiMessage& message) {
     if (!Elm32xSetHeaderIfChanged(message)) return false;
     // Each data byte as two digits; a genuine ELM327 of v1.3 or later also takes the number of
     // answers expected, so that it need not wait out its own time-out.
-    BaseString text(static_cast<int32_t>(2 * message.GetDataLength() + 2));
-    char hex[4];
-    for (uint32_t i = 0; i < message.GetDataLength(); ++i) {
-        std::snprintf(hex, sizeof hex, "%02X", message.GetDataByte(i));
-        text.AppendText(hex);
+    static const char kHex[] = "0123456789ABCDEF";
+    char text[2 * ObdiiMessage::kMaxDataBytes + 3];
+    char* end = text;
+    const uint32_t length = message.GetDataLength();
+    for (uint32_t i = 0; i < length && i < ObdiiMessage::kMaxDataBytes; ++i) {
+        const uint8_t byte = message.GetDataByte(i);
+        *end++ = kHex[byte >> 4];
+        *end++ = kHex[byte & 0x0F];
     }
     const int32_t expected = GetExpectedResponseCount();
-    if (Elm32xIsElmAtLeast(kElmIc327, kElmBrandElm, 1, 3) && expected >= 0 && expected <= 15) {
-        std::snprintf(hex, sizeof hex, "%01X", static_cast<unsigned>(expected));
-        text.AppendText(hex);
-    }
-    text.AppendChar('\r');
-    if (!WriteString(text.c_str(), 500)) return false;
+    if (Elm32xIsElmAtLeast(kElmIc327, kElmBrandElm, 1, 3) && expected >= 0 && expected <= 15)
+        *end++ = kHex[expected];
+    *end++ = '\r';
+    *end = '\0';
+    if (!WriteString(text, 500)) return false;
     prompt_pending_ = true;
     SetAnswerComplete(false);
     return true;

@@ -30,6 +30,9 @@ public:
     // True when input is waiting (or the port cannot tell); never waits, so a caller that only
     // looks for what has already arrived skips the idle read's wait.
     bool HasPendingInput();
+    // Bytes already fetched from the device and not yet taken: ReadByte hands them out from
+    // memory, so they arrived when the read that fetched them returned.
+    uint32_t GetBufferedInputCount() const { return ahead_end_ - ahead_pos_; }
     // True once a transfer failed because the device or its connection is gone (an adaptor
     // pulled out, a terminal hung up, a peer that closed or reset the connection). The port
     // cannot come back: every later transfer fails too.
