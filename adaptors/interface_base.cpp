@@ -116,15 +116,22 @@ int ObdiiInterface::SendObdiiMessage(ObdiiMessage& message, bool build_header) {
     return sent;
 }
 
-int ObdiiInterface::TakeMessage(ObdiiMessage* out, uint32_t timeout_ms) {
-    if (NothingMoreToCome()) return 0;
+ObdiiMessage* ObdiiInterface::TakeQueuedMessage(uint32_t timeout_ms) {
+    if (NothingMoreToCome()) return nullptr;
     if (receive_queue_.GetCount() == 0 && RealReceivePendingObdiiMessages(timeout_ms) == 0) {
-        return 0;
+        return nullptr;
     }
     // A driver that reports a delivery it did not make leaves the queue empty: nothing to take.
-    if (!receive_queue_.CopyOut(*out, 0)) return 0;
-    receive_queue_.RemoveAt(0);
-    out->SetEcuAddressFromHeaderBytes(GetCurrentProtocol());
+    ObdiiMessage* message = receive_queue_.TakeFirst();
+    if (message != nullptr) message->SetEcuAddressFromHeaderBytes(GetCurrentProtocol());
+    return message;
+}
+
+int ObdiiInterface::TakeMessage(ObdiiMessage* out, uint32_t timeout_ms) {
+    ObdiiMessage* message = TakeQueuedMessage(timeout_ms);
+    if (message == nullptr) return 0;
+    *out = *message;
+    delete message;
     return 1;
 }
 
@@ -200,10 +207,10 @@ int ObdiiInterface::ReceiveResponseFromPrimaryEcu(const ObdiiMessage& request, O
 
 int ObdiiInterface::ReceiveAllMessages(int32_t timeout_ms) {
     const uint32_t timeout = GetResponseTimeout(timeout_ms);
-    ObdiiMessage message;
     int any = 0;
-    while (TakeMessage(&message, timeout) != 0) {
-        received_list_.AddCopy(message);
+    // Each message moves from the queue to the list as it is.
+    while (ObdiiMessage* message = TakeQueuedMessage(timeout)) {
+        received_list_.AddOwned(message);
         any = 1;
     }
     return any;

@@ -128,6 +128,9 @@ private:
 
     // ReceiveObdiiMessage with a resolved time-out.
     int TakeMessage(ObdiiMessage* out, uint32_t timeout_ms);
+    // The same step handing the queued message itself over (the caller owns it); null when
+    // TakeMessage would answer 0.
+    ObdiiMessage* TakeQueuedMessage(uint32_t timeout_ms);
     // Nothing queued and nothing more to come for the last request.
     bool NothingMoreToCome() const { return answer_complete_ && receive_queue_.GetCount() == 0; }
     void LogMessage(const char* title, const ObdiiMessage& message);

@@ -113,12 +113,11 @@ void ObdiiScanModeSinglePid::CleanUpTrackingInfoForPid(ObdiiPidObdii* pid) {
     ObdiiMessage request;
     if (interface == nullptr || pid->BuildRequest(&request) != kObdiiSuccess) return;
     ObdiiMessageList* list = interface->GetReceivedMessageList();
-    ObdiiMessage message;
     for (uint32_t i = list->GetCount(); i-- > 0;) {
-        list->CopyOut(message, i);
-        if (!message.IsResponseToRequest(request)) continue;
+        const ObdiiMessage* message = list->At(i);
+        if (!message->IsResponseToRequest(request)) continue;
         if (ObdiiIsTraceEnabled())
-            ObdiiTrace("Removing message %u: %s", i, DescribeMessage(message).c_str());
+            ObdiiTrace("Removing message %u: %s", i, DescribeMessage(*message).c_str());
         list->RemoveAt(i);
     }
 }

@@ -363,6 +363,17 @@ void ObdiiMessageList::RemoveAt(uint32_t index) {
     items_.RemoveAt(index);
 }
 
+ObdiiMessage* ObdiiMessageList::TakeFirst() {
+    if (items_.Count() == 0) return nullptr;
+    ObdiiMessage* first = Item(0);
+    items_.RemoveAt(0);
+    return first;
+}
+
+void ObdiiMessageList::AddOwned(ObdiiMessage* message) {
+    if (message != nullptr) items_.Add(message);
+}
+
 void ObdiiMessageList::Clear() {
     while (items_.Count() > 0) RemoveAt(0);
 }

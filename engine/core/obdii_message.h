@@ -150,6 +150,11 @@ public:
     const ObdiiMessage* At(uint32_t index) const;
     // Deletes item index; nothing when there is no such item.
     void RemoveAt(uint32_t index);
+    // Hands item 0 over to the caller, who then owns it (null when the list is empty); and takes
+    // a message the caller owned as the last item. Together they move a message from one list to
+    // another without copying it.
+    ObdiiMessage* TakeFirst();
+    void AddOwned(ObdiiMessage* message);
     void Clear();
 
 private:

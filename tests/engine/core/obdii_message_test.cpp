@@ -585,4 +585,27 @@ TEST(ObdiiMessageList, OwnsCopiesAndPopsFromTheFront) {
     for (int i = 0; i < 5; ++i) list.AddCopy(out);  // freed by the destructor
 }
 
+TEST(ObdiiMessageList, MovesItemsBetweenListsInOrderWithoutCopying) {
+    ObdiiMessageList from;
+    ObdiiMessageList to;
+    EXPECT_EQ(nullptr, from.TakeFirst());
+    to.AddOwned(nullptr);  // nothing to take
+    EXPECT_EQ(0u, to.GetCount());
+    for (uint8_t pid = 1; pid <= 3; ++pid) from.AddCopy(WithData({0x41, pid}));
+    const ObdiiMessage* second = from.At(1);
+
+    while (ObdiiMessage* message = from.TakeFirst()) to.AddOwned(message);
+    EXPECT_EQ(0u, from.GetCount());
+    ASSERT_EQ(3u, to.GetCount());
+    EXPECT_EQ(second, to.At(1));  // the same item, not a copy
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(i + 1, to.At(i)->GetDataByte(1));
+
+    // A taken item is the caller's; the list no longer deletes it.
+    ObdiiMessage* taken = to.TakeFirst();
+    ASSERT_NE(nullptr, taken);
+    EXPECT_EQ(0x01, taken->GetDataByte(1));
+    EXPECT_EQ(2u, to.GetCount());
+    delete taken;
+}
+
 }  // namespace
