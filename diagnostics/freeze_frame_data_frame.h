@@ -6,12 +6,13 @@
 #define ORV_DIAGNOSTICS_FREEZE_FRAME_DATA_FRAME_H
 
 #include "app/child_frame.h"
+#include "app/diagnostic_tab_view.h"
 
 class FreezeFrameDataEvent;
 class wxGrid;
 class wxSpinCtrl;
 
-class FreezeFrameDataFrame : public KestrixChildFrame {
+class FreezeFrameDataFrame : public KestrixChildFrame, public DiagnosticTabView {
 public:
     enum : int {
         kPanelId = 18001,
@@ -32,6 +33,8 @@ public:
 
     // Replaces the grid's rows by the event's values, described by the open configuration.
     void OnFreezeFrameData(const FreezeFrameDataEvent& event);
+    // DiagnosticTabView: the main frame's handler.
+    void ShowFreezeFrame(const FreezeFrameDataEvent& event) override { OnFreezeFrameData(event); }
 
     bool HasReport() override { return true; }
     wxHtmlPrintout* BuildPrintHtml() override;

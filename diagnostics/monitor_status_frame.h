@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "app/child_frame.h"
+#include "app/diagnostic_tab_view.h"
 
 class MonitorStatusEvent;
 class wxGrid;
 
-class MonitorStatusFrame : public KestrixChildFrame {
+class MonitorStatusFrame : public KestrixChildFrame, public DiagnosticTabView {
 public:
     enum : int {
         kPanelId = 18501,
@@ -31,8 +32,8 @@ public:
                 long style = wxDEFAULT_FRAME_STYLE);
     void CreateControls();
 
-    // Writes the event's twelve states into the grids.
-    void ShowMonitorStatus(const MonitorStatusEvent& event);
+    // Writes the event's twelve states into the grids (the main frame's handler calls it).
+    void ShowMonitorStatus(const MonitorStatusEvent& event) override;
     // The text and background of one status cell; the column's alignment still applies.
     void SetStatusCell(wxGrid* grid, int row, int column, int32_t state);
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/child_frame.h"
+#include "app/diagnostic_tab_view.h"
 #include "base/arrays.h"
 
 class CheckEngineLightPanel;
@@ -28,7 +29,7 @@ class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
-class TroubleCodeFrame : public KestrixChildFrame {
+class TroubleCodeFrame : public KestrixChildFrame, public DiagnosticTabView {
 public:
     enum {
         kIdPanel = 17501,
@@ -65,6 +66,18 @@ public:
     void SetTroubleCodeDescription(const TroubleCodeDescriptionEvent& event);
     void SetDtcManufacturers(const StringArray& manufacturers);
     void UpdateMilStatus();
+
+    // DiagnosticTabView: the main frame's handlers reach the operations above through it.
+    void ShowTroubleCodes(const TroubleCodesEvent& event) override { SetTroubleCodes(event); }
+    void ShowTroubleCodeInfo(const TroubleCodeInfoEvent& event) override {
+        SetTroubleCodeInfo(event);
+    }
+    void ShowDescription(const TroubleCodeDescriptionEvent& event) override {
+        SetTroubleCodeDescription(event);
+    }
+    void SetManufacturers(const StringArray& manufacturers) override {
+        SetDtcManufacturers(manufacturers);
+    }
 
     bool HasReport() override { return true; }
     wxHtmlPrintout* BuildPrintHtml() override;

@@ -179,8 +179,8 @@ void VehicleInfoFrame::LoadVehicleInfo() {
     kilograms_->SetValue(static_cast<int>(PoundsToKilograms(static_cast<uint32_t>(pounds))));
     converting_ = false;
     notes_->SetValue(values.Notes);
-    ShowDescription(DescribeVehicleForStatus(values.OwnerName, values.Year, values.Make,
-                                             values.Model, values.Type));
+    ShowStatusDescription(DescribeVehicleForStatus(values.OwnerName, values.Year, values.Make,
+                                                   values.Model, values.Type));
     // Setting the controls raised their change events.
     modified_ = false;
 }
@@ -200,7 +200,7 @@ VehicleInfoValues VehicleInfoFrame::GetShownValues() const {
     return values;
 }
 
-void VehicleInfoFrame::ShowDescription(const wxString& description) {
+void VehicleInfoFrame::ShowStatusDescription(const wxString& description) {
     wxFrame* frame = GetMDIParentFrame();
     wxStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
     if (bar != nullptr && bar->GetFieldsCount() > kDescriptionField) {

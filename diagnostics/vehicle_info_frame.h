@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/child_frame.h"
+#include "app/diagnostic_tab_view.h"
 #include "diagnostics/core/vehicle_owner_records.h"
 #include "diagnostics/vehicle_manager_lookup.h"
 
@@ -19,7 +20,7 @@ class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
 
-class VehicleInfoFrame : public KestrixChildFrame {
+class VehicleInfoFrame : public KestrixChildFrame, public DiagnosticTabView {
 public:
     enum : int {
         kPanelId = 15001,
@@ -60,6 +61,8 @@ public:
     // The printable page of the stored values.
     wxString BuildReportHtml() const;
 
+    // DiagnosticTabView: the main frame's rebuild after a connected vehicle's checks.
+    void UpdateInfo() override { LoadVehicleInfo(); }
     void OnVehicleInfoDetected() override { LoadVehicleInfo(); }
     void OnConfigurationChanged() override { LoadVehicleInfo(); }
     void OnVehicleChanged() override { LoadVehicleInfo(); }
@@ -90,7 +93,7 @@ public:
 private:
     void ConvertPounds();
     void ConvertKilograms();
-    void ShowDescription(const wxString& description);
+    void ShowStatusDescription(const wxString& description);
 
     VehicleManagerLookup lookup_;
     bool modified_ = false;
