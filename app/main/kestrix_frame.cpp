@@ -20,6 +20,7 @@
 #include "app/main/placeholder_tabs.h"
 #include "app/status_bar.h"
 #include "app/status_dialog.h"
+#include "diagnostics/core/vehicle_owner_records.h"
 #include "logging/log_file_control_panel.h"
 #include "resources/builtin_images.h"
 #include "settings/config/plugin_manager_rules.h"
@@ -328,6 +329,22 @@ bool KestrixFrame::TabHasReport(wxWindow* window) const {
 wxHtmlPrintout* KestrixFrame::CreateTabPrintout(wxWindow* window) const {
     KestrixChildFrame* tab = wxDynamicCast(window, KestrixChildFrame);
     return tab != nullptr ? tab->BuildPrintHtml() : nullptr;
+}
+
+// The selected vehicle's row of the fleet database; without a vehicle manager, a selected
+// vehicle or a readable row the fields stay empty.
+ReportVehicle KestrixFrame::GetReportVehicle() const {
+    ReportVehicle vehicle;
+    if (vehicleManager_ == nullptr) return vehicle;
+    const VehicleInfoValues values = ReadVehicleInfo(vehicleManager_->GetFleetDatabase(),
+                                                     vehicleManager_->GetSelectedVehicleKey());
+    vehicle.OwnerName = values.OwnerName;
+    vehicle.Year = values.Year;
+    vehicle.Make = values.Make;
+    vehicle.Model = values.Model;
+    vehicle.Type = values.Type;
+    vehicle.Registration = values.Registration;
+    return vehicle;
 }
 
 bool KestrixFrame::IsPlaybackActive() const { return playback_.IsPlaying(); }

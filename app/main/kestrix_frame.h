@@ -154,6 +154,8 @@ public:
     const wxPageSetupDialogData* GetReportPageSetup() const override {
         return pageSetupData_.get();
     }
+    // The owner and vehicle of the vehicle selected in the vehicle manager.
+    ReportVehicle GetReportVehicle() const override;
 
     // ConfigurationFrame.
     std::vector<ConfigurationTab*> GetDynamicTabs() override;
