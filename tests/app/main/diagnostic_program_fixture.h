@@ -1,0 +1,140 @@
+// The diagnostic tabs inside the running program: the main frame as the application builds it
+// (with the program's application object and global settings), the real worker thread, the
+// program's definition databases and the simulated ELM327 on a pseudo-terminal. The user's
+// answers are scripted: message boxes through a modal hook, the frame's own prompts through
+// recording stand-ins. The worker's notifications that reach the frame are noted by name.
+#ifndef ORV_TESTS_APP_MAIN_DIAGNOSTIC_PROGRAM_FIXTURE_H
+#define ORV_TESTS_APP_MAIN_DIAGNOSTIC_PROGRAM_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/modalhook.h>
+
+#include "app/main/command_prompts.h"
+#include "app/main/fixed_tabs.h"
+#include "app/main/kestrix_frame.h"
+#include "session/connection_prompt_dialogs.h"
+#include "tests/app/main/program_app_fixture.h"
+#include "tests/sim/sim_elm327.h"
+#include "tests/sim/sim_link.h"
+#include "tests/sim/sim_vehicle.h"
+
+class GlobalSettings;
+class wxListCtrl;
+
+namespace progtest {
+
+std::string Utf8(const wxString& text);
+
+// Every modal dialog: message boxes are noted ("caption: message") and answered with the next
+// of answers (wxID_OK when none is left); other dialogs are noted by title and cancelled.
+class ModalAnswers : public wxModalDialogHook {
+public:
+    ModalAnswers() { Register(); }
+    ~ModalAnswers() override { Unregister(); }
+    std::deque<int> answers;
+    std::vector<std::string> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
+
+// The frame's prompts: the connection-required question answers connectionAnswer and the
+// Connect dialog Cancel; both are noted in the log, and so is every error text.
+class ScriptedCommandPrompts : public CommandPrompts {
+public:
+    explicit ScriptedCommandPrompts(std::vector<std::string>* log) : log_(log) {}
+    void ShowError(const wxString& text, const wxString&) override;
+    void ShowNotice(const wxString&, const wxString&) override {}
+    SaveAnswer AskSaveLog() override { return SaveAnswer::kNo; }
+    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
+    void PageSetup(wxPageSetupDialogData&) override {}
+    void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
+                          const wxString&) override;
+    void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
+    int RunConnectDialog(VehicleManager*, bool& auxOnly) override;
+    int AskConnectionRequired() override;
+    int connectionAnswer = wxID_CANCEL;
+
+private:
+    std::vector<std::string>* log_;
+};
+
+// The connection notices: the start-up prompt is declined, the "Connected" message noted.
+class QuietConnectionPrompts : public ConnectionPrompts {
+public:
+    explicit QuietConnectionPrompts(std::vector<std::string>* log) : log_(log) {}
+    void ShowConnectionMessage(wxWindow*) override { log_->push_back("message"); }
+    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+class DiagnosticProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A vehicle row (2004 Make Model Sedan) in the fleet database at the settings' path.
+    int32_t AddVehicle(const std::string& vin);
+    // The frame with the test's prompts; the frame's commands are noted as "cmd:<name>", the
+    // worker's notifications to it as "<name>".
+    void MakeFrame();
+    // The simulator on the protocol (2 J1850 VPW, 6 CAN 11-bit 500 kbit/s) as the interface.
+    void StartSimulator(int protocol);
+    // Start-up with the vehicle selected, then Connect through the frame, until the after-connect
+    // steps have asked for the PID table.
+    void ConnectToSimulator(int32_t key, int protocol);
+    // Until the connection's PID validation is stored and the table it asked for has arrived.
+    void WaitForPidValidation();
+
+    // Handles events until the condition holds; false after the guard (a hang, not speed).
+    static bool PumpUntil(const std::function<bool()>& done);
+    static void Pump();
+    // Presses the tab's button as a click does.
+    static void Click(wxWindow* tab, int id);
+    // The frame at the screen's corner, large enough for the tabs' columns, as a PNG in the test
+    // build folder.
+    bool Screenshot(const std::string& name);
+    size_t Count(const std::string& entry) const;
+    // The log entries from index `from` on that are one of the names.
+    std::vector<std::string> Since(size_t from, const std::vector<std::string>& names) const;
+
+    template <typename T>
+    T* Tab(FixedTab which) {
+        T* tab = dynamic_cast<T*>(frame_->GetFixedTab(which));
+        EXPECT_NE(nullptr, tab);
+        return tab;
+    }
+
+    std::string folder_;
+    std::unique_ptr<ScopedProgramApp> program_;
+    GlobalSettings* settings_ = nullptr;
+    std::vector<std::string> log_;
+    // Runs for each of the frame's commands after it is noted, before it is queued.
+    std::function<void(const std::string& name)> onCommand;
+    ScriptedCommandPrompts commandPrompts_{&log_};
+    QuietConnectionPrompts notices_{&log_};
+    ModalAnswers dialogs_;
+    KestrixFrame* frame_ = nullptr;
+    sim::Vehicle vehicle_;
+    std::unique_ptr<sim::PtyLink> pty_;
+    std::unique_ptr<sim::Elm327> elm_;
+};
+
+// The rows of a code list as "DTC|Description|ECU".
+std::vector<std::string> ListRows(wxListCtrl* list);
+
+}  // namespace progtest
+
+#endif
