@@ -392,15 +392,7 @@ void CommandTest::SelectNoVehicle() {
 }
 
 void CommandTest::StartSimulator(int protocol) {
-    sim::Elm327::Config config;
-    config.protocol = protocol;
-    config.baud_divisor = false;
-    pty_.reset(new sim::PtyLink);
-    ASSERT_TRUE(pty_->Create());
-    elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-    elm_->Start();
-    settings_.SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-    settings_.SetObdiiInterfaceType("TESSOLD");
+    StartSimulatedElm327(settings_, vehicle_, protocol, pty_, elm_);
 }
 
 void CommandTest::Connect() {
@@ -410,6 +402,19 @@ void CommandTest::Connect() {
     ASSERT_GE(result, 0);
     ASSERT_EQ(kObdiiSuccess, EventAt<ConnectionResultEvent>(result).GetResult());
     ASSERT_GE(WaitFor(EVT_VIN, from), 0);
+}
+
+void StartSimulatedElm327(GlobalSettings& settings, sim::Vehicle& vehicle, int protocol,
+                          std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm) {
+    sim::Elm327::Config config;
+    config.protocol = protocol;
+    config.baud_divisor = false;
+    pty.reset(new sim::PtyLink);
+    ASSERT_TRUE(pty->Create());
+    elm.reset(new sim::Elm327(pty.get(), &vehicle, config));
+    elm->Start();
+    settings.SetObdiiInterfacePort(wxString::FromUTF8(pty->DevicePath()));
+    settings.SetObdiiInterfaceType("TESSOLD");
 }
 
 std::vector<std::string> Texts(const StringArray& list) {

@@ -170,6 +170,11 @@ protected:
 
 std::vector<std::string> Texts(const StringArray& list);
 
+// The simulated ELM327 on a new pseudo-terminal, the vehicle speaking the ELM protocol number,
+// made the settings' interface (port and type).
+void StartSimulatedElm327(GlobalSettings& settings, sim::Vehicle& vehicle, int protocol,
+                          std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm);
+
 }  // namespace cmdtest
 
 #endif

@@ -19,6 +19,7 @@
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/core/command_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 
 namespace progtest {
@@ -59,6 +60,16 @@ int ScriptedCommandPrompts::AskConnectionRequired() {
     return connectionAnswer;
 }
 
+void CloseTestFrame(KestrixFrame*& frame) {
+    if (frame == nullptr) return;
+    frame->SetForcedExitHandler([] {});
+    frame->Close(true);
+    PumpWindowEvents(true);
+    if (frame) frame->Destroy();
+    frame = nullptr;
+    PumpWindowEvents(true);
+}
+
 namespace {
 
 std::string CommandName(wxEventType type) {
@@ -90,14 +101,7 @@ void DiagnosticProgramTest::SetUp() {
 void DiagnosticProgramTest::TearDown() {
     // The test's hook may hold its locals.
     onCommand = nullptr;
-    if (frame_) {
-        frame_->SetForcedExitHandler([] {});
-        frame_->Close(true);
-        Pump();
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        Pump();
-    }
+    CloseTestFrame(frame_);
     if (IsObdiiThreadRunning()) {
         EXPECT_TRUE(apptest::StopWorker());
     }
@@ -113,9 +117,12 @@ void DiagnosticProgramTest::TearDown() {
 }
 
 int32_t DiagnosticProgramTest::AddVehicle(const std::string& vin) {
+    return AddFleetVehicle(folder_ + "/fleet.db", vin);
+}
+
+int32_t AddFleetVehicle(const std::string& databasePath, const std::string& vin) {
     FleetDatabase db;
-    EXPECT_EQ(0, db.Open(BaseString((folder_ + "/fleet.db").c_str()),
-                         kFleetOpenCreate | kFleetOpenUpgrade));
+    EXPECT_EQ(0, db.Open(BaseString(databasePath.c_str()), kFleetOpenCreate | kFleetOpenUpgrade));
     VehicleSettingsValues values;
     values.year = "2004";
     values.make = "Make";
@@ -168,15 +175,7 @@ void DiagnosticProgramTest::MakeFrame() {
 }
 
 void DiagnosticProgramTest::StartSimulator(int protocol) {
-    sim::Elm327::Config config;
-    config.protocol = protocol;
-    config.baud_divisor = false;
-    pty_.reset(new sim::PtyLink);
-    ASSERT_TRUE(pty_->Create());
-    elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-    elm_->Start();
-    settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-    settings_->SetObdiiInterfaceType("TESSOLD");
+    cmdtest::StartSimulatedElm327(*settings_, vehicle_, protocol, pty_, elm_);
 }
 
 void DiagnosticProgramTest::ConnectToSimulator(int32_t key, int protocol) {

@@ -33,6 +33,14 @@ namespace progtest {
 
 std::string Utf8(const wxString& text);
 
+// A vehicle row (2004 Make Model Sedan, the VIN given) in the fleet database file, which is
+// made when missing; its key.
+int32_t AddFleetVehicle(const std::string& databasePath, const std::string& vin);
+// Closes the frame by force without the forced-exit handler's end of the process and handles
+// the events until it is gone; the pointer, which the frame's destruction may clear, is null
+// afterwards.
+void CloseTestFrame(KestrixFrame*& frame);
+
 // Every modal dialog: message boxes are noted ("caption: message") and answered with the next
 // of answers (wxID_OK when none is left); other dialogs are noted by title and cancelled.
 class ModalAnswers : public wxModalDialogHook {

@@ -42,6 +42,8 @@
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/core/command_fixture.h"
+#include "tests/app/main/diagnostic_program_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
 
@@ -256,14 +258,7 @@ protected:
         LogFileApiClear();
     }
     void TearDown() override {
-        if (frame_) {
-            frame_->SetForcedExitHandler([] {});
-            frame_->Close(true);
-            Pump();
-            if (frame_) frame_->Destroy();
-            frame_ = nullptr;
-            Pump();
-        }
+        progtest::CloseTestFrame(frame_);
         gHeld.Release();
         if (IsObdiiThreadRunning()) {
             EXPECT_TRUE(apptest::StopWorker());
@@ -331,30 +326,9 @@ protected:
     }
     // A vehicle row in the fleet database at the settings' path; its key.
     int32_t AddVehicle(const std::string& vin) {
-        FleetDatabase db;
-        EXPECT_EQ(0, db.Open(BaseString((folder_ + "/fleet.db").c_str()),
-                             kFleetOpenCreate | kFleetOpenUpgrade));
-        VehicleSettingsValues values;
-        values.year = "2004";
-        values.make = "Make";
-        values.model = "Model";
-        values.type = "Sedan";
-        values.vin = wxString::FromUTF8(vin);
-        int32_t key = kNoVehicleKey;
-        EXPECT_EQ(0, WriteVehicleSettings(db, key, true, values));
-        return key;
+        return progtest::AddFleetVehicle(folder_ + "/fleet.db", vin);
     }
-    void StartSimulator() {
-        sim::Elm327::Config config;
-        config.protocol = 6;
-        config.baud_divisor = false;
-        pty_.reset(new sim::PtyLink);
-        ASSERT_TRUE(pty_->Create());
-        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-        elm_->Start();
-        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-        settings_->SetObdiiInterfaceType("TESSOLD");
-    }
+    void StartSimulator() { cmdtest::StartSimulatedElm327(*settings_, vehicle_, 6, pty_, elm_); }
     // Start-up with the selected vehicle, then a connection through the frame's Connect
     // operation, until the PID table asked for after it has arrived.
     void ConnectToSimulator(int32_t key) {
