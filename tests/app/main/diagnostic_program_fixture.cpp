@@ -1,7 +1,5 @@
 #include "tests/app/main/diagnostic_program_fixture.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 
 #include <wx/dialog.h>
@@ -84,10 +82,9 @@ std::string CommandName(wxEventType type) {
 
 void DiagnosticProgramTest::SetUp() {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    char pattern[] = "/tmp/diagnostic_program.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
     program_ = std::make_unique<ScopedProgramApp>();
+    folder_ = program_->Folder();
+    ASSERT_FALSE(folder_.empty());
     settings_ = GetGlobalSettings();
     ASSERT_NE(nullptr, settings_);
     settings_->SetVehicleDatabasePath(wxString::FromUTF8(folder_ + "/fleet.db"));
@@ -110,10 +107,8 @@ void DiagnosticProgramTest::TearDown() {
     if (elm_) elm_->Stop();
     SetCommandPrompts(nullptr);
     LogFileApiClear();
+    // Its folder with the fleet database goes with it.
     program_.reset();
-    if (!folder_.empty()) {
-        EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
-    }
 }
 
 int32_t DiagnosticProgramTest::AddVehicle(const std::string& vin) {

@@ -111,8 +111,8 @@ protected:
     static void Pump();
     // Presses the tab's button as a click does.
     static void Click(wxWindow* tab, int id);
-    // The frame at the screen's corner, large enough for the tabs' columns, as a PNG in the test
-    // build folder.
+    // The frame at the screen's corner, large enough for the tabs' columns, saved by
+    // SaveWindowScreenshot (in the app tests' build folder).
     bool Screenshot(const std::string& name);
     size_t Count(const std::string& entry) const;
     // The log entries from index `from` on that are one of the names.
@@ -125,8 +125,8 @@ protected:
         return tab;
     }
 
-    std::string folder_;
     std::unique_ptr<ScopedProgramApp> program_;
+    std::string folder_;  // the program's temporary folder
     GlobalSettings* settings_ = nullptr;
     std::vector<std::string> log_;
     // Runs for each of the frame's commands after it is noted, before it is queued.

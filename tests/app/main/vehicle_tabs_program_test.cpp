@@ -114,6 +114,12 @@ TEST_F(VehicleTabsProgramTest, ATabsReadWhileNotConnectedAsksForTheConnectionFir
         }
     }
     EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.front();
+
+    // Without the test's prompts the question is the program's own dialog (cancelled here).
+    SetCommandPrompts(nullptr);
+    Click(frame_->GetFixedTab(kTireManagementTab), TireManagementFrame::kRefreshButtonId);
+    EXPECT_EQ(std::vector<std::string>{"Connection Required"}, dialogs_.shown);
+    EXPECT_TRUE(TakeCommands().empty());
 }
 
 TEST_F(VehicleTabsProgramTest, TireRefreshThroughTheWorkerFailsEveryIdThenABuiltResultFillsIt) {
