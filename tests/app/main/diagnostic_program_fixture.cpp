@@ -41,12 +41,6 @@ void ScriptedCommandPrompts::ShowError(const wxString& text, const wxString&) {
     log_->push_back("error:" + Utf8(text));
 }
 
-void ScriptedCommandPrompts::ShowPrintPreview(wxPrintout* preview, wxPrintout* printing,
-                                              wxPrintData&, const wxString&) {
-    delete preview;
-    delete printing;
-}
-
 int ScriptedCommandPrompts::RunConnectDialog(VehicleManager*, bool& auxOnly) {
     log_->push_back("connect-dialog");
     auxOnly = false;

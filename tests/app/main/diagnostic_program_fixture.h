@@ -57,18 +57,10 @@ protected:
 
 // The frame's prompts: the connection-required question answers connectionAnswer and the
 // Connect dialog Cancel; both are noted in the log, and so is every error text.
-class ScriptedCommandPrompts : public CommandPrompts {
+class ScriptedCommandPrompts : public QuietCommandPrompts {
 public:
     explicit ScriptedCommandPrompts(std::vector<std::string>* log) : log_(log) {}
     void ShowError(const wxString& text, const wxString&) override;
-    void ShowNotice(const wxString&, const wxString&) override {}
-    SaveAnswer AskSaveLog() override { return SaveAnswer::kNo; }
-    bool ChooseFile(const FrameFileDialogDef&, wxString&) override { return false; }
-    void PageSetup(wxPageSetupDialogData&) override {}
-    void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
-                          const wxString&) override;
-    void Print(wxPrintout&, wxPrintDialogData&) override {}
-    bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
     int RunConnectDialog(VehicleManager*, bool& auxOnly) override;
     int AskConnectionRequired() override;
     int connectionAnswer = wxID_CANCEL;
