@@ -1,5 +1,7 @@
 #include "diagnostics/freeze_frame_data_frame.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include <wx/button.h>
@@ -76,9 +78,15 @@ void FreezeFrameDataFrame::CreateControls() {
 void FreezeFrameDataFrame::PrepareGrid() {
     if (grid_->GetNumberRows() > 0) grid_->DeleteRows(0, grid_->GetNumberRows());
     const int widths[kFreezeFrameColumnCount] = {120, 300, 120, 80, 120, 80};
+    // A column is never narrower than its heading in the label font (the unit headings do not
+    // fit 80 pixels in a bold font).
+    wxMemoryDC labelDc;
+    labelDc.SetFont(grid_->GetLabelFont());
     for (int column = 0; column < kFreezeFrameColumnCount; ++column) {
-        grid_->SetColLabelValue(column, wxGetTranslation(FreezeFrameColumnTitle(column)));
-        grid_->SetColSize(column, widths[column]);
+        const wxString title = wxGetTranslation(FreezeFrameColumnTitle(column));
+        grid_->SetColLabelValue(column, title);
+        grid_->SetColSize(column,
+                          std::max(widths[column], labelDc.GetTextExtent(title).GetWidth() + 10));
     }
     grid_->EnableEditing(false);
     // (The grid has no rows yet: the cursor goes to the first cell when rows arrive.)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <wx/choice.h>
-#include <wx/grid.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 #include <wx/html/htmprint.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -187,9 +187,17 @@ TEST_F(DiagnosticTabsTest, TheFreezeFrameGridIsReplacedByEachResult) {
     wxGrid* grid = tab->GetGrid();
     EXPECT_EQ(0, grid->GetNumberRows());
     ASSERT_EQ(6, grid->GetNumberCols());
+    // The written widths, widened only where the heading would not fit in the label font.
     const int widths[] = {120, 300, 120, 80, 120, 80};
+    wxMemoryDC dc;
+    dc.SetFont(grid->GetLabelFont());
     for (int column = 0; column < 6; ++column) {
-        EXPECT_EQ(widths[column], grid->GetColSize(column)) << column;
+        const int heading = dc.GetTextExtent(grid->GetColLabelValue(column)).GetWidth();
+        EXPECT_LE(widths[column], grid->GetColSize(column)) << column;
+        EXPECT_LT(heading, grid->GetColSize(column)) << column;
+        if (heading + 10 <= widths[column]) {
+            EXPECT_EQ(widths[column], grid->GetColSize(column)) << column;
+        }
         EXPECT_EQ(FreezeFrameColumnTitle(column), grid->GetColLabelValue(column));
     }
     EXPECT_EQ(0, grid->GetRowLabelSize());
