@@ -64,9 +64,10 @@ void RunFrameMoveCommand(int commandId, LogFile& log, FrameLoggingHost& host) {
 
 bool ApplyFrameSlider(int value, int& lastValue, bool playing, LogFile& log,
                       FrameLoggingHost& host) {
-    if (!SliderMovesLog(value, lastValue, playing, IsLoggingActive())) return false;
+    if (!SliderMovesLog(value, log.GetCurrentFrameIndex(), playing, IsLoggingActive()))
+        return false;
     lastValue = value;
-    log.SetCurrentFrameIndex(value < 0 ? 0u : static_cast<uint32_t>(value));
+    log.SetCurrentFrameIndex(static_cast<uint32_t>(value));
     host.RefreshAllTabs();
     return true;
 }

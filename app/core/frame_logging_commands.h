@@ -32,8 +32,8 @@ public:
 // nothing.
 void RunFrameMoveCommand(int commandId, LogFile& log, FrameLoggingHost& host);
 
-// A frame-slider event at value: when SliderMovesLog, remembers the value in lastValue, moves
-// the log there and refreshes; true when it did.
+// A frame-slider event at value: when SliderMovesLog from the log's current frame, remembers
+// the value in lastValue, moves the log there and refreshes; true when it did.
 bool ApplyFrameSlider(int value, int& lastValue, bool playing, LogFile& log,
                       FrameLoggingHost& host);
 

@@ -77,6 +77,8 @@ FrameCommandState ReadSessionState(const LogFile* log) {
     if (log != nullptr) {
         state.FrameCount = log->GetFrameCount();
         state.CurrentFrame = log->GetCurrentFrameIndex();
+        state.CurrentFrameBookmarked =
+            state.FrameCount > 0 && log->IsBookmarkFrame(state.CurrentFrame);
     }
     return state;
 }
@@ -107,6 +109,10 @@ bool ComputeCommandUpdate(int commandId, const FrameCommandState& state, Command
         case kCmdMoveForwardMultiple:
         case kCmdMoveToEnd: update = EnableOnly(ForwardMovesEnabled(state)); return true;
         case kCmdSaveLogFile: update = EnableOnly(state.LogModified); return true;
+        // Also while recording: a bookmark may mark a moment of the drive.
+        case kCmdAddBookmark:
+            update = EnableOnly(state.FrameCount > 0 && !state.CurrentFrameBookmarked);
+            return true;
         case kCmdScriptEditor: update = EnableOnly(!state.SessionActive()); return true;
         case kCmdProfileWindow: update = CheckOnly(state.ProfileWindowShown); return true;
         case kCmdFrameSlider:
@@ -127,6 +133,6 @@ uint32_t ForwardMultipleTarget(uint32_t current, uint32_t frameCount) {
     return current + kMultipleFrames;
 }
 
-bool SliderMovesLog(int value, int lastValue, bool playing, bool sessionActive) {
-    return value != lastValue && !playing && !sessionActive;
+bool SliderMovesLog(int value, uint32_t currentFrame, bool playing, bool sessionActive) {
+    return value >= 0 && static_cast<uint32_t>(value) != currentFrame && !playing && !sessionActive;
 }

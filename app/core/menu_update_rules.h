@@ -21,6 +21,7 @@ struct FrameCommandState {
     bool PlaybackPaused = false;
     uint32_t FrameCount = 0;
     uint32_t CurrentFrame = 0;
+    bool CurrentFrameBookmarked = false;
     bool LogModified = false;
     // The configuration and the frame's windows.
     bool ConfigurationModified = false;
@@ -56,8 +57,8 @@ uint32_t BackwardMultipleTarget(uint32_t current);
 // empty log).
 uint32_t ForwardMultipleTarget(uint32_t current, uint32_t frameCount);
 
-// Whether a frame-slider event at value moves the log: not when it repeats the last value
-// applied, nor while playing or while a session is active.
-bool SliderMovesLog(int value, int lastValue, bool playing, bool sessionActive);
+// Whether a frame-slider event at value moves the log: not when the log already stands at that
+// frame (whichever command put it there), nor while playing or while a session is active.
+bool SliderMovesLog(int value, uint32_t currentFrame, bool playing, bool sessionActive);
 
 #endif

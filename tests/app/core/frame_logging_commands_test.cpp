@@ -234,20 +234,23 @@ TEST_F(FrameLoggingCommandsTest, PausePausesAndResumesTheLoggingSession) {
               InfoLines());
 }
 
-TEST_F(FrameLoggingCommandsTest, SliderIgnoresItsOwnLastValue) {
+// The slider compares with the frame the log stands at: dragging back to a value it applied
+// before moves the log when another command has moved it meanwhile.
+TEST_F(FrameLoggingCommandsTest, SliderComparesWithTheCurrentFrame) {
     int last = 0;
     EXPECT_TRUE(ApplyFrameSlider(7, last, false, log_, host_));
     EXPECT_EQ(7, last);
     EXPECT_EQ(7u, log_.GetCurrentFrameIndex());
+    EXPECT_FALSE(ApplyFrameSlider(7, last, false, log_, host_));  // already there
     log_.SetCurrentFrameIndex(3);  // moved by another command meanwhile
-    EXPECT_FALSE(ApplyFrameSlider(7, last, false, log_, host_));
-    EXPECT_EQ(3u, log_.GetCurrentFrameIndex());
+    EXPECT_TRUE(ApplyFrameSlider(7, last, false, log_, host_));
+    EXPECT_EQ(7u, log_.GetCurrentFrameIndex());
     EXPECT_FALSE(ApplyFrameSlider(9, last, true, log_, host_));
     apptest::SetSessionState(true, kLogSessionMonitoring, 0);
     EXPECT_FALSE(ApplyFrameSlider(9, last, false, log_, host_));
     EXPECT_EQ(7, last);
-    EXPECT_EQ(3u, log_.GetCurrentFrameIndex());
-    EXPECT_EQ(std::vector<std::string>{"refresh"}, host_.Calls);
+    EXPECT_EQ(7u, log_.GetCurrentFrameIndex());
+    EXPECT_EQ((std::vector<std::string>{"refresh", "refresh"}), host_.Calls);
 }
 
 TEST_F(FrameLoggingCommandsTest, RecordOverAModifiedLogAsksFirstAndCancelPostsNothing) {

@@ -120,9 +120,34 @@ TEST(MenuUpdateRulesTest, ConfigurationPrintingViewAndConnectionCommands) {
         EXPECT_EQ(c.Other, Code(c.Id, other));
     }
     // Commands without a rule keep their items as they are.
-    for (int id : {kCmdNewConfiguration, kCmdSaveConfigurationAs, kCmdExit, kCmdAddBookmark,
-                   kCmdNewLogFile, kCmdOpenLogFile, kCmdLanguageGerman, kCmdDebugLevel1, kCmdAbout})
+    for (int id : {kCmdNewConfiguration, kCmdSaveConfigurationAs, kCmdExit, kCmdNewLogFile,
+                   kCmdOpenLogFile, kCmdLanguageGerman, kCmdDebugLevel1, kCmdAbout})
         EXPECT_EQ("none", Code(id, other)) << id;
+}
+
+TEST(MenuUpdateRulesTest, AddBookmarkNeedsFramesAndAnUnmarkedCurrentFrame) {
+    const struct {
+        uint32_t Frames;
+        bool Marked;
+        uint32_t Session;
+        bool Enabled;
+    } cases[] = {
+        {0, false, kLogSessionNone, false},       {100, false, kLogSessionNone, true},
+        {100, true, kLogSessionNone, false},      {100, false, kLogSessionRecording, true},
+        {100, true, kLogSessionRecording, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Frames << " " << c.Marked << " " << c.Session);
+        FrameCommandState state;
+        state.FrameCount = c.Frames;
+        state.CurrentFrameBookmarked = c.Marked;
+        state.SessionType = c.Session;
+        CommandUpdate update;
+        ASSERT_TRUE(ComputeCommandUpdate(kCmdAddBookmark, state, update));
+        EXPECT_TRUE(update.SetsEnable);
+        EXPECT_FALSE(update.SetsCheck);
+        EXPECT_EQ(c.Enabled, update.Enable);
+    }
 }
 
 TEST(MenuUpdateRulesTest, MultipleFrameMovesStopAtTheEnds) {
@@ -143,9 +168,11 @@ TEST(MenuUpdateRulesTest, MultipleFrameMovesStopAtTheEnds) {
     }
 }
 
-TEST(MenuUpdateRulesTest, SliderIgnoresItsLastValuePlaybackAndSessions) {
+TEST(MenuUpdateRulesTest, SliderMovesOnlyOffTheCurrentFrameAndNotWhilePlayingOrLogging) {
     EXPECT_TRUE(SliderMovesLog(7, 6, false, false));
+    EXPECT_TRUE(SliderMovesLog(0, 6, false, false));
     EXPECT_FALSE(SliderMovesLog(6, 6, false, false));
+    EXPECT_FALSE(SliderMovesLog(-1, 6, false, false));
     EXPECT_FALSE(SliderMovesLog(7, 6, true, false));
     EXPECT_FALSE(SliderMovesLog(7, 6, false, true));
 }

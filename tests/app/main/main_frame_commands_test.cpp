@@ -526,7 +526,7 @@ TEST_F(MainFrameCommandsTest, FrameMovesAndTheSliderOnThirtyFrames) {
     EXPECT_EQ(29, slider->GetMax());
     EXPECT_EQ(29, slider->GetValue());
 
-    // A slider event moves the log once per new value.
+    // A slider event moves the log to every value the log does not stand at.
     auto slide = [&](int value) {
         slider->SetValue(value);
         wxCommandEvent event(wxEVT_SLIDER, kCmdFrameSlider);
@@ -539,7 +539,7 @@ TEST_F(MainFrameCommandsTest, FrameMovesAndTheSliderOnThirtyFrames) {
     EXPECT_EQ(7, frame_->GetLastFrameSliderValue());
     log->SetCurrentFrameIndex(12);
     slide(7);
-    EXPECT_EQ(12u, log->GetCurrentFrameIndex());
+    EXPECT_EQ(7u, log->GetCurrentFrameIndex());
 }
 
 TEST_F(MainFrameCommandsTest, PlayPausePlayOnTheFrameKeepsTheFrame) {
