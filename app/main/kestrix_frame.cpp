@@ -131,6 +131,7 @@ void KestrixFrame::CreateMenus() {
         new LogFileControlPanel(this, LogFileControlPanel::kPanelId, wxDefaultPosition,
                                 wxSize(100, 80),
                                 wxSUNKEN_BORDER | wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+    dataControlPanel_->SetLogModifiedSink(&logFileManager_);
 
     CreateFullScreenToolbar();
     BindCommandHandlers();

@@ -353,6 +353,9 @@ private:
     void BindConnectCommand();
     void OnConnectMenu(wxCommandEvent& event);
     void OnFrameSlider(wxCommandEvent& event);
+    // Add Bookmark: the bookmark dialog at the current frame; on OK the bookmark (a note
+    // replaced on a marked frame), the log modified and the strip repainted.
+    void OnAddBookmark(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnStatusEvent(StatusEvent& event);
     // Prints the active tab's report to a preview (true) or the printer.

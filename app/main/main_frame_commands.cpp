@@ -120,8 +120,8 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdConnect,    kCmdOpenLogFile,  kCmdAddBookmark,  kCmdExport,
-    kCmdLogProperties,  kCmdCalculator, kCmdGaugixEditor, kCmdScriptEditor, kCmdLogFileManager,
+    kCmdVehicleManager, kCmdConnect,      kCmdOpenLogFile,  kCmdExport,         kCmdLogProperties,
+    kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor, kCmdLogFileManager,
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
@@ -174,6 +174,7 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdNewLogFile, &KestrixFrame::OnNewLogFile},
         {kCmdSaveLogFile, &KestrixFrame::OnSaveLogFile},
         {kCmdSaveLogFileAs, &KestrixFrame::OnSaveLogFileAs},
+        {kCmdAddBookmark, &KestrixFrame::OnAddBookmark},
         {kCmdHelp, &KestrixFrame::OnHelp},
         {kCmdScriptApiReference, &KestrixFrame::OnScriptApiReference},
         {kCmdOnlineSupport, &KestrixFrame::OnOnlineSupport},
