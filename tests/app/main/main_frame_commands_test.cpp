@@ -201,11 +201,12 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
             if (bar->Tools[i].Kind != MenuItemKind::kSeparator) ids.push_back(bar->Tools[i].Id);
         }
     }
-    // Whether the frame handled the command. Preferences, the plugin manager, the script list
-    // and the about box show modal dialogs: each is ended from inside its modal loop.
+    // Whether the frame handled the command. Preferences, the plugin manager, the script list,
+    // the about box and the bookmark dialog show modal dialogs: each is ended from inside its
+    // modal loop.
     auto handled = [&](int id) {
         if (id == kCmdPreferences || id == kCmdPluginManager || id == kCmdScriptEditor ||
-            id == kCmdAbout) {
+            id == kCmdAbout || id == kCmdAddBookmark) {
             frame_->CallAfter([] {
                 for (wxWindow* window : wxTopLevelWindows) {
                     auto* dialog = wxDynamicCast(window, wxDialog);
@@ -348,7 +349,9 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOnTheFrame) {
     EXPECT_TRUE(full->GetToolState(kCmdFullScreen));
     frame_->ProcessMenuCommand(kCmdFullScreen);
     Pump();
-    wxSlider* slider = dynamic_cast<wxSlider*>(frame_->FindWindow(kCmdFrameSlider));
+    // The full-screen toolbar's slider (the data control panel's has the same id).
+    wxSlider* slider = dynamic_cast<wxSlider*>(
+        frame_->FindWindow(kFullScreenToolBarId)->FindWindow(kCmdFrameSlider));
     slider->UpdateWindowUI();
     EXPECT_FALSE(slider->IsEnabled());
     frame_->GetConfigurationFile().SetModified(false);
@@ -521,8 +524,9 @@ TEST_F(MainFrameCommandsTest, FrameMovesAndTheSliderOnThirtyFrames) {
     log->SetCurrentFrameIndex(24);
     frame_->ProcessMenuCommand(kCmdMoveForwardMultiple);
     EXPECT_EQ(29u, log->GetCurrentFrameIndex());
-    // The refresh brought the slider to the frame.
-    wxSlider* slider = dynamic_cast<wxSlider*>(frame_->FindWindow(kCmdFrameSlider));
+    // The refresh brought the full-screen toolbar's slider to the frame.
+    wxSlider* slider = dynamic_cast<wxSlider*>(
+        frame_->FindWindow(kFullScreenToolBarId)->FindWindow(kCmdFrameSlider));
     EXPECT_EQ(29, slider->GetMax());
     EXPECT_EQ(29, slider->GetValue());
 
