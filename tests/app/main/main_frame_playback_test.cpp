@@ -481,6 +481,7 @@ TEST_F(RecordedPanelTest, ARecordingShowsOnThePanelWithItsSessionColours) {
 
     for (uint32_t f : {20u, 100u, 101u, 200u, n - 1}) Log().AddBookmark(f, "mark");
     Log().SetCurrentFrameIndex(100);
+    frame_->Move(0, 0);  // the whole panel on the screen
     frame_->RefreshAllTabs(false);
     Pump();
     EXPECT_TRUE(SaveWindowScreenshot(&Panel(), "frame_data_control_panel.png"));
