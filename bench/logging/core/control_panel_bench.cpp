@@ -59,6 +59,13 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Each case runs several times; the fastest run counts, so a burst of other load on the machine
+// during one run does not move the ratio.
+void KeepFastest(std::map<int, double>& seconds, uint32_t frames, double run) {
+    const int key = static_cast<int>(frames);
+    if (seconds.count(key) == 0 || run < seconds[key]) seconds[key] = run;
+}
+
 void BM_SliderStep(benchmark::State& state) {
     const uint32_t frames = static_cast<uint32_t>(state.range(0));
     LogFile log;
@@ -77,8 +84,7 @@ void BM_SliderStep(benchmark::State& state) {
                                       kStripHeight)
                        .X;
     }
-    gSliderSeconds[static_cast<int>(frames)] =
-        Seconds(begin) / static_cast<double>(state.iterations());
+    KeepFastest(gSliderSeconds, frames, Seconds(begin) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(sum);
 }
 
@@ -106,19 +112,19 @@ void BM_PlaybackStep(benchmark::State& state) {
         gNowMs += 10;
         clock.Step(log, settings, sink);
     }
-    gPlaybackSeconds[static_cast<int>(frames)] =
-        Seconds(begin) / static_cast<double>(state.iterations());
+    KeepFastest(gPlaybackSeconds, frames, Seconds(begin) / static_cast<double>(state.iterations()));
     state.counters["frames_moved"] = static_cast<double>(sink.refreshes);
     SetClockSource(nullptr);
 }
 
-BENCHMARK(BM_SliderStep)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_PlaybackStep)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_SliderStep)->Arg(1000)->Arg(100000)->Repetitions(5);
+BENCHMARK(BM_PlaybackStep)->Arg(1000)->Arg(100000)->Repetitions(5);
 
 void PrintRatio(const char* name, std::map<int, double>& seconds) {
     if (seconds.count(1000) == 0 || seconds.count(100000) == 0) return;
-    std::printf("%s: 100,000 frames / 1,000 frames = %.2f (goal: at most 1.5)\n", name,
-                seconds[100000] / seconds[1000]);
+    std::printf(
+        "%s: 100,000 frames / 1,000 frames = %.2f, fastest of five runs each (goal: at most 1.5)\n",
+        name, seconds[100000] / seconds[1000]);
 }
 
 }  // namespace
