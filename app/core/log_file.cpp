@@ -89,8 +89,9 @@ wxString LogFile::FormatClockTime(uint64_t ms) {
                             static_cast<unsigned>(ms % 1000));
 }
 
-wxString LogFile::FormatStartTime() const {
-    const uint64_t start = LogFileApiGetStartTime();
+wxString LogFile::FormatStartTime() const { return FormatStartTimeOf(LogFileApiGetStartTime()); }
+
+wxString LogFile::FormatStartTimeOf(uint64_t start) {
     std::tm local{};
     if (start == 0 || !LocalTimeOf(start, local)) return wxGetTranslation("Never");
     char text[64];

@@ -137,6 +137,8 @@ public:
 
     // "%02d:%02d:%02d.%03d" of ms, the hours taken modulo 24.
     static wxString FormatClockTime(uint64_t ms);
+    // UTC milliseconds in local time as "%b %d %Y %I:%M %p"; "Never" (translated) for 0.
+    static wxString FormatStartTimeOf(uint64_t utcMs);
     // The VIN with the characters at positions 11 to 16 that exist replaced by "x".
     static wxString PrivatizeVin(const wxString& vin);
     // Pounds to kilograms, truncated toward zero.

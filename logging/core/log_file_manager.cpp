@@ -389,6 +389,12 @@ bool LogFileManager::Save() {
     return SaveLogFile(GetFileName());
 }
 
+void LogFileManager::RecordRenamed(int32_t logFileKey, const wxString& name) {
+    if (!inDatabase_ || logFileKey_ != logFileKey) return;
+    SetFileName(name);
+    if (host_ != nullptr) host_->UpdateTitle();
+}
+
 wxString LogFileManager::PromptPassword() {
     return host_ != nullptr ? host_->Prompts().PromptLogPassword() : wxString();
 }

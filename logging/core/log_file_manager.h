@@ -92,6 +92,9 @@ public:
     bool IsInDatabase() const { return inDatabase_; }
     int32_t GetLogFileKey() const { return logFileKey_; }
     int32_t GetVehicleKey() const { return vehicleKey_; }
+    // A fleet-database record was renamed: when the current log came from it, the log takes
+    // the new name (and the title follows), so that the next Save keeps it.
+    void RecordRenamed(int32_t logFileKey, const wxString& name);
 
     // A new empty log after the save question; false when the user cancelled, when the save
     // chosen with Yes failed or was cancelled, or when a running session did not end in time
