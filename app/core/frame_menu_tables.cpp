@@ -97,6 +97,8 @@ const MenuItemDef kLoggingItems[] = {
      wxTRANSLATE("Adds a bookmark to the log file"), nullptr},
     {kCmdExport, wxTRANSLATE("&Export"), "", N, false,
      wxTRANSLATE("Exports data from the log file"), nullptr},
+    {kCmdDataImport, wxTRANSLATE("Data &Import..."), "", N, false,
+     wxTRANSLATE("Imports the data recorded by a data logger into the log file"), nullptr},
     {kCmdLogProperties, wxTRANSLATE("Proper&ties"), "", N, false,
      wxTRANSLATE("Shows the current log file's properties"), nullptr},
 };

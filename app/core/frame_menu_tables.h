@@ -48,6 +48,7 @@ enum FrameCommandId : int {
     kCmdSaveLogFileAs = 10281,
     kCmdAddBookmark = 10188,
     kCmdExport = 10299,
+    kCmdDataImport = 10402,
     kCmdLogProperties = 10027,
     // Tools
     kCmdCalculator = 10353,

@@ -351,6 +351,9 @@ private:
     void OnLaterCommand(wxCommandEvent& event);
     // The Connect command (main_frame_connect.cpp), bound in place of its later-command stand-in.
     void BindConnectCommand();
+    // Open Log File and Log File Manager (the log manager dialog) and Data Import (the wizard);
+    // main_frame_log_manager.cpp.
+    void BindLogManagerCommands();
     void OnConnectMenu(wxCommandEvent& event);
     void OnFrameSlider(wxCommandEvent& event);
     // Add Bookmark: the bookmark dialog at the current frame; on OK the bookmark (a note

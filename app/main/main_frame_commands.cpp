@@ -120,8 +120,8 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdConnect,      kCmdOpenLogFile,  kCmdExport,         kCmdLogProperties,
-    kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor, kCmdLogFileManager,
+    kCmdVehicleManager, kCmdConnect,      kCmdExport,       kCmdLogProperties,
+    kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor,
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
@@ -197,6 +197,7 @@ void KestrixFrame::BindCommandHandlers() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, kCmdAbout);
     BindConnectCommand();
+    BindLogManagerCommands();
     for (const int id : {kCmdLanguageEnglish, kCmdLanguageGerman, kCmdLanguagePortuguese,
                          kCmdLanguageDutch, kCmdLanguagePolish, kCmdLanguageItalian,
                          kCmdLanguageSpanish, kCmdLanguageGreek, kCmdLanguageSwedish}) {

@@ -113,6 +113,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ExpectedMen
              "-",
              "10188|Add &Bookmark\tF6|normal||Adds a bookmark to the log file",
              "10299|&Export|normal||Exports data from the log file",
+             "10402|Data &Import...|normal||Imports the data recorded by a data logger into the "
+             "log file",
              "10027|Proper&ties|normal||Shows the current log file's properties",
          }},
         {"&Tools",
