@@ -16,25 +16,12 @@
 #include "logging/data_import_wizard.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/logging/core/log_file_manager_fixture.h"
+#include "tests/logging/core/stored_logs_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
-std::vector<std::string> QueuedCommands() {
-    std::vector<std::string> out;
-    for (const auto& command : apptest::TakeQueuedCommands()) {
-        if (dynamic_cast<CloseConnectionCommandEvent*>(command.get()) != nullptr) {
-            out.push_back("close");
-        } else if (auto* import = dynamic_cast<DataImportCommandEvent*>(command.get())) {
-            out.push_back("import " + Utf8(import->GetDeviceType()) + " " +
-                          Utf8(import->GetDataPort()));
-        } else {
-            out.push_back("other");
-        }
-    }
-    return out;
-}
+using logfiletest::Utf8;
 
 void Choose(wxChoice* choice, const std::string& text) {
     const int index = choice->FindString(wxString::FromUTF8(text.c_str()));
@@ -130,14 +117,8 @@ protected:
     }
     void TearDown() override {
         DataImportWizard::SetDisconnectQuestion(nullptr);
-        SetConnection(false, "", "");
+        logfiletest::SetWorkerConnection(false, "", "");
         apptest::TakeQueuedCommands();
-    }
-    static void SetConnection(bool connected, const char* port, const char* auxPort) {
-        ObdiiScopedLock lock;
-        GetObdiiSession().Connected = connected;
-        GetObdiiSession().ConnectedPortName = BaseString(port);
-        GetObdiiSession().AuxInputPort = BaseString(auxPort);
     }
     // Runs a wizard through the steps; RunWizard's answer.
     bool Run(const std::vector<std::string>& steps, WizardUser** seen = nullptr) {
@@ -158,7 +139,7 @@ protected:
 };
 
 TEST_F(DataImportWizardTest, CancelOnAnyPagePostsNothing) {
-    SetConnection(true, "COM1", "");
+    logfiletest::SetWorkerConnection(true, "COM1", "");
     const std::vector<std::vector<std::string>> scripts = {
         {"cancel"},
         {"next", "cancel"},
@@ -167,7 +148,7 @@ TEST_F(DataImportWizardTest, CancelOnAnyPagePostsNothing) {
     for (const auto& script : scripts) {
         SCOPED_TRACE(script.size());
         EXPECT_FALSE(Run(script));
-        EXPECT_TRUE(QueuedCommands().empty());
+        EXPECT_TRUE(logfiletest::TakeQueuedImportCommands().empty());
     }
     EXPECT_EQ(0, questions_);
 }
@@ -176,7 +157,7 @@ TEST_F(DataImportWizardTest, AnotherDeviceCanOnlyFinishOnTheTypePageAndPostsNoth
     WizardUser* user = nullptr;
     EXPECT_TRUE(Run({"type:Another Logger", "page", "next"}, &user));
     EXPECT_EQ(std::vector<std::string>{"type"}, user->pages);
-    EXPECT_TRUE(QueuedCommands().empty());
+    EXPECT_TRUE(logfiletest::TakeQueuedImportCommands().empty());
 }
 
 TEST_F(DataImportWizardTest, NotConnectedTheUntouchedPortChoicePostsOnlyTheImportOfTheFirstPort) {
@@ -192,7 +173,8 @@ TEST_F(DataImportWizardTest, NotConnectedTheUntouchedPortChoicePostsOnlyTheImpor
         "click the finish button. Then go to the RAVKO Dexmo Data Logger and initiate the data "
         "upload.</body></html>",
         user->finishHtml);
-    EXPECT_EQ(std::vector<std::string>{"import RAVKO COM1"}, QueuedCommands());
+    EXPECT_EQ(std::vector<std::string>{"import RAVKO COM1"},
+              logfiletest::TakeQueuedImportCommands());
     EXPECT_EQ(0, questions_);
 }
 
@@ -213,11 +195,11 @@ TEST_F(DataImportWizardTest, ASamePortConnectionIsClosedFirstOnlyAfterYes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetConnection(true, c.port, c.auxPort);
+        logfiletest::SetWorkerConnection(true, c.port, c.auxPort);
         answer_ = c.yes;
         questions_ = 0;
         EXPECT_TRUE(Run(chooseCom3));
-        EXPECT_EQ(c.commands, QueuedCommands());
+        EXPECT_EQ(c.commands, logfiletest::TakeQueuedImportCommands());
         EXPECT_EQ(c.commands.size() == 1 ? 0 : 1, questions_);
     }
 }

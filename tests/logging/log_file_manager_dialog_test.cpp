@@ -23,6 +23,7 @@
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
+#include "tests/logging/core/stored_logs_fixture.h"
 
 namespace {
 
@@ -73,11 +74,6 @@ class LogFileManagerDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        const char* tz = getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (hadTz_) oldTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
         char pattern[] = "/tmp/log_manager_dialog.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder_ = pattern;
@@ -105,35 +101,18 @@ protected:
         fleet_.Close();
         SetGlobalSettings(nullptr);
         apptest::DiscardConsoleMessages();
-        if (hadTz_) {
-            setenv("TZ", oldTz_.c_str(), 1);
-        } else if (!folder_.empty()) {
-            unsetenv("TZ");
-        }
-        tzset();
         if (!folder_.empty()) {
             EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
         }
     }
 
     int32_t AddVehicle(const char* year, const char* make, const char* owner) {
-        VehicleSettingsValues values;
-        values.year = year;
-        values.make = make;
-        values.model = "Model";
-        values.type = "Sedan";
-        values.ownerName = owner;
-        int32_t key = kNoVehicleKey;
-        EXPECT_EQ(0, WriteVehicleSettings(fleet_, key, true, values));
-        return key;
+        return logfiletest::AddNamedVehicle(fleet_, year, make, owner);
     }
     int32_t AddRecord(int32_t vehicle, const char* name, uint64_t time, size_t size,
                       const char* comment) {
-        const std::string bytes(size, 'x');
-        uint32_t key = 0;
-        EXPECT_EQ(0, fleet_.AddLogFile(key, static_cast<uint32_t>(vehicle), BaseString(name), time,
-                                       BaseString(comment), bytes.size(), bytes.data()));
-        return static_cast<int32_t>(key);
+        return logfiletest::AddStoredLog(fleet_, vehicle, name, time, std::string(size, 'x'),
+                                         comment);
     }
 
     LogFileManagerDialog& Open() {
@@ -195,9 +174,8 @@ protected:
         choice->GetEventHandler()->ProcessEvent(event);
     }
 
+    logfiletest::ScopedUtcTimeZone utc_;
     std::string folder_;
-    bool hadTz_ = false;
-    std::string oldTz_;
     GlobalSettings settings_;
     FleetDatabase fleet_;
     logfiletest::RecordingLogHost logHost_;

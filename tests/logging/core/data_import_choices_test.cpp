@@ -9,27 +9,14 @@
 #include "app/core/obdii_worker.h"
 #include "logging/core/data_import_choices.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/logging/core/log_file_manager_fixture.h"
+#include "tests/logging/core/stored_logs_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+using logfiletest::Utf8;
 
 // Each queued command as "close" or "import <type> <port>".
-std::vector<std::string> QueuedCommands() {
-    std::vector<std::string> out;
-    for (const auto& command : apptest::TakeQueuedCommands()) {
-        if (dynamic_cast<CloseConnectionCommandEvent*>(command.get()) != nullptr) {
-            out.push_back("close");
-        } else if (auto* import = dynamic_cast<DataImportCommandEvent*>(command.get())) {
-            out.push_back("import " + Utf8(import->GetDeviceType()) + " " +
-                          Utf8(import->GetDataPort()));
-        } else {
-            out.push_back("other");
-        }
-    }
-    return out;
-}
-
 class DataImportChoicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,14 +24,8 @@ protected:
         apptest::TakeQueuedCommands();
     }
     void TearDown() override {
-        SetConnection(false, "", "");
+        logfiletest::SetWorkerConnection(false, "", "");
         apptest::TakeQueuedCommands();
-    }
-    static void SetConnection(bool connected, const char* port, const char* auxPort) {
-        ObdiiScopedLock lock;
-        GetObdiiSession().Connected = connected;
-        GetObdiiSession().ConnectedPortName = BaseString(port);
-        GetObdiiSession().AuxInputPort = BaseString(auxPort);
     }
 };
 
@@ -122,7 +103,7 @@ TEST_F(DataImportChoicesTest, FinishPostsTheImportAndClosesASamePortConnectionOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetConnection(c.connected, c.port, c.auxPort);
+        logfiletest::SetWorkerConnection(c.connected, c.port, c.auxPort);
         DataImportChoices choices;
         choices.ChooseDataPort("COM3");
         bool asked = false;
@@ -131,11 +112,11 @@ TEST_F(DataImportChoicesTest, FinishPostsTheImportAndClosesASamePortConnectionOn
             return c.yes;
         });
         EXPECT_EQ(c.asked, asked);
-        EXPECT_EQ(c.commands, QueuedCommands());
+        EXPECT_EQ(c.commands, logfiletest::TakeQueuedImportCommands());
     }
 
     // Another device posts nothing and asks nothing.
-    SetConnection(true, "COM3", "");
+    logfiletest::SetWorkerConnection(true, "COM3", "");
     DataImportChoices other;
     other.ChooseDataPort("COM3");
     other.ChooseDeviceType("Another Logger");
@@ -145,7 +126,7 @@ TEST_F(DataImportChoicesTest, FinishPostsTheImportAndClosesASamePortConnectionOn
         return true;
     });
     EXPECT_FALSE(asked);
-    EXPECT_TRUE(QueuedCommands().empty());
+    EXPECT_TRUE(logfiletest::TakeQueuedImportCommands().empty());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "storage/log_file_api.h"
 #include "storage/log_format_v40.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
+#include "tests/logging/core/stored_logs_fixture.h"
 #include "tests/storage/log_format_fixture.h"
 
 namespace {
@@ -38,11 +39,6 @@ class StoredLogRecordsTest : public ::testing::Test, public StoredLogHost {
 protected:
     void SetUp() override {
         apptest::StartToolkit();
-        const char* tz = getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (hadTz_) oldTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
         char pattern[] = "/tmp/stored_log_records.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder_ = pattern;
@@ -61,12 +57,6 @@ protected:
         fleet_.Close();
         SetGlobalSettings(nullptr);
         apptest::DiscardConsoleMessages();
-        if (hadTz_) {
-            setenv("TZ", oldTz_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
         if (!folder_.empty()) {
             EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
         }
@@ -81,22 +71,10 @@ protected:
     logfiletest::ScriptedLogPrompts& Asked() { return logHost_->prompts; }
 
     int32_t AddVehicle(const char* year, const char* make, const char* owner) {
-        VehicleSettingsValues values;
-        values.year = year;
-        values.make = make;
-        values.model = "Model";
-        values.type = "Sedan";
-        values.ownerName = owner;
-        int32_t key = kNoVehicleKey;
-        EXPECT_EQ(0, WriteVehicleSettings(fleet_, key, true, values));
-        return key;
+        return logfiletest::AddNamedVehicle(fleet_, year, make, owner);
     }
-    int32_t AddRecord(int32_t vehicle, const char* name, uint64_t time, const std::string& bytes,
-                      const char* comment = "") {
-        uint32_t key = 0;
-        EXPECT_EQ(0, fleet_.AddLogFile(key, static_cast<uint32_t>(vehicle), BaseString(name), time,
-                                       BaseString(comment), bytes.size(), bytes.data()));
-        return static_cast<int32_t>(key);
+    int32_t AddRecord(int32_t vehicle, const char* name, uint64_t time, const std::string& bytes) {
+        return logfiletest::AddStoredLog(fleet_, vehicle, name, time, bytes);
     }
     std::string StoredData(int32_t key) {
         MemoryStream* raw = nullptr;
@@ -143,9 +121,8 @@ protected:
         logfiletest::WriteFile(Path(name), std::string(bytes.begin(), bytes.end()));
     }
 
+    logfiletest::ScopedUtcTimeZone utc_;
     std::string folder_;
-    bool hadTz_ = false;
-    std::string oldTz_;
     GlobalSettings settings_;
     FleetDatabase fleet_;
     std::unique_ptr<logfiletest::RecordingLogHost> logHost_;
