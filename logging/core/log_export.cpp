@@ -249,13 +249,32 @@ FILE* CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
 
 }  // namespace
 
-CsvExportResult WriteLogExportCsv(const LogExportTable& table, const wxString& path,
-                                  StatusScope* status) {
-    const std::string target(path.utf8_str().data());
-    std::string tempPath;
-    FILE* file = CreateTemporaryBeside(target, tempPath);
-    if (file == nullptr) return CsvExportResult::kOpenFailed;
+const FrameFileDialogDef kExportCsvDialog = {
+    wxTRANSLATE("Export Logged Data"),
+    wxTRANSLATE("Comma Separated Values Files (*.csv)|*.csv|All Files (*.*)|*"), true, "csv"};
 
+CsvExportFile::~CsvExportFile() { Discard(); }
+
+void CsvExportFile::Discard() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    if (!temp_.empty()) std::remove(temp_.c_str());
+    temp_.clear();
+}
+
+CsvExportResult CsvExportFile::Open(const wxString& path) {
+    Discard();
+    target_ = std::string(path.utf8_str().data());
+    file_ = CreateTemporaryBeside(target_, temp_);
+    if (file_ == nullptr) {
+        temp_.clear();
+        return CsvExportResult::kOpenFailed;
+    }
+    return CsvExportResult::kOk;
+}
+
+CsvExportResult CsvExportFile::Write(const LogExportTable& table, StatusScope* status) {
+    if (file_ == nullptr) return CsvExportResult::kWriteFailed;
     const int rows = table.GetNumberRows();
     const int cols = table.GetNumberCols();
     if (status != nullptr) status->SetProgress(0, rows);
@@ -266,7 +285,7 @@ CsvExportResult WriteLogExportCsv(const LogExportTable& table, const wxString& p
         line.clear();
         for (int col = 0; col < cols; ++col) AppendCsvCell(line, table.GetValue(row, col));
         line += "\r\n";
-        ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
         if (status != nullptr) {
             // The status moves row by row; it is sent on whenever the whole percent changes.
             ++status->Position;
@@ -277,12 +296,23 @@ CsvExportResult WriteLogExportCsv(const LogExportTable& table, const wxString& p
             }
         }
     }
-    if (std::fflush(file) != 0 || std::ferror(file) != 0) ok = false;
-    if (std::fclose(file) != 0) ok = false;
-    if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) ok = false;
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) ok = false;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) ok = false;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
     if (!ok) {
-        std::remove(tempPath.c_str());
+        Discard();
         return CsvExportResult::kWriteFailed;
     }
+    temp_.clear();
     return CsvExportResult::kOk;
+}
+
+CsvExportResult WriteLogExportCsv(const LogExportTable& table, const wxString& path,
+                                  StatusScope* status) {
+    CsvExportFile file;
+    const CsvExportResult opened = file.Open(path);
+    if (opened != CsvExportResult::kOk) return opened;
+    return file.Write(table, status);
 }

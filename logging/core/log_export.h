@@ -12,12 +12,14 @@
 #define ORV_LOGGING_CORE_LOG_EXPORT_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "app/core/frame_file_dialogs.h"
 #include "base/base_string.h"
 #include "engine/core/obdii_pid_info.h"
 
@@ -113,11 +115,37 @@ void AppendCsvCell(std::string& line, const wxString& text);
 
 enum class CsvExportResult { kOk, kOpenFailed, kWriteFailed };
 
-// Writes every row of the table from the top, cell by cell, as CSV to path (UTF-8). The
-// status, when given, advances over the rows (its range set to the row count). kOpenFailed
-// when the temporary file cannot be created (a folder that does not exist, no access),
-// kWriteFailed when a write, the close or the rename failed; in both cases the target is
-// unchanged and the temporary file removed.
+// The chooser of the export's file: "Export Logged Data", CSV files, save mode; a name typed
+// without an extension gets ".csv".
+extern const FrameFileDialogDef kExportCsvDialog;
+
+// One export to one file: Open creates the temporary file beside the target, Write writes the
+// table into it and puts it in place. Destroyed before a successful Write, it removes the
+// temporary file and leaves the target alone.
+class CsvExportFile {
+public:
+    CsvExportFile() = default;
+    ~CsvExportFile();
+    CsvExportFile(const CsvExportFile&) = delete;
+    CsvExportFile& operator=(const CsvExportFile&) = delete;
+
+    // kOpenFailed when the temporary file cannot be created (a folder that does not exist, no
+    // access).
+    CsvExportResult Open(const wxString& path);
+    // Every row of the table from the top, cell by cell. The status, when given, advances
+    // over the rows (its range set to the row count). kWriteFailed when a write, the close or
+    // the rename failed: the target is then unchanged and the temporary file removed.
+    CsvExportResult Write(const LogExportTable& table, StatusScope* status);
+
+private:
+    void Discard();
+
+    std::FILE* file_ = nullptr;
+    std::string target_;
+    std::string temp_;
+};
+
+// Open and Write in one; see CsvExportFile.
 CsvExportResult WriteLogExportCsv(const LogExportTable& table, const wxString& path,
                                   StatusScope* status);
 
