@@ -115,9 +115,8 @@ wxString WindowCommandPrompts::PromptLogPassword() {
     return dialog.password;
 }
 
-// The least dialog shows the name only; the notes stay as the log has them.
-int WindowCommandPrompts::ShowSaveLogDialog(wxString& name, const wxString&) {
-    switch (ShowSaveLogFileDialog(frame_, name)) {
+int WindowCommandPrompts::ShowSaveLogDialog(wxString& name, const wxString& notes) {
+    switch (ShowSaveLogFileDialog(frame_, name, notes)) {
         case wxID_OK: return kLogDialogOk;
         case SaveLogFileDialog::kSaveToFileId: return kLogDialogSaveToFile;
         default: return kLogDialogCancel;

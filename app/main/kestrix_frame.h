@@ -332,6 +332,7 @@ private:
     void OnNewLogFile(wxCommandEvent& event);
     void OnSaveLogFile(wxCommandEvent& event);
     void OnSaveLogFileAs(wxCommandEvent& event);
+    void OnExportLogFile(wxCommandEvent& event);
     class LogFileHost;
     void InstallLogFileHost();
     void RemoveLogFileHost();

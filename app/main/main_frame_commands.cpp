@@ -31,6 +31,7 @@
 #include "app/status_bar.h"
 #include "app/status_dialog.h"
 #include "logging/log_file_control_panel.h"
+#include "logging/log_file_export_dialog.h"
 #include "session/connection_commands.h"
 #include "session/vehicle_manager.h"
 #include "settings/about_dialog.h"
@@ -120,7 +121,7 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdConnect,      kCmdExport,       kCmdLogProperties,
+    kCmdVehicleManager, kCmdConnect,      kCmdLogProperties,
     kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor,
 };
 
@@ -175,6 +176,7 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdSaveLogFile, &KestrixFrame::OnSaveLogFile},
         {kCmdSaveLogFileAs, &KestrixFrame::OnSaveLogFileAs},
         {kCmdAddBookmark, &KestrixFrame::OnAddBookmark},
+        {kCmdExport, &KestrixFrame::OnExportLogFile},
         {kCmdHelp, &KestrixFrame::OnHelp},
         {kCmdScriptApiReference, &KestrixFrame::OnScriptApiReference},
         {kCmdOnlineSupport, &KestrixFrame::OnOnlineSupport},
@@ -460,6 +462,14 @@ void KestrixFrame::OnStop(wxCommandEvent&) {
 void KestrixFrame::OnNewLogFile(wxCommandEvent&) { CreateNewLogFile(); }
 void KestrixFrame::OnSaveLogFile(wxCommandEvent&) { logFileManager_.Save(); }
 void KestrixFrame::OnSaveLogFileAs(wxCommandEvent&) { logFileManager_.SaveLogFileAs(); }
+
+void KestrixFrame::OnExportLogFile(wxCommandEvent&) {
+    CommandPromptsOf prompts(this);
+    LogFileExportDialog dialog;
+    dialog.SetPrompts(prompts.operator->());
+    if (!dialog.Create(this, LogFileExportDialog::kDialogId, _("Log File Export"))) return;
+    dialog.ShowModal();
+}
 
 void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
     if (frameSlider_ == nullptr) return;

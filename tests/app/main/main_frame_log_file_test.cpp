@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/checklst.h>
+#include <wx/grid.h>
+#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 #include "app/core/frame_menu_tables.h"
@@ -21,7 +25,9 @@
 #include "app/main/command_prompts.h"
 #include "app/main/kestrix_frame.h"
 #include "lib/fleetdb/fleetdb.h"
+#include "logging/log_file_export_dialog.h"
 #include "session/connection_prompt_dialogs.h"
+#include "session/core/pid_configuration.h"
 #include "session/core/vehicle_manager_rules.h"
 #include "session/vehicle_manager.h"
 #include "settings/core/global_settings.h"
@@ -339,6 +345,147 @@ TEST_F(MainFrameLogFileTest, ASaveDuringARecordingAndANewLogThatStopsIt) {
     EXPECT_GE(inFile, 100u);
     EXPECT_LT(inFile, atSave) << "frames recorded during the save are not in it";
     EXPECT_EQ((std::vector<std::string>{"save log?"}), prompts_.asked);
+}
+
+// Stands in for the user of the export dialog: from inside its modal loop, ticks the "PID" and
+// "Units" rows and Select All, photographs it, exports to the path and to a missing folder,
+// then closes it.
+class ExportDialogUser : public wxModalDialogHook {
+public:
+    ExportDialogUser(ScriptedCommandPrompts& prompts, std::string path, std::string missing)
+        : prompts_(prompts), path_(std::move(path)), missing_(std::move(missing)) {
+        Register();
+    }
+    ~ExportDialogUser() override { Unregister(); }
+    bool acted = false;
+    bool openAfterFailure = false;
+    int previewRows = 0, previewCols = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* exporter = dynamic_cast<LogFileExportDialog*>(dialog)) {
+            exporter->CallAfter([this, exporter] { Act(exporter); });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    static void Send(wxWindow* window, wxEventType type, int id) {
+        wxCommandEvent event(type, id);
+        event.SetEventObject(window->FindWindow(id));
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    void Act(LogFileExportDialog* dialog) {
+        acted = true;
+        EXPECT_EQ("Log File Export", Utf8(dialog->GetTitle()));
+        wxCheckListBox* special = dialog->GetSpecialRowsList();
+        special->Check(0);  // PID
+        special->Check(3);  // Units
+        Send(dialog, wxEVT_CHECKLISTBOX, LogFileExportDialog::kSpecialRowsId);
+        Send(dialog, wxEVT_BUTTON, LogFileExportDialog::kSelectAllId);
+        dialog->SetSize(1200, 560);
+        dialog->Layout();
+        PumpWindowEvents();
+        PumpWindowEvents();
+        previewRows = dialog->GetPreviewGrid()->GetNumberRows();
+        previewCols = dialog->GetPreviewGrid()->GetNumberCols();
+        EXPECT_TRUE(SaveWindowScreenshot(dialog, "main_frame_log_export.png"));
+        prompts_.filePath = missing_;
+        Send(dialog, wxEVT_BUTTON, LogFileExportDialog::kExportId);
+        openAfterFailure = dialog->IsShown() && dialog->IsModal();
+        prompts_.filePath = path_;
+        Send(dialog, wxEVT_BUTTON, LogFileExportDialog::kExportId);
+        Send(dialog, wxEVT_BUTTON, wxID_CANCEL);
+    }
+
+    ScriptedCommandPrompts& prompts_;
+    const std::string path_, missing_;
+};
+
+std::string JsonText(const wxString& text) {
+    std::string out = "\"";
+    for (char c : Utf8(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    return Utf8(wxString::FromCDouble(value, 17));
+}
+
+// What the log holds of every frame, for the CSV check: times, and per PID of the last frame
+// its time stamp and values; the PIDs' units.
+std::string ExpectedExportJson(LogFile& log) {
+    const uint32_t frames = log.GetFrameCount();
+    std::vector<BaseString> ids;
+    for (uint32_t i = 0; i < log.GetFramePidCount(frames - 1); ++i) {
+        ObdiiPidValue value;
+        if (log.GetFramePidValueByIndex(frames - 1, i, value)) ids.push_back(value.UniqueId);
+    }
+    std::string json = "{\"units\": {";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ObdiiPidInfo info;
+        GetPidConfiguration()->GetPidInfo(ids[i], info);
+        json += (i > 0 ? ", " : "") + JsonText(ids[i].c_str()) +
+                ": {\"english\": " + JsonText(wxString::FromUTF8(info.EnglishUnits)) +
+                ", \"metric\": " + JsonText(wxString::FromUTF8(info.MetricUnits)) + "}";
+    }
+    json += "}, \"frames\": [";
+    for (uint32_t f = 0; f < frames; ++f) {
+        json += (f > 0 ? ",\n" : "\n") + std::string("{\"index\": ") + std::to_string(f) +
+                ", \"time\": " + std::to_string(static_cast<int32_t>(log.GetFrameTime(f))) +
+                ", \"delta\": " + std::to_string(static_cast<int32_t>(log.GetFrameDeltaTime(f))) +
+                ", \"clock\": " + JsonText(log.FormatFrameAbsoluteTime(f)) + ", \"values\": {";
+        bool first = true;
+        for (const BaseString& id : ids) {
+            ObdiiPidValue value;
+            if (!log.GetFramePidValue(f, id, value)) continue;
+            const bool text = value.PidValueType != ObdiiPidValue::kTypeNumber;
+            json += (first ? "" : ", ") + JsonText(id.c_str()) +
+                    ": {\"stamp\": " + std::to_string(value.TimeStamp) +
+                    ", \"text\": " + (text ? "true" : "false") +
+                    ", \"english\": " + JsonNumber(value.EnglishValue) +
+                    ", \"metric\": " + JsonNumber(value.MetricValue) +
+                    ", \"english_text\": " + JsonText(value.EnglishValueString.c_str()) +
+                    ", \"metric_text\": " + JsonText(value.MetricValueString.c_str()) + "}";
+            first = false;
+        }
+        json += "}}";
+    }
+    return json + "\n]}\n";
+}
+
+// A recording exported through the running program's dialog reads back with Python's csv
+// module as the log's values, frame by frame.
+TEST_F(MainFrameLogFileTest, ARecordingExportedThroughTheDialogReadsBackAsTheLogsValues) {
+    ASSERT_NO_FATAL_FAILURE(ConnectToSimulator());
+    ASSERT_NO_FATAL_FAILURE(RecordWithAPause(60));
+    const uint32_t frames = Log().GetFrameCount();
+    ASSERT_GE(frames, 60u);
+
+    const std::string csv = Path("export.csv");
+    {
+        ExportDialogUser user(prompts_, Path("export"), Path("missing/export.csv"));
+        Command(kCmdExport);
+        EXPECT_TRUE(user.acted);
+        EXPECT_TRUE(user.openAfterFailure) << "the dialog stays open after the error";
+        EXPECT_EQ(static_cast<int>(2 + frames), user.previewRows);
+        EXPECT_GE(user.previewCols, 4 + 2 * 2) << "frame columns, two PIDs at least";
+    }
+    EXPECT_EQ((std::vector<std::string>{"file: Export Logged Data",
+                                        "error: Error: Failed to open output file!",
+                                        "file: Export Logged Data"}),
+              prompts_.asked);
+
+    const std::string expected = Path("expected.json");
+    logfiletest::WriteFile(expected, ExpectedExportJson(Log()));
+    const std::string check = "python3 '" + std::string(ORV_TEST_SOURCE_DIR) +
+                              "/check_log_export.py' '" + csv + "' '" + expected + "'";
+    EXPECT_EQ(0, system(check.c_str())) << check;
 }
 
 }  // namespace
