@@ -384,10 +384,12 @@ private:
         special->Check(3);  // Units
         Send(dialog, wxEVT_CHECKLISTBOX, LogFileExportDialog::kSpecialRowsId);
         Send(dialog, wxEVT_BUTTON, LogFileExportDialog::kSelectAllId);
-        dialog->SetSize(1200, 560);
+        // Wide enough to show the PID columns; the window takes the size over a few rounds of
+        // events.
+        dialog->SetSize(1100, 560);
+        for (int i = 0; i < 4; ++i) PumpWindowEvents(true);
         dialog->Layout();
-        PumpWindowEvents();
-        PumpWindowEvents();
+        PumpWindowEvents(true);
         previewRows = dialog->GetPreviewGrid()->GetNumberRows();
         previewCols = dialog->GetPreviewGrid()->GetNumberCols();
         EXPECT_TRUE(SaveWindowScreenshot(dialog, "main_frame_log_export.png"));
