@@ -13,6 +13,7 @@
 #include "diagnostics/tire_management_frame.h"
 #include "diagnostics/trouble_code_frame.h"
 #include "diagnostics/vehicle_info_frame.h"
+#include "logging/data_view_frame.h"
 #include "session/connection_info_frame.h"
 #include "session/pid_config_frame.h"
 #include "settings/start_pages.h"
@@ -50,7 +51,7 @@ const FixedTabDef kFixedTabs[] = {
     {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &ConnectionInfoFrame::Make},
     {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &MakeVehicleInfoTab},
     {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &MakeOwnerInfoTab},
-    {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kDataViewTab, wxTRANSLATE("Data View"), 17000, wxSize(400, 300), &DataViewFrame::Make},
     {kMonitorStatusTab, wxTRANSLATE("Monitor Status"), 18500, wxSize(400, 300), &MonitorStatusFrame::Make},
     {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &TroubleCodeFrame::Make},
     {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &FreezeFrameDataFrame::Make},

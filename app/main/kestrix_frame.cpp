@@ -12,8 +12,10 @@
 #include <wx/toolbar.h>
 
 #include "app/child_frame.h"
+#include "app/core/frame_menu_tables.h"
 #include "app/core/global_accessors.h"
 #include "app/core/main_frame_rules.h"
+#include "app/core/obdii_worker.h"
 #include "app/core/status_scope.h"
 #include "app/main/frame_prompts.h"
 #include "app/main/kestrix_app.h"
@@ -21,6 +23,8 @@
 #include "app/status_bar.h"
 #include "app/status_dialog.h"
 #include "diagnostics/core/vehicle_owner_records.h"
+#include "logging/data_view_frame.h"
+#include "logging/data_view_overlay.h"
 #include "logging/log_file_control_panel.h"
 #include "resources/builtin_images.h"
 #include "settings/config/plugin_manager_rules.h"
@@ -238,6 +242,24 @@ void KestrixFrame::ActivateTab(wxWindow* tab) {
     }
     notebook->SetSelection(index);
     tab->SetFocus();
+    if (tab == fixedTabs_[kDataViewTab]) OfferDataViewPrompt();
+}
+
+void KestrixFrame::OfferDataViewPrompt() {
+    auto* dataView = dynamic_cast<DataViewFrame*>(fixedTabs_[kDataViewTab]);
+    if (dataView == nullptr ||
+        !ShouldOfferDataViewPrompt(IsObdiiConnected(), IsLoggingActive(),
+                                   static_cast<size_t>(dataView->GetRowCount())))
+        return;
+    DataViewPromptDialog prompt;
+    prompt.Create(this, DataViewPromptDialog::kDialogId, _("Data View"), wxDefaultPosition,
+                  wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    switch (prompt.ShowModal()) {
+        case DataViewPromptDialog::kSelectPids: ActivateTab(fixedTabs_[kPidConfigTab]); break;
+        case DataViewPromptDialog::kMonitorData: ProcessMenuCommand(kCmdMonitor); break;
+        case DataViewPromptDialog::kRecordData: ProcessMenuCommand(kCmdRecord); break;
+        default: break;
+    }
 }
 
 void KestrixFrame::CloseTab(wxWindow* tab, bool confirm) {

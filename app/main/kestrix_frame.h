@@ -258,6 +258,8 @@ private:
     void InitPageSetup();
     bool IsStartPage(const wxWindow* tab) const;
     bool IsDynamicTab(const wxWindow* tab) const;
+    // The Data View prompt, when connected, not logging and the Data View is empty.
+    void OfferDataViewPrompt();
     FramePrompts& Prompts();
 
     void OnClose(wxCloseEvent& event);
@@ -333,6 +335,7 @@ private:
     void OnSaveLogFile(wxCommandEvent& event);
     void OnSaveLogFileAs(wxCommandEvent& event);
     void OnExportLogFile(wxCommandEvent& event);
+    void OnLogFileProperties(wxCommandEvent& event);
     class LogFileHost;
     void InstallLogFileHost();
     void RemoveLogFileHost();

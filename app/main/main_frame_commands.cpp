@@ -32,6 +32,7 @@
 #include "app/status_dialog.h"
 #include "logging/log_file_control_panel.h"
 #include "logging/log_file_export_dialog.h"
+#include "logging/log_file_properties_dialog.h"
 #include "session/connection_commands.h"
 #include "session/vehicle_manager.h"
 #include "settings/about_dialog.h"
@@ -121,8 +122,7 @@ void SetDefaultConfigFile(const wxString& path) {
 // Commands whose windows later parts build: bound so that their items and tools work as
 // commands, with their update rules, and doing nothing yet.
 const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdConnect,      kCmdLogProperties,
-    kCmdCalculator,     kCmdGaugixEditor, kCmdScriptEditor,
+    kCmdVehicleManager, kCmdConnect, kCmdCalculator, kCmdGaugixEditor, kCmdScriptEditor,
 };
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
@@ -177,6 +177,7 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdSaveLogFileAs, &KestrixFrame::OnSaveLogFileAs},
         {kCmdAddBookmark, &KestrixFrame::OnAddBookmark},
         {kCmdExport, &KestrixFrame::OnExportLogFile},
+        {kCmdLogProperties, &KestrixFrame::OnLogFileProperties},
         {kCmdHelp, &KestrixFrame::OnHelp},
         {kCmdScriptApiReference, &KestrixFrame::OnScriptApiReference},
         {kCmdOnlineSupport, &KestrixFrame::OnOnlineSupport},
@@ -468,6 +469,14 @@ void KestrixFrame::OnExportLogFile(wxCommandEvent&) {
     LogFileExportDialog dialog;
     dialog.SetPrompts(prompts.operator->());
     if (!dialog.Create(this, LogFileExportDialog::kDialogId, _("Log File Export"))) return;
+    dialog.ShowModal();
+}
+
+void KestrixFrame::OnLogFileProperties(wxCommandEvent&) {
+    LogFilePropertiesDialog dialog;
+    dialog.Create(this, logFileManager_, LogFilePropertiesDialog::kDialogId,
+                  _("Log File Properties"), wxDefaultPosition, wxSize(400, 300),
+                  wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.ShowModal();
 }
 

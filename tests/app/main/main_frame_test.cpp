@@ -314,8 +314,8 @@ TEST_F(MainFrameTest, ReportsOnlyOfChildFramesThatHaveThem) {
     EXPECT_FALSE(frame_->TabHasReport(panel));
     EXPECT_EQ(nullptr, frame_->CreateTabPrintout(panel));
     EXPECT_FALSE(frame_->TabHasReport(nullptr));
-    EXPECT_FALSE(frame_->TabHasReport(Tab(kDataViewTab))) << "a tab overriding nothing";
-    EXPECT_EQ(nullptr, frame_->CreateTabPrintout(Tab(kDataViewTab)));
+    EXPECT_FALSE(frame_->TabHasReport(Tab(kConsoleTab))) << "a tab overriding nothing";
+    EXPECT_EQ(nullptr, frame_->CreateTabPrintout(Tab(kConsoleTab)));
     EXPECT_TRUE(frame_->TabHasReport(reporting));
 }
 
