@@ -19,18 +19,13 @@
 #include "settings/core/global_settings.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/logging/core/pid_values_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using logviewtest::Utf8;
 
-ObdiiPidValue Number(const char* id, double value) {
-    ObdiiPidValue v;
-    v.UniqueId = id;
-    v.PidValueType = ObdiiPidValue::kTypeNumber;
-    v.EnglishValue = v.MetricValue = value;
-    return v;
-}
+ObdiiPidValue Number(const char* id, double value) { return logviewtest::Number(id, value, value); }
 
 // A parent frame with the tab over a log and a PID table of engine speed and speed.
 class DataViewFrameTest : public ::testing::Test {
@@ -39,12 +34,8 @@ protected:
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
         LogFileApiClear();
         ObdiiPidInfo* table = new ObdiiPidInfo[2];
-        ObdiiCopyPidInfoText(table[0].UniqueId, sizeof table[0].UniqueId, "SAE.RPM");
-        ObdiiCopyPidInfoText(table[0].Name, sizeof table[0].Name, "Engine RPM");
-        ObdiiCopyPidInfoText(table[0].MetricUnits, sizeof table[0].MetricUnits, "rpm");
-        ObdiiCopyPidInfoText(table[1].UniqueId, sizeof table[1].UniqueId, "SAE.VSS");
-        ObdiiCopyPidInfoText(table[1].Name, sizeof table[1].Name, "Vehicle Speed");
-        ObdiiCopyPidInfoText(table[1].MetricUnits, sizeof table[1].MetricUnits, "km/h");
+        table[0] = logviewtest::Describe("SAE.RPM", "Engine RPM", 0, "rpm", 0, "rpm", 0);
+        table[1] = logviewtest::Describe("SAE.VSS", "Vehicle Speed", 0, "mph", 0, "km/h", 0);
         configuration_.SetPidInfoTable(2, table);
         SetPidConfiguration(&configuration_);
         SetCurrentLogFile(&log_);

@@ -21,21 +21,14 @@
 #include "session/core/pid_configuration.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/logging/core/pid_values_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using logviewtest::Number;
+using logviewtest::Utf8;
 
 constexpr int64_t kStart = 1700000000000ll;
-
-ObdiiPidValue Number(const char* id, double english, double metric) {
-    ObdiiPidValue v;
-    v.UniqueId = id;
-    v.PidValueType = ObdiiPidValue::kTypeNumber;
-    v.EnglishValue = english;
-    v.MetricValue = metric;
-    return v;
-}
 
 // A 250-frame log in a manager without a frame, with speed and battery voltage described.
 class LogFilePropertiesDialogTest : public ::testing::Test {
@@ -44,13 +37,8 @@ protected:
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
         LogFileApiClear();
         ObdiiPidInfo* table = new ObdiiPidInfo[2];
-        ObdiiCopyPidInfoText(table[0].UniqueId, sizeof table[0].UniqueId, "SAE.VSS");
-        ObdiiCopyPidInfoText(table[0].EnglishUnits, sizeof table[0].EnglishUnits, "mph");
-        ObdiiCopyPidInfoText(table[0].MetricUnits, sizeof table[0].MetricUnits, "km/h");
-        ObdiiCopyPidInfoText(table[1].UniqueId, sizeof table[1].UniqueId, "SAE.VPWR");
-        ObdiiCopyPidInfoText(table[1].EnglishUnits, sizeof table[1].EnglishUnits, "V");
-        ObdiiCopyPidInfoText(table[1].MetricUnits, sizeof table[1].MetricUnits, "v");
-        table[1].EnglishPrecision = table[1].MetricPrecision = 1;
+        table[0] = logviewtest::Describe("SAE.VSS", "", 0, "mph", 0, "km/h", 0);
+        table[1] = logviewtest::Describe("SAE.VPWR", "", 0, "V", 1, "v", 1);
         configuration_.SetPidInfoTable(2, table);
         SetPidConfiguration(&configuration_);
         LogFile& log = manager_.GetLogFile();

@@ -202,12 +202,13 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
         }
     }
     // Whether the frame handled the command. Preferences, the plugin manager, the script list,
-    // the about box, the bookmark dialog, the log manager, the data-import wizard and the log
-    // export show modal dialogs: each is ended from inside its modal loop.
+    // the about box, the bookmark dialog, the log manager, the data-import wizard, the log
+    // export and the log properties show modal dialogs: each is ended from inside its modal loop.
     auto handled = [&](int id) {
         if (id == kCmdPreferences || id == kCmdPluginManager || id == kCmdScriptEditor ||
             id == kCmdAbout || id == kCmdAddBookmark || id == kCmdOpenLogFile ||
-            id == kCmdLogFileManager || id == kCmdDataImport || id == kCmdExport) {
+            id == kCmdLogFileManager || id == kCmdDataImport || id == kCmdExport ||
+            id == kCmdLogProperties) {
             frame_->CallAfter([] {
                 for (wxWindow* window : wxTopLevelWindows) {
                     auto* dialog = wxDynamicCast(window, wxDialog);

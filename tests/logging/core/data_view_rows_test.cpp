@@ -10,31 +10,17 @@
 #include "session/core/pid_configuration.h"
 #include "storage/log_file_api.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/logging/core/pid_values_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
-ObdiiPidValue Number(const char* id, double english, double metric) {
-    ObdiiPidValue value;
-    value.UniqueId = id;
-    value.PidValueType = ObdiiPidValue::kTypeNumber;
-    value.EnglishValue = english;
-    value.MetricValue = metric;
-    return value;
-}
+using logviewtest::Number;
+using logviewtest::Utf8;
 
 ObdiiPidInfo Info(const char* id, const char* name, uint32_t unitSystem, const char* english,
                   uint32_t englishPrecision, const char* metric, uint32_t metricPrecision) {
-    ObdiiPidInfo info;
-    ObdiiCopyPidInfoText(info.UniqueId, sizeof info.UniqueId, id);
-    ObdiiCopyPidInfoText(info.Name, sizeof info.Name, name);
-    ObdiiCopyPidInfoText(info.EnglishUnits, sizeof info.EnglishUnits, english);
-    ObdiiCopyPidInfoText(info.MetricUnits, sizeof info.MetricUnits, metric);
-    info.UnitSystem = unitSystem;
-    info.EnglishPrecision = englishPrecision;
-    info.MetricPrecision = metricPrecision;
-    return info;
+    return logviewtest::Describe(id, name, unitSystem, english, englishPrecision, metric,
+                                 metricPrecision);
 }
 
 // A log whose frames the test writes, and a PID table of RPM (metric), VSS (English) and IAT.
@@ -105,11 +91,7 @@ TEST_F(DataViewRowsTest, RowsAreSortedWithoutRegardToCaseAndOneIdGivesOneRow) {
 }
 
 TEST_F(DataViewRowsTest, CellsFollowTheUnitSystemAndStatisticsOfThePid) {
-    ObdiiPidValue gear;
-    gear.UniqueId = "SAE.GEAR";
-    gear.PidValueType = ObdiiPidValue::kTypeText;
-    gear.EnglishValueString = "third";
-    gear.MetricValueString = "3rd";
+    const ObdiiPidValue gear = logviewtest::Text("SAE.GEAR", "third", "3rd");
     Frame({Number("SAE.VSS", 30, 48.28), Number("SAE.RPM", 1000, 1000),
            Number("X.BOOST", 1.25, 8.61)});
     Frame({Number("SAE.VSS", 62.14, 100), Number("SAE.RPM", 2000, 2000),

@@ -11,27 +11,15 @@
 #include "session/core/pid_configuration.h"
 #include "storage/log_file_api.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/logging/core/pid_values_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
-ObdiiPidValue Number(const char* id, double english, double metric) {
-    ObdiiPidValue value;
-    value.UniqueId = id;
-    value.PidValueType = ObdiiPidValue::kTypeNumber;
-    value.EnglishValue = english;
-    value.MetricValue = metric;
-    return value;
-}
+using logviewtest::Number;
+using logviewtest::Utf8;
 
 ObdiiPidInfo Units(const char* id, const char* english, const char* metric, uint32_t precision) {
-    ObdiiPidInfo info;
-    ObdiiCopyPidInfoText(info.UniqueId, sizeof info.UniqueId, id);
-    ObdiiCopyPidInfoText(info.EnglishUnits, sizeof info.EnglishUnits, english);
-    ObdiiCopyPidInfoText(info.MetricUnits, sizeof info.MetricUnits, metric);
-    info.EnglishPrecision = info.MetricPrecision = precision;
-    return info;
+    return logviewtest::Describe(id, "", 0, english, precision, metric, precision);
 }
 
 constexpr int64_t kStart = 1700000000000ll;
@@ -115,10 +103,7 @@ TEST_F(LogPropertiesTextsTest, ValueTextsCompareTheUnitsWithoutRegardToCase) {
     const ObdiiPidInfo speed = Units("S", "mph", "km/h", 0);
     const ObdiiPidInfo volts = Units("V", "V", "v", 1);
     const ObdiiPidInfo same = Units("T", "s", "s", 2);
-    ObdiiPidValue text;
-    text.PidValueType = ObdiiPidValue::kTypeText;
-    text.EnglishValueString = "closed loop";
-    text.MetricValueString = "geschlossen";
+    const ObdiiPidValue text = logviewtest::Text("F", "closed loop", "geschlossen");
     const struct {
         ObdiiPidValue value;
         const ObdiiPidInfo* info;
