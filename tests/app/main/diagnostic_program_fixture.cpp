@@ -1,5 +1,7 @@
 #include "tests/app/main/diagnostic_program_fixture.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 
 #include <wx/dialog.h>
@@ -74,25 +76,28 @@ std::string CommandName(wxEventType type) {
 
 }  // namespace
 
-void DiagnosticProgramTest::SetUp() {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+void RunningProgramTest::StartProgram(CommandPrompts* prompts, const char* folderPattern) {
+    if (folderPattern != nullptr) {
+        std::string pattern = folderPattern;
+        ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+        folder_ = pattern;
+        ownFolder_ = true;
+    }
     program_ = std::make_unique<ScopedProgramApp>();
-    folder_ = program_->Folder();
+    if (!ownFolder_) folder_ = program_->Folder();
     ASSERT_FALSE(folder_.empty());
     settings_ = GetGlobalSettings();
     ASSERT_NE(nullptr, settings_);
-    settings_->SetVehicleDatabasePath(wxString::FromUTF8(folder_ + "/fleet.db"));
-    settings_->SetLastSelectedVehicleKey(-1);
+    settings_->SetVehicleDatabasePath(wxString::FromUTF8(FleetPath()));
     settings_->SetDefaultConfigFile(wxString());
     settings_->SetPluginPaths(wxArrayString());
-    SetCommandPrompts(&commandPrompts_);
+    SetCommandPrompts(prompts);
     LogFileApiClear();
 }
 
-void DiagnosticProgramTest::TearDown() {
-    // The test's hook may hold its locals.
-    onCommand = nullptr;
+void RunningProgramTest::EndProgram(const std::function<void()>& onceClosed) {
     CloseTestFrame(frame_);
+    if (onceClosed) onceClosed();
     if (IsObdiiThreadRunning()) {
         EXPECT_TRUE(apptest::StopWorker());
     }
@@ -101,12 +106,96 @@ void DiagnosticProgramTest::TearDown() {
     if (elm_) elm_->Stop();
     SetCommandPrompts(nullptr);
     LogFileApiClear();
-    // Its folder with the fleet database goes with it.
+    // The program's own folder goes with it.
     program_.reset();
+    if (ownFolder_ && !folder_.empty()) {
+        EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
+    }
 }
 
-int32_t DiagnosticProgramTest::AddVehicle(const std::string& vin) {
-    return AddFleetVehicle(folder_ + "/fleet.db", vin);
+namespace {
+
+void LeaveSessionIdle() {
+    apptest::SetSessionState(false, kLogSessionNone, 0);
+    apptest::TakeQueuedCommands();
+    LogFileApiClear();
+}
+
+}  // namespace
+
+void RunningProgramTest::StartIdleProgram(CommandPrompts* prompts) {
+    LeaveSessionIdle();
+    SetCommandPrompts(prompts);
+    program_ = std::make_unique<ScopedProgramApp>();
+    settings_ = GetGlobalSettings();
+    ASSERT_NE(nullptr, settings_);
+}
+
+void RunningProgramTest::EndIdleProgram() {
+    if (frame_) frame_->Close(true);
+    Pump();
+    program_.reset();
+    SetCommandPrompts(nullptr);
+    LeaveSessionIdle();
+}
+
+int32_t RunningProgramTest::AddVehicle(const std::string& vin) {
+    return AddFleetVehicle(FleetPath(), vin);
+}
+
+void RunningProgramTest::StartSimulator(int protocol) {
+    cmdtest::StartSimulatedElm327(*settings_, vehicle_, protocol, pty_, elm_);
+}
+
+void RunningProgramTest::NewFrame(ConnectionPrompts* notices) {
+    frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+    program_->SetFrame(frame_);
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) frame_ = nullptr;
+        event.Skip();
+    });
+    if (notices != nullptr) frame_->SetConnectionPrompts(notices);
+}
+
+void RunningProgramTest::ShowFrame(const wxSize& size) {
+    if (size != wxDefaultSize) frame_->SetSize(size);
+    frame_->Show();
+    Pump();
+}
+
+void RunningProgramTest::InitializeAndConnect(const std::function<bool()>& connected) {
+    frame_->Initialize();
+    ASSERT_TRUE(IsObdiiThreadRunning());
+    frame_->OnConnect(false);
+    ASSERT_TRUE(PumpUntil(connected));
+}
+
+void RunningProgramTest::WaitForValidatedSystem() {
+    ASSERT_TRUE(PumpUntil(
+        [&] { return frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId()); }));
+    Pump();
+}
+
+bool RunningProgramTest::PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        PumpWindowEvents(false);
+    }
+    return done();
+}
+
+void RunningProgramTest::Pump() { PumpWindowEvents(true); }
+
+void DiagnosticProgramTest::SetUp() {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_NO_FATAL_FAILURE(StartProgram(&commandPrompts_));
+    settings_->SetLastSelectedVehicleKey(-1);
+}
+
+void DiagnosticProgramTest::TearDown() {
+    // The test's hook may hold its locals.
+    onCommand = nullptr;
+    EndProgram();
 }
 
 int32_t AddFleetVehicle(const std::string& databasePath, const std::string& vin) {
@@ -124,13 +213,7 @@ int32_t AddFleetVehicle(const std::string& databasePath, const std::string& vin)
 }
 
 void DiagnosticProgramTest::MakeFrame() {
-    frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-    program_->SetFrame(frame_);
-    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame_) frame_ = nullptr;
-        event.Skip();
-    });
-    frame_->SetConnectionPrompts(&notices_);
+    NewFrame(&notices_);
     frame_->SetCommandSink([this](const wxEvent& command) {
         const std::string name = CommandName(command.GetEventType());
         log_.push_back("cmd:" + name);
@@ -159,12 +242,7 @@ void DiagnosticProgramTest::MakeFrame() {
             log_.push_back("status:" + std::string(event.GetStatusInfo().Text.c_str()));
         event.Skip();
     });
-    frame_->Show();
-    Pump();
-}
-
-void DiagnosticProgramTest::StartSimulator(int protocol) {
-    cmdtest::StartSimulatedElm327(*settings_, vehicle_, protocol, pty_, elm_);
+    ShowFrame();
 }
 
 void DiagnosticProgramTest::ConnectToSimulator(int32_t key, int protocol) {
@@ -186,16 +264,6 @@ void DiagnosticProgramTest::WaitForPidValidation() {
     }));
     ASSERT_TRUE(frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId()));
 }
-
-bool DiagnosticProgramTest::PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        PumpWindowEvents(false);
-    }
-    return done();
-}
-
-void DiagnosticProgramTest::Pump() { PumpWindowEvents(true); }
 
 void DiagnosticProgramTest::Click(wxWindow* tab, int id) {
     wxWindow* button = tab->FindWindow(id);

@@ -80,27 +80,79 @@ private:
     std::vector<std::string>* log_;
 };
 
-class DiagnosticProgramTest : public ::testing::Test {
+// The connection notices answered without windows: the start-up prompt is declined, the
+// "Connected" messages counted.
+class CountingConnectionPrompts : public ConnectionPrompts {
+public:
+    void ShowConnectionMessage(wxWindow*) override { ++messages; }
+    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
+    int messages = 0;
+};
+
+// The running program around a test: the program's application object and global settings,
+// the frame, the real worker thread and the simulated ELM327 on a pseudo-terminal.
+class RunningProgramTest : public ::testing::Test {
+protected:
+    // The application object with the fleet database at FleetPath(), no default configuration
+    // and no plugins, the prompts as the frame's and the log library cleared. With a folder
+    // pattern ("/tmp/name.XXXXXX") folder_ is a folder of its own, removed by EndProgram;
+    // without one it is the program's temporary folder.
+    void StartProgram(CommandPrompts* prompts, const char* folderPattern = nullptr);
+    // Closes the frame, stops the worker and the simulator, drops queued commands, restores the
+    // prompts, clears the log library and ends the application object (and its folder);
+    // onceClosed runs when the frame is gone, before the worker is stopped.
+    void EndProgram(const std::function<void()>& onceClosed = nullptr);
+    // Without the worker: the session idle with no queued commands, the log library cleared,
+    // the prompts as the frame's and the application object with its global settings.
+    void StartIdleProgram(CommandPrompts* prompts);
+    // Closes the frame, ends the application object, restores the prompts and leaves the
+    // session idle again.
+    void EndIdleProgram();
+    std::string FleetPath() const { return folder_ + "/fleet.db"; }
+    // A vehicle row (2004 Make Model Sedan) in the fleet database at the settings' path.
+    int32_t AddVehicle(const std::string& vin);
+    // The simulator on the protocol (2 J1850 VPW, 6 CAN 11-bit 500 kbit/s) as the interface.
+    void StartSimulator(int protocol);
+    // The main frame given to the application object, with the connection notices (when given);
+    // frame_ is cleared when it is destroyed.
+    void NewFrame(ConnectionPrompts* notices);
+    // Shows the frame (at the size when one is given) and handles the events.
+    void ShowFrame(const wxSize& size = wxDefaultSize);
+    // Initialize with the worker running, then Connect until the condition holds.
+    void InitializeAndConnect(const std::function<bool()>& connected);
+    // Until the connection's PID validation is stored, then handles the events.
+    void WaitForValidatedSystem();
+
+    // Handles events until the condition holds; false after the guard (a hang, not speed).
+    static bool PumpUntil(const std::function<bool()>& done);
+    static void Pump();
+
+    std::unique_ptr<ScopedProgramApp> program_;
+    std::string folder_;
+    GlobalSettings* settings_ = nullptr;
+    KestrixFrame* frame_ = nullptr;
+    sim::Vehicle vehicle_;
+    std::unique_ptr<sim::PtyLink> pty_;
+    std::unique_ptr<sim::Elm327> elm_;
+
+private:
+    bool ownFolder_ = false;
+};
+
+class DiagnosticProgramTest : public RunningProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A vehicle row (2004 Make Model Sedan) in the fleet database at the settings' path.
-    int32_t AddVehicle(const std::string& vin);
     // The frame with the test's prompts; the frame's commands are noted as "cmd:<name>", the
     // worker's notifications to it as "<name>".
     void MakeFrame();
-    // The simulator on the protocol (2 J1850 VPW, 6 CAN 11-bit 500 kbit/s) as the interface.
-    void StartSimulator(int protocol);
     // Start-up with the vehicle selected, then Connect through the frame, until the after-connect
     // steps have asked for the PID table.
     void ConnectToSimulator(int32_t key, int protocol);
     // Until the connection's PID validation is stored and the table it asked for has arrived.
     void WaitForPidValidation();
 
-    // Handles events until the condition holds; false after the guard (a hang, not speed).
-    static bool PumpUntil(const std::function<bool()>& done);
-    static void Pump();
     // Presses the tab's button as a click does.
     static void Click(wxWindow* tab, int id);
     // The frame at the screen's corner, large enough for the tabs' columns, saved by
@@ -117,19 +169,12 @@ protected:
         return tab;
     }
 
-    std::unique_ptr<ScopedProgramApp> program_;
-    std::string folder_;  // the program's temporary folder
-    GlobalSettings* settings_ = nullptr;
     std::vector<std::string> log_;
     // Runs for each of the frame's commands after it is noted, before it is queued.
     std::function<void(const std::string& name)> onCommand;
     ScriptedCommandPrompts commandPrompts_{&log_};
     QuietConnectionPrompts notices_{&log_};
     ModalAnswers dialogs_;
-    KestrixFrame* frame_ = nullptr;
-    sim::Vehicle vehicle_;
-    std::unique_ptr<sim::PtyLink> pty_;
-    std::unique_ptr<sim::Elm327> elm_;
 };
 
 // The rows of a code list as "DTC|Description|ECU".

@@ -29,6 +29,7 @@
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/diagnostic_program_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
 #include "tests/sim/sim_elm327.h"
@@ -37,23 +38,6 @@
 namespace {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
-void Pump() { PumpWindowEvents(true); }
-
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        PumpWindowEvents(false);
-    }
-    return done();
-}
-
-class QuietConnectionPrompts : public ConnectionPrompts {
-public:
-    void ShowConnectionMessage(wxWindow*) override { ++messages; }
-    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
-    int messages = 0;
-};
 
 // The user of the frame's modal dialogs: the Data View prompt is answered with the scripted
 // button (after ticking the box when asked, and one photograph); any other dialog is noted
@@ -99,83 +83,38 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-class MainFrameDataViewTest : public ::testing::Test {
+class MainFrameDataViewTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
-        ASSERT_NE(nullptr, settings_);
-        settings_->SetVehicleDatabasePath(
-            wxString::FromUTF8((program_->Folder() + "/fleet.db").c_str()));
-        settings_->SetDefaultConfigFile(wxString());
-        settings_->SetPluginPaths(wxArrayString());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_));
         settings_->SetAutoSaveNewLogFiles(false);
-        SetCommandPrompts(&prompts_);
-        LogFileApiClear();
     }
-    void TearDown() override {
-        if (frame_) {
-            frame_->SetForcedExitHandler([] {});
-            frame_->Close(true);
-            Pump();
-            if (frame_) frame_->Destroy();
-            frame_ = nullptr;
-            Pump();
-        }
-        if (IsObdiiThreadRunning()) {
-            EXPECT_TRUE(apptest::StopWorker());
-        }
-        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-        if (elm_) elm_->Stop();
-        SetCommandPrompts(nullptr);
-        LogFileApiClear();
-        program_.reset();
-    }
+    void TearDown() override { EndProgram(); }
     // Start-up with a fleet vehicle selected, so that it asks for none.
     void StartFrame() {
         {
             FleetDatabase db;
-            ASSERT_EQ(0, db.Open(BaseString((program_->Folder() + "/fleet.db").c_str()),
+            ASSERT_EQ(0, db.Open(BaseString(FleetPath().c_str()),
                                  kFleetOpenCreate | kFleetOpenUpgrade));
             const int32_t key = logfiletest::AddFleetVehicle(db, "1HGCM82633A004352");
             ASSERT_GE(key, 0);
             settings_->SetLastSelectedVehicleKey(key);
         }
-        sim::Elm327::Config config;
-        config.protocol = 6;
-        config.baud_divisor = false;
         vehicle_.SetVin("1HGCM82633A004352");
         vehicle_.SetRpm(800);
         vehicle_.SetSpeed(0);
         vehicle_.SetCoolant(40);
-        pty_.reset(new sim::PtyLink);
-        ASSERT_TRUE(pty_->Create());
-        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-        elm_->Start();
-        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-        settings_->SetObdiiInterfaceType("TESSOLD");
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        program_->SetFrame(frame_);
-        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame_) frame_ = nullptr;
-            event.Skip();
-        });
-        frame_->SetConnectionPrompts(&notices_);
-        frame_->SetSize(900, 640);
-        frame_->Show();
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
+        NewFrame(&notices_);
+        ShowFrame(wxSize(900, 640));
         frame_->Initialize();
         ASSERT_TRUE(IsObdiiThreadRunning());
     }
     void Connect() {
         frame_->OnConnect(false);
         ASSERT_TRUE(PumpUntil([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        ASSERT_TRUE(PumpUntil([&] {
-            return frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId());
-        }));
-        Pump();
+        WaitForValidatedSystem();
     }
     DataViewFrame* DataView() {
         for (KestrixChildFrame* tab : frame_->GetAllTabs()) {
@@ -225,14 +164,8 @@ protected:
         return all;
     }
 
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
     QuietCommandPrompts prompts_;
-    QuietConnectionPrompts notices_;
-    KestrixFrame* frame_ = nullptr;
-    sim::Vehicle vehicle_;
-    std::unique_ptr<sim::PtyLink> pty_;
-    std::unique_ptr<sim::Elm327> elm_;
+    progtest::CountingConnectionPrompts notices_;
 };
 
 TEST_F(MainFrameDataViewTest, ThePromptOfTheEmptyTabAndTheGridOfAMonitoringSession) {

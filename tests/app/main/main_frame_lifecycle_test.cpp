@@ -237,54 +237,25 @@ public:
 
 ObdiiWorkerEngine* MakeHeldCloseEngine() { return new HeldCloseEngine; }
 
-class MainFrameLifecycleTest : public ::testing::Test {
+class MainFrameLifecycleTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        char pattern[] = "/tmp/frame_lifecycle.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
-        ASSERT_NE(nullptr, settings_);
-        settings_->SetVehicleDatabasePath(wxString::FromUTF8(folder_ + "/fleet.db"));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(&commandPrompts_, "/tmp/frame_lifecycle.XXXXXX"));
         settings_->SetLastSelectedVehicleKey(-1);
-        settings_->SetDefaultConfigFile(wxString());
-        settings_->SetPluginPaths(wxArrayString());
         settings_->SetShowConnectPromptDialog(true);
         settings_->SetShowConnectionMessageDialog(true);
         InstallTechnicalLogSink(&techLog_);
-        SetCommandPrompts(&commandPrompts_);
-        LogFileApiClear();
     }
     void TearDown() override {
-        progtest::CloseTestFrame(frame_);
-        gHeld.Release();
-        if (IsObdiiThreadRunning()) {
-            EXPECT_TRUE(apptest::StopWorker());
-        }
-        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-        if (elm_) elm_->Stop();
+        EndProgram([] { gHeld.Release(); });
         SetObdiiWorkerEngineFactory(nullptr);
-        SetCommandPrompts(nullptr);
         InstallTechnicalLogSink(nullptr);
-        LogFileApiClear();
-        program_.reset();
-        if (!folder_.empty()) {
-            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
-        }
     }
 
     // The frame as the application builds it, with the test's notices and its command log.
     void MakeFrame() {
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        program_->SetFrame(frame_);
-        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame_) frame_ = nullptr;
-            event.Skip();
-        });
-        frame_->SetConnectionPrompts(&notices_);
+        NewFrame(&notices_);
         frame_->SetCommandSink([this](const wxEvent& command) {
             log_.push_back("cmd:" + CommandName(command.GetEventType()));
             PostObdiiCommand(command);
@@ -296,8 +267,7 @@ protected:
                 event.Skip();
             },
             10022);
-        frame_->Show();
-        Pump();
+        ShowFrame();
     }
     static std::string CommandName(wxEventType type) {
         if (type == EVT_CMD_DETECT_VEHICLE_INFO) return "detect-modules";
@@ -312,28 +282,14 @@ protected:
         if (type == EVT_CMD_READ_VIN) return "read-vin";
         return "other";
     }
-    static void Pump() { PumpWindowEvents(true); }
-    // Handles events until the condition holds; false after the guard (a hang, not speed).
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 600; ++i) {
-            if (done()) return true;
-            PumpWindowEvents(false);
-        }
-        return done();
-    }
     size_t Count(const std::string& entry) const {
         return static_cast<size_t>(std::count(log_.begin(), log_.end(), entry));
     }
-    // A vehicle row in the fleet database at the settings' path; its key.
-    int32_t AddVehicle(const std::string& vin) {
-        return progtest::AddFleetVehicle(folder_ + "/fleet.db", vin);
-    }
-    void StartSimulator() { cmdtest::StartSimulatedElm327(*settings_, vehicle_, 6, pty_, elm_); }
     // Start-up with the selected vehicle, then a connection through the frame's Connect
     // operation, until the PID table asked for after it has arrived.
     void ConnectToSimulator(int32_t key) {
         settings_->SetLastSelectedVehicleKey(key);
-        ASSERT_NO_FATAL_FAILURE(StartSimulator());
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
         MakeFrame();
         frame_->Initialize();
         ASSERT_TRUE(IsObdiiThreadRunning());
@@ -344,18 +300,11 @@ protected:
         ASSERT_TRUE(IsObdiiConnected());
     }
 
-    std::string folder_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
     TechnicalLog techLog_;
     std::vector<std::string> log_;
     RecordingConnectionPrompts notices_{&log_};
     RecordingCommandPrompts commandPrompts_{&log_};
-    KestrixFrame* frame_ = nullptr;
     DialogScript dialogs_{frame_};
-    sim::Vehicle vehicle_;
-    std::unique_ptr<sim::PtyLink> pty_;
-    std::unique_ptr<sim::Elm327> elm_;
 };
 
 TEST_F(MainFrameLifecycleTest, StartUpCreatesTheFleetDatabaseAndAGoneVehicleBringsSelectVehicle) {
@@ -490,7 +439,7 @@ TEST_F(MainFrameLifecycleTest, AConnectionRunsTheVehicleStepsInOrderAndEachVinRu
         }
     };
     settings_->SetLastSelectedVehicleKey(key);
-    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
     MakeFrame();
     frame_->Initialize();
     // (The new configuration of the start-up closes the dynamic tabs there were.)

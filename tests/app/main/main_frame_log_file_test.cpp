@@ -34,6 +34,7 @@
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/diagnostic_program_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
 #include "tests/sim/sim_elm327.h"
@@ -46,25 +47,6 @@ using logfiletest::Utf8;
 
 const std::vector<std::string> kPids = {"SAE.RPM", "SAE.VSS"};
 const char kVin[] = "1HGCM82633A004352";
-
-void Pump() { PumpWindowEvents(true); }
-
-// Handles events until the condition holds; false after the guard (a hang, not speed).
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        PumpWindowEvents(false);
-    }
-    return done();
-}
-
-// The connected message and the start-up prompt, answered without windows.
-class QuietConnectionPrompts : public ConnectionPrompts {
-public:
-    void ShowConnectionMessage(wxWindow*) override { ++messages; }
-    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
-    int messages = 0;
-};
 
 // The frame's prompts: the log's questions answered from the script, everything else noted.
 class ScriptedCommandPrompts : public CommandPrompts {
@@ -113,47 +95,16 @@ public:
     int32_t chosenVehicle = -1;
 };
 
-class MainFrameLogFileTest : public ::testing::Test {
+class MainFrameLogFileTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        char pattern[] = "/tmp/frame_log_file.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
-        ASSERT_NE(nullptr, settings_);
-        settings_->SetVehicleDatabasePath(wxString::FromUTF8(Path("fleet.db").c_str()));
-        settings_->SetDefaultConfigFile(wxString());
-        settings_->SetPluginPaths(wxArrayString());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/frame_log_file.XXXXXX"));
         settings_->SetPrivatizeVin(true);
         settings_->SetSaveVehicleInfo(true);
         settings_->SetAutoSaveNewLogFiles(false);
-        SetCommandPrompts(&prompts_);
-        LogFileApiClear();
     }
-    void TearDown() override {
-        if (frame_) {
-            frame_->SetForcedExitHandler([] {});
-            frame_->Close(true);
-            Pump();
-            if (frame_) frame_->Destroy();
-            frame_ = nullptr;
-            Pump();
-        }
-        if (IsObdiiThreadRunning()) {
-            EXPECT_TRUE(apptest::StopWorker());
-        }
-        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-        if (elm_) elm_->Stop();
-        SetCommandPrompts(nullptr);
-        LogFileApiClear();
-        program_.reset();
-        if (!folder_.empty()) {
-            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
-        }
-    }
+    void TearDown() override { EndProgram(); }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     int32_t AddVehicle() {
         FleetDatabase db;
@@ -168,33 +119,13 @@ protected:
     void ConnectToSimulator() {
         const int32_t key = AddVehicle();
         settings_->SetLastSelectedVehicleKey(key);
-        sim::Elm327::Config config;
-        config.protocol = 6;
-        config.baud_divisor = false;
         vehicle_.SetVin(kVin);
-        pty_.reset(new sim::PtyLink);
-        ASSERT_TRUE(pty_->Create());
-        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-        elm_->Start();
-        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-        settings_->SetObdiiInterfaceType("TESSOLD");
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        program_->SetFrame(frame_);
-        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame_) frame_ = nullptr;
-            event.Skip();
-        });
-        frame_->SetConnectionPrompts(&notices_);
-        frame_->Show();
-        Pump();
-        frame_->Initialize();
-        ASSERT_TRUE(IsObdiiThreadRunning());
-        frame_->OnConnect(false);
-        ASSERT_TRUE(PumpUntil([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        ASSERT_TRUE(PumpUntil([&] {
-            return frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId());
-        }));
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
+        NewFrame(&notices_);
+        ShowFrame();
+        ASSERT_NO_FATAL_FAILURE(
+            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
+        WaitForValidatedSystem();
     }
     LogFileManager& Manager() { return frame_->GetLogFileManager(); }
     LogFile& Log() { return Manager().GetLogFile(); }
@@ -237,15 +168,8 @@ protected:
         return keys.Count();
     }
 
-    std::string folder_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
     ScriptedCommandPrompts prompts_;
-    QuietConnectionPrompts notices_;
-    KestrixFrame* frame_ = nullptr;
-    sim::Vehicle vehicle_;
-    std::unique_ptr<sim::PtyLink> pty_;
-    std::unique_ptr<sim::Elm327> elm_;
+    progtest::CountingConnectionPrompts notices_;
 };
 
 TEST_F(MainFrameLogFileTest, ARecordingSavedAsFileAndIntoTheFleetDatabaseOpensAgainAsItWas) {

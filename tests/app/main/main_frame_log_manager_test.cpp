@@ -24,6 +24,7 @@
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/diagnostic_program_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
 
@@ -84,59 +85,29 @@ void SelectOnly(wxListCtrl* list, long item) {
     }
 }
 
-class MainFrameLogManagerTest : public ::testing::Test {
+class MainFrameLogManagerTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        char pattern[] = "/tmp/frame_log_manager.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
-        ASSERT_NE(nullptr, settings_);
-        const std::string fleet = folder_ + "/fleet.db";
-        settings_->SetVehicleDatabasePath(wxString::FromUTF8(fleet.c_str()));
-        settings_->SetDefaultConfigFile(wxString());
-        settings_->SetPluginPaths(wxArrayString());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/frame_log_manager.XXXXXX"));
         settings_->SetAutoSaveNewLogFiles(false);
         {
             FleetDatabase db;
-            ASSERT_EQ(0, db.Open(BaseString(fleet.c_str()), kFleetOpenCreate | kFleetOpenUpgrade));
-            vehicle_ = logfiletest::AddFleetVehicle(db, "");
+            ASSERT_EQ(0, db.Open(BaseString(FleetPath().c_str()),
+                                 kFleetOpenCreate | kFleetOpenUpgrade));
+            vehicleKey_ = logfiletest::AddFleetVehicle(db, "");
         }
-        settings_->SetLastSelectedVehicleKey(vehicle_);
-        SetCommandPrompts(&prompts_);
+        settings_->SetLastSelectedVehicleKey(vehicleKey_);
         SetLogManagerQuestions(&questions_);
-        LogFileApiClear();
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        program_->SetFrame(frame_);
-        frame_->SetConnectionPrompts(&notices_);
-        frame_->Show();
-        PumpWindowEvents(true);
+        NewFrame(&notices_);
+        ShowFrame();
         frame_->Initialize();
         PumpWindowEvents(true);
         ASSERT_NE(nullptr, frame_->GetVehicleManager());
-        ASSERT_EQ(vehicle_, frame_->GetVehicleManager()->GetSelectedVehicleKey());
+        ASSERT_EQ(vehicleKey_, frame_->GetVehicleManager()->GetSelectedVehicleKey());
     }
     void TearDown() override {
-        if (frame_ != nullptr) {
-            frame_->SetForcedExitHandler([] {});
-            frame_->Close(true);
-            PumpWindowEvents(true);
-            frame_ = nullptr;
-        }
-        if (IsObdiiThreadRunning()) {
-            EXPECT_TRUE(apptest::StopWorker());
-        }
-        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-        SetLogManagerQuestions(nullptr);
-        SetCommandPrompts(nullptr);
-        LogFileApiClear();
-        program_.reset();
-        if (!folder_.empty()) {
-            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
-        }
+        EndProgram([] { SetLogManagerQuestions(nullptr); });
     }
     LogFileManager& Manager() { return frame_->GetLogFileManager(); }
     std::string StoredName(int32_t key) {
@@ -148,19 +119,15 @@ protected:
         return name.c_str();
     }
 
-    std::string folder_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
     QuietCommandPrompts prompts_;
     RenameQuestions questions_;
     QuietConnectionPrompts notices_;
-    KestrixFrame* frame_ = nullptr;
-    int32_t vehicle_ = -1;
+    int32_t vehicleKey_ = -1;
 };
 
 TEST_F(MainFrameLogManagerTest, RenamingTheCurrentLogsRecordChangesTheTitleAndSurvivesASave) {
     logfiletest::RecordSampleLog(Manager().GetLogFile(), 20, kStart);
-    ASSERT_TRUE(Manager().SaveLogFileToDatabase(-1, "Morning", vehicle_));
+    ASSERT_TRUE(Manager().SaveLogFileToDatabase(-1, "Morning", vehicleKey_));
     const int32_t key = Manager().GetLogFileKey();
     EXPECT_NE(wxNOT_FOUND, frame_->GetTitle().Find("Morning"));
 
@@ -196,7 +163,7 @@ TEST_F(MainFrameLogManagerTest, RenamingTheCurrentLogsRecordChangesTheTitleAndSu
 
 TEST_F(MainFrameLogManagerTest, LoadFromTheLogFileManagerOpensTheRecordAsTheCurrentLog) {
     logfiletest::RecordSampleLog(Manager().GetLogFile(), 20, kStart);
-    ASSERT_TRUE(Manager().SaveLogFileToDatabase(-1, "Morning", vehicle_));
+    ASSERT_TRUE(Manager().SaveLogFileToDatabase(-1, "Morning", vehicleKey_));
     const int32_t key = Manager().GetLogFileKey();
     frame_->ProcessMenuCommand(kCmdNewLogFile);
     PumpWindowEvents();

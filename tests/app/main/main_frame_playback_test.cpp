@@ -32,6 +32,7 @@
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/diagnostic_program_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
 #include "tests/sim/sim_elm327.h"
@@ -47,16 +48,6 @@ int64_t gNowMs = 1000000;
 int64_t TestUtc() { return kStart + gNowMs; }
 int64_t TestMonotonic() { return gNowMs; }
 const ClockSource kTestClock = {&TestUtc, &TestMonotonic};
-
-void Pump() { PumpWindowEvents(true); }
-
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        PumpWindowEvents(false);
-    }
-    return done();
-}
 
 // The user of the bookmark dialog: types a frame number and a note and presses a button.
 class BookmarkUser : public wxModalDialogHook {
@@ -96,41 +87,20 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-class QuietConnectionPrompts : public ConnectionPrompts {
-public:
-    void ShowConnectionMessage(wxWindow*) override { ++messages; }
-    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
-    int messages = 0;
-};
-
-class FramePanelTest : public ::testing::Test {
+class FramePanelTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        apptest::SetSessionState(false, kLogSessionNone, 0);
-        apptest::TakeQueuedCommands();
-        LogFileApiClear();
-        SetCommandPrompts(&prompts_);
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
+        ASSERT_NO_FATAL_FAILURE(StartIdleProgram(&prompts_));
         settings_->SetPlaybackSpeed(0);
         settings_->SetLoopPlayback(false);
         settings_->SetPauseDelayTime(500);
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        frame_->SetSize(1100, 700);
-        program_->SetFrame(frame_);
-        frame_->Show();
-        Pump();
+        NewFrame(nullptr);
+        ShowFrame(wxSize(1100, 700));
     }
     void TearDown() override {
         SetClockSource(nullptr);
-        if (frame_) frame_->Close(true);
-        Pump();
-        program_.reset();
-        SetCommandPrompts(nullptr);
-        apptest::SetSessionState(false, kLogSessionNone, 0);
-        apptest::TakeQueuedCommands();
-        LogFileApiClear();
+        EndIdleProgram();
     }
     LogFile& Log() { return frame_->GetLogFileManager().GetLogFile(); }
     LogFileControlPanel& Panel() { return *frame_->GetDataControlPanel(); }
@@ -168,9 +138,6 @@ protected:
     }
 
     QuietCommandPrompts prompts_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
-    KestrixFrame* frame_ = nullptr;
 };
 
 // Frames at 0, 100, 200, a pause frame at 300 and the next at 10,300.
@@ -323,79 +290,28 @@ TEST_F(FramePanelTest, AddBookmarkThroughTheToolAndSavedWithTheLog) {
 }
 
 // The real worker records from the simulated ELM327 while the panel shows the session.
-class RecordedPanelTest : public ::testing::Test {
+class RecordedPanelTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        char pattern[] = "/tmp/frame_playback.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
-        settings_->SetVehicleDatabasePath(wxString::FromUTF8((folder_ + "/fleet.db").c_str()));
-        settings_->SetDefaultConfigFile(wxString());
-        settings_->SetPluginPaths(wxArrayString());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/frame_playback.XXXXXX"));
         settings_->SetAutoSaveNewLogFiles(false);
-        SetCommandPrompts(&prompts_);
-        LogFileApiClear();
     }
-    void TearDown() override {
-        if (frame_) {
-            frame_->SetForcedExitHandler([] {});
-            frame_->Close(true);
-            Pump();
-            if (frame_) frame_->Destroy();
-            frame_ = nullptr;
-            Pump();
-        }
-        if (IsObdiiThreadRunning()) {
-            EXPECT_TRUE(apptest::StopWorker());
-        }
-        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-        if (elm_) elm_->Stop();
-        SetCommandPrompts(nullptr);
-        LogFileApiClear();
-        program_.reset();
-        if (!folder_.empty()) {
-            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
-        }
-    }
+    void TearDown() override { EndProgram(); }
     void ConnectToSimulator() {
         FleetDatabase db;
-        ASSERT_EQ(0, db.Open(BaseString((folder_ + "/fleet.db").c_str()),
-                             kFleetOpenCreate | kFleetOpenUpgrade));
+        ASSERT_EQ(0,
+                  db.Open(BaseString(FleetPath().c_str()), kFleetOpenCreate | kFleetOpenUpgrade));
         const int32_t key = logfiletest::AddFleetVehicle(db, "1HGCM82633A004352");
         db.Close();
         settings_->SetLastSelectedVehicleKey(key);
-        sim::Elm327::Config config;
-        config.protocol = 6;
-        config.baud_divisor = false;
         vehicle_.SetVin("1HGCM82633A004352");
-        pty_.reset(new sim::PtyLink);
-        ASSERT_TRUE(pty_->Create());
-        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-        elm_->Start();
-        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-        settings_->SetObdiiInterfaceType("TESSOLD");
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        frame_->SetSize(1100, 700);
-        program_->SetFrame(frame_);
-        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame_) frame_ = nullptr;
-            event.Skip();
-        });
-        frame_->SetConnectionPrompts(&notices_);
-        frame_->Show();
-        Pump();
-        frame_->Initialize();
-        ASSERT_TRUE(IsObdiiThreadRunning());
-        frame_->OnConnect(false);
-        ASSERT_TRUE(PumpUntil([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        ASSERT_TRUE(PumpUntil([&] {
-            return frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId());
-        }));
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
+        NewFrame(&notices_);
+        ShowFrame(wxSize(1100, 700));
+        ASSERT_NO_FATAL_FAILURE(
+            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
+        WaitForValidatedSystem();
     }
     LogFile& Log() { return frame_->GetLogFileManager().GetLogFile(); }
     LogFileControlPanel& Panel() { return *frame_->GetDataControlPanel(); }
@@ -416,15 +332,8 @@ protected:
         slider->GetEventHandler()->ProcessEvent(event);
     }
 
-    std::string folder_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
     QuietCommandPrompts prompts_;
-    QuietConnectionPrompts notices_;
-    KestrixFrame* frame_ = nullptr;
-    sim::Vehicle vehicle_;
-    std::unique_ptr<sim::PtyLink> pty_;
-    std::unique_ptr<sim::Elm327> elm_;
+    progtest::CountingConnectionPrompts notices_;
 };
 
 TEST_F(RecordedPanelTest, ARecordingShowsOnThePanelWithItsSessionColours) {

@@ -36,6 +36,7 @@
 #include "storage/vehicle_info_xml.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/app/main/diagnostic_program_fixture.h"
 #include "tests/app/main/program_app_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -43,17 +44,6 @@
 namespace {
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
-
-void Pump() { PumpWindowEvents(true); }
-
-// Handles events until the condition holds; false after the guard (a hang, not speed).
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        PumpWindowEvents(false);
-    }
-    return done();
-}
 
 // The frame's prompts: errors and the connection question recorded; the question answers
 // `connectAnswer`, the Connect dialog Cancel.
@@ -127,37 +117,21 @@ std::vector<std::string> TakeDetections() {
     return out;
 }
 
-class PidConfigTabInFrameTest : public ::testing::Test {
+class PidConfigTabInFrameTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        apptest::SetSessionState(false, kLogSessionNone, 0);
-        apptest::TakeQueuedCommands();
-        LogFileApiClear();
-        SetCommandPrompts(&prompts_);
-        program_ = std::make_unique<ScopedProgramApp>();
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        program_->SetFrame(frame_);
-        frame_->Show();
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(StartIdleProgram(&prompts_));
+        NewFrame(nullptr);
+        ShowFrame();
         tab_ = dynamic_cast<PidConfigFrame*>(frame_->GetFixedTab(kPidConfigTab));
         ASSERT_NE(nullptr, tab_);
     }
-    void TearDown() override {
-        if (frame_) frame_->Close(true);
-        Pump();
-        program_.reset();
-        SetCommandPrompts(nullptr);
-        apptest::SetSessionState(false, kLogSessionNone, 0);
-        apptest::TakeQueuedCommands();
-        LogFileApiClear();
-    }
+    void TearDown() override { EndIdleProgram(); }
     void Validate() { Click(tab_, PidConfigFrame::ID_VALIDATE); }
 
     Prompts prompts_;
     Dialogs dialogs_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    KestrixFrame* frame_ = nullptr;
     PidConfigFrame* tab_ = nullptr;
 };
 
@@ -226,87 +200,19 @@ TEST_F(PidConfigTabInFrameTest, ValidateWithEitherScanTypePostsItWithTheVehicles
 
 // ---- End to end ----
 
-// The connection notices: the start-up prompt is declined, the connected message skipped.
-class QuietConnectionPrompts : public ConnectionPrompts {
-public:
-    void ShowConnectionMessage(wxWindow*) override { ++messages; }
-    int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
-    int messages = 0;
-};
-
-class PidConfigTabSimTest : public ::testing::Test {
+class PidConfigTabSimTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        char pattern[] = "/tmp/pid_config_tab.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        program_ = std::make_unique<ScopedProgramApp>();
-        settings_ = GetGlobalSettings();
-        ASSERT_NE(nullptr, settings_);
-        settings_->SetVehicleDatabasePath(wxString::FromUTF8(folder_ + "/fleet.db"));
-        settings_->SetDefaultConfigFile(wxString());
-        settings_->SetPluginPaths(wxArrayString());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/pid_config_tab.XXXXXX"));
         settings_->SetShowConnectPromptDialog(false);
-        SetCommandPrompts(&prompts_);
-        LogFileApiClear();
     }
-    void TearDown() override {
-        if (frame_) {
-            frame_->SetForcedExitHandler([] {});
-            frame_->Close(true);
-            Pump();
-            if (frame_) frame_->Destroy();
-            frame_ = nullptr;
-            Pump();
-        }
-        if (IsObdiiThreadRunning()) {
-            EXPECT_TRUE(apptest::StopWorker());
-        }
-        EXPECT_TRUE(apptest::WaitForWorkerThreadGone());
-        while (wxEvent* command = PopObdiiCommand()) delete command;
-        if (elm_) elm_->Stop();
-        SetCommandPrompts(nullptr);
-        LogFileApiClear();
-        program_.reset();
-        if (!folder_.empty()) {
-            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
-        }
-    }
-    int32_t AddVehicle(const std::string& vin) {
-        FleetDatabase db;
-        EXPECT_EQ(0, db.Open(BaseString((folder_ + "/fleet.db").c_str()),
-                             kFleetOpenCreate | kFleetOpenUpgrade));
-        VehicleSettingsValues values;
-        values.year = "2004";
-        values.make = "Make";
-        values.model = "Model";
-        values.type = "Sedan";
-        values.vin = wxString::FromUTF8(vin);
-        int32_t key = kNoVehicleKey;
-        EXPECT_EQ(0, WriteVehicleSettings(db, key, true, values));
-        return key;
-    }
+    void TearDown() override { EndProgram(); }
     // Start-up with the vehicle selected, the simulator as the interface, then Connect.
     void ConnectToSimulator(int32_t key) {
         settings_->SetLastSelectedVehicleKey(key);
-        sim::Elm327::Config config;
-        config.protocol = 6;
-        config.baud_divisor = false;
-        pty_.reset(new sim::PtyLink);
-        ASSERT_TRUE(pty_->Create());
-        elm_.reset(new sim::Elm327(pty_.get(), &vehicle_, config));
-        elm_->Start();
-        settings_->SetObdiiInterfacePort(wxString::FromUTF8(pty_->DevicePath()));
-        settings_->SetObdiiInterfaceType("TESSOLD");
-
-        frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
-        program_->SetFrame(frame_);
-        frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame_) frame_ = nullptr;
-            event.Skip();
-        });
-        frame_->SetConnectionPrompts(&notices_);
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
+        NewFrame(&notices_);
         frame_->Bind(wxEventTypeTag<StatusEvent>(EVT_STATUS), [this](StatusEvent& event) {
             const StatusInfo& status = event.GetStatusInfo();
             if (std::string(status.Text.c_str()).rfind("Detecting Supported PIDs...", 0) == 0) {
@@ -325,13 +231,9 @@ protected:
                          tablesAtValidation_ = tables_;
                          event.Skip();
                      });
-        frame_->SetSize(1200, 700);
-        frame_->Show();
-        Pump();
-        frame_->Initialize();
-        ASSERT_TRUE(IsObdiiThreadRunning());
-        frame_->OnConnect(false);
-        ASSERT_TRUE(PumpUntil([&] { return IsObdiiConnected() && notices_.messages == 1; }));
+        ShowFrame(wxSize(1200, 700));
+        ASSERT_NO_FATAL_FAILURE(
+            InitializeAndConnect([&] { return IsObdiiConnected() && notices_.messages == 1; }));
     }
     std::vector<std::string> ListIds(PidConfigFrame* tab) const {
         std::vector<std::string> ids;
@@ -344,16 +246,9 @@ protected:
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 
-    std::string folder_;
-    std::unique_ptr<ScopedProgramApp> program_;
-    GlobalSettings* settings_ = nullptr;
     Prompts prompts_;
-    QuietConnectionPrompts notices_;
+    progtest::CountingConnectionPrompts notices_;
     Dialogs dialogs_;
-    KestrixFrame* frame_ = nullptr;
-    sim::Vehicle vehicle_;
-    std::unique_ptr<sim::PtyLink> pty_;
-    std::unique_ptr<sim::Elm327> elm_;
     int validationPercent_ = 0;
     int tables_ = 0;
     int validations_ = 0;
