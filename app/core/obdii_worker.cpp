@@ -12,8 +12,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "adaptors/aux/pids/aux_pids.h"
-#include "adaptors/plugins/plugin_host.h"
+#include "aux_pids/aux_pids.h"
+#include "plugins/plugin_host.h"
 #include "adaptors/ports/serial_port.h"
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_callbacks.h"

@@ -22,7 +22,7 @@
 #include "settings/core/global_settings.h"
 #include "settings/plugin_manager_dialog.h"
 #include "storage/log_file_api.h"
-#include "tests/adaptors/plugins/test_plugin_fixture.h"
+#include "tests/plugins/test_plugin_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
 #include "tests/app/core/command_fixture.h"
 #include "tests/resources/builtin_images_fixture.h"

@@ -21,8 +21,8 @@
 #include "base/clock.h"
 #include "engine/core/obdii_event_callbacks.h"
 #include "settings/core/example_pid_scripts.h"
-#include "tests/adaptors/plugins/test_plugin_fixture.h"
-#include "tests/adaptors/plugins/test_plugin_probe.h"
+#include "tests/plugins/test_plugin_fixture.h"
+#include "tests/plugins/test_plugin_probe.h"
 #include "tests/app/core/command_fixture.h"
 #include "tests/script/script_fixture.h"
 

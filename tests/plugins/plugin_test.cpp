@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/plugins/obdii_pid_plugin.h"
-#include "adaptors/plugins/obdii_plugin.h"
+#include "plugins/obdii_pid_plugin.h"
+#include "plugins/obdii_plugin.h"
 #include "engine/core/obdii_event_callbacks.h"
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_parameter_set.h"
-#include "tests/adaptors/plugins/test_plugin_fixture.h"
-#include "tests/adaptors/plugins/test_plugin_probe.h"
+#include "tests/plugins/test_plugin_fixture.h"
+#include "tests/plugins/test_plugin_probe.h"
 #include "tests/engine/core/log_capture.h"
 
 namespace {

@@ -14,8 +14,8 @@
  * The plugin handle identifies the loaded plugin to the services. It is pointer-sized and
  * opaque; a handle that names no loaded plugin makes every service fail.
  */
-#ifndef ORV_ADAPTORS_PLUGINS_PLUGIN_API_H
-#define ORV_ADAPTORS_PLUGINS_PLUGIN_API_H
+#ifndef ORV_PLUGINS_PLUGIN_API_H
+#define ORV_PLUGINS_PLUGIN_API_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -135,4 +135,4 @@ PLUGIN_STATIC_ASSERT(offsetof(PluginPidValue, MetricValue) == 16, "PluginPidValu
 PLUGIN_STATIC_ASSERT(offsetof(PluginPidValue, EnglishText) == 24, "PluginPidValue layout");
 PLUGIN_STATIC_ASSERT(offsetof(PluginPidValue, MetricText) == 152, "PluginPidValue layout");
 
-#endif /* ORV_ADAPTORS_PLUGINS_PLUGIN_API_H */
+#endif /* ORV_PLUGINS_PLUGIN_API_H */

@@ -1,6 +1,6 @@
-#include "adaptors/plugins/plugin_host.h"
+#include "plugins/plugin_host.h"
 
-#include "adaptors/plugins/obdii_plugin.h"
+#include "plugins/obdii_plugin.h"
 #include "base/arrays.h"
 #include "engine/obdii_library_context.h"
 

@@ -1,8 +1,8 @@
 // The tests' plugin library seen from a test: its controls, reached through a handle of the
 // test's own on the same file (so the library and its record stay loaded between the host's
 // loads), and the paths of its variants.
-#ifndef ORV_TESTS_ADAPTORS_PLUGINS_TEST_PLUGIN_FIXTURE_H
-#define ORV_TESTS_ADAPTORS_PLUGINS_TEST_PLUGIN_FIXTURE_H
+#ifndef ORV_TESTS_PLUGINS_TEST_PLUGIN_FIXTURE_H
+#define ORV_TESTS_PLUGINS_TEST_PLUGIN_FIXTURE_H
 
 #include <cstdint>
 #include <string>

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "adaptors/plugins/plugin_api.h"
-#include "tests/adaptors/plugins/test_plugin_probe.h"
+#include "plugins/plugin_api.h"
+#include "tests/plugins/test_plugin_probe.h"
 
 #define TP_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -9,7 +9,7 @@
 
 #include "adaptors/j2534_types.h"
 #include "engine/core/obdii_options.h"
-#include "tests/adaptors/aux/pids/aux_pid_fixture.h"
+#include "tests/aux_pids/aux_pid_fixture.h"
 #include "tests/adaptors/passthru_sim_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "adaptors/plugins/obdii_plugin.h"
+#include "plugins/obdii_plugin.h"
 
 #include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "adaptors/plugins/obdii_pid_plugin.h"
+#include "plugins/obdii_pid_plugin.h"
 #include "base/dynamic_library.h"
 #include "base/os_file.h"
 #include "base/text_conversion.h"

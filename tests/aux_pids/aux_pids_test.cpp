@@ -10,7 +10,7 @@
 
 #include "base/clock.h"
 #include "engine/obdii_scan_mode.h"
-#include "tests/adaptors/aux/pids/aux_pid_fixture.h"
+#include "tests/aux_pids/aux_pid_fixture.h"
 #include "tests/adaptors/aux_streams.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "adaptors/plugins/obdii_plugin.h"
-#include "adaptors/plugins/plugin_host.h"
+#include "plugins/obdii_plugin.h"
+#include "plugins/plugin_host.h"
 #include "engine/core/obdii_event_callbacks.h"
 #include "engine/core/obdii_options.h"
 #include "engine/obdii_internal_api.h"
@@ -20,7 +20,7 @@
 #include "engine/obdii_scan_mode.h"
 #include "engine/obdii_vehicle.h"
 #include "storage/pass_phrases.h"
-#include "tests/adaptors/plugins/test_plugin_fixture.h"
+#include "tests/plugins/test_plugin_fixture.h"
 #include "tests/engine/linear_pid.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"

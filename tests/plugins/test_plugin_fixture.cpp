@@ -1,4 +1,4 @@
-#include "tests/adaptors/plugins/test_plugin_fixture.h"
+#include "tests/plugins/test_plugin_fixture.h"
 
 #include <gtest/gtest.h>
 

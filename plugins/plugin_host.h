@@ -1,7 +1,7 @@
 // The plugin unit's side of the facade's plugin requests: the implementation of ObdiiPluginHost
 // over the context's ObdiiPluginList.
-#ifndef ORV_ADAPTORS_PLUGINS_PLUGIN_HOST_H
-#define ORV_ADAPTORS_PLUGINS_PLUGIN_HOST_H
+#ifndef ORV_PLUGINS_PLUGIN_HOST_H
+#define ORV_PLUGINS_PLUGIN_HOST_H
 
 #include "engine/obdii_plugin_host.h"
 

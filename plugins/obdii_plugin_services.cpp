@@ -3,7 +3,7 @@
 // without anything being touched.
 #include <cstring>
 
-#include "adaptors/plugins/obdii_plugin.h"
+#include "plugins/obdii_plugin.h"
 #include "base/text_conversion.h"
 #include "engine/core/obdii_event_callbacks.h"
 #include "engine/core/obdii_log.h"

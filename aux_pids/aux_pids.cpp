@@ -1,4 +1,4 @@
-#include "adaptors/aux/pids/aux_pids.h"
+#include "aux_pids/aux_pids.h"
 
 #include <cmath>
 

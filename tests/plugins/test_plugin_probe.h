@@ -1,7 +1,7 @@
 // The settings the tests' plugin stores and reads back through the host services inside its
 // settings dialog; shared by the plugin and the tests that check them.
-#ifndef ORV_TESTS_ADAPTORS_PLUGINS_TEST_PLUGIN_PROBE_H
-#define ORV_TESTS_ADAPTORS_PLUGINS_TEST_PLUGIN_PROBE_H
+#ifndef ORV_TESTS_PLUGINS_TEST_PLUGIN_PROBE_H
+#define ORV_TESTS_PLUGINS_TEST_PLUGIN_PROBE_H
 
 static const char* const kProbeGroup = "Sensor Box";
 static const char* const kProbeTextName = "Unit";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/adaptors/aux/pids/aux_pid_fixture.h"
+#include "tests/aux_pids/aux_pid_fixture.h"
 #include "tests/adaptors/aux_streams.h"
 #include "tests/engine/core/log_capture.h"
 

@@ -1,8 +1,8 @@
-#include "adaptors/plugins/obdii_pid_plugin.h"
+#include "plugins/obdii_pid_plugin.h"
 
 #include <cstring>
 
-#include "adaptors/plugins/obdii_plugin.h"
+#include "plugins/obdii_plugin.h"
 #include "base/text_conversion.h"
 
 BaseString PluginFieldText(const char* field, size_t width) {

@@ -3,8 +3,8 @@
 // reading when scanned and scales it into English and metric values. A device PID looks its
 // input up in the context at every scan and never keeps it: inputs are deleted when the
 // connection closes while their PIDs stay in the parameter set.
-#ifndef ORV_ADAPTORS_AUX_PIDS_AUX_PIDS_H
-#define ORV_ADAPTORS_AUX_PIDS_AUX_PIDS_H
+#ifndef ORV_AUX_PIDS_AUX_PIDS_H
+#define ORV_AUX_PIDS_AUX_PIDS_H
 
 #include <cstdint>
 

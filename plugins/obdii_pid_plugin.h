@@ -1,7 +1,7 @@
-#ifndef ORV_ADAPTORS_PLUGINS_OBDII_PID_PLUGIN_H
-#define ORV_ADAPTORS_PLUGINS_OBDII_PID_PLUGIN_H
+#ifndef ORV_PLUGINS_OBDII_PID_PLUGIN_H
+#define ORV_PLUGINS_OBDII_PID_PLUGIN_H
 
-#include "adaptors/plugins/plugin_api.h"
+#include "plugins/plugin_api.h"
 #include "engine/obdii_pid.h"
 
 class ObdiiPlugin;

@@ -1,15 +1,15 @@
 // What the auxiliary PIDs' tests share: a facade with the program's databases and the generic
 // vehicle selected, the PIDs' factory and the download reporter installed (and removed again),
 // and a pseudo-terminal for the device.
-#ifndef ORV_TESTS_ADAPTORS_AUX_PIDS_AUX_PID_FIXTURE_H
-#define ORV_TESTS_ADAPTORS_AUX_PIDS_AUX_PID_FIXTURE_H
+#ifndef ORV_TESTS_AUX_PIDS_AUX_PID_FIXTURE_H
+#define ORV_TESTS_AUX_PIDS_AUX_PID_FIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "adaptors/aux/aux_devices.h"
-#include "adaptors/aux/pids/aux_pids.h"
+#include "aux_pids/aux_pids.h"
 #include "engine/obdii_internal_api.h"
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_parameter_set.h"

@@ -3,12 +3,12 @@
 //
 // Every call into a plugin comes from the OBD-II worker thread (the settings dialog from the
 // GUI thread while the worker waits); nothing here locks.
-#ifndef ORV_ADAPTORS_PLUGINS_OBDII_PLUGIN_H
-#define ORV_ADAPTORS_PLUGINS_OBDII_PLUGIN_H
+#ifndef ORV_PLUGINS_OBDII_PLUGIN_H
+#define ORV_PLUGINS_OBDII_PLUGIN_H
 
 #include <cstdint>
 
-#include "adaptors/plugins/plugin_api.h"
+#include "plugins/plugin_api.h"
 #include "base/arrays.h"
 #include "base/base_string.h"
 #include "engine/core/obdii_result_code.h"
