@@ -1,7 +1,5 @@
 #include "base/block_stream.h"
 
-#include <openssl/rand.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "base/codec.h"
 #include "base/paths.h"
+#include "base/safe_file_writer.h"
 
 namespace {
 
@@ -42,49 +41,6 @@ int WriteAll(ByteStream* stream, const void* data, uint32_t length) {
     return count < length ? kStreamWriteError : 0;
 }
 
-// ---- replacing a file -------------------------------------------------------------------------
-//
-// A file is replaced by writing a new file beside it under a fresh name and renaming that over
-// the target once it is complete. Until then the target keeps its old content.
-
-constexpr int kTempNameTries = 16;
-
-// Creates the temporary file for target and opens it for writing.
-int CreateReplacement(const BaseString& target, FileStream** stream, BaseString& tempName) {
-    *stream = nullptr;
-    for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
-        uint8_t random[4];
-        if (RAND_bytes(random, sizeof random) != 1)
-            return kStreamNoMemory;  // no file name could be made
-        tempName = target;
-        tempName.AppendText(BaseString::Formatted(".%02x%02x%02x%02x.tmp", random[0], random[1],
-                                                  random[2], random[3])
-                                .c_str());
-        FileStream* file = new (std::nothrow) FileStream;
-        if (!file) return kStreamNoMemory;
-        int rc = file->Open(tempName, kStreamWrite, kStreamCreateNew);
-        if (rc == 0) {
-            *stream = file;
-            return 0;
-        }
-        delete file;
-        if (rc != kStreamFileExists) return rc;
-    }
-    return kStreamNoMemory;
-}
-
-void DiscardReplacement(const BaseString& tempName) { std::remove(tempName.c_str()); }
-
-// Closes the complete temporary file (writing out its buffer) and renames it over the target.
-// On failure the temporary file is removed: 16 when closing failed, 1 when the rename did.
-int CommitReplacement(FileStream* file, const BaseString& tempName, const BaseString& target) {
-    int rc = file->Close();
-    delete file;
-    if (rc == 0 && std::rename(tempName.c_str(), target.c_str()) != 0) rc = kStreamCreateFailed;
-    if (rc != 0) DiscardReplacement(tempName);
-    return rc;
-}
-
 }  // namespace
 
 // ---- BlockStreamV1: state and the version-1 reader -----------------------------------------------
@@ -106,8 +62,8 @@ void BlockStreamV1::Detach() {
     encoding_ = kBlockStreamDefaultEncoding;
     innerPosition_ = 0;
     innerSize_ = 0;
-    targetName_.Clear();
-    tempName_.Clear();
+    delete replacement_;  // cancels an uncommitted replacement
+    replacement_ = nullptr;
 }
 
 int BlockStreamV1::ReadHeaderBytes(uint8_t out[64]) {
@@ -218,17 +174,18 @@ int BlockStreamV2::OpenWithEncoding(const BaseString& name, uint32_t access, uin
     // The dispositions speak of the target; the bytes go to a temporary file beside it.
     if (disposition == kStreamCreateNew && FileExists(name)) return kStreamFileExists;
     if (disposition == kStreamTruncateExisting && !FileExists(name)) return kStreamFileMissing;
-    FileStream* file = nullptr;
-    BaseString tempName;
-    int rc = CreateReplacement(name, &file, tempName);
-    if (rc != 0) return rc;
-    rc = Attach(file, true, false, encoding);
+    SafeFileWriter* replacement = new (std::nothrow) SafeFileWriter;
+    if (!replacement) return kStreamNoMemory;
+    if (replacement->Begin(name.c_str()) != SafeWriteStatus::kOk) {
+        delete replacement;
+        return kStreamCreateFailed;
+    }
+    int rc = Attach(&replacement->Stream(), false, false, encoding);
     if (rc != 0) {
-        DiscardReplacement(tempName);
+        delete replacement;
         return rc;
     }
-    targetName_ = name;
-    tempName_ = tempName;
+    replacement_ = replacement;
     return 0;
 }
 
@@ -252,7 +209,6 @@ int BlockStreamV2::Attach(ByteStream* stream, bool owned, bool forReading, int e
 void BlockStreamV2::Abandon() {
     if (owned_) delete inner_;
     inner_ = nullptr;
-    if (!tempName_.IsEmpty()) DiscardReplacement(tempName_);
     Detach();
 }
 
@@ -338,13 +294,13 @@ int BlockStreamV2::Close() {
         int rc = position_ > 0 ? WriteBlock() : 0;
         if (rc == 0) rc = WriteTrailer();
         if (rc != 0) return rc;  // still attached: the caller may try again or abandon
-        if (!tempName_.IsEmpty()) {
+        if (replacement_) {
             // The document is complete: now it may replace the target.
-            FileStream* file = static_cast<FileStream*>(inner_);
-            inner_ = nullptr;
-            rc = CommitReplacement(file, tempName_, targetName_);
+            const SafeWriteStatus status = replacement_->Commit();
             Detach();
-            return rc;
+            if (status == SafeWriteStatus::kOk) return 0;
+            return status == SafeWriteStatus::kWriteFailed ? kStreamFlushFailed
+                                                           : kStreamCreateFailed;
         }
     }
     Detach();
@@ -485,10 +441,9 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
     if (!data && size > 0) return kWriteFailed;
     // Both kinds write a temporary file and put it in place only when it is complete.
     BlockStream* block = nullptr;
-    FileStream* plain = nullptr;
-    BaseString tempName;
+    SafeFileWriter plain;
     if (encoding == 0) {
-        if (CreateReplacement(name, &plain, tempName) != 0) return kOpenFailed;
+        if (plain.Begin(name.c_str()) != SafeWriteStatus::kOk) return kOpenFailed;
     } else {
         block = new (std::nothrow) BlockStream;
         if (!block) return kOpenFailed;
@@ -497,7 +452,7 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
             return kOpenFailed;
         }
     }
-    ByteStream* stream = block ? static_cast<ByteStream*>(block) : plain;
+    ByteStream* stream = block ? static_cast<ByteStream*>(block) : &plain.Stream();
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     for (uint32_t written = 0; written < size;) {
         if (progress) progress(static_cast<double>(written) / size);
@@ -506,11 +461,8 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
             if (block) {
                 block->Abandon();
                 delete block;
-            } else {
-                delete plain;
-                DiscardReplacement(tempName);
             }
-            return kWriteFailed;
+            return kWriteFailed;  // plain's destructor removes its temporary file
         }
         written += piece;
     }
@@ -520,7 +472,7 @@ int WriteBufferToFile(const BaseString& name, const void* data, uint32_t size, i
         if (rc != 0) block->Abandon();
         delete block;
     } else {
-        rc = CommitReplacement(plain, tempName, name);
+        rc = plain.Commit() == SafeWriteStatus::kOk ? 0 : kWriteFailed;
     }
     if (rc != 0) return kWriteFailed;
     if (progress) progress(1.0);

@@ -22,6 +22,8 @@
 #include "base/byte_stream.h"
 #include "base/codec.h"
 
+class SafeFileWriter;
+
 constexpr uint32_t kBlockStreamBlockSize = 32768;
 constexpr uint32_t kBlockStreamHeaderSize = 64;
 constexpr int kBlockStreamDefaultEncoding = 103;
@@ -70,8 +72,7 @@ protected:
     CodecScratch scratch_;       // writing: the encoder's memory, reused from block to block
     int64_t innerPosition_ = 0;  // reading: where the inner stream stands
     int64_t innerSize_ = 0;      // reading: size of the inner stream
-    BaseString targetName_;      // writing by name: the file to replace on Close
-    BaseString tempName_;        // writing by name: the temporary file being written
+    SafeFileWriter* replacement_ = nullptr;  // writing by name: replaces the target on Close
 };
 
 // Writes version 2, reads versions 2 and 1.

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -119,6 +121,52 @@ bool OsTruncateFd(int fd, int64_t size) { return ftruncate(fd, static_cast<off_t
 bool OsSyncFd(int fd) { return fsync(fd) == 0; }
 
 void OsCloseFd(int fd) { close(fd); }
+
+int OsCreateFileBeside(const char* target, int* fd, std::string* path) {
+    if (target == nullptr || target[0] == '\0') return 4;
+    // An existing target keeps its permissions; a new one gets a new file's.
+    struct stat st;
+    const bool keepMode = stat(target, &st) == 0 && S_ISREG(st.st_mode);
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        std::string name = std::string(target) + suffix;
+        int f = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f < 0) {
+            if (errno == EEXIST) continue;
+            return 4;
+        }
+        if (keepMode && fchmod(f, st.st_mode & 07777) != 0) {
+            close(f);
+            unlink(name.c_str());
+            return 4;
+        }
+        *fd = f;
+        *path = name;
+        return 0;
+    }
+    return 2;
+}
+
+bool OsRenameFile(const char* from, const char* to) { return rename(from, to) == 0; }
+
+bool OsSyncFolderOf(const char* path) {
+    std::string folder(path);
+    const size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+    } else {
+        folder.resize(slash == 0 ? 1 : slash);
+    }
+    int f = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (f < 0) return false;
+    const bool synced = fsync(f) == 0;
+    close(f);
+    return synced;
+}
+
+bool OsRemoveFile(const char* path) { return unlink(path) == 0; }
 
 OsPathState OsQueryPath(const char* path) {
     struct stat st;

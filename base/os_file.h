@@ -1,5 +1,5 @@
 // Files in the Linux layer: 64-bit positioning and truncation of C files, unnamed temporary
-// files on plain descriptors, and file status. Only os_file.cpp includes <fcntl.h>,
+// files on plain descriptors, the steps of replacing a file, and file status. Only os_file.cpp includes <fcntl.h>,
 // <unistd.h> and <sys/stat.h> for these.
 #ifndef ORV_BASE_OS_FILE_H
 #define ORV_BASE_OS_FILE_H
@@ -30,6 +30,18 @@ bool OsFdSize(int fd, int64_t* size);
 bool OsTruncateFd(int fd, int64_t size);
 bool OsSyncFd(int fd);
 void OsCloseFd(int fd);
+
+// The steps of replacing a file (SafeFileWriter puts them together). OsCreateFileBeside makes
+// a new file in target's folder under a name no one uses (target.XXXXXXXX.tmp), open for
+// writing, with target's permission bits, or those of a new file (0666 less the umask) when
+// target does not exist. Returns 0 with *fd and *path set, 2 when no free name was found,
+// 4 when creating failed (no such folder, no permission).
+int OsCreateFileBeside(const char* target, int* fd, std::string* path);
+// Renames from over to; on one file system a reader sees either the old or the new file.
+bool OsRenameFile(const char* from, const char* to);
+// Syncs the folder that holds path, so that a rename in it survives a power cut.
+bool OsSyncFolderOf(const char* path);
+bool OsRemoveFile(const char* path);
 
 // Whether a path names something. Missing means the file or a folder on its way does not exist.
 enum OsPathState { kOsPathExists, kOsPathMissing, kOsPathUnknown };

@@ -1,10 +1,10 @@
 #include "storage/log_file_api.h"
 
 #include <cstdio>
-#include <random>
 
 #include "base/byte_stream.h"
 #include "base/recursive_lock.h"
+#include "base/safe_file_writer.h"
 #include "storage/log_frame_snapshot.h"
 #include "storage/log_library_document.h"
 
@@ -119,18 +119,6 @@ bool EnsureLibrary() {
     return WithDocument(false, [](LogDocument&) { return true; });
 }
 
-// A new file beside path that no one else uses: path.XXXXXXXX.tmp.
-bool CreateReplacement(const char* path, FileStream& file, BaseString& name) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        name = BaseString::Formatted("%s.%08x.tmp", path, static_cast<unsigned>(random()));
-        int rc = file.Open(name, kStreamWrite, kStreamCreateNew);
-        if (rc == 0) return true;
-        if (rc != kStreamFileExists) return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 int LogFileApiOpenFile(const char* path, const char* password, LogProgressCallback callback,
@@ -148,14 +136,15 @@ int LogFileApiOpenFile(const char* path, const char* password, LogProgressCallba
 int LogFileApiSaveFile(const char* path, const char* password, LogProgressCallback callback,
                        void* user) {
     if (!EnsureLibrary()) return kLogNotProvided;
-    FileStream file;
-    BaseString tempName;
-    if (!path || !*path || !CreateReplacement(path, file, tempName)) return kLogStreamUnusable;
-    int result = WriteLibraryLog(&file, password, callback, user);
-    if (file.Close() != 0 && result == kLogOk) result = kLogWriteError;
-    if (result == kLogOk && std::rename(tempName.c_str(), path) != 0) result = kLogStreamUnusable;
-    if (result != kLogOk) std::remove(tempName.c_str());
-    return result;
+    SafeFileWriter file;
+    if (!path || file.Begin(path) != SafeWriteStatus::kOk) return kLogStreamUnusable;
+    int result = WriteLibraryLog(&file.Stream(), password, callback, user);
+    if (result != kLogOk) return result;  // the writer removes its temporary file
+    switch (file.Commit()) {
+        case SafeWriteStatus::kOk: return kLogOk;
+        case SafeWriteStatus::kWriteFailed: return kLogWriteError;
+        default: return kLogStreamUnusable;
+    }
 }
 
 int LogFileApiReadStream(ByteStream* stream, const char* password, LogProgressCallback callback,

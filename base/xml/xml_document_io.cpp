@@ -1,9 +1,7 @@
 #include "base/xml/xml_document_io.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <random>
 #include <string>
 
 #include <tinyxml.h>
@@ -11,7 +9,7 @@
 #include "base/block_stream.h"
 #include "base/byte_stream.h"
 #include "base/codec.h"
-#include "base/os_file.h"
+#include "base/safe_file_writer.h"
 #include "base/text_conversion.h"
 #include "base/xml/tinyxml_support.h"
 #include "base/xml/xml_settings_node.h"
@@ -47,61 +45,6 @@ void NormaliseLineEnds(std::string& text) {
         }
     }
     text.resize(out);
-}
-
-uint32_t RandomWord() {
-    static std::atomic<uint32_t> counter{0};
-    static const uint32_t seed = [] {
-        std::random_device device;
-        return device();
-    }();
-    uint32_t x = seed + 0x9E3779B9u * (counter.fetch_add(1) + 1);
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    return x;
-}
-
-// Creates a new temporary file beside target, exclusively; null when none could be made.
-FILE* CreateTempBeside(const std::string& target, std::string& tempName) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".tmp%08x", RandomWord());
-        tempName = target + suffix;
-        FILE* file = std::fopen(tempName.c_str(), "wbx");
-        if (file != nullptr) return file;
-        // Only a name that is taken is worth another try.
-        FILE* existing = std::fopen(tempName.c_str(), "rb");
-        if (existing == nullptr) return nullptr;
-        std::fclose(existing);
-    }
-    return nullptr;
-}
-
-// Writes through write() into a temporary file beside target and renames it over target when
-// everything (write, flush, sync, close) succeeded; otherwise removes the temporary file.
-template <typename WriteFn>
-bool ReplaceFile(const char* target, WriteFn write) {
-    if (target == nullptr || *target == 0) return false;
-    std::string tempName;
-    FILE* file = CreateTempBeside(target, tempName);
-    if (file == nullptr) return false;
-    bool ok;
-    {
-        FileStream stream;
-        if (stream.AttachFile(file) != kStreamOk) {
-            std::fclose(file);
-            std::remove(tempName.c_str());
-            return false;
-        }
-        ok = write(stream);
-        ok = stream.Flush() == kStreamOk && ok;
-        ok = OsSyncFd(fileno(file)) && ok;
-        ok = stream.Close() == kStreamOk && ok;
-    }
-    if (ok && std::rename(tempName.c_str(), target) == 0) return true;
-    std::remove(tempName.c_str());
-    return false;
 }
 
 }  // namespace
@@ -168,21 +111,11 @@ bool LoadFileByName(TiXmlDocument* document, const char* fileName, int encoding)
 }
 
 bool SaveFileByName(TiXmlDocument* document, const char* fileName) {
-    if (document == nullptr || fileName == nullptr || *fileName == 0) return false;
-    std::string tempName;
-    FILE* probe = CreateTempBeside(fileName, tempName);
-    if (probe == nullptr) return false;
-    std::fclose(probe);
-    bool ok;
-    {
-        XmlFileAdapter adapter(tempName.c_str());
-        ok = SaveFileToStream(document, &adapter);
-        adapter.Close();
-        ok = ok && !adapter.CloseFailed();
-    }
-    if (ok && std::rename(tempName.c_str(), fileName) == 0) return true;
-    std::remove(tempName.c_str());
-    return false;
+    if (document == nullptr) return false;
+    return ReplaceFile(fileName, 1, [&](SafeFileWriter& writer) {
+               XmlStreamAdapter adapter(&writer.Stream());
+               return SaveFileToStream(document, &adapter) ? 0 : 1;
+           }) == 0;
 }
 
 XmlDocumentHandle ParseXmlDocument(ByteStream* stream) {
@@ -237,9 +170,9 @@ bool WriteXmlDocument(ByteStream* stream, XmlDocumentHandle document) {
 
 bool SaveXmlDocument(const char* fileName, XmlDocumentHandle document, uint8_t saveType) {
     if (document == nullptr) return false;
-    return ReplaceFile(fileName, [&](ByteStream& file) {
-        return SaveXmlDocumentToStream(&file, document, saveType);
-    });
+    return ReplaceFile(fileName, 1, [&](SafeFileWriter& writer) {
+               return SaveXmlDocumentToStream(&writer.Stream(), document, saveType) ? 0 : 1;
+           }) == 0;
 }
 
 bool SaveXmlDocumentToStream(ByteStream* stream, XmlDocumentHandle document, uint8_t saveType) {

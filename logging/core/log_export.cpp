@@ -1,9 +1,7 @@
 #include "logging/core/log_export.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include <wx/intl.h>
 
@@ -230,51 +228,20 @@ void AppendCsvCell(std::string& line, const wxString& text) {
     line += "\",";
 }
 
-namespace {
-
-// The temporary file beside the target, created exclusively; null when none could be made.
-FILE* CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
-    std::random_device device;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
-        tempPath = target + suffix;
-        errno = 0;
-        FILE* file = std::fopen(tempPath.c_str(), "wbx");
-        if (file != nullptr) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 const FrameFileDialogDef kExportCsvDialog = {
     wxTRANSLATE("Export Logged Data"),
     wxTRANSLATE("Comma Separated Values Files (*.csv)|*.csv|All Files (*.*)|*"), true, "csv"};
 
-CsvExportFile::~CsvExportFile() { Discard(); }
-
-void CsvExportFile::Discard() {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
-    if (!temp_.empty()) std::remove(temp_.c_str());
-    temp_.clear();
-}
-
 CsvExportResult CsvExportFile::Open(const wxString& path) {
-    Discard();
-    target_ = std::string(path.utf8_str().data());
-    file_ = CreateTemporaryBeside(target_, temp_);
-    if (file_ == nullptr) {
-        temp_.clear();
+    if (writer_.Begin(path.utf8_str().data()) != SafeWriteStatus::kOk) {
         return CsvExportResult::kOpenFailed;
     }
     return CsvExportResult::kOk;
 }
 
 CsvExportResult CsvExportFile::Write(const LogExportTable& table, StatusScope* status) {
-    if (file_ == nullptr) return CsvExportResult::kWriteFailed;
+    if (!writer_.IsOpen()) return CsvExportResult::kWriteFailed;
+    ByteStream& file = writer_.Stream();
     const int rows = table.GetNumberRows();
     const int cols = table.GetNumberCols();
     if (status != nullptr) status->SetProgress(0, rows);
@@ -285,7 +252,9 @@ CsvExportResult CsvExportFile::Write(const LogExportTable& table, StatusScope* s
         line.clear();
         for (int col = 0; col < cols; ++col) AppendCsvCell(line, table.GetValue(row, col));
         line += "\r\n";
-        ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+        uint32_t written = 0;
+        ok = file.Write(line.data(), static_cast<uint32_t>(line.size()), written) == kStreamOk &&
+             written == line.size();
         if (status != nullptr) {
             // The status moves row by row; it is sent on whenever the whole percent changes.
             ++status->Position;
@@ -296,16 +265,11 @@ CsvExportResult CsvExportFile::Write(const LogExportTable& table, StatusScope* s
             }
         }
     }
-    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) ok = false;
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0) ok = false;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
     if (!ok) {
-        Discard();
+        writer_.Cancel();
         return CsvExportResult::kWriteFailed;
     }
-    temp_.clear();
+    if (writer_.Commit() != SafeWriteStatus::kOk) return CsvExportResult::kWriteFailed;
     return CsvExportResult::kOk;
 }
 

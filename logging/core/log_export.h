@@ -12,7 +12,6 @@
 #define ORV_LOGGING_CORE_LOG_EXPORT_H
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 
 #include "app/core/frame_file_dialogs.h"
 #include "base/base_string.h"
+#include "base/safe_file_writer.h"
 #include "engine/core/obdii_pid_info.h"
 
 class LogFile;
@@ -125,7 +125,6 @@ extern const FrameFileDialogDef kExportCsvDialog;
 class CsvExportFile {
 public:
     CsvExportFile() = default;
-    ~CsvExportFile();
     CsvExportFile(const CsvExportFile&) = delete;
     CsvExportFile& operator=(const CsvExportFile&) = delete;
 
@@ -138,11 +137,7 @@ public:
     CsvExportResult Write(const LogExportTable& table, StatusScope* status);
 
 private:
-    void Discard();
-
-    std::FILE* file_ = nullptr;
-    std::string target_;
-    std::string temp_;
+    SafeFileWriter writer_;
 };
 
 // Open and Write in one; see CsvExportFile.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 
 #include <wx/intl.h>
 
@@ -10,6 +9,7 @@
 #include "app/core/obdii_messages.h"
 #include "app/core/status_scope.h"
 #include "base/byte_stream.h"
+#include "base/safe_file_writer.h"
 #include "lib/fleetdb/fleetdb.h"
 #include "logging/core/log_file_manager.h"
 #include "session/core/vehicle_manager_rules.h"
@@ -58,18 +58,6 @@ void ReportImportFailure(LogFilePrompts& prompts, const char* line, const char* 
                          const wxString& path) {
     PrintErrorMessage(wxGetTranslation(line), static_cast<unsigned>(code));
     prompts.ShowError(wxGetTranslation(text), path);
-}
-
-// A new file beside path that no one else uses: path.XXXXXXXX.tmp.
-bool CreateTemporaryBeside(const BaseString& path, FileStream& file, BaseString& name) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        name = BaseString::Formatted("%s.%08x.tmp", path.c_str(), static_cast<unsigned>(random()));
-        const int rc = file.Open(name, kStreamWrite, kStreamCreateNew);
-        if (rc == kStreamOk) return true;
-        if (rc != kStreamFileExists) return false;
-    }
-    return false;
 }
 
 }  // namespace
@@ -209,23 +197,9 @@ bool ExportStoredLog(StoredLogHost& host, int32_t key, wxWindow* parent) {
 
 bool ExportLogDataToFile(ByteStream& data, const wxString& path) {
     PrintInfoMessage(wxGetTranslation("Exporting log file: %s"), path);
-    const BaseString target = ToBase(path);
-    FileStream file;
-    BaseString temporary;
-    if (!CreateTemporaryBeside(target, file, temporary)) {
-        PrintErrorMessage("%s", wxGetTranslation("Log file export failed!"));
-        return false;
-    }
-    int error = data.CopyTo(file);
-    if (error == kStreamOk) error = file.Flush();
-    // A write that the buffer held back fails only here.
-    const int closed = file.Close();
-    if (error == kStreamOk) error = closed;
-    if (error == kStreamOk && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = kStreamCreateFailed;
-    }
+    const int error = ReplaceFile(ToBase(path).c_str(), kStreamCreateFailed,
+                                  [&](SafeFileWriter& file) { return data.CopyTo(file.Stream()); });
     if (error != kStreamOk) {
-        std::remove(temporary.c_str());
         PrintErrorMessage("%s", wxGetTranslation("Log file export failed!"));
         return false;
     }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file_writer.h"
 #include "storage/obdii_dbgen/dbgen_parameters.h"
 #include "storage/obdii_dbgen/dbgen_tsv.h"
 #include "storage/pass_phrases.h"
@@ -221,9 +222,12 @@ void WriteTable(PSqlDatabase& db, const Table& table) {
 }
 
 void WriteDatabase(const std::string& path, const std::vector<Table>& tables) {
-    const std::string temporary = path + ".tmp";
-    std::remove(temporary.c_str());
-    std::remove((temporary + "-journal").c_str());
+    // The database library writes the temporary file by name; the writer puts it in place.
+    SafeFileWriter writer;
+    if (writer.Begin(path.c_str()) != SafeWriteStatus::kOk) {
+        throw std::runtime_error("cannot create a file beside " + path);
+    }
+    const std::string temporary = writer.TemporaryPath();
     try {
         PSqlDatabase db;
         db.Open(BaseString(temporary.c_str()), kOpenReadWriteCreate,
@@ -233,12 +237,10 @@ void WriteDatabase(const std::string& path, const std::vector<Table>& tables) {
         db.Commit();
         if (db.Close() != 0) throw std::runtime_error("cannot close " + temporary);
     } catch (const PSqlException& e) {
-        std::remove(temporary.c_str());
         throw std::runtime_error(temporary + ": " + e.GetText().c_str());
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error("cannot rename " + temporary + " to " + path);
+    if (writer.Commit() != SafeWriteStatus::kOk) {
+        throw std::runtime_error("cannot replace " + path + " with " + temporary);
     }
 }
 
