@@ -50,7 +50,7 @@ private:
     // Tells the user once that an unreadable settings file was moved aside.
     void ShowUnreadableSettingsNotice();
     // The frame's initialisation (engine, worker, help, plugins, fleet database,
-    // configuration): comes with the start-up sequence.
+    // configuration), once the frame is shown.
     void RunFrameInitialization();
 
     TechnicalLog techLog_;

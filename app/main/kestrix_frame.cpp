@@ -425,8 +425,9 @@ XmlElementHandle KestrixFrame::WriteAlerts() { return alertsStandIn_.WriteXml();
 
 void KestrixFrame::DeleteAllAlerts() { alertsStandIn_.DeleteAllAlerts(); }
 
-// The PID configuration tab reloads the PID settings; until that tab comes, the least of it:
-// the settings go to the worker again, with no PID information text.
+// The PID settings go to the worker again. The configuration's New and Open and the plugin
+// manager's close ask only for that (load false, reapply true), so no PID information text
+// goes with them; the vehicle manager sends the vehicle's text when it selects a vehicle.
 void KestrixFrame::ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSettings) {
     PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
 }

@@ -348,12 +348,14 @@ private:
     void OnDebugTracing(wxCommandEvent& event);
     void OnStartSequentialWriting(wxCommandEvent& event);
     void OnSaveTechLog(wxCommandEvent& event);
-    // A command whose window another part builds: bound, keeps its update rule, does nothing.
     void OnPreferences(wxCommandEvent& event);
     void OnPluginManager(wxCommandEvent& event);
     void OnProfileWindow(wxCommandEvent& event);
+    // The script list dialog of the Script Editor command.
+    void OnScriptEditor(wxCommandEvent& event);
+    // A command whose window is not built yet: bound, keeps its update rule, does nothing.
     void OnLaterCommand(wxCommandEvent& event);
-    // The Connect command (main_frame_connect.cpp), bound in place of its later-command stand-in.
+    // The Connect command (main_frame_connect.cpp).
     void BindConnectCommand();
     // Open Log File and Log File Manager (the log manager dialog) and Data Import (the wizard);
     // main_frame_log_manager.cpp.

@@ -119,11 +119,9 @@ void SetDefaultConfigFile(const wxString& path) {
     if (GlobalSettings* settings = GetGlobalSettings()) settings->SetDefaultConfigFile(path);
 }
 
-// Commands whose windows later parts build: bound so that their items and tools work as
-// commands, with their update rules, and doing nothing yet.
-const int kLaterCommands[] = {
-    kCmdVehicleManager, kCmdConnect, kCmdCalculator, kCmdGaugixEditor, kCmdScriptEditor,
-};
+// Commands whose windows are not built yet: bound so that their items and tools work as
+// commands, with their update rules, and doing nothing.
+const int kLaterCommands[] = {kCmdCalculator, kCmdGaugixEditor};
 
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
 void CollectRuledCommands(const MenuDef& menu, std::vector<int>& ids) {
@@ -194,6 +192,8 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdPreferences, &KestrixFrame::OnPreferences},
         {kCmdPluginManager, &KestrixFrame::OnPluginManager},
         {kCmdProfileWindow, &KestrixFrame::OnProfileWindow},
+        {kCmdScriptEditor, &KestrixFrame::OnScriptEditor},
+        {kCmdVehicleManager, &KestrixFrame::OnVehicleManagerCommand},
     };
     for (const auto& binding : bindings) Bind(wxEVT_MENU, binding.Function, this, binding.Id);
     for (int id : kLaterCommands) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
@@ -487,8 +487,9 @@ void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
                      logFileManager_.GetLogFile(), host);
 }
 
-void KestrixFrame::OnLaterCommand(wxCommandEvent& event) {
-    if (event.GetId() != kCmdScriptEditor) return;
+void KestrixFrame::OnLaterCommand(wxCommandEvent&) {}
+
+void KestrixFrame::OnScriptEditor(wxCommandEvent&) {
     ScriptListDialog dialog(this, ScriptListDialog::kDialogId, _("Script List"), wxDefaultPosition,
                             wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER);
     // Without the script feature the dialog makes no window.

@@ -47,7 +47,6 @@ VehicleManager* FrameVehicleManager() {
 
 void KestrixFrame::BindConnectCommand() {
     ConnectionInfoFrame::SetVehicleManagerProvider(&FrameVehicleManager);
-    Unbind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, kCmdConnect);
     Bind(wxEVT_MENU, &KestrixFrame::OnConnectMenu, this, kCmdConnect);
 }
 

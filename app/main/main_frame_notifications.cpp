@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kVehicleManagerCommandId = 10371;
-
 wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The connection results that are the scan tool's fault rather than the vehicle's: the data
@@ -91,10 +89,6 @@ void KestrixFrame::BindNotificationHandlers() {
          &KestrixFrame::OnPidValidationDone, this);
     Bind(wxEventTypeTag<ConnectionStatusEvent>(EVT_CONNECTION_STATUS),
          &KestrixFrame::OnConnectionStatus, this);
-    // The menu code binds the command as one that does nothing yet; the vehicle manager
-    // answers it here.
-    Unbind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, kVehicleManagerCommandId);
-    Bind(wxEVT_MENU, &KestrixFrame::OnVehicleManagerCommand, this, kVehicleManagerCommandId);
 }
 
 void KestrixFrame::OnConnectionResult(ConnectionResultEvent& event) {

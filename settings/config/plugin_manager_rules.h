@@ -45,8 +45,7 @@ void RequestPluginSettings(const wxString& path);
 void ClosePluginManager(ConfigurationFrame* frame, GlobalSettings& settings,
                         const wxArrayString& paths);
 
-// The least the PID configuration tab's reload does until that tab exists: the PID
-// configuration's settings go to the worker again, with no PID information text.
+// The main frame's reload of the PID settings to the worker, with no PID information text.
 void PostVehiclePidInfoReload(bool loadPidInfo, bool reapplyPidSettings);
 
 #endif
