@@ -6,6 +6,10 @@ of that table its path begins with; a test file (tests/<folder>/...) stands on t
 <folder>, may include the libraries of that layer and below and the test helpers of test
 folders at or below it. tests/sim, the simulated adaptors, stands on the ground floor: it
 includes nothing of the program. bench/ holds programs, not layers, and is not checked.
+
+The folders show the layers too: a library in a sub-folder of another library's folder lies
+below that library (engine/core below engine), so that no folder holds a library that stands
+above the folder's own. The one exception is the program's folder app/main, the top layer.
 """
 import os
 import re
@@ -25,6 +29,26 @@ def read_layers():
             if line:
                 layers.append((line[0], line[1].rstrip('/')))
     return layers
+
+
+# Sub-folder libraries allowed to stand above the library of their folder.
+TOP_OF_FOLDER_EXCEPTIONS = {'app/main'}
+
+
+def folder_errors(layers):
+    """A library in a sub-folder of another library's folder must lie below that library."""
+    rank = {folder: i for i, (_, folder) in enumerate(layers)}
+    errors = []
+    for i, (lib, folder) in enumerate(layers):
+        if folder in TOP_OF_FOLDER_EXCEPTIONS:
+            continue
+        parts = folder.split('/')
+        for n in range(1, len(parts)):
+            outer = '/'.join(parts[:n])
+            if outer in rank and rank[outer] < i:
+                errors.append(f'cmake/layers.txt: library {lib} in {folder}/ stands above '
+                              f'{layers[rank[outer]][0]}, the library of its folder {outer}/')
+    return errors
 
 
 def main():
@@ -81,8 +105,10 @@ def main():
         print(e)
     if errors:
         print(f'{len(errors)} include(s) point up the layers (see cmake/layers.txt)')
-        return 1
-    return 0
+    folders = folder_errors(layers)
+    for e in folders:
+        print(e)
+    return 1 if errors or folders else 0
 
 
 if __name__ == '__main__':
