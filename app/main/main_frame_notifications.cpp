@@ -91,6 +91,9 @@ void KestrixFrame::BindNotificationHandlers() {
          &KestrixFrame::OnPidValidationDone, this);
     Bind(wxEventTypeTag<ConnectionStatusEvent>(EVT_CONNECTION_STATUS),
          &KestrixFrame::OnConnectionStatus, this);
+    // The plugin's own settings window runs here, on the GUI thread, while the worker waits.
+    Bind(wxEventTypeTag<PluginSettingsRequestEvent>(EVT_PLUGIN_SETTINGS_REQUEST),
+         [](PluginSettingsRequestEvent& event) { AnswerPluginSettingsRequest(event); });
     // The menu code binds the command as one that does nothing yet; the vehicle manager
     // answers it here.
     Unbind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, kVehicleManagerCommandId);
