@@ -402,9 +402,16 @@ wxString LogFileManager::PromptPassword() {
 int LogFileManager::ChooseLogFile(wxString& path, wxString& fileName, bool save, wxWindow* parent) {
     if (host_ == nullptr) return kLogDialogCancel;
     const FrameFileDialogDef& def = save ? kSaveLogFileDialog : kOpenLogFileDialog;
-    wxString chosen;
-    if (!host_->Prompts().ChooseLogFile(def, fileName, parent, chosen)) return kLogDialogCancel;
-    path = save ? PathWithDefaultExtension(chosen, def.Extension) : chosen;
+    LogFilePrompts& prompts = host_->Prompts();
+    const auto choose = [&](wxString& chosen) {
+        return prompts.ChooseLogFile(def, fileName, parent, chosen);
+    };
+    const bool chosen =
+        save ? ChooseSavePath(
+                   def, choose, [&](const wxString& file) { return prompts.AskReplaceFile(file); },
+                   path)
+             : choose(path);
+    if (!chosen) return kLogDialogCancel;
     const wxFileName file(path);
     fileName = file.GetFullName();
     if (fileName.EndsWith(".lgf")) fileName.RemoveLast(4);

@@ -41,6 +41,9 @@ public:
     // the proposed file; true with the full path chosen.
     virtual bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName,
                                wxWindow* parent, wxString& path) = 0;
+    // Whether the existing file at path may be replaced (the save dialogs' question, asked
+    // for the completed name); true for Yes.
+    virtual bool AskReplaceFile(const wxString& path) = 0;
     // The password of a protected log; empty when cancelled.
     virtual wxString PromptLogPassword() = 0;
     // The save-log dialog over name (in: proposed, out: entered) and the log's notes:
@@ -111,7 +114,8 @@ public:
     wxString PromptPassword();
     // The open or save file chooser; kLogDialogOk with the full path in path and the chosen
     // file's name without ".lgf" in fileName, else kLogDialogCancel. In save mode a name
-    // typed without an extension gets ".lgf".
+    // typed without an extension gets ".lgf" before an existing file is asked about
+    // (ChooseSavePath).
     int ChooseLogFile(wxString& path, wxString& fileName, bool save, wxWindow* parent);
 
     // The progress callback the manager hands the log-file library; user is a StatusScope.

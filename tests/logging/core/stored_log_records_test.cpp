@@ -225,12 +225,15 @@ TEST_F(StoredLogRecordsTest, ImportKeepsTheFilesBytesAndExportAndReimportGiveThe
     EXPECT_EQ(current, DumpCurrentLog(Log(), kPids));
     EXPECT_TRUE(manager_->IsModified());
 
-    // Export over an older file, proposed under the record's name.
+    // Export over an older file, proposed under the record's name; replaced once agreed.
     logfiletest::WriteFile(Path("out.lgf"), "old bytes");
     Asked().asked.clear();
     Asked().filePath = Path("out.lgf");
+    Asked().replaceAnswer = true;
     ASSERT_TRUE(ExportStoredLog(*this, keys[0], nullptr));
-    EXPECT_EQ((std::vector<std::string>{"file: Save Log File [trip]"}), Asked().asked);
+    EXPECT_EQ(
+        (std::vector<std::string>{"file: Save Log File [trip]", "replace? " + Path("out.lgf")}),
+        Asked().asked);
     EXPECT_TRUE(ReadFile(Path("out.lgf")) == file);
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Log file export completed."));
     EXPECT_EQ((std::vector<std::string>{"fleet.db", "out.lgf", "trip.lgf"}),
