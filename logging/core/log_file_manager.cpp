@@ -395,6 +395,15 @@ void LogFileManager::RecordRenamed(int32_t logFileKey, const wxString& name) {
     if (host_ != nullptr) host_->UpdateTitle();
 }
 
+void LogFileManager::RecordDeleted(int32_t logFileKey) {
+    if (!inDatabase_ || logFileKey_ != logFileKey) return;
+    SetUntitled(true);
+    inDatabase_ = false;
+    logFileKey_ = -1;
+    SetModified(true);
+    if (host_ != nullptr) host_->UpdateTitle();
+}
+
 wxString LogFileManager::PromptPassword() {
     return host_ != nullptr ? host_->Prompts().PromptLogPassword() : wxString();
 }

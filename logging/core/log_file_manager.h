@@ -98,6 +98,10 @@ public:
     // A fleet-database record was renamed: when the current log came from it, the log takes
     // the new name (and the title follows), so that the next Save keeps it.
     void RecordRenamed(int32_t logFileKey, const wxString& name);
+    // A fleet-database record was deleted: when the current log came from it, the log keeps
+    // its name and data but is stored nowhere, so it is untitled and modified and the next
+    // Save asks where it goes.
+    void RecordDeleted(int32_t logFileKey);
 
     // A new empty log after the save question; false when the user cancelled, when the save
     // chosen with Yes failed or was cancelled, or when a running session did not end in time
