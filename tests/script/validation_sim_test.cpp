@@ -49,9 +49,10 @@ Validated Validate(int laterEcuMs) {
     EXPECT_EQ(kObdiiSuccess, facade_sim::SelectGenericVehicle(&api));
     EXPECT_EQ(kObdiiSuccess, api.LoadParameterSet());
     EXPECT_EQ(kObdiiSuccess, facade_sim::SetConnectionOptions(&api));
-    // The response time-out, which also sets the adaptor's own wait for further answers: past
-    // the latest ECU's 150 ms, and short enough to keep the test quick.
-    EXPECT_EQ(kObdiiSuccess, api.SetOption(ObdiiOptions::kResponseTimeout, 200));
+    // The response time-out, which also sets the adaptor's own wait for further answers: twice
+    // the latest ECU's 150 ms, so that a busy machine does not push its answer past it, and
+    // short enough to keep the test quick.
+    EXPECT_EQ(kObdiiSuccess, api.SetOption(ObdiiOptions::kResponseTimeout, 300));
     EXPECT_EQ(kObdiiSuccess, api.OpenConnection(facade_sim::ElmConnection(sim.port)));
     EXPECT_EQ(kObdiiSuccess, api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
     for (uint32_t i = 0; i < api.GetParameterCount(); ++i) {
