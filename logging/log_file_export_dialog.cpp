@@ -207,7 +207,7 @@ void LogFileExportDialog::Export() {
             [this](wxString& chosen) {
                 return prompts_->ChooseLogFile(kExportCsvDialog, wxString(), this, chosen);
             },
-            [this](const wxString& file) { return prompts_->AskReplaceFile(file); }, path)) {
+            [this](const wxString& file) { return prompts_->AskReplaceFile(file, this); }, path)) {
         return;
     }
     CsvExportFile file;

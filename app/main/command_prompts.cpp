@@ -108,11 +108,11 @@ bool WindowCommandPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wx
     return true;
 }
 
-bool WindowCommandPrompts::AskReplaceFile(const wxString& path) {
+bool WindowCommandPrompts::AskReplaceFile(const wxString& path, wxWindow* parent) {
     const wxString text = wxString::Format(
         _("A file named \"%s\" already exists.\nDo you want to replace it?"), path);
     return wxMessageBox(text, _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
-                        frame_) == wxYES;
+                        parent != nullptr ? parent : frame_) == wxYES;
 }
 
 wxString WindowCommandPrompts::PromptLogPassword() {

@@ -60,7 +60,7 @@ public:
     int AskConnectionRequired() override;
     bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName, wxWindow* parent,
                        wxString& path) override;
-    bool AskReplaceFile(const wxString& path) override;
+    bool AskReplaceFile(const wxString& path, wxWindow* parent) override;
     wxString PromptLogPassword() override;
     int ShowSaveLogDialog(wxString& name, const wxString& notes) override;
     int32_t ChooseVehicle(const wxString& prompt) override;

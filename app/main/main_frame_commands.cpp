@@ -66,7 +66,7 @@ bool ChooseSaveFile(wxWindow* frame, const FrameFileDialogDef& def, wxString& pa
     CommandPromptsOf prompts(frame);
     return ChooseSavePath(
         def, [&](wxString& typed) { return prompts->ChooseFile(def, typed); },
-        [&](const wxString& file) { return prompts->AskReplaceFile(file); }, path);
+        [&](const wxString& file) { return prompts->AskReplaceFile(file, nullptr); }, path);
 }
 
 class FrameLogging : public FrameLoggingHost {

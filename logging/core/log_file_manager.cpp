@@ -417,8 +417,8 @@ int LogFileManager::ChooseLogFile(wxString& path, wxString& fileName, bool save,
     };
     const bool chosen =
         save ? ChooseSavePath(
-                   def, choose, [&](const wxString& file) { return prompts.AskReplaceFile(file); },
-                   path)
+                   def, choose,
+                   [&](const wxString& file) { return prompts.AskReplaceFile(file, parent); }, path)
              : choose(path);
     if (!chosen) return kLogDialogCancel;
     const wxFileName file(path);

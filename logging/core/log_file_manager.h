@@ -42,8 +42,8 @@ public:
     virtual bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName,
                                wxWindow* parent, wxString& path) = 0;
     // Whether the existing file at path may be replaced (the save dialogs' question, asked
-    // for the completed name); true for Yes.
-    virtual bool AskReplaceFile(const wxString& path) = 0;
+    // for the completed name) over parent (null: the main frame); true for Yes.
+    virtual bool AskReplaceFile(const wxString& path, wxWindow* parent) = 0;
     // The password of a protected log; empty when cancelled.
     virtual wxString PromptLogPassword() = 0;
     // The save-log dialog over name (in: proposed, out: entered) and the log's notes:

@@ -99,7 +99,7 @@ public:
         return false;
     }
     // No also cancels the file dialog that comes back.
-    bool AskReplaceFile(const wxString& path) override {
+    bool AskReplaceFile(const wxString& path, wxWindow*) override {
         Shown.push_back("replace? " + Utf8(path));
         if (!ReplaceAnswer) FileAnswer.clear();
         return ReplaceAnswer;

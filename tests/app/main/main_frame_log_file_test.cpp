@@ -77,7 +77,7 @@ public:
         return true;
     }
     // No also cancels the file dialog that comes back.
-    bool AskReplaceFile(const wxString& path) override {
+    bool AskReplaceFile(const wxString& path, wxWindow*) override {
         asked.push_back("replace? " + Utf8(path));
         if (!replaceAnswer) filePath.clear();
         return replaceAnswer;

@@ -33,7 +33,7 @@ bool ScriptedLogPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wxSt
     return true;
 }
 
-bool ScriptedLogPrompts::AskReplaceFile(const wxString& path) {
+bool ScriptedLogPrompts::AskReplaceFile(const wxString& path, wxWindow*) {
     asked.push_back("replace? " + Utf8(path));
     if (!replaceAnswer) filePath.clear();
     return replaceAnswer;

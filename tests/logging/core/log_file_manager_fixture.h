@@ -25,7 +25,7 @@ public:
                        wxString& path) override;
     // Noted as "replace? <path>"; No also empties filePath, so that the chooser that comes
     // back is cancelled.
-    bool AskReplaceFile(const wxString& path) override;
+    bool AskReplaceFile(const wxString& path, wxWindow* parent) override;
     wxString PromptLogPassword() override;
     int ShowSaveLogDialog(wxString& name, const wxString& notes) override;
     int32_t ChooseVehicle(const wxString& prompt) override;
