@@ -14,9 +14,6 @@
 namespace {
 
 const uint32_t kValidationLevel = 3;
-// The largest answer count an adaptor can be told (one hexadecimal digit). A larger count is
-// not cut to it: the adaptor would stop before the last listed ECU answered.
-const uint32_t kMaxResponseCountHint = 15;
 
 uint32_t ResponseTimeout(ObdiiLibraryContext* context) {
     uint32_t timeout = ObdiiPid::kDefaultResponseTimeoutMs;
@@ -28,6 +25,11 @@ uint32_t ResponseTimeout(ObdiiLibraryContext* context) {
 
 ObdiiInterface* InterfaceOf(ObdiiLibraryContext* context) {
     return context ? context->GetInterface() : nullptr;
+}
+
+bool AnswersQueued(ObdiiLibraryContext* context) {
+    ObdiiInterface* interface = InterfaceOf(context);
+    return interface != nullptr && interface->GetReceiveQueueCount() != 0;
 }
 
 }  // namespace
@@ -351,14 +353,10 @@ ObdiiResultCode ObdiiPidObdii::AggressiveValidation(bool useMode01List) {
                  GetUniqueId().c_str());
         return result;
     }
-    // With the Mode $01 list the loop below stops once as many ECUs have answered as listed,
-    // so the adaptor may be told to stop listening after that many answers: the answers after
-    // them would never be read. Without the list every answer within the time-out counts.
-    ObdiiInterface* interface = InterfaceOf(GetContext());
-    const uint32_t hint = byList ? expected.Count() : 0;
-    if (interface != nullptr && hint >= 1 && hint <= kMaxResponseCountHint)
-        interface->SetExpectedResponseCount(static_cast<int32_t>(hint));
-    // A failed send leaves the list as it was: the link failed, not the PID.
+    // Sent without an answer count: an adaptor told how many answers to expect stops
+    // listening after that many, and an ECU whose answer comes later than the others' (or one
+    // the bitmaps do not list) would be cut off. A failed send leaves the list as it was: the
+    // link failed, not the PID.
     if (SendRequestMessage(&request_, true) == kObdiiSuccess) {
         ClearValidEcus();
         Stopwatch watch;
@@ -377,7 +375,9 @@ ObdiiResultCode ObdiiPidObdii::AggressiveValidation(bool useMode01List) {
                 break;
             if (!IsFunctional()) break;
             if (byList && GetValidEcuCount() == expected.Count()) break;
-            if (watch.ElapsedMs() >= timeout) break;
+            // The driver may have collected several answers in one wait that took the whole
+            // time-out: those already received still count.
+            if (watch.ElapsedMs() >= timeout && !AnswersQueued(GetContext())) break;
         }
     }
     if (GetValidEcuCount() != 0) {

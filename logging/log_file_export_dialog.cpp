@@ -201,9 +201,15 @@ void LogFileExportDialog::UpdatePreview() {
 
 void LogFileExportDialog::Export() {
     if (prompts_ == nullptr) return;
-    wxString chosen;
-    if (!prompts_->ChooseLogFile(kExportCsvDialog, wxString(), this, chosen)) return;
-    const wxString path = PathWithDefaultExtension(chosen, kExportCsvDialog.Extension);
+    wxString path;
+    if (!ChooseSavePath(
+            kExportCsvDialog,
+            [this](wxString& chosen) {
+                return prompts_->ChooseLogFile(kExportCsvDialog, wxString(), this, chosen);
+            },
+            [this](const wxString& file) { return prompts_->AskReplaceFile(file, this); }, path)) {
+        return;
+    }
     CsvExportFile file;
     if (file.Open(path) != CsvExportResult::kOk) {
         prompts_->ShowError(_("Failed to open output file!"), _("Error"));

@@ -266,7 +266,7 @@ void LogFileManagerDialog::OnRename(wxCommandEvent&) {
 
 void LogFileManagerDialog::OnDelete(wxCommandEvent&) {
     if (host_ == nullptr || !Questions().ConfirmDelete(this)) return;
-    DeleteStoredLogs(host_->GetFleetDatabase(), SelectedKeys());
+    DeleteStoredLogs(*host_, SelectedKeys());
     RefreshList();
 }
 

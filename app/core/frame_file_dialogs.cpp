@@ -1,5 +1,6 @@
 #include "app/core/frame_file_dialogs.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 
 namespace {
@@ -29,4 +30,17 @@ wxString PathWithDefaultExtension(const wxString& path, const wxString& extensio
     if (name.empty() || (dot != wxString::npos && dot > 0 && dot + 1 < name.length())) return path;
     if (dot != wxString::npos && dot + 1 == name.length()) return path + extension;
     return path + "." + extension;
+}
+
+bool ChooseSavePath(const FrameFileDialogDef& def, const std::function<bool(wxString&)>& choose,
+                    const std::function<bool(const wxString&)>& mayReplace, wxString& path) {
+    for (;;) {
+        wxString typed;
+        if (!choose(typed)) return false;
+        const wxString completed = PathWithDefaultExtension(typed, def.Extension);
+        if (!wxFileExists(completed) || mayReplace(completed)) {
+            path = completed;
+            return true;
+        }
+    }
 }

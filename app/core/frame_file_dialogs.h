@@ -3,6 +3,8 @@
 #ifndef ORV_APP_CORE_FRAME_FILE_DIALOGS_H
 #define ORV_APP_CORE_FRAME_FILE_DIALOGS_H
 
+#include <functional>
+
 #include <wx/string.h>
 
 struct FrameFileDialogDef {
@@ -10,7 +12,7 @@ struct FrameFileDialogDef {
     // English, in the toolkit's "text|pattern|text|pattern" form; "All Files" is "*", which
     // also matches names without a dot.
     const char* Filter;
-    bool Save;  // save mode with an overwrite prompt, else open mode
+    bool Save;  // save mode (ChooseSavePath asks before a file is replaced), else open mode
     const char* Extension;
 };
 
@@ -20,5 +22,13 @@ const FrameFileDialogDef& TechnicalReportDialog();
 
 // The path with "." and the extension added when its file name has no extension of its own.
 wxString PathWithDefaultExtension(const wxString& path, const wxString& extension);
+
+// The path a save dialog writes to. choose runs the file dialog (true with the typed path,
+// false when cancelled); the typed path gets def.Extension when it has none, and only then is
+// it checked: when a file of the completed name exists, mayReplace is asked about that path,
+// and a No brings the file dialog back. So the toolkit's own overwrite question, which sees
+// only the typed name, is not used. True with the path to write.
+bool ChooseSavePath(const FrameFileDialogDef& def, const std::function<bool(wxString&)>& choose,
+                    const std::function<bool(const wxString&)>& mayReplace, wxString& path);
 
 #endif

@@ -43,7 +43,8 @@ CommandPrompts::SaveAnswer WindowCommandPrompts::AskSaveLog() {
 }
 
 bool WindowCommandPrompts::ChooseFile(const FrameFileDialogDef& def, wxString& path) {
-    const long style = def.Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+    // No overwrite prompt: it would see the name before its extension is added.
+    const long style = def.Save ? wxFD_SAVE : wxFD_OPEN;
     wxFileDialog dialog(frame_, wxGetTranslation(def.Title), wxString(), wxString(),
                         wxGetTranslation(def.Filter), style, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
@@ -98,14 +99,20 @@ int WindowCommandPrompts::AskConnectionRequired() { return ::AskConnectionRequir
 
 bool WindowCommandPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName,
                                          wxWindow* parent, wxString& path) {
-    const long style =
-        def.Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    const long style = def.Save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     wxFileDialog dialog(parent != nullptr ? parent : frame_, wxGetTranslation(def.Title),
                         wxString(), defaultName, wxGetTranslation(def.Filter), style,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK) return false;
     path = dialog.GetPath();
     return true;
+}
+
+bool WindowCommandPrompts::AskReplaceFile(const wxString& path, wxWindow* parent) {
+    const wxString text = wxString::Format(
+        _("A file named \"%s\" already exists.\nDo you want to replace it?"), path);
+    return wxMessageBox(text, _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+                        parent != nullptr ? parent : frame_) == wxYES;
 }
 
 wxString WindowCommandPrompts::PromptLogPassword() {

@@ -25,7 +25,7 @@ public:
     // OK button, information icon, centred.
     virtual void ShowNotice(const wxString& text, const wxString& caption) = 0;
     // The file dialog with the given title, filter and mode (window name "filedlg"); true with
-    // the path on OK.
+    // the path as typed on OK. Save commands go through ChooseSavePath.
     virtual bool ChooseFile(const FrameFileDialogDef& def, wxString& path) = 0;
     // The page setup dialog on the data; the dialog's data is copied back on OK.
     virtual void PageSetup(wxPageSetupDialogData& data) = 0;
@@ -60,6 +60,7 @@ public:
     int AskConnectionRequired() override;
     bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName, wxWindow* parent,
                        wxString& path) override;
+    bool AskReplaceFile(const wxString& path, wxWindow* parent) override;
     wxString PromptLogPassword() override;
     int ShowSaveLogDialog(wxString& name, const wxString& notes) override;
     int32_t ChooseVehicle(const wxString& prompt) override;

@@ -61,6 +61,14 @@ private:
 
 KestrixApp* App() { return dynamic_cast<KestrixApp*>(wxTheApp); }
 
+// The save dialog of the frame's commands, through ChooseSavePath.
+bool ChooseSaveFile(wxWindow* frame, const FrameFileDialogDef& def, wxString& path) {
+    CommandPromptsOf prompts(frame);
+    return ChooseSavePath(
+        def, [&](wxString& typed) { return prompts->ChooseFile(def, typed); },
+        [&](const wxString& file) { return prompts->AskReplaceFile(file, nullptr); }, path);
+}
+
 class FrameLogging : public FrameLoggingHost {
 public:
     explicit FrameLogging(KestrixFrame& frame) : frame_(frame) {}
@@ -325,10 +333,8 @@ void KestrixFrame::OnSaveConfiguration(wxCommandEvent&) {
 }
 
 void KestrixFrame::OnSaveConfigurationAs(wxCommandEvent&) {
-    const FrameFileDialogDef& def = SaveConfigurationDialog();
     wxString path;
-    if (!CommandPromptsOf(this)->ChooseFile(def, path)) return;
-    path = PathWithDefaultExtension(path, def.Extension);
+    if (!ChooseSaveFile(this, SaveConfigurationDialog(), path)) return;
     if (configurationFile_.Save(path)) SetDefaultConfigFile(path);
 }
 
@@ -560,19 +566,15 @@ void KestrixFrame::OnDebugLevel(wxCommandEvent& event) {
 void KestrixFrame::OnDebugTracing(wxCommandEvent& event) { SetTracing(event.IsChecked()); }
 
 void KestrixFrame::OnStartSequentialWriting(wxCommandEvent&) {
-    const FrameFileDialogDef& def = TechnicalReportDialog();
     wxString path;
-    if (!CommandPromptsOf(this)->ChooseFile(def, path)) return;
-    if (KestrixApp* app = App())
-        app->EnableSequentialTechLog(PathWithDefaultExtension(path, def.Extension));
+    if (!ChooseSaveFile(this, TechnicalReportDialog(), path)) return;
+    if (KestrixApp* app = App()) app->EnableSequentialTechLog(path);
 }
 
 void KestrixFrame::OnSaveTechLog(wxCommandEvent&) {
-    const FrameFileDialogDef& def = TechnicalReportDialog();
     wxString path;
-    if (!CommandPromptsOf(this)->ChooseFile(def, path)) return;
-    if (KestrixApp* app = App())
-        app->WriteTechnicalReport(PathWithDefaultExtension(path, def.Extension), false);
+    if (!ChooseSaveFile(this, TechnicalReportDialog(), path)) return;
+    if (KestrixApp* app = App()) app->WriteTechnicalReport(path, false);
 }
 
 void KestrixFrame::OnStatusEvent(StatusEvent& event) {

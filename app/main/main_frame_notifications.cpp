@@ -89,6 +89,9 @@ void KestrixFrame::BindNotificationHandlers() {
          &KestrixFrame::OnPidValidationDone, this);
     Bind(wxEventTypeTag<ConnectionStatusEvent>(EVT_CONNECTION_STATUS),
          &KestrixFrame::OnConnectionStatus, this);
+    // The plugin's own settings window runs here, on the GUI thread, while the worker waits.
+    Bind(wxEventTypeTag<PluginSettingsRequestEvent>(EVT_PLUGIN_SETTINGS_REQUEST),
+         [](PluginSettingsRequestEvent& event) { AnswerPluginSettingsRequest(event); });
 }
 
 void KestrixFrame::OnConnectionResult(ConnectionResultEvent& event) {

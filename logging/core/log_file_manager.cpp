@@ -395,6 +395,15 @@ void LogFileManager::RecordRenamed(int32_t logFileKey, const wxString& name) {
     if (host_ != nullptr) host_->UpdateTitle();
 }
 
+void LogFileManager::RecordDeleted(int32_t logFileKey) {
+    if (!inDatabase_ || logFileKey_ != logFileKey) return;
+    SetUntitled(true);
+    inDatabase_ = false;
+    logFileKey_ = -1;
+    SetModified(true);
+    if (host_ != nullptr) host_->UpdateTitle();
+}
+
 wxString LogFileManager::PromptPassword() {
     return host_ != nullptr ? host_->Prompts().PromptLogPassword() : wxString();
 }
@@ -402,9 +411,16 @@ wxString LogFileManager::PromptPassword() {
 int LogFileManager::ChooseLogFile(wxString& path, wxString& fileName, bool save, wxWindow* parent) {
     if (host_ == nullptr) return kLogDialogCancel;
     const FrameFileDialogDef& def = save ? kSaveLogFileDialog : kOpenLogFileDialog;
-    wxString chosen;
-    if (!host_->Prompts().ChooseLogFile(def, fileName, parent, chosen)) return kLogDialogCancel;
-    path = save ? PathWithDefaultExtension(chosen, def.Extension) : chosen;
+    LogFilePrompts& prompts = host_->Prompts();
+    const auto choose = [&](wxString& chosen) {
+        return prompts.ChooseLogFile(def, fileName, parent, chosen);
+    };
+    const bool chosen =
+        save ? ChooseSavePath(
+                   def, choose,
+                   [&](const wxString& file) { return prompts.AskReplaceFile(file, parent); }, path)
+             : choose(path);
+    if (!chosen) return kLogDialogCancel;
     const wxFileName file(path);
     fileName = file.GetFullName();
     if (fileName.EndsWith(".lgf")) fileName.RemoveLast(4);

@@ -41,6 +41,9 @@ public:
     // the proposed file; true with the full path chosen.
     virtual bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName,
                                wxWindow* parent, wxString& path) = 0;
+    // Whether the existing file at path may be replaced (the save dialogs' question, asked
+    // for the completed name) over parent (null: the main frame); true for Yes.
+    virtual bool AskReplaceFile(const wxString& path, wxWindow* parent) = 0;
     // The password of a protected log; empty when cancelled.
     virtual wxString PromptLogPassword() = 0;
     // The save-log dialog over name (in: proposed, out: entered) and the log's notes:
@@ -95,6 +98,10 @@ public:
     // A fleet-database record was renamed: when the current log came from it, the log takes
     // the new name (and the title follows), so that the next Save keeps it.
     void RecordRenamed(int32_t logFileKey, const wxString& name);
+    // A fleet-database record was deleted: when the current log came from it, the log keeps
+    // its name and data but is stored nowhere, so it is untitled and modified and the next
+    // Save asks where it goes.
+    void RecordDeleted(int32_t logFileKey);
 
     // A new empty log after the save question; false when the user cancelled, when the save
     // chosen with Yes failed or was cancelled, or when a running session did not end in time
@@ -111,7 +118,8 @@ public:
     wxString PromptPassword();
     // The open or save file chooser; kLogDialogOk with the full path in path and the chosen
     // file's name without ".lgf" in fileName, else kLogDialogCancel. In save mode a name
-    // typed without an extension gets ".lgf".
+    // typed without an extension gets ".lgf" before an existing file is asked about
+    // (ChooseSavePath).
     int ChooseLogFile(wxString& path, wxString& fileName, bool save, wxWindow* parent);
 
     // The progress callback the manager hands the log-file library; user is a StatusScope.

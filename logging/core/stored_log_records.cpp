@@ -217,11 +217,16 @@ bool RenameStoredLog(StoredLogHost& host, int32_t key, const wxString& newName) 
     return true;
 }
 
-void DeleteStoredLogs(FleetDatabase* fleet, const std::vector<int32_t>& keys) {
+void DeleteStoredLogs(StoredLogHost& host, const std::vector<int32_t>& keys) {
+    FleetDatabase* fleet = host.GetFleetDatabase();
     const unsigned count = static_cast<unsigned>(keys.size());
     PrintInfoMessage(wxGetTranslation("Deleting %u log files from the database..."), count);
     if (fleet != nullptr) {
-        for (int32_t key : keys) fleet->DeleteLogFile(RowKey(key));
+        for (int32_t key : keys) {
+            if (fleet->DeleteLogFile(RowKey(key)) == kFleetOk) {
+                host.GetLogFileManager().RecordDeleted(key);
+            }
+        }
     }
     PrintInfoMessage(wxGetTranslation("%u log files deleted."), count);
 }

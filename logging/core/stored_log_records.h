@@ -85,7 +85,8 @@ bool ExportLogDataToFile(ByteStream& data, const wxString& path);
 bool RenameStoredLog(StoredLogHost& host, int32_t key, const wxString& newName);
 
 // "Deleting %u log files from the database...", the deletes (refusals not reported), then
-// "%u log files deleted." with the same number.
-void DeleteStoredLogs(FleetDatabase* fleet, const std::vector<int32_t>& keys);
+// "%u log files deleted." with the same number. When the current log came from a deleted
+// record, the log-file manager lets go of it.
+void DeleteStoredLogs(StoredLogHost& host, const std::vector<int32_t>& keys);
 
 #endif

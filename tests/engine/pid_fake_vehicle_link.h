@@ -80,13 +80,15 @@ public:
             Now() += timeout_ms > 0 ? timeout_ms : 1;
             return 0;
         }
-        // One message per call, each after the answer delay.
-        ObdiiMessage m = pending.front();
-        pending.pop_front();
+        // One message per call, each after the answer delay; in a batch all of them after it.
         Now() += answer_delay_ms;
-        m.SetProtocol(protocol);
-        m.SetTimeStamp(static_cast<uint64_t>(Now()));
-        OnMessageReceived(m);
+        do {
+            ObdiiMessage m = pending.front();
+            pending.pop_front();
+            m.SetProtocol(protocol);
+            m.SetTimeStamp(static_cast<uint64_t>(Now()));
+            OnMessageReceived(m);
+        } while (batch && !pending.empty());
         return 1;
     }
 
@@ -104,6 +106,8 @@ public:
     std::vector<int32_t> expected_counts;
     bool send_result = true;
     uint32_t answer_delay_ms = 5;
+    // Every pending answer in one receive, as a driver that reads up to the adaptor's prompt.
+    bool batch = false;
     int receive_calls = 0;
 };
 

@@ -298,21 +298,19 @@ TEST_F(PidObdiiTest, TwoEcusEachKeepTheirOwnRawValueAndValidationStopsWhenBothAn
     EXPECT_TRUE(log.Has("PID SAE.RPM is (supposedly) supported. Trying aggressive validation"));
     EXPECT_TRUE(log.Has("PID SAE.RPM is supported so far."));
     EXPECT_EQ(Bytes({0x01, 0x0C}), DataOf(link_.sent.back()));
-    // Told to expect the two listed ECUs: the loop would stop after their answers anyway.
-    EXPECT_EQ(2, link_.expected_counts.back());
+    EXPECT_EQ(-1, link_.expected_counts.back());  // validation sends without the hint
 }
 
-TEST_F(PidObdiiTest, ValidationHintsOnlyTheListedEcuCountItCanSend) {
-    // Engine ECUs 7E8 ... answering the bitmap request; each lists PID $0C.
+TEST_F(PidObdiiTest, ValidationSendsNoAnswerCountHowEverManyEcusAreListed) {
+    // Engine ECUs 7E8 ... answering the bitmap request; each lists PID $0C. A count would let
+    // the adaptor stop listening before a later ECU's answer.
     struct Case {
-        int listing;       // ECUs whose bitmap lists the PID
-        bool aggressive;   // validation without the Mode $01 list
-        int32_t expected;  // the hint the validation request went out with
+        int listing;      // ECUs whose bitmap lists the PID
+        bool aggressive;  // validation without the Mode $01 list
     };
-    const Case cases[] = {{1, false, 1},   {2, false, 2}, {15, false, 15},
-                          {16, false, -1},  // no digit holds 16: no hint rather than 15
-                          {0, false, -1},   // not listed: no request is sent at all
-                          {2, true, -1}};
+    const Case cases[] = {{1, false},  {2, false}, {15, false},
+                          {16, false}, {0, false},  // not listed: no request is sent at all
+                          {2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.listing << (c.aggressive ? " aggressive" : ""));
         context_.GetResponseList()->Clear();
@@ -342,9 +340,26 @@ TEST_F(PidObdiiTest, ValidationHintsOnlyTheListedEcuCountItCanSend) {
         }
         ASSERT_FALSE(link_.sent.empty());
         EXPECT_EQ(Bytes({0x01, 0x0C}), DataOf(link_.sent.back()));
-        EXPECT_EQ(c.expected, link_.expected_counts.back());
+        EXPECT_EQ(-1, link_.expected_counts.back());
         EXPECT_EQ(static_cast<uint32_t>(c.listing), rpm->GetValidEcuCount());
-        EXPECT_EQ(-1, link_.GetExpectedResponseCount());  // the hint covered one send only
+        EXPECT_EQ(-1, link_.GetExpectedResponseCount());
+    }
+}
+
+TEST_F(PidObdiiTest, AnswersReceivedTogetherInAWaitAsLongAsTheTimeOutAllCount) {
+    // Both ECUs' answers come in one receive that took the whole response time-out.
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive" : "normal");
+        TwoEcuVehicle();
+        link_.batch = true;
+        link_.answer_delay_ms = 300;
+        ObdiiPidObdii* rpm = J1979Pid(aggressive ? "SAE.RPM2" : "SAE.RPM", 0x0C);
+        rpm->SetValidationMode(aggressive ? ObdiiPid::kValidationAggressive
+                                          : ObdiiPid::kValidationNormal);
+        EXPECT_EQ(kObdiiSuccess, rpm->PrimaryValidate());
+        ASSERT_EQ(2u, rpm->GetValidEcuCount());
+        EXPECT_EQ(0x1AF8u, RawOf(*rpm, kEngine));
+        EXPECT_EQ(0x0FA0u, RawOf(*rpm, kGearbox));
     }
 }
 

@@ -146,6 +146,25 @@ TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
         "\"Frame Number\",\"SAE.VSS\",\r\n\"Frame Number\",\"\",\r\n\"0\",\"0\",\r\n\"1\",\"0.5\","
         "\r\n\"2\",\"1\",\r\n\"3\",\"1.5\",\r\n\"4\",\"2\",\r\n\"5\",\"2.5\",\r\n",
         ReadFile(folder_ + "/trip.csv"));
+    const std::string exported = ReadFile(folder_ + "/trip.csv");
+
+    // "trip" again, now that trip.csv exists: asked about trip.csv; No keeps it and the
+    // chooser that comes back is cancelled, Yes writes over it.
+    logfiletest::WriteFile(folder_ + "/trip.csv", "old");
+    prompts_.asked.clear();
+    prompts_.filePath = folder_ + "/trip";
+    prompts_.replaceAnswer = false;
+    Click(&dialog, LogFileExportDialog::kExportId);
+    EXPECT_EQ((std::vector<std::string>{"file: Export Logged Data []",
+                                        "replace? " + folder_ + "/trip.csv",
+                                        "file: Export Logged Data []"}),
+              prompts_.asked);
+    EXPECT_EQ("old", ReadFile(folder_ + "/trip.csv"));
+    prompts_.filePath = folder_ + "/trip";
+    prompts_.replaceAnswer = true;
+    Click(&dialog, LogFileExportDialog::kExportId);
+    EXPECT_EQ("replace? " + folder_ + "/trip.csv", prompts_.asked.back());
+    EXPECT_EQ(exported, ReadFile(folder_ + "/trip.csv"));
 
     // A folder that does not exist: the error box, the dialog stays open.
     prompts_.filePath = folder_ + "/missing/trip.csv";

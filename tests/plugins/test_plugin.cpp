@@ -4,7 +4,9 @@
 // exports are its controls, reached by the test through its own handle on the same file.
 //
 // Built in variants from this one source: TP_NO_RESUME leaves Plugin_LoggingResume out,
-// TP_VERSION=n answers version n, TP_INIT_FAILS makes Plugin_Initialize fail. On unload a
+// TP_VERSION=n answers version n, TP_INIT_FAILS makes Plugin_Initialize fail, and
+// TP_SETTINGS_WINDOW (linked with the toolkit) shows a settings window of its own in place of
+// the service calls. On unload a
 // variant leaves its record in the environment variable ORV_TEST_PLUGIN_<TP_NAME>, so that a
 // test can see that the library really went.
 #include <stdlib.h>
@@ -17,6 +19,15 @@
 
 #include "plugins/plugin_api.h"
 #include "tests/plugins/test_plugin_probe.h"
+
+#ifdef TP_SETTINGS_WINDOW
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+#endif
 
 #define TP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -87,8 +98,9 @@ std::string Number(double value) {
     return text;
 }
 
-// Every host service, with the values the test checks against its settings store.
-void RunProbe() {
+// Every host service, with the values the test checks against its settings store (not called
+// by the window variant).
+[[maybe_unused]] void RunProbe() {
     State& s = S();
     s.probe.clear();
     auto host = [&](uint32_t service) {
@@ -142,6 +154,43 @@ void RunProbe() {
     put("logNull", r, "");
 }
 
+#ifdef TP_SETTINGS_WINDOW
+// A modal window as a real plugin shows it: its unit setting read through the host, OK stores
+// what was typed. A toolkit window can only be made on the GUI thread; called elsewhere it
+// records so and shows nothing.
+uint32_t ShowSettingsWindow() {
+    State& s = S();
+    if (!wxThread::IsMain()) {
+        Record("settings window off the GUI thread");
+        return 1;
+    }
+    auto getText = reinterpret_cast<PluginHostGetSettingString_Fn>(
+        s.getHost ? s.getHost(s.handle, PLUGIN_HOST_GET_SETTING_STRING) : nullptr);
+    auto setText = reinterpret_cast<PluginHostSetSettingString_Fn>(
+        s.getHost ? s.getHost(s.handle, PLUGIN_HOST_SET_SETTING_STRING) : nullptr);
+    if (getText == nullptr || setText == nullptr) return 1;
+    char unit[64] = "";
+    getText(s.handle, kProbeGroup, kProbeTextName, unit, sizeof unit);
+    wxDialog dialog(nullptr, wxID_ANY, "Sensor Box Settings");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(&dialog, wxID_ANY, "Temperature unit:"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    auto* field = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(unit), wxDefaultPosition,
+                                 wxSize(160, -1), 0, wxDefaultValidator, "unit");
+    row->Add(field, 1, wxEXPAND);
+    sizer->Add(row, 0, wxEXPAND | wxALL, 12);
+    sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 12);
+    dialog.SetSizerAndFit(sizer);
+    dialog.Centre();
+    Record("settings window shown");
+    if (dialog.ShowModal() == wxID_OK) {
+        setText(s.handle, kProbeGroup, kProbeTextName, field->GetValue().utf8_str());
+    }
+    return 0;
+}
+#endif
+
 // Services reached with the handle of a plugin that is gone.
 PluginHostFunction gStaleService = nullptr;
 
@@ -192,7 +241,11 @@ TP_EXPORT const char* Plugin_GetLastErrorDescription(void) {
 
 TP_EXPORT uint32_t Plugin_DisplaySettingsDialog(void) {
     Record("Plugin_DisplaySettingsDialog");
+#ifdef TP_SETTINGS_WINDOW
+    if (uint32_t result = ShowSettingsWindow()) return result;
+#else
     RunProbe();
+#endif
     return ResultOf("Plugin_DisplaySettingsDialog");
 }
 

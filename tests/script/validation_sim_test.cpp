@@ -1,6 +1,7 @@
 // Validation of the generic vehicle through the facade against the simulated ELM327 whose two
-// ECUs answer together or the second 40 ms after the first: answers collected up to the
-// adaptor's prompt lose nothing, so the same parameters are found supported either way.
+// ECUs answer together or the second 40 or 150 ms after the first: the validation request goes
+// without an answer count, so the adaptor listens for every ECU until its own time-out and the
+// same parameters, on the same ECUs, are found supported either way.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,9 +49,10 @@ Validated Validate(int laterEcuMs) {
     EXPECT_EQ(kObdiiSuccess, facade_sim::SelectGenericVehicle(&api));
     EXPECT_EQ(kObdiiSuccess, api.LoadParameterSet());
     EXPECT_EQ(kObdiiSuccess, facade_sim::SetConnectionOptions(&api));
-    // The response time-out, which also sets the adaptor's own wait for further answers: past
-    // the later ECU's 40 ms, and short enough to keep the test quick.
-    EXPECT_EQ(kObdiiSuccess, api.SetOption(ObdiiOptions::kResponseTimeout, 100));
+    // The response time-out, which also sets the adaptor's own wait for further answers: twice
+    // the latest ECU's 150 ms, so that a busy machine does not push its answer past it, and
+    // short enough to keep the test quick.
+    EXPECT_EQ(kObdiiSuccess, api.SetOption(ObdiiOptions::kResponseTimeout, 300));
     EXPECT_EQ(kObdiiSuccess, api.OpenConnection(facade_sim::ElmConnection(sim.port)));
     EXPECT_EQ(kObdiiSuccess, api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
     for (uint32_t i = 0; i < api.GetParameterCount(); ++i) {
@@ -66,17 +68,20 @@ Validated Validate(int laterEcuMs) {
 TEST(ValidationAgainstTheSimulator, ALaterSecondEcuLosesNoSupportedParameter) {
     InstallScriptEngineHost();
     const Validated together = Validate(0);
-    const Validated later = Validate(40);
     // The vehicle's live values are among them; a value it does not have is not.
     for (const char* id : {"SAE.VSS", "SAE.RPM", "SAE.ECT", "SAE.OBDSUP", "SAE.MIL"}) {
         EXPECT_EQ(1u, together.supported.count(id)) << id;
     }
     EXPECT_EQ(0u, together.supported.count("SAE.MAF"));
     // Both ECUs list PID $01 in their bitmaps and both answer it; PID $0C only the engine.
-    EXPECT_EQ(1u, together.ecus.count("SAE.MIL: 7e8 7e9"));
+    EXPECT_EQ(1u, together.ecus.count("SAE.MIL: 7e8 7e9")) << testing::PrintToString(together.ecus);
     EXPECT_EQ(1u, together.ecus.count("SAE.RPM: 7e8"));
-    EXPECT_EQ(together.supported, later.supported);
-    EXPECT_EQ(together.ecus, later.ecus);
+    for (int laterEcuMs : {40, 150}) {
+        SCOPED_TRACE(laterEcuMs);
+        const Validated later = Validate(laterEcuMs);
+        EXPECT_EQ(together.supported, later.supported);
+        EXPECT_EQ(together.ecus, later.ecus);
+    }
 }
 
 }  // namespace

@@ -301,17 +301,6 @@ ObdiiResultCode ScriptedFacade::GetVehicleSelectionLists(const char* year, const
 
 ObdiiWorkerEngine* MakeScriptedFacade() { return new ScriptedFacade; }
 
-// ---- The stand-in main frame ----
-
-bool Frame::TryBefore(wxEvent& event) {
-    const bool handled = apptest::StatusRouter::TryBefore(event);
-    if (event.GetEventType() == EVT_PLUGIN_SETTINGS_REQUEST) {
-        ++settingsRequests;
-        AnswerPluginSettingsRequest(static_cast<const PluginSettingsRequestEvent&>(event));
-    }
-    return handled;
-}
-
 // ---- The test ----
 
 void CommandTest::SetUp() {

@@ -124,15 +124,9 @@ public:
 
 ObdiiWorkerEngine* MakeScriptedFacade();
 
-// The stand-in main frame: statuses go to its list; a plugin settings request is answered
-// here, on the test's thread, as the main frame answers it on the GUI thread.
-class Frame : public apptest::StatusRouter {
-public:
-    int settingsRequests = 0;
-
-protected:
-    bool TryBefore(wxEvent& event) override;
-};
+// The stand-in main frame: statuses go to its list. A plugin settings request is only
+// recorded; the test answers it as the main frame does.
+class Frame : public apptest::StatusRouter {};
 
 class CommandTest : public ::testing::Test {
 protected:

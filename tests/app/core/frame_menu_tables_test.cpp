@@ -1,10 +1,15 @@
 #include "app/core/frame_menu_tables.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/frame_file_dialogs.h"
 #include "app/core/main_frame_rules.h"
@@ -98,6 +103,64 @@ TEST(FrameFileDialogsTest, TypedNamesWithoutAnExtensionGetTheDialogsOne) {
                  TechnicalReportDialog().Filter);
     EXPECT_STREQ("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*",
                  OpenConfigurationDialog().Filter);
+}
+
+TEST(FrameFileDialogsTest, ASaveDialogAsksAboutTheCompletedNameOnlyWhenThatFileExists) {
+    char pattern[] = "/tmp/save_path.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string folder = pattern;
+    const std::vector<std::string> existing = {"trip.cfg", "old.CFG", "notes"};
+    for (const std::string& name : existing) std::ofstream(folder + "/" + name) << "kept";
+    struct Case {
+        std::vector<const char*> Typed;  // each showing of the dialog; nullptr: Cancel
+        std::vector<bool> Replace;       // the answers to the replace question, in order
+        std::vector<const char*> Asked;  // the files asked about
+        const char* Written;             // nullptr: nothing
+    };
+    const Case cases[] = {
+        {{"trip"}, {true}, {"trip.cfg"}, "trip.cfg"},
+        {{"trip", "trip2"}, {false}, {"trip.cfg"}, "trip2.cfg"},  // No: the dialog again
+        {{"trip", nullptr}, {false}, {"trip.cfg"}, nullptr},
+        {{"trip.cfg"}, {true}, {"trip.cfg"}, "trip.cfg"},
+        {{"new"}, {}, {}, "new.cfg"},
+        {{"new.cfg"}, {}, {}, "new.cfg"},
+        {{"TRIP"}, {}, {}, "TRIP.cfg"},      // names differ in case on this file system
+        {{"trip.CFG"}, {}, {}, "trip.CFG"},  // the typed extension stays as typed
+        {{"old.CFG"}, {true}, {"old.CFG"}, "old.CFG"},
+        {{"old.CFG", "old.CFG"}, {false, true}, {"old.CFG", "old.CFG"}, "old.CFG"},
+        {{"old"}, {}, {}, "old.cfg"},
+        {{"notes"}, {}, {}, "notes.cfg"},  // the name as typed exists, the file does not
+        {{nullptr}, {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed.empty() || c.Typed[0] == nullptr ? "cancel" : c.Typed[0]);
+        size_t shown = 0;
+        std::vector<std::string> asked;
+        const auto choose = [&](wxString& typed) {
+            // A dialog shown more often than scripted is cancelled.
+            const char* name = shown < c.Typed.size() ? c.Typed[shown] : nullptr;
+            ++shown;
+            if (name == nullptr) return false;
+            typed = wxString::FromUTF8(folder + "/" + name);
+            return true;
+        };
+        const auto mayReplace = [&](const wxString& path) {
+            asked.push_back(path.utf8_string().substr(folder.size() + 1));
+            return asked.size() <= c.Replace.size() && c.Replace[asked.size() - 1];
+        };
+        wxString path = "untouched";
+        const bool chosen = ChooseSavePath(SaveConfigurationDialog(), choose, mayReplace, path);
+        EXPECT_EQ(std::vector<std::string>(c.Asked.begin(), c.Asked.end()), asked);
+        if (c.Written == nullptr) {
+            EXPECT_FALSE(chosen);
+            EXPECT_EQ("untouched", path);
+        } else {
+            EXPECT_TRUE(chosen);
+            EXPECT_EQ(folder + "/" + c.Written, path.utf8_string());
+        }
+    }
+    for (const std::string& name : existing) std::remove((folder + "/" + name).c_str());
+    EXPECT_EQ(0, rmdir(folder.c_str()));
 }
 
 }  // namespace

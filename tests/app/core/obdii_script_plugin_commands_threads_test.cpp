@@ -276,12 +276,16 @@ TEST_F(ScriptPluginCommandsTest, PluginSettingsRunOnTheGuiThreadWhileTheWorkerWa
     PostObdiiCommand(PluginSettingsCommandEvent(path));
     // Runs only once the settings are done.
     PostObdiiCommand(ReadVinCommandEvent());
+    const int request = WaitFor(EVT_PLUGIN_SETTINGS_REQUEST, from);
+    ASSERT_GE(request, 0);
+    // Answered here as the main frame answers it; the worker waits until then.
+    EXPECT_TRUE(IndexesOf(EVT_VIN, from).empty());
+    AnswerPluginSettingsRequest(EventAt<PluginSettingsRequestEvent>(request));
     const int vin = WaitFor(EVT_VIN, from);
     ASSERT_GE(vin, 0);
     const std::vector<int> requests = IndexesOf(EVT_PLUGIN_SETTINGS_REQUEST, from);
     ASSERT_EQ(1u, requests.size());
     EXPECT_LT(requests[0], vin);
-    EXPECT_EQ(1, frame_->settingsRequests);
     {
         std::lock_guard<std::mutex> guard(S().mutex);
         EXPECT_EQ(1, S().settingsCalls);
@@ -351,7 +355,7 @@ TEST_F(ScriptPluginCommandsTest, ARequestNobodyAnswersStillLetsTheWorkerGoOn) {
             [&] { return messages.Count(ObdiiMessageKind::kInfo, "Loaded 0 PID scripts.") == 1; }));
     }
     SetMainFrame(frame_.get());
-    EXPECT_EQ(0, frame_->settingsRequests);
+    EXPECT_TRUE(IndexesOf(EVT_PLUGIN_SETTINGS_REQUEST, 0).empty());
     std::lock_guard<std::mutex> guard(S().mutex);
     EXPECT_EQ(0, S().settingsCalls);
 }

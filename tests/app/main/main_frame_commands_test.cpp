@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,12 @@ public:
         Shown.push_back(std::string("log file: ") + def.Title);
         return false;
     }
+    // No also cancels the file dialog that comes back.
+    bool AskReplaceFile(const wxString& path, wxWindow*) override {
+        Shown.push_back("replace? " + Utf8(path));
+        if (!ReplaceAnswer) FileAnswer.clear();
+        return ReplaceAnswer;
+    }
     wxString PromptLogPassword() override { return wxString(); }
     int ShowSaveLogDialog(wxString&, const wxString&) override {
         Shown.push_back("save-log dialog");
@@ -108,6 +116,7 @@ public:
     std::vector<std::string> Shown;
     SaveAnswer SaveLogAnswer = SaveAnswer::kCancel;
     std::string FileAnswer;  // empty: cancel
+    bool ReplaceAnswer = false;
     bool PreviewDistinct = false;
     std::string PreviewTitles;
     PaneSwitcherItems Switcher;
@@ -408,6 +417,45 @@ TEST_F(MainFrameCommandsTest, SaveConfigurationOnAnUntitledConfigurationOpensSav
     frame_->ProcessMenuCommand(kCmdOpenConfiguration);
     EXPECT_FALSE(configuration.IsUntitled());
     EXPECT_EQ(saved, Utf8(GetGlobalSettings()->GetDefaultConfigFile()));
+}
+
+TEST_F(MainFrameCommandsTest, SaveCommandsAskAboutTheCompletedNameBeforeReplacingIt) {
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        int Command;
+        const char* Title;
+        const char* File;  // what "trip" becomes
+    };
+    const Case cases[] = {
+        {kCmdSaveConfigurationAs, "Save Configuration", "trip.cfg"},
+        {kCmdSaveTechLog, "Save Technical Report", "trip.tr"},
+        {kCmdStartSequentialWriting, "Save Technical Report", "trip.tr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        const std::string file = Path(c.File);
+        std::ofstream(file) << "old";
+        const std::string dialog = std::string("file: ") + c.Title + " (save)";
+        // No: the file stays, and the dialog that comes back is cancelled.
+        prompts_.Shown.clear();
+        prompts_.FileAnswer = Path("trip");
+        prompts_.ReplaceAnswer = false;
+        frame_->ProcessMenuCommand(c.Command);
+        EXPECT_EQ((std::vector<std::string>{dialog, "replace? " + file, dialog}), prompts_.Shown);
+        EXPECT_EQ("old", read(file));
+        EXPECT_FALSE(Exists(Path("trip")));
+        // Yes: written over.
+        prompts_.Shown.clear();
+        prompts_.FileAnswer = Path("trip");
+        prompts_.ReplaceAnswer = true;
+        frame_->ProcessMenuCommand(c.Command);
+        EXPECT_EQ((std::vector<std::string>{dialog, "replace? " + file}), prompts_.Shown);
+        EXPECT_NE("old", read(file));
+        EXPECT_FALSE(Exists(Path("trip")));
+    }
 }
 
 TEST_F(MainFrameCommandsTest, ALanguageCommandStoresItsCodeAndShowsTheNoticeEachTime) {

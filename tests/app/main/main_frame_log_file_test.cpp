@@ -76,6 +76,12 @@ public:
         path = wxString::FromUTF8(filePath.c_str());
         return true;
     }
+    // No also cancels the file dialog that comes back.
+    bool AskReplaceFile(const wxString& path, wxWindow*) override {
+        asked.push_back("replace? " + Utf8(path));
+        if (!replaceAnswer) filePath.clear();
+        return replaceAnswer;
+    }
     wxString PromptLogPassword() override { return wxString(); }
     int ShowSaveLogDialog(wxString& name, const wxString&) override {
         asked.push_back("save-log dialog [" + Utf8(name) + "]");
@@ -90,6 +96,7 @@ public:
     std::vector<std::string> asked;
     SaveAnswer saveAnswer = SaveAnswer::kNo;
     std::string filePath;
+    bool replaceAnswer = false;
     int saveLogResult = kLogDialogCancel;
     std::string saveLogName;
     int32_t chosenVehicle = -1;

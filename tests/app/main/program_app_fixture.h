@@ -45,6 +45,7 @@ public:
     bool ChooseLogFile(const FrameFileDialogDef&, const wxString&, wxWindow*, wxString&) override {
         return false;
     }
+    bool AskReplaceFile(const wxString&, wxWindow*) override { return false; }
     wxString PromptLogPassword() override { return wxString(); }
     int ShowSaveLogDialog(wxString&, const wxString&) override { return kLogDialogCancel; }
     int32_t ChooseVehicle(const wxString&) override { return -1; }

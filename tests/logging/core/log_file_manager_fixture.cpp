@@ -33,6 +33,12 @@ bool ScriptedLogPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wxSt
     return true;
 }
 
+bool ScriptedLogPrompts::AskReplaceFile(const wxString& path, wxWindow*) {
+    asked.push_back("replace? " + Utf8(path));
+    if (!replaceAnswer) filePath.clear();
+    return replaceAnswer;
+}
+
 wxString ScriptedLogPrompts::PromptLogPassword() {
     asked.push_back("password?");
     return wxString::FromUTF8(password.c_str());

@@ -23,6 +23,9 @@ public:
     SaveAnswer AskSaveLog() override;
     bool ChooseLogFile(const FrameFileDialogDef& def, const wxString& defaultName, wxWindow* parent,
                        wxString& path) override;
+    // Noted as "replace? <path>"; No also empties filePath, so that the chooser that comes
+    // back is cancelled.
+    bool AskReplaceFile(const wxString& path, wxWindow* parent) override;
     wxString PromptLogPassword() override;
     int ShowSaveLogDialog(wxString& name, const wxString& notes) override;
     int32_t ChooseVehicle(const wxString& prompt) override;
@@ -30,6 +33,7 @@ public:
     std::vector<std::string> asked;
     SaveAnswer saveAnswer = SaveAnswer::kNo;
     std::string filePath;  // empty: the chooser is cancelled
+    bool replaceAnswer = false;
     std::string password;
     int saveLogDialogResult = kLogDialogCancel;
     std::string saveLogName;  // entered in the save-log dialog on Save

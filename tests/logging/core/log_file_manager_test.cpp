@@ -179,6 +179,36 @@ TEST_F(LogFileManagerTest, SaveAsToAFileNamesTheChosenFileAndAFileLogAsksForAVeh
     EXPECT_TRUE(manager_->IsModified());
 }
 
+TEST_F(LogFileManagerTest, SavingOverAnExistingFileAsksAboutTheCompletedName) {
+    RecordSampleLog(Log(), 10, kStart);
+    const std::string file = Path("trip.lgf");
+    logfiletest::WriteFile(file, "old");
+    host_->prompts.saveLogDialogResult = kLogDialogSaveToFile;
+    // What was asked after the save-log dialog.
+    const auto asked = [this] {
+        const std::vector<std::string>& all = host_->prompts.asked;
+        EXPECT_FALSE(all.empty());
+        return all.empty() ? all : std::vector<std::string>(all.begin() + 1, all.end());
+    };
+    const std::string chooser = "file: Save Log File []";
+    // No: nothing written, the chooser that comes back is cancelled, the log stays untitled.
+    host_->prompts.filePath = Path("trip");
+    host_->prompts.replaceAnswer = false;
+    host_->prompts.asked.clear();
+    EXPECT_FALSE(manager_->SaveLogFileAs());
+    EXPECT_EQ((std::vector<std::string>{chooser, "replace? " + file, chooser}), asked());
+    EXPECT_EQ("old", ReadFile(file));
+    EXPECT_TRUE(manager_->IsUntitled());
+    // Yes: the log is written over it.
+    host_->prompts.filePath = Path("trip");
+    host_->prompts.replaceAnswer = true;
+    host_->prompts.asked.clear();
+    ASSERT_TRUE(manager_->SaveLogFileAs());
+    EXPECT_EQ((std::vector<std::string>{chooser, "replace? " + file}), asked());
+    EXPECT_EQ("--- " + file, State());
+    EXPECT_NE("old", ReadFile(file));
+}
+
 TEST_F(LogFileManagerTest, TheChooserGivesThePathAndTheNameWithoutLgf) {
     const struct {
         const char* chosen;

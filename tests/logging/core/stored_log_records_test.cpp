@@ -102,6 +102,20 @@ protected:
         }
         return -1;
     }
+    // The current log, recorded and saved as the record "Morning" of a vehicle, and another
+    // record of that vehicle.
+    struct StoredPair {
+        int32_t vehicle = -1, current = -1, other = -1;
+    };
+    StoredPair SaveCurrentBesideAnother() {
+        StoredPair pair;
+        pair.vehicle = AddVehicle("2004", "Make", "Ada");
+        logfiletest::RecordSampleLog(Log(), 20, kStart);
+        EXPECT_TRUE(manager_->SaveLogFileToDatabase(-1, "Morning", pair.vehicle));
+        pair.current = manager_->GetLogFileKey();
+        pair.other = AddRecord(pair.vehicle, "Other", kStart, "bytes");
+        return pair;
+    }
     // trip.lgf as the sample recording saves it (the library's document is the current log,
     // which is then left modified and different from the file); its notes.
     std::string WriteTripFile(const std::string& name) {
@@ -225,12 +239,15 @@ TEST_F(StoredLogRecordsTest, ImportKeepsTheFilesBytesAndExportAndReimportGiveThe
     EXPECT_EQ(current, DumpCurrentLog(Log(), kPids));
     EXPECT_TRUE(manager_->IsModified());
 
-    // Export over an older file, proposed under the record's name.
+    // Export over an older file, proposed under the record's name; replaced once agreed.
     logfiletest::WriteFile(Path("out.lgf"), "old bytes");
     Asked().asked.clear();
     Asked().filePath = Path("out.lgf");
+    Asked().replaceAnswer = true;
     ASSERT_TRUE(ExportStoredLog(*this, keys[0], nullptr));
-    EXPECT_EQ((std::vector<std::string>{"file: Save Log File [trip]"}), Asked().asked);
+    EXPECT_EQ(
+        (std::vector<std::string>{"file: Save Log File [trip]", "replace? " + Path("out.lgf")}),
+        Asked().asked);
     EXPECT_TRUE(ReadFile(Path("out.lgf")) == file);
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "Log file export completed."));
     EXPECT_EQ((std::vector<std::string>{"fleet.db", "out.lgf", "trip.lgf"}),
@@ -334,11 +351,8 @@ TEST_F(StoredLogRecordsTest, AnExportThatFailsMidwayLeavesTheOldFileAndNoTempora
 }
 
 TEST_F(StoredLogRecordsTest, RenamingTheCurrentLogsRecordRenamesTheLogAndSurvivesASave) {
-    const int32_t vehicle = AddVehicle("2004", "Make", "Ada");
-    logfiletest::RecordSampleLog(Log(), 20, kStart);
-    ASSERT_TRUE(manager_->SaveLogFileToDatabase(-1, "Morning", vehicle));
-    const int32_t key = manager_->GetLogFileKey();
-    const int32_t other = AddRecord(vehicle, "Other", kStart, "bytes");
+    const StoredPair stored = SaveCurrentBesideAnother();
+    const int32_t key = stored.current, other = stored.other;
 
     // An empty name keeps the old one.
     EXPECT_FALSE(RenameStoredLog(*this, key, ""));
@@ -366,12 +380,54 @@ TEST_F(StoredLogRecordsTest, DeletingThreeRecordsPrintsBothLinesWithThree) {
     for (const char* name : {"a", "b", "c"}) keys.push_back(AddRecord(kNoVehicleKey, name, 0, "x"));
     const int32_t kept = AddRecord(kNoVehicleKey, "d", 0, "x");
     apptest::MessageRecorder messages;
-    DeleteStoredLogs(&fleet_, keys);
+    DeleteStoredLogs(*this, keys);
     EXPECT_EQ(1,
               messages.Count(ObdiiMessageKind::kInfo, "Deleting 3 log files from the database..."));
     EXPECT_EQ(1, messages.Count(ObdiiMessageKind::kInfo, "3 log files deleted."));
     EXPECT_EQ(std::vector<int32_t>{kept}, AllKeys());
     EXPECT_EQ("", Utf8(StoredLogComment(&fleet_, keys[0])));
+}
+
+TEST_F(StoredLogRecordsTest, DeletingTheCurrentLogsRecordLeavesALogThatSaveAsksAbout) {
+    const StoredPair stored = SaveCurrentBesideAnother();
+    const int32_t key = stored.current, other = stored.other;
+    const std::string recorded = DumpCurrentLog(Log(), kPids);
+
+    // Another record leaves the current log with its own.
+    DeleteStoredLogs(*this, {other});
+    EXPECT_TRUE(manager_->IsInDatabase());
+    EXPECT_EQ(key, manager_->GetLogFileKey());
+    EXPECT_FALSE(manager_->IsModified());
+
+    logHost_->calls.clear();
+    DeleteStoredLogs(*this, {key});
+    EXPECT_TRUE(AllKeys().empty());
+    EXPECT_FALSE(manager_->IsInDatabase());
+    EXPECT_EQ(-1, manager_->GetLogFileKey());
+    EXPECT_TRUE(manager_->IsUntitled());
+    EXPECT_TRUE(manager_->IsModified()) << "its data is kept nowhere now";
+    EXPECT_EQ("Morning", Utf8(manager_->GetFileName()));
+    EXPECT_EQ((std::vector<std::string>{"title"}), logHost_->calls);
+
+    // Save asks where it goes (the save-log dialog proposes the old name) and stores a new
+    // record with the same log; nothing fails.
+    Asked().asked.clear();
+    Asked().saveLogDialogResult = kLogDialogOk;
+    Asked().saveLogName = "Morning again";
+    logHost_->selectedVehicle = stored.vehicle;
+    const std::string notes = Utf8(Log().GetNotes());
+    ASSERT_TRUE(manager_->Save());
+    EXPECT_EQ((std::vector<std::string>{"save-log dialog [Morning|" + notes + "]"}), Asked().asked);
+    const std::vector<int32_t> keys = AllKeys();
+    ASSERT_EQ(1u, keys.size());
+    EXPECT_EQ(keys[0], manager_->GetLogFileKey());
+    EXPECT_TRUE(manager_->IsInDatabase());
+    EXPECT_FALSE(manager_->IsModified());
+    wxString name;
+    ASSERT_TRUE(StoredLogName(&fleet_, keys[0], name));
+    EXPECT_EQ("Morning again", Utf8(name));
+    ASSERT_TRUE(manager_->OpenLogFileFromDatabase(keys[0]));
+    EXPECT_EQ(recorded, DumpCurrentLog(Log(), kPids));
 }
 
 }  // namespace
