@@ -2,6 +2,7 @@
 
 #include <wx/brush.h>
 #include <wx/dcmemory.h>
+#include <wx/intl.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
 
@@ -37,8 +38,62 @@ void KestrixStatusBar::SetVehicleConnected(bool connected) {
 }
 
 void KestrixStatusBar::OnSize(wxSizeEvent& event) {
+    FitFields();
     RedrawIndicators();
     event.Skip();
+}
+
+void KestrixStatusBar::SetStatusWidths(int n, const int widths[]) {
+    requests_.assign(static_cast<size_t>(n), -1);
+    if (widths != nullptr) requests_.assign(widths, widths + n);
+    wxStatusBar::SetStatusWidths(n, widths);
+    FitFields();
+}
+
+void KestrixStatusBar::DoUpdateStatusText(int number) {
+    wxStatusBar::DoUpdateStatusText(number);
+    FitFields();
+}
+
+int KestrixStatusBar::NeededWidth(int field) const {
+    wxRect rect;
+    if (!GetFieldRect(field, rect)) return 0;
+    // What the toolkit keeps of a field's width around the rectangle it draws in.
+    const wxArrayInt widths = CalculateAbsWidths(GetClientSize().x);
+    const int inset = static_cast<size_t>(field) < widths.size() ? widths[field] - rect.width : 0;
+    if (field == 1 && indicators_ != nullptr) {
+        wxFont bold = GetFont();
+        bold.MakeBold();
+        wxCoord scanWidth = 0, vehicleWidth = 0;
+        GetTextExtent(_("Scan Tool"), &scanWidth, nullptr, nullptr, nullptr, &bold);
+        GetTextExtent(_("Vehicle"), &vehicleWidth, nullptr, nullptr, nullptr, &bold);
+        return IndicatorFieldWidth(rect.height, scanWidth, vehicleWidth) + inset;
+    }
+    const wxString text = GetStatusText(field);
+    if (text.empty()) return 0;
+    // The toolkit draws the text two pixels in; the last field also holds the size grip,
+    // about as wide as the bar is high.
+    int width = GetTextExtent(text).x + 2 * 2 + inset;
+    if (field == GetFieldsCount() - 1 && HasFlag(wxSTB_SIZEGRIP)) width += GetClientSize().y;
+    return width;
+}
+
+void KestrixStatusBar::FitFields() {
+    if (fitting_ || requests_.empty() || static_cast<int>(requests_.size()) != GetFieldsCount())
+        return;
+    const int total = GetClientSize().x;
+    if (total <= 0) return;
+    fitting_ = true;
+    std::vector<int> minimums(requests_.size(), 0);
+    // The first field shows the menus' help and gives way to the others.
+    for (size_t i = 1; i < requests_.size(); ++i) minimums[i] = NeededWidth(static_cast<int>(i));
+    const std::vector<int> widths = FitStatusFieldWidths(total, requests_, minimums);
+    bool same = true;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (GetStatusWidth(static_cast<int>(i)) != widths[i]) same = false;
+    }
+    if (!same) wxStatusBar::SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    fitting_ = false;
 }
 
 void KestrixStatusBar::RedrawIndicators() {

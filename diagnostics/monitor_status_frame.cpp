@@ -1,5 +1,6 @@
 #include "diagnostics/monitor_status_frame.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/button.h>
@@ -28,6 +29,15 @@ int CharHeightOf(wxGrid* grid) {
     wxMemoryDC dc;
     dc.SetFont(grid->GetFont());
     return dc.GetCharHeight();
+}
+
+// The grid as tall as its heading and every row, so that none hides behind a scroll bar.
+void FitGridToRows(wxGrid* grid) {
+    wxSize content(grid->GetRowLabelSize(), grid->GetColLabelSize());
+    for (int col = 0; col < grid->GetNumberCols(); ++col) content.x += grid->GetColSize(col);
+    for (int row = 0; row < grid->GetNumberRows(); ++row) content.y += grid->GetRowSize(row);
+    const wxSize outer = grid->ClientToWindowSize(content);
+    grid->SetMinSize(wxSize(std::max(outer.x, grid->GetMinSize().x), outer.y));
 }
 
 std::vector<MonitorRow> RowsOf(const wxGrid* grid) {
@@ -59,11 +69,17 @@ bool MonitorStatusFrame::Create(wxAuiMDIParentFrame* parent, wxWindowID id, cons
                                 const wxPoint& position, const wxSize& size, long style) {
     KestrixChildFrame::Create(parent, id, title, position, size, style);
     CreateControls();
-    // The page was sized before it had controls: lay them out now.
-    Layout();
-    Centre(wxBOTH);
     SetUpGrid(continuous_, 0, kContinuousMonitorCount);
     SetUpGrid(nonContinuous_, kContinuousMonitorCount, kNonContinuousMonitorCount);
+    FitGridToRows(continuous_);
+    FitGridToRows(nonContinuous_);
+    // The page was sized before it had controls: lay them out now.
+    Layout();
+    if (wxWindow* panel = FindWindow(kPanelId)) {
+        panel->Layout();
+        panel->FitInside();
+    }
+    Centre(wxBOTH);
     return true;
 }
 

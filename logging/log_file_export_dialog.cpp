@@ -1,5 +1,7 @@
 #include "logging/log_file_export_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/dcclient.h>
@@ -190,9 +192,16 @@ void LogFileExportDialog::UpdatePreview() {
     wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     wxClientDC dc(grid_);
-    dc.SetFont(bold);
+    // Each column as wide as its heading and its header rows' texts (the Name row's names).
+    const int headerRows = table_->Cells().GetSpecialRowCount();
     for (int col = 0; col < colsNow; ++col) {
-        grid_->SetColSize(col, dc.GetTextExtent(table_->GetColLabelValue(col)).GetWidth() + 10);
+        dc.SetFont(bold);
+        int width = dc.GetTextExtent(table_->GetColLabelValue(col)).GetWidth();
+        dc.SetFont(grid_->GetDefaultCellFont());
+        for (int row = 0; row < headerRows; ++row) {
+            width = std::max(width, dc.GetTextExtent(table_->GetValue(row, col)).GetWidth());
+        }
+        grid_->SetColSize(col, width + 10);
     }
     grid_->EndBatch();
     grid_->Thaw();

@@ -1,7 +1,10 @@
 #include "logging/log_file_manager_dialog.h"
 
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -11,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include "app/list_columns.h"
 #include "base/arrays.h"
 #include "lib/fleetdb/fleetdb.h"
 #include "session/core/vehicle_manager_rules.h"
@@ -18,6 +22,9 @@
 wxIMPLEMENT_DYNAMIC_CLASS(LogFileManagerDialog, wxDialog);
 
 namespace {
+
+// The columns' widths when their texts need no more.
+constexpr int kColumnWidths[] = {220, 170, 130, 60};
 
 class BoxQuestions : public LogManagerQuestions {
 public:
@@ -52,16 +59,18 @@ bool LogFileManagerDialog::Create(wxWindow* parent, wxWindowID id, const wxStrin
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog")) return false;
     CreateControls();
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    list_->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 220);
-    list_->InsertColumn(1, _("Vehicle"), wxLIST_FORMAT_LEFT, 170);
-    list_->InsertColumn(2, _("Time"), wxLIST_FORMAT_LEFT, 130);
-    list_->InsertColumn(3, _("Size"), wxLIST_FORMAT_RIGHT, 60);
+    list_->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, kColumnWidths[0]);
+    list_->InsertColumn(1, _("Vehicle"), wxLIST_FORMAT_LEFT, kColumnWidths[1]);
+    list_->InsertColumn(2, _("Time"), wxLIST_FORMAT_LEFT, kColumnWidths[2]);
+    list_->InsertColumn(3, _("Size"), wxLIST_FORMAT_RIGHT, kColumnWidths[3]);
     FillVehicleChoice();
     RefreshList();
     UpdateNotes();
+    // The box opens as wide as the listed columns, within the screen.
+    WidenListToColumns(list_, columnsWidth_, wxGetClientDisplayRect().width * 3 / 4);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
     return true;
 }
 
@@ -206,6 +215,7 @@ void LogFileManagerDialog::RefreshList() {
         list_->SetItem(item, 2, row.time);
         list_->SetItem(item, 3, row.size);
     }
+    columnsWidth_ = FitListColumns(list_, {std::begin(kColumnWidths), std::end(kColumnWidths)});
     countLabel_->SetLabel(listing.CountText());
     sizeLabel_->SetLabel(listing.SizeText());
     UpdateNotes();

@@ -103,6 +103,7 @@ private:
 
     LogManagerDialogHost* host_ = nullptr;
     wxListCtrl* list_ = nullptr;
+    int columnsWidth_ = 0;
     wxTextCtrl* notes_ = nullptr;
     wxRadioButton* currentVehicle_ = nullptr;
     wxRadioButton* allVehicles_ = nullptr;

@@ -19,6 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 python3-cryptography locales
   # the program test finds, pictures and closes the program's window on the X display
   python3-xlib
+  # and runs the program under a window manager on a virtual screen of its own
+  openbox
   # the log's time texts are checked in a named zone with daylight saving
   tzdata
 )

@@ -194,6 +194,8 @@ void ConnectPromptDialog::CreateControls() {
 
 int ConnectPromptDialog::ShowModal() {
     if (!IsSwitchedOn(&GlobalSettings::GetShowConnectPromptDialog)) return wxID_CANCEL;
+    // Where the parent is now: at the start it may have moved since the prompt was built.
+    CentreOnParent();
     return wxDialog::ShowModal();
 }
 

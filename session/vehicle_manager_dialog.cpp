@@ -1,11 +1,14 @@
 #include "session/vehicle_manager_dialog.h"
 
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include "app/list_columns.h"
 #include "session/vehicle_manager.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(VehicleManagerDialog, wxDialog);
@@ -122,6 +125,9 @@ void VehicleManagerDialog::FillList(int32_t highlightKey) {
         list_->SetItemState(highlighted, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
+    std::vector<int> widths;
+    for (const Column& column : kColumns) widths.push_back(column.width);
+    FitListColumns(list_, widths);
     list_->Thaw();
     list_->Refresh();
 }

@@ -50,7 +50,6 @@ bool AboutDialog::Create(wxWindow* parent, const AboutBoxContent& content, wxWin
     SetEscapeId(wxID_CANCEL);
     CreateControls();
     GetSizer()->SetSizeHints(this);
-    Centre();
 
     titleLine_->SetLabel(content.TitleLine);
     noticeLine_->SetLabel(content.NoticeLine);
@@ -60,6 +59,8 @@ bool AboutDialog::Create(wxWindow* parent, const AboutBoxContent& content, wxWin
 
     Layout();
     Fit();
+    // Centred at its final size.
+    Centre();
     return true;
 }
 

@@ -150,8 +150,11 @@ bool KestrixApp::OnInit() {
     CheckLanguageMenuItem(settings_.GetLocale());
     if (splash_) splash_->Close(true);
 
-    ShowUnreadableSettingsNotice();
-    RunFrameInitialization();
+    // The start-up's boxes and prompts come up over the frame, so after it is on the screen.
+    frame->WhenShownOnScreen([this] {
+        ShowUnreadableSettingsNotice();
+        RunFrameInitialization();
+    });
     return true;
 }
 

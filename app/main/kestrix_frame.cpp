@@ -22,6 +22,7 @@
 #include "app/main/placeholder_tabs.h"
 #include "app/status_bar.h"
 #include "app/status_dialog.h"
+#include "base/clock.h"
 #include "diagnostics/core/vehicle_owner_records.h"
 #include "logging/data_view_frame.h"
 #include "logging/data_view_overlay.h"
@@ -40,6 +41,7 @@ wxIMPLEMENT_CLASS(KestrixFrame, wxAuiMDIParentFrame);
 wxBEGIN_EVENT_TABLE(KestrixFrame, wxAuiMDIParentFrame)
     EVT_CLOSE(KestrixFrame::OnClose)
     EVT_SIZE(KestrixFrame::OnSize)
+    EVT_MOVE(KestrixFrame::OnMove)
     EVT_ERASE_BACKGROUND(KestrixFrame::OnEraseBackground)
     EVT_IDLE(KestrixFrame::OnIdle)
     EVT_AUINOTEBOOK_ALLOW_DND(wxID_ANY, KestrixFrame::OnNotebookAllowDnd)
@@ -488,10 +490,103 @@ void KestrixFrame::RestoreWindowPlacement(bool fullScreenPass) {
 void KestrixFrame::SaveWindowPlacement() {
     GlobalSettings* settings = GetGlobalSettings();
     if (settings == nullptr || IsIconized()) return;
-    const wxPoint position = GetPosition();
-    const wxSize size = GetSize();
-    settings->SaveMainFrameWindow(position.x, position.y, size.x, size.y, IsMaximized(),
+    // A hidden window (the close hides it first) keeps what it had on the screen.
+    const wxRect rect =
+        HasNormalPlacement() || normalPlacement_.IsEmpty() ? GetRect() : normalPlacement_;
+    settings->SaveMainFrameWindow(rect.x, rect.y, rect.width, rect.height, IsMaximized(),
                                   IsFullScreen());
+}
+
+bool KestrixFrame::HasNormalPlacement() const {
+#ifdef __WXGTK__
+    // wxGTK holds a first Show back until the window manager tells the frame's size.
+    if (m_deferShow) return false;
+#endif
+    return IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen();
+}
+
+void KestrixFrame::RememberNormalPlacement() {
+    if (HasNormalPlacement()) normalPlacement_ = GetRect();
+}
+
+void KestrixFrame::WhenShownOnScreen(std::function<void()> action) {
+    afterShown_ = std::move(action);
+    bool waiting = false;
+#ifdef __WXGTK__
+    waiting = IsShown() && m_deferShow;
+#endif
+    if (waiting) {
+        Bind(wxEVT_SHOW, &KestrixFrame::OnFirstShow, this);
+    } else {
+        SettlePlacement();
+    }
+}
+
+void KestrixFrame::OnFirstShow(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    Unbind(wxEVT_SHOW, &KestrixFrame::OnFirstShow, this);
+    RememberNormalPlacement();
+    // From the event loop, not from inside the toolkit's notification.
+    CallAfter([this] { SettlePlacement(); });
+}
+
+void KestrixFrame::SettlePlacement() {
+    GlobalSettings* settings = GetGlobalSettings();
+    settleWanted_ = PlacementWanted::kNone;
+    if (settings != nullptr && IsShown() && !IsFullScreen()) {
+        const wxPoint position = GetPosition();
+        const wxSize size = GetSize();
+        int32_t x = position.x, y = position.y, width = size.x, height = size.y;
+        bool maximized = true, fullScreen = false;
+        settings->LoadMainFrameWindow(x, y, width, height, maximized, fullScreen);
+        if (maximized) {
+            settleWanted_ = PlacementWanted::kMaximized;
+        } else {
+            // A window manager may place a window by its own rules when it first shows it.
+            settlePosition_ = wxPoint(x, y);
+            settleWanted_ = PlacementWanted::kPosition;
+            // Where the inside lies in the window, measured on the screen before the move.
+            settleInside_ = ClientToScreen(wxPoint(0, 0)) - position;
+            if (position != settlePosition_) Move(settlePosition_);
+        }
+    }
+    settleStartMs_ = MonotonicTimeMs();
+    if (PlacementSettled()) {
+        RunAfterShown();
+        return;
+    }
+    if (settleTimer_.GetOwner() != this) {
+        settleTimer_.SetOwner(this);
+        Bind(wxEVT_TIMER, &KestrixFrame::OnSettleTimer, this, settleTimer_.GetId());
+    }
+    settleTimer_.Start(kSettleCheckMs);
+}
+
+bool KestrixFrame::PlacementSettled() const {
+    switch (settleWanted_) {
+        case PlacementWanted::kMaximized: return IsMaximized();
+        case PlacementWanted::kPosition:
+            // The screen's own idea of where the window's inside is: the window has moved
+            // when the manager has moved it.
+            return ClientToScreen(wxPoint(0, 0)) == settlePosition_ + settleInside_;
+        case PlacementWanted::kNone: break;
+    }
+    return true;
+}
+
+void KestrixFrame::OnSettleTimer(wxTimerEvent&) {
+    // A window manager that keeps the window elsewhere gets its way after the bound.
+    if (!PlacementSettled() && MonotonicTimeMs() - settleStartMs_ < kSettleBoundMs) return;
+    settleTimer_.Stop();
+    RememberNormalPlacement();
+    RunAfterShown();
+}
+
+void KestrixFrame::RunAfterShown() {
+    std::function<void()> action = std::move(afterShown_);
+    afterShown_ = nullptr;
+    if (action) action();
 }
 
 void KestrixFrame::InitPageSetup() {
@@ -510,7 +605,15 @@ wxSize KestrixFrame::GetPrintablePageSize() const {
     return wxSize(size.Width, size.Height);
 }
 
-void KestrixFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
+void KestrixFrame::OnSize(wxSizeEvent& event) {
+    RememberNormalPlacement();
+    event.Skip();
+}
+
+void KestrixFrame::OnMove(wxMoveEvent& event) {
+    RememberNormalPlacement();
+    event.Skip();
+}
 
 void KestrixFrame::OnEraseBackground(wxEraseEvent&) {}
 

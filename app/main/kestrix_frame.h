@@ -18,6 +18,7 @@
 // (tabmdi.h needs the toolkit settings of defs.h first)
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/timer.h>
 
 #include "app/core/menu_update_rules.h"
 #include "app/core/frame_shutdown.h"
@@ -207,9 +208,18 @@ public:
     bool StopSessionAndWait();
     FrameCommandState GetCommandState();
 
-    // Window placement from and to the global settings.
+    // Window placement from and to the global settings: the place and size of the window with
+    // its frame, as the frame's own position and size give them. The first pass comes before
+    // the window is shown, the second (full screen) with the start-up. The saved place and size
+    // are those of the window when last on the screen and neither maximised, iconised nor full
+    // screen.
     void RestoreWindowPlacement(bool fullScreenPass);
     void SaveWindowPlacement();
+    // Runs the action once the window is on the screen where the settings put it: when the
+    // window manager has framed and shown it, moved it back where it was when the manager
+    // placed it by its own rules, or maximised it (at most a bound later). A dialog shown
+    // before would come up beneath the window or beside it.
+    void WhenShownOnScreen(std::function<void()> action);
 
     // Page setup: 10 mm margins.
     wxPageSetupDialogData* GetPageSetupData() const { return pageSetupData_.get(); }
@@ -304,7 +314,20 @@ private:
     void DeliverQueuedTabUpdates();
     // The refresh after a completed frame: the tabs, then the pending events; never nested.
     void RunGuardedRefresh();
+    // Shows the help's contents; a newly opened help window goes where it was last closed, or
+    // over the main window the first time.
+    void ShowHelpContents(wxHelpControllerBase* help, wxRect& place);
     void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnFirstShow(wxShowEvent& event);
+    void SettlePlacement();
+    bool PlacementSettled() const;
+    void OnSettleTimer(wxTimerEvent& event);
+    void RunAfterShown();
+    // On the screen, shown by the window manager, and neither maximised, iconised nor full
+    // screen: the place and size then are the ones to keep.
+    bool HasNormalPlacement() const;
+    void RememberNormalPlacement();
     void OnEraseBackground(wxEraseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnNotebookAllowDnd(wxAuiNotebookEvent& event);
@@ -378,6 +401,9 @@ private:
     LogFileHost* logFileHost_ = nullptr;  // owned; made and freed in main_frame_commands.cpp
     wxHelpControllerBase* userHelp_ = nullptr;
     wxHelpControllerBase* scriptApiHelp_ = nullptr;
+    // Where each help window was when it was last closed; empty before.
+    wxRect userHelpPlace_;
+    wxRect scriptApiHelpPlace_;
     std::unique_ptr<wxPageSetupDialogData> pageSetupData_;
     ProfileWindow* profileWindow_ = nullptr;  // the frame-timing window, made hidden with the tabs
     VehicleManager* vehicleManager_ = nullptr;
@@ -403,6 +429,16 @@ private:
     int64_t closeWaitBoundMs_ = kCloseWaitBoundMs;
     std::function<void()> forcedExitHandler_;
     bool closeRunning_ = false;
+    wxRect normalPlacement_;
+    std::function<void()> afterShown_;
+    enum class PlacementWanted { kNone, kPosition, kMaximized };
+    PlacementWanted settleWanted_ = PlacementWanted::kNone;
+    wxPoint settlePosition_;
+    wxPoint settleInside_;
+    wxTimer settleTimer_;
+    int64_t settleStartMs_ = 0;
+    static constexpr int kSettleCheckMs = 20;
+    static constexpr int64_t kSettleBoundMs = 1000;
     // PID values (and frame completions) that came while the refresh or a delivery ran; they
     // reach the tabs after it, in arrival order.
     struct QueuedTabUpdate {

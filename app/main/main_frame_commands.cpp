@@ -9,6 +9,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/cmndata.h>
 #include <wx/helpbase.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
 #include <wx/print.h>
@@ -539,12 +541,29 @@ void KestrixFrame::OnLanguage(wxCommandEvent& event) {
         _("Language Change"));
 }
 
-void KestrixFrame::OnHelp(wxCommandEvent&) {
-    if (userHelp_) userHelp_->DisplayContents();
-}
+void KestrixFrame::OnHelp(wxCommandEvent&) { ShowHelpContents(userHelp_, userHelpPlace_); }
 
 void KestrixFrame::OnScriptApiReference(wxCommandEvent&) {
-    if (scriptApiHelp_) scriptApiHelp_->DisplayContents();
+    ShowHelpContents(scriptApiHelp_, scriptApiHelpPlace_);
+}
+
+void KestrixFrame::ShowHelpContents(wxHelpControllerBase* help, wxRect& place) {
+    if (help == nullptr) return;
+    auto* html = dynamic_cast<wxHtmlHelpController*>(help);
+    const bool open = html != nullptr && html->GetFrame() != nullptr;
+    help->DisplayContents();
+    wxFrame* window = html != nullptr ? html->GetFrame() : nullptr;
+    if (open || window == nullptr) return;
+    // A new help window: over the main window the first time, then where it was closed.
+    if (place.IsEmpty()) {
+        window->CentreOnParent();
+    } else {
+        window->SetSize(place);
+    }
+    window->Bind(wxEVT_CLOSE_WINDOW, [window, &place](wxCloseEvent& event) {
+        if (!window->IsIconized() && !window->IsMaximized()) place = window->GetRect();
+        event.Skip();
+    });
 }
 
 void KestrixFrame::OnOnlineSupport(wxCommandEvent&) { OpenUrl(GetEditionWebAddress()); }

@@ -127,7 +127,7 @@ void KestrixFrame::OnConnectionResult(ConnectionResultEvent& event) {
                   "You can check the console output for a more detailed description of "
                   "the error.\n"});
     }
-    wxMessageBox(message, caption, wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+    wxMessageBox(message, caption, wxOK | wxICON_ERROR | wxCENTRE, this);
     ActivateTab(fixedTabs_[kConsoleTab]);
 }
 

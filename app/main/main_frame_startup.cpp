@@ -56,8 +56,8 @@ bool WorkerBusy(bool (*busy)()) {
     return result;
 }
 
-wxHelpControllerBase* MakeHelpController(const wxString& folder) {
-    wxHtmlHelpController* help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+wxHelpControllerBase* MakeHelpController(const wxString& folder, wxWindow* parent) {
+    wxHtmlHelpController* help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, parent);
     wxLogNull quiet;  // a missing book leaves an empty controller, as without help files
     help->Initialize(HelpBookPath(folder));
     return help;
@@ -150,8 +150,8 @@ void KestrixFrame::InitializeHelp() {
             delete *help;
         }
     }
-    userHelp_ = MakeHelpController(GetEditionHelpFolder(locale));
-    scriptApiHelp_ = MakeHelpController(GetEditionScriptApiHelpFolder(locale));
+    userHelp_ = MakeHelpController(GetEditionHelpFolder(locale), this);
+    scriptApiHelp_ = MakeHelpController(GetEditionScriptApiHelpFolder(locale), this);
 }
 
 void KestrixFrame::OpenFleetDatabase() {

@@ -147,4 +147,45 @@ TEST_F(StatusBarTest, CaptionTwiceAsLongMovesTheVehicleIndicatorByTheExtraWidth)
     }
 }
 
+// The bar as the main frame fills it: the vehicle's description and the connection's state in
+// the last two fields, at the narrow and the wide frame that cut them with fixed shares.
+TEST_F(StatusBarTest, IndicatorsAndTextsKeepTheWidthTheirTextNeeds) {
+    const wxString description = "2004 Make Model";
+    const wxString connection = "Connected: Generic OBD-II";
+    for (int width : {600, 900}) {
+        SCOPED_TRACE(width);
+        Open(width);
+        bar_->SetStatusText("Connects to the vehicle", 0);
+        bar_->SetStatusText(description, 2);
+        bar_->SetStatusText(connection, 3);
+        bar_->SetVehicleConnected(true);
+        Pump();
+        const IndicatorLayout expected = ExpectedLayout();
+        const wxRect image = bar_->GetIndicatorImage()->GetRect();
+        EXPECT_EQ(expected.Image.Width, image.width);
+        EXPECT_LE(expected.VehicleCaption.X + CaptionWidth("Vehicle"), image.width)
+            << "the vehicle caption whole";
+        const struct {
+            int field;
+            wxString text;
+            int grip;
+        } texts[] = {{2, description, 0}, {3, connection, bar_->GetClientSize().y}};
+        for (const auto& t : texts) {
+            wxRect rect;
+            ASSERT_TRUE(bar_->GetFieldRect(t.field, rect));
+            EXPECT_LE(bar_->GetTextExtent(t.text).x + 4 + t.grip, rect.width) << t.field;
+        }
+        int sum = 0;
+        for (int i = 0; i < bar_->GetFieldsCount(); ++i) sum += bar_->GetStatusWidth(i);
+        EXPECT_EQ(bar_->GetClientSize().x, sum) << "the fields fill the bar";
+        wxRect first;
+        ASSERT_TRUE(bar_->GetFieldRect(0, first));
+        EXPECT_GT(first.width, 0) << "the help field keeps the rest";
+        Screenshot(width == 600 ? "status_bar_texts_600.png" : "status_bar_texts_900.png");
+        frame_->Destroy();
+        frame_ = nullptr;
+        Pump();
+    }
+}
+
 }  // namespace

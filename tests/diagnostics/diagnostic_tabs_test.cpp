@@ -97,6 +97,36 @@ TEST_F(DiagnosticTabsTest, ANewMonitorTabShowsTwelveUnknownStatesOnWhite) {
     EXPECT_TRUE(tab->HasReport());
 }
 
+// Every row whole below the heading, before and after the mouse wheel turns over the list.
+TEST_F(DiagnosticTabsTest, EachMonitorListShowsAllItsRowsWithoutScrolling) {
+    host_->SetSize(800, 600);
+    auto* tab = new MonitorStatusFrame(host_, 18500, "Monitor Status");
+    tab->ShowMonitorStatus(MonitorEvent(0x17, 0x01, 0x00));
+    host_->ActivateTab(tab);
+    PumpWindowEvents();
+    for (wxGrid* grid : {tab->GetContinuousGrid(), tab->GetNonContinuousGrid()}) {
+        const int last = grid->GetNumberRows() - 1;
+        SCOPED_TRACE(grid->GetCellValue(last, 0).utf8_string());
+        for (int turn = 0; turn < 2; ++turn) {
+            EXPECT_LT(grid->CellToRect(last, 0).GetBottom(),
+                      grid->GetGridWindow()->GetClientSize().y);
+            EXPECT_TRUE(grid->IsVisible(0, 0, true)) << "the first row below the heading";
+            EXPECT_TRUE(grid->IsVisible(last, 1, true)) << "the last row whole";
+            int x = 0, y = 0;
+            grid->GetViewStart(&x, &y);
+            EXPECT_EQ(0, y);
+            wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+            wheel.m_wheelRotation = -120;
+            wheel.m_wheelDelta = 120;
+            wheel.m_linesPerAction = 3;
+            wheel.SetEventObject(grid->GetGridWindow());
+            grid->GetGridWindow()->GetEventHandler()->ProcessEvent(wheel);
+            PumpWindowEvents();
+        }
+    }
+    EXPECT_TRUE(diagtest::SaveScreenshot(host_, "monitor_status_tab.png"));
+}
+
 TEST_F(DiagnosticTabsTest, MonitorStatesAreShownAndAFailedReadTurnsThemBackToNoData) {
     auto* tab =
         new MonitorStatusFrame(host_, 18500, "Monitor Status", wxDefaultPosition, wxSize(400, 300));

@@ -22,6 +22,7 @@
 #include "diagnostics/trouble_code_extra_info_dialog.h"
 #include "diagnostics/trouble_code_frame.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/list_text_checks.h"
 #include "tests/diagnostics/diagnostics_gui_fixture.h"
 
 namespace {
@@ -369,6 +370,9 @@ TEST(TroubleCodeExtraInfoDialogTest, SevenRowsFromTheRecordOrNotAvailable) {
         if (c.connected) {
             dialog->Show();
             dialog->Raise();
+            PumpWindowEvents();
+            // The names and values whole, both columns inside the list.
+            listtest::ExpectColumnsShowTheirTexts(list, true);
             EXPECT_FALSE(diagtest::Screenshot(dialog, "trouble_code_extra_info.png").empty());
         }
         dialog->Destroy();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <wx/checklst.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 
 #include "app/core/global_accessors.h"
@@ -85,6 +86,33 @@ protected:
     LogFileManager manager_;
     logfiletest::ScriptedLogPrompts prompts_;
 };
+
+TEST_F(LogFileExportDialogTest, EachPreviewColumnHoldsItsHeadingAndHeaderRowsWhole) {
+    LogFileExportDialog dialog;
+    dialog.SetPrompts(&prompts_);
+    ASSERT_TRUE(dialog.Create(nullptr, LogFileExportDialog::kDialogId, "Log File Export"));
+    dialog.SetSize(900, 420);
+    dialog.Show();
+    PumpWindowEvents();
+    wxCheckListBox* special = dialog.GetSpecialRowsList();
+    for (const char* row : {"PID", "Name", "Title", "Units", "Title and Units"}) Tick(special, row);
+    Click(&dialog, LogFileExportDialog::kSelectAllId);
+    PumpWindowEvents();
+    wxGrid* grid = dialog.GetPreviewGrid();
+    ASSERT_EQ(8, grid->GetNumberCols());
+    wxClientDC dc(grid);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        dc.SetFont(grid->GetDefaultCellFont());
+        for (int row = 0; row < 5; ++row) {
+            const wxString text = grid->GetCellValue(row, col);
+            EXPECT_LE(dc.GetTextExtent(text).x + 4, grid->GetColSize(col)) << text.utf8_string();
+        }
+        dc.SetFont(grid->GetLabelFont());
+        const wxString heading = grid->GetColLabelValue(col);
+        EXPECT_LE(dc.GetTextExtent(heading).x + 4, grid->GetColSize(col)) << heading.utf8_string();
+    }
+    EXPECT_TRUE(SaveWindowScreenshot(&dialog, "log_file_export_header_rows.png"));
+}
 
 TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
     LogFileExportDialog dialog;

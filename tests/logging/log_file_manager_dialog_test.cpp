@@ -21,6 +21,7 @@
 #include "session/core/vehicle_manager_rules.h"
 #include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/list_text_checks.h"
 #include "tests/app/core/app_core_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
 #include "tests/logging/core/stored_logs_fixture.h"
@@ -235,6 +236,22 @@ TEST_F(LogFileManagerDialogTest, FiltersSelectionAndButtonStatesFollowTheList) {
     PickVehicle(kSecond);
     EXPECT_EQ((std::vector<std::string>{noon}), Rows()) << "refreshed at once";
     EXPECT_EQ("1 log files, 0.50 MB", Stats());
+}
+
+TEST_F(LogFileManagerDialogTest, ColumnsShowTheirTextsWholeSideBySide) {
+    AddRecord(first_, "Highway run to the coast and back, the second day", kStart, 2000000,
+              "long name");
+    const int32_t wide = AddVehicle("2011", "Manufacturer With A Long Name", "Owner");
+    AddRecord(wide, "Short", kStart, 10, "");
+    LogFileManagerDialog& dialog = Open();
+    for (int filter : {kLogManagerCurrentVehicleId, kLogManagerAllVehiclesId}) {
+        SCOPED_TRACE(filter);
+        PickFilter(filter);
+        PumpWindowEvents();
+        listtest::ExpectColumnsShowTheirTexts(dialog.GetList(),
+                                              filter == kLogManagerCurrentVehicleId);
+    }
+    EXPECT_TRUE(SaveWindowScreenshot(&dialog, "log_file_manager_long_texts.png"));
 }
 
 TEST_F(LogFileManagerDialogTest, WithoutASelectedVehicleTheCurrentVehicleListIsEmpty) {

@@ -18,6 +18,7 @@
 #include "app/core/obdii_worker.h"
 #include "session/vehicle_manager.h"
 #include "settings/core/global_settings.h"
+#include "tests/app/list_text_checks.h"
 #include "tests/session/core/fleet_file_fixture.h"
 #include "tests/session/session_gui_fixture.h"
 
@@ -122,8 +123,10 @@ TEST_F(VehicleManagerDialogTest, ListsEveryVehicleInOrderWithTheSelectedOneHighl
         item.SetMask(wxLIST_MASK_TEXT);
         ASSERT_TRUE(list->GetColumn(column, item));
         EXPECT_EQ(titles[column], item.GetText().utf8_string());
-        EXPECT_EQ(widths[column], list->GetColumnWidth(column));
+        // The written width, or wider where the heading or a row needs more.
+        EXPECT_LE(widths[column], list->GetColumnWidth(column));
     }
+    listtest::ExpectColumnsShowTheirTexts(list, false);
     const std::string sableTime = manager_.FormatLastDiagnosticTime(sable_).utf8_string();
     EXPECT_NE("Never", sableTime);
     EXPECT_EQ((Rows{{"2004", "Kestrel", "Sable", "LX", "1HGCM82633A004352", "O'Brien", sableTime},

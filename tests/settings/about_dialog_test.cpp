@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <wx/button.h>
@@ -59,9 +60,13 @@ TEST_F(AboutDialogTest, ShowsTheEditionFittedAndCentred) {
     EXPECT_GE(dialog->GetClientSize().x, 416 + 10);
     const wxRect parent = frame_->GetScreenRect();
     const wxRect rect = dialog->GetScreenRect();
-    // Centred before it took its content, so the parent's centre lies within the box.
-    EXPECT_TRUE(rect.Contains(parent.GetX() + parent.GetWidth() / 2,
-                              parent.GetY() + parent.GetHeight() / 2));
+    // Centred with its content.
+    EXPECT_LE(std::abs((rect.x + rect.width / 2) - (parent.x + parent.width / 2)), 1);
+    EXPECT_LE(std::abs((rect.y + rect.height / 2) - (parent.y + parent.height / 2)), 1);
+    // The notice line ("... All rights reserved.") whole inside the box.
+    wxStaticText* notice = dialog->GetNoticeLine();
+    EXPECT_GE(notice->GetSize().x, notice->GetTextExtent(notice->GetLabel()).x);
+    EXPECT_LE(notice->GetRect().GetRight(), dialog->GetClientSize().x - 5);
     EXPECT_NE(settingstest::SaveScreenshot(rect, "about_dialog.png"), "");
     dialog->Destroy();
 }

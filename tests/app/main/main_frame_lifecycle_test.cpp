@@ -26,6 +26,7 @@
 #include <wx/utils.h>
 
 #include "app/child_frame.h"
+#include "app/core/frame_menu_tables.h"
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_events.h"
@@ -419,6 +420,46 @@ TEST_F(MainFrameLifecycleTest, TheConfiguredPluginsAreLoadedAndTheHelpBooksOpen)
     ASSERT_GE(userContents.size(), 2u);
     EXPECT_EQ("User Help", Utf8(userContents[0].name)) << "the book";
     EXPECT_EQ("Contents", Utf8(userContents[1].name)) << "its contents page";
+}
+
+TEST_F(MainFrameLifecycleTest, AHelpWindowOpensOverTheFrameAndComesBackWhereItWasClosed) {
+    settings_->SetShowConnectPromptDialog(false);
+    MakeFrame();
+    frame_->Initialize();
+    frame_->SetSize(40, 30, 900, 700);
+    frame_->Show();
+    PumpWindowEvents();
+    const struct {
+        const char* name;
+        int command;
+        wxHelpControllerBase* help;
+    } helps[] = {{"user help", kCmdHelp, frame_->GetUserHelp()},
+                 {"script reference", kCmdScriptApiReference, frame_->GetScriptApiHelp()}};
+    for (const auto& h : helps) {
+        SCOPED_TRACE(h.name);
+        auto* html = dynamic_cast<wxHtmlHelpController*>(h.help);
+        ASSERT_NE(nullptr, html);
+        frame_->ProcessMenuCommand(h.command);
+        PumpWindowEvents();
+        wxFrame* window = html->GetFrame();
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(frame_, window->GetParent());
+        const wxRect over = frame_->GetRect(), first = window->GetRect();
+        EXPECT_TRUE(over.Contains(first.x + first.width / 2, first.y + first.height / 2))
+            << "over the main window, not in the screen's corner";
+        const wxRect moved(first.x + 25, first.y + 15, 520, 410);
+        window->SetSize(moved);
+        PumpWindowEvents();
+        window->Close();
+        PumpWindowEvents(true);
+        ASSERT_EQ(nullptr, html->GetFrame()) << "closed";
+        frame_->ProcessMenuCommand(h.command);
+        PumpWindowEvents();
+        ASSERT_NE(nullptr, html->GetFrame());
+        EXPECT_EQ(moved, html->GetFrame()->GetRect()) << "where it was closed";
+        html->GetFrame()->Close();
+        PumpWindowEvents(true);
+    }
 }
 
 TEST_F(MainFrameLifecycleTest, AConnectionRunsTheVehicleStepsInOrderAndEachVinRunsThemAgain) {

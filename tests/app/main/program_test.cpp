@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <wx/gdicmn.h>
 
 #include "lib/fleetdb/fleetdb.h"
 #include "session/core/vehicle_manager_rules.h"
@@ -21,6 +24,11 @@
 #include "tests/app/core/app_core_fixture.h"
 
 extern char** environ;
+
+// Rectangles in failure messages as "x,y widthxheight".
+void PrintTo(const wxRect& r, std::ostream* out) {
+    *out << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
 
 namespace {
 
@@ -68,11 +76,13 @@ protected:
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-                entry.rfind("XDG_DATA_HOME=", 0) == 0) {
+                entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+                (!display_.empty() && entry.rfind("DISPLAY=", 0) == 0)) {
                 continue;
             }
             variables.push_back(entry);
         }
+        if (!display_.empty()) variables.push_back("DISPLAY=" + display_);
         variables.push_back("HOME=" + home_);
         variables.push_back("XDG_CONFIG_HOME=" + home_ + "/config");
         variables.push_back("XDG_DATA_HOME=" + home_ + "/data");
@@ -91,19 +101,28 @@ protected:
             _exit(127);
         }
     }
-    // Runs the X helper; its first output line.
-    static std::string Helper(const std::string& arguments, int* status = nullptr) {
-        const std::string command =
-            std::string("/usr/bin/python3 '") + ORV_X11_WINDOW_HELPER + "' " + arguments;
+    // Runs the X helper on the program's display; its output lines.
+    std::vector<std::string> HelperLines(const std::string& arguments,
+                                         int* status = nullptr) const {
+        const std::string command = (display_.empty() ? "" : "DISPLAY=" + display_ + " ") +
+                                    "/usr/bin/python3 '" + ORV_X11_WINDOW_HELPER + "' " + arguments;
+        std::vector<std::string> lines;
         FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return std::string();
-        char line[256] = {};
-        std::string out;
-        if (fgets(line, sizeof line, pipe) != nullptr) out = line;
+        if (pipe == nullptr) return lines;
+        char line[512] = {};
+        while (fgets(line, sizeof line, pipe) != nullptr) {
+            std::string text = line;
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            lines.push_back(text);
+        }
         const int rc = pclose(pipe);
         if (status) *status = rc;
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-        return out;
+        return lines;
+    }
+    // Its first output line.
+    std::string Helper(const std::string& arguments, int* status = nullptr) const {
+        const std::vector<std::string> lines = HelperLines(arguments, status);
+        return lines.empty() ? std::string() : lines.front();
     }
     // The program's top window whose title starts with the prefix; waits for it to appear.
     std::string FindWindow(const std::string& prefix) {
@@ -119,8 +138,9 @@ protected:
             ASSERT_EQ(0, status) << title;
         }
     }
-    // A fleet database with one vehicle, selected in the program's settings file.
-    void WriteSettingsWithVehicle() {
+    // A fleet database with one vehicle, selected in the program's settings file; with a
+    // window placement given, the main window's place and size too.
+    void WriteSettingsWithVehicle(const wxRect& placement = wxRect()) {
         const std::string database = root_ + "/fleet.db";
         FleetDatabase db;
         ASSERT_EQ(0, db.Open(BaseString(database.c_str()), kFleetOpenCreate | kFleetOpenUpgrade));
@@ -141,6 +161,10 @@ protected:
             settings.Load(GetEditionGlobalSettingsName());
             settings.SetVehicleDatabasePath(wxString::FromUTF8(database));
             settings.SetLastSelectedVehicleKey(key);
+            if (!placement.IsEmpty()) {
+                settings.SaveMainFrameWindow(placement.x, placement.y, placement.width,
+                                             placement.height, false, false);
+            }
             EXPECT_TRUE(settings.Save());
         }
         if (saved) {
@@ -158,9 +182,193 @@ protected:
         return status;
     }
 
+    // The main window's place and size as the program's settings file holds them.
+    wxRect SavedPlacement() const {
+        const char* saved = getenv("XDG_CONFIG_HOME");
+        const std::string previous = saved ? saved : "";
+        setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+        int32_t x = -1, y = -1, width = -1, height = -1;
+        bool maximized = true, fullScreen = true;
+        {
+            GlobalSettings settings;
+            settings.Load(GetEditionGlobalSettingsName());
+            settings.LoadMainFrameWindow(x, y, width, height, maximized, fullScreen);
+        }
+        if (saved) {
+            setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        EXPECT_FALSE(maximized);
+        EXPECT_FALSE(fullScreen);
+        return wxRect(x, y, width, height);
+    }
+
     std::string root_, home_, work_, configFolder_, dataFolder_;
+    std::string display_;  // the program's display when not the test's own
     pid_t pid_ = -1;
 };
+
+// The program on a virtual screen of its own with a window manager, as a desktop runs it: the
+// manager stacks, frames and places the windows. Its own server keeps the manager away from the
+// windows of the tests that share the test display.
+class ProgramUnderWindowManagerTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
+        if (access(kServer, X_OK) != 0 || access(kManager, X_OK) != 0) {
+            GTEST_SKIP() << "needs " << kServer << " and " << kManager;
+        }
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        server_ = fork();
+        ASSERT_GE(server_, 0);
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl(kServer, kServer, "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "the virtual screen did not start";
+        display_ = ":" + number;
+        manager_ = fork();
+        ASSERT_GE(manager_, 0);
+        if (manager_ == 0) {
+            setenv("DISPLAY", display_.c_str(), 1);
+            setenv("HOME", home_.c_str(), 1);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDERR_FILENO);
+            execl(kManager, kManager, "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        Helper("wm 60", &status);
+        ASSERT_EQ(0, status) << "no window manager";
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        for (pid_t* child : {&manager_, &server_}) {
+            if (*child > 0) {
+                kill(*child, SIGTERM);
+                waitpid(*child, nullptr, 0);
+                *child = -1;
+            }
+        }
+    }
+
+    // The program's managed windows from the bottom of the stacking order to the top.
+    struct Managed {
+        std::string id, title, owner;
+    };
+    std::vector<Managed> Stacking() const {
+        std::vector<Managed> windows;
+        for (const std::string& line : HelperLines("stacking " + std::to_string(pid_))) {
+            const size_t first = line.find('|');
+            const size_t second = line.find('|', first + 1);
+            if (first == std::string::npos || second == std::string::npos) continue;
+            windows.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
+                               line.substr(second + 1)});
+        }
+        return windows;
+    }
+    // The window's own area on the screen.
+    wxRect Geometry(const std::string& window) const {
+        std::istringstream in(Helper("geometry " + window));
+        wxRect r(-1, -1, -1, -1);
+        in >> r.x >> r.y >> r.width >> r.height;
+        return r;
+    }
+
+    static constexpr const char* kServer = "/usr/bin/Xvfb";
+    static constexpr const char* kManager = "/usr/bin/openbox";
+    pid_t server_ = -1, manager_ = -1;
+};
+
+TEST_F(ProgramUnderWindowManagerTest, TheStartUpBoxesComeUpAboveAndOverTheMainWindow) {
+    // The first start: no vehicle yet. Then starts with a selected vehicle, the first with the
+    // settings written here, the later ones with those the program wrote at its exit.
+    const struct {
+        const char* box;
+        bool withVehicle;
+        const char* screenshot;
+    } starts[] = {{"Select Vehicle", false, "program_select_vehicle_over_frame.png"},
+                  {"Vehicle Connection", true, "program_connect_prompt_over_frame.png"},
+                  {"Vehicle Connection", true, nullptr},
+                  {"Vehicle Connection", true, nullptr}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.box);
+        if (start.withVehicle && !Exists(root_ + "/fleet.db")) {
+            ASSERT_NO_FATAL_FAILURE(WriteSettingsWithVehicle(wxRect(120, 90, 1000, 700)));
+        }
+        Start();
+        const std::string box = FindWindow(start.box);
+        ASSERT_FALSE(box.empty()) << ReadFile(root_ + "/stderr.txt");
+        const std::string frame = FindWindow("Orvane");
+        ASSERT_FALSE(frame.empty());
+        const std::vector<Managed> windows = Stacking();
+        int boxAt = -1, frameAt = -1;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (windows[i].id == box) boxAt = static_cast<int>(i);
+            if (windows[i].id == frame) frameAt = static_cast<int>(i);
+        }
+        ASSERT_GE(boxAt, 0);
+        ASSERT_GE(frameAt, 0);
+        EXPECT_GT(boxAt, frameAt) << "the box above the main window";
+        EXPECT_EQ(frame, windows[boxAt].owner) << "the box belongs to the main window";
+        // Centred over the main window, not at the screen's corner, once the manager has
+        // placed it.
+        int status = 0;
+        const std::string placed = Helper("centred " + box + " " + frame + " 60", &status);
+        EXPECT_EQ(0, status) << placed;
+        if (start.screenshot) {
+            // The whole screen: the box over the main window.
+            Helper("screenshot 0 '" + std::string(ORV_TEST_BINARY_DIR) + "/" + start.screenshot +
+                   "'");
+        }
+        if (!start.withVehicle) {
+            kill(pid_, SIGKILL);
+            Wait();
+            continue;
+        }
+        Helper("close " + box, &status);
+        ASSERT_EQ(0, status);
+        Helper("close " + frame, &status);
+        const int exit = Wait();
+        ASSERT_TRUE(WIFEXITED(exit)) << "status " << exit;
+        EXPECT_EQ(0, WEXITSTATUS(exit));
+    }
+}
+
+TEST_F(ProgramUnderWindowManagerTest, FiveStartsAndExitsLeaveTheMainWindowAsItWas) {
+    const wxRect written(120, 90, 1000, 700);
+    ASSERT_NO_FATAL_FAILURE(WriteSettingsWithVehicle(written));
+    wxRect firstShown;
+    for (int start = 1; start <= 5; ++start) {
+        SCOPED_TRACE(start);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(DismissStartupWindows({"Vehicle Connection"}));
+        const std::string frame = FindWindow("Orvane");
+        ASSERT_FALSE(frame.empty()) << ReadFile(root_ + "/stderr.txt");
+        const wxRect shown = Geometry(frame);
+        if (start == 1) firstShown = shown;
+        EXPECT_EQ(firstShown, shown);
+        int status = 0;
+        Helper("close " + frame, &status);
+        ASSERT_EQ(0, status);
+        const int exit = Wait();
+        ASSERT_TRUE(WIFEXITED(exit)) << "status " << exit;
+        const wxRect saved = SavedPlacement();
+        EXPECT_EQ(written, saved);
+    }
+}
 
 TEST_F(ProgramTest, ShowsTheMainFrameAndExitsCleanlyWhenTheWindowManagerClosesIt) {
     ASSERT_NO_FATAL_FAILURE(WriteSettingsWithVehicle());

@@ -5,8 +5,17 @@ to close as a window manager would (a WM_DELETE_WINDOW client message).
   x11_window.py find PID NAME_PREFIX SECONDS   prints the id of the first mapped top-level window
                                                of the process whose title starts with the prefix
                                                and that takes WM_DELETE_WINDOW (exit 1: none)
-  x11_window.py screenshot WINDOW PNG          saves the window's picture
+  x11_window.py screenshot WINDOW PNG          saves the window's picture (WINDOW 0: the screen)
   x11_window.py close WINDOW                   sends WM_PROTOCOLS / WM_DELETE_WINDOW
+  x11_window.py wm SECONDS                     waits until a window manager runs (exit 1: none)
+  x11_window.py stacking PID                   one line per managed window of the process, from
+                                               the bottom of the window manager's stacking order
+                                               to the top: "id|title|transient-for id"
+  x11_window.py geometry WINDOW                "x y width height" of the window's own area on
+                                               the screen (without the manager's frame)
+  x11_window.py centred WINDOW OVER SECONDS    waits until the window's centre is within 30
+                                               pixels of the other's (exit 1: not in time);
+                                               prints both geometries as last seen
 """
 import struct
 import sys
@@ -35,11 +44,21 @@ def takes_delete(d, window):
     return d.intern_atom('WM_DELETE_WINDOW') in protocols
 
 
+def top_level_windows(d):
+    """The client windows: a window manager lists those it manages (it reparents them into its
+    frames); without one they are the root's children."""
+    root = d.screen().root
+    managed = root.get_full_property(d.intern_atom('_NET_CLIENT_LIST'), X.AnyPropertyType)
+    if managed is not None:
+        return [d.create_resource_object('window', i) for i in managed.value]
+    return root.query_tree().children
+
+
 def find(pid, prefix, seconds):
     d = display.Display()
     deadline = time.monotonic() + seconds
     while True:
-        for window in d.screen().root.query_tree().children:
+        for window in top_level_windows(d):
             try:
                 if window.get_attributes().map_state != X.IsViewable:
                     continue
@@ -62,7 +81,7 @@ def png_chunk(kind, data):
 
 def screenshot(window_id, path):
     d = display.Display()
-    window = d.create_resource_object('window', window_id)
+    window = d.create_resource_object('window', window_id) if window_id else d.screen().root
     geometry = window.get_geometry()
     width, height = geometry.width, geometry.height
     image = window.get_image(0, 0, width, height, X.ZPixmap, 0xffffffff)
@@ -100,6 +119,62 @@ def close(window_id):
     return 0
 
 
+def wait_for_wm(seconds):
+    d = display.Display()
+    root = d.screen().root
+    check = d.intern_atom('_NET_SUPPORTING_WM_CHECK')
+    deadline = time.monotonic() + seconds
+    while True:
+        prop = root.get_full_property(check, X.AnyPropertyType)
+        if prop and len(prop.value):
+            return 0
+        if time.monotonic() > deadline:
+            return 1
+        time.sleep(0.1)
+
+
+def stacking(pid):
+    d = display.Display()
+    root = d.screen().root
+    prop = root.get_full_property(d.intern_atom('_NET_CLIENT_LIST_STACKING'), X.AnyPropertyType)
+    for window_id in (prop.value if prop else []):
+        window = d.create_resource_object('window', window_id)
+        try:
+            if window_pid(d, window) != pid:
+                continue
+            owner = window.get_wm_transient_for()
+            print('%s|%s|%s' % (hex(window_id), window_title(d, window),
+                                hex(owner.id) if owner else ''))
+        except Exception:  # the window went away while it was looked at
+            continue
+    return 0
+
+
+def geometry(window_id):
+    print('%d %d %d %d' % area(display.Display(), window_id))
+    return 0
+
+
+def area(d, window_id):
+    window = d.create_resource_object('window', window_id)
+    g = window.get_geometry()
+    at = window.translate_coords(d.screen().root, 0, 0)
+    return -at.x, -at.y, g.width, g.height
+
+
+def centred(window_id, over_id, seconds):
+    d = display.Display()
+    deadline = time.monotonic() + seconds
+    while True:
+        x, y, w, h = area(d, window_id)
+        ox, oy, ow, oh = area(d, over_id)
+        done = abs(x + w // 2 - (ox + ow // 2)) <= 30 and abs(y + h // 2 - (oy + oh // 2)) <= 30
+        if done or time.monotonic() > deadline:
+            print('%d %d %d %d over %d %d %d %d' % (x, y, w, h, ox, oy, ow, oh))
+            return 0 if done else 1
+        time.sleep(0.05)
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == 'find':
         return find(int(argv[2]), argv[3], float(argv[4]))
@@ -107,6 +182,14 @@ def main(argv):
         return screenshot(int(argv[2], 0), argv[3])
     if len(argv) == 3 and argv[1] == 'close':
         return close(int(argv[2], 0))
+    if len(argv) == 3 and argv[1] == 'wm':
+        return wait_for_wm(float(argv[2]))
+    if len(argv) == 3 and argv[1] == 'stacking':
+        return stacking(int(argv[2]))
+    if len(argv) == 5 and argv[1] == 'centred':
+        return centred(int(argv[2], 0), int(argv[3], 0), float(argv[4]))
+    if len(argv) == 3 and argv[1] == 'geometry':
+        return geometry(int(argv[2], 0))
     sys.stderr.write(__doc__)
     return 2
 
