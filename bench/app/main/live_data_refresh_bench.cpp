@@ -2,7 +2,8 @@
 // pseudo-terminal): the real worker records four PIDs for ten seconds while the Data View is
 // in front and 1 or 20 more tabs are open, the frame's handlers running in the toolkit's event
 // loop. Reported per case: the GUI thread's CPU time per second of logging (as a share of one
-// core), refreshes, frames and values per second. Run under xvfb-run.
+// core), refreshes, frames and values per second, taken when the session is told to stop.
+// Run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -92,25 +93,36 @@ public:
         PostObdiiCommand(StartLoggingCommandEvent(kLogSessionRecording, 1, ids));
         PumpUntil([] { return IsRecording(); });
         wxGUIEventLoop loop;
+        Figures figures;
+        const double cpu0 = ThreadCpuMs(), start = MonotonicMs();
+        const long refreshes0 = tabs_[0]->refreshes, frames0 = tabs_[0]->frames,
+                   values0 = tabs_[0]->values;
         bool stopPosted = false;
+        // The figures are taken when the session is told to stop: a frame that never returns
+        // to the event loop still gives them.
         progtest::Ticker stop([&] {
+            figures.elapsedMs = MonotonicMs() - start;
+            figures.guiCpuMs = ThreadCpuMs() - cpu0;
+            figures.refreshes = tabs_[0]->refreshes - refreshes0;
+            figures.frames = tabs_[0]->frames - frames0;
+            figures.values = tabs_[0]->values - values0;
+            std::fprintf(stderr,
+                         "%zu tabs: %.0f ms, GUI thread %.0f ms CPU (%.2f of a core), %ld "
+                         "refreshes (%.1f/s), %ld frames, %ld values reached the tabs\n",
+                         tabs_.size(), figures.elapsedMs, figures.guiCpuMs,
+                         figures.guiCpuMs / figures.elapsedMs, figures.refreshes,
+                         figures.refreshes * 1000.0 / figures.elapsedMs, figures.frames,
+                         figures.values);
             stopPosted = true;
             PostObdiiCommand(StopLoggingCommandEvent());
         });
         progtest::Ticker watch([&] {
             if (stopPosted && !IsLoggingActive()) loop.Exit();
         });
-        Figures figures;
-        const double cpu0 = ThreadCpuMs(), start = MonotonicMs();
         stop.StartOnce(kRecordMs);
         watch.Start(50);
         loop.Run();
         watch.Stop();
-        figures.elapsedMs = MonotonicMs() - start;
-        figures.guiCpuMs = ThreadCpuMs() - cpu0;
-        figures.refreshes = tabs_[0]->refreshes;
-        figures.frames = tabs_[0]->frames;
-        figures.values = tabs_[0]->values;
         return figures;
     }
 
