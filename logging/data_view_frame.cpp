@@ -130,8 +130,8 @@ void DataViewFrame::UpdatePidValue(const ObdiiPidValue& value) {
     if (row < 0) return;
     grid_->SetGridCursor(row, kDataViewValue);
     grid_->SetCellHighlightPenWidth(1);
+    // Painted by the event loop with the next refresh, not one repaint per value.
     grid_->RefreshBlock(row, kDataViewValue, row, kDataViewValue);
-    grid_->GetGridWindow()->Update();
 }
 
 void DataViewFrame::RebuildGrid() {

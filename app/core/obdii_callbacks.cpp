@@ -111,7 +111,9 @@ int32_t ObdiiCallbackLogging(uint32_t flags, void* record) {
         }
         if (type != kLogSessionDataImport) {
             const uint32_t index = log != nullptr ? log->GetCurrentFrameIndex() : 0;
-            PostMainFrameEvent(LogFrameCompleteEvent(static_cast<int32_t>(index)));
+            LogFrameCompleteEvent complete(static_cast<int32_t>(index));
+            complete.SetPostedMs(MonotonicTimeMs());
+            PostMainFrameEvent(complete);
         }
     }
     if ((flags & ObdiiEventCallbacks::kLoggingPidValue) && record != nullptr) {
@@ -133,7 +135,11 @@ int32_t ObdiiCallbackLogging(uint32_t flags, void* record) {
             }
             log->AddPidValue(value);
         }
-        if (type != kLogSessionDataImport) PostMainFrameEvent(PidValueEvent(value));
+        if (type != kLogSessionDataImport) {
+            PidValueEvent posted(value);
+            posted.SetPostedMs(MonotonicTimeMs());
+            PostMainFrameEvent(posted);
+        }
     }
     return 0;
 }

@@ -170,6 +170,8 @@ private:
     wxArrayString texts_;
 };
 
+// The worker's live-data notifications carry the monotonic time they were posted (0: not
+// stamped), so the main frame sees how far behind it runs.
 class LogFrameCompleteEvent : public wxEvent {
 public:
     explicit LogFrameCompleteEvent(int32_t frameIndex);
@@ -179,10 +181,13 @@ public:
     int32_t GetFrameIndex() const { return frameIndex_; }
     bool IsImport() const { return import_; }
     void SetImport(bool value) { import_ = value; }
+    int64_t GetPostedMs() const { return postedMs_; }
+    void SetPostedMs(int64_t ms) { postedMs_ = ms; }
 
 private:
     int32_t frameIndex_ = 0;
     bool import_ = false;
+    int64_t postedMs_ = 0;
 };
 
 class PidValueEvent : public wxEvent {
@@ -192,9 +197,12 @@ public:
     wxEvent* Clone() const override;
 
     const ObdiiPidValue& GetPidValue() const { return pidValue_; }
+    int64_t GetPostedMs() const { return postedMs_; }
+    void SetPostedMs(int64_t ms) { postedMs_ = ms; }
 
 private:
     ObdiiPidValue pidValue_;
+    int64_t postedMs_ = 0;
 };
 
 class StatusEvent : public wxEvent {

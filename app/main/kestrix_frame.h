@@ -24,6 +24,7 @@
 #include "app/core/frame_shutdown.h"
 #include "app/core/obdii_messages.h"
 #include "app/core/playback_clock.h"
+#include "app/core/redraw_pacer.h"
 #include "engine/core/obdii_pid_value.h"
 #include "app/main/fixed_tabs.h"
 #include "app/tab_host.h"
@@ -177,11 +178,12 @@ public:
                            bool debug) override;
     void ClearConsole();
 
-    // Playback, driven by idle time. PlaybackHandler: RefreshAllTabs (above) and StopPlayback.
+    // Playback, driven by idle time. PlaybackHandler: RefreshAllTabs (through the pacer, as
+    // the live data's refreshes) and StopPlayback.
     PlaybackClock& GetPlaybackClock() { return playback_; }
     // One step; true while playback goes on (another idle event is wanted).
     bool PlaybackStep();
-    void RefreshAllTabs() override { RefreshAllTabs(false); }
+    void RefreshAllTabs() override { RequestTabRefresh(); }
     void StopPlayback() override;
     // The full-screen toolbar's frame slider from the current log file (when the toolbar
     // exists).
@@ -232,6 +234,9 @@ public:
     // Whether the refresh after a completed log frame or a PID-value fan-out is running.
     bool IsTabRefreshRunning() const { return tabRefresh_; }
     void SetTabRefreshRunning(bool running) { tabRefresh_ = running; }
+    // The lag of the worker's notifications past which redraws are dropped.
+    void SetViewLagBoundMs(int64_t bound) { pacer_.SetLagBound(bound); }
+    bool IsViewBehind() const { return pacer_.IsBehind(); }
 
 protected:
     // Builds the status dialog, the menus and toolbars, the status bar and the data control
@@ -310,13 +315,22 @@ private:
     void OnVehicleManagerCommand(wxCommandEvent& event);
     // The selected vehicle's stored module information to the worker's module detection.
     void PostModuleInfoToWorker();
-    // Hands the values and frame completions queued meanwhile to every tab, in order.
+    // Hands the queued values and frame completions to every tab, in order; a delivered frame
+    // asks for a refresh.
     void DeliverQueuedTabUpdates();
-    // The refresh after a completed frame: the tabs, then the pending events; never nested.
+    // A refresh of every tab through the pacer: now, at the end of the display interval, or
+    // dropped while the view is behind the live data.
+    void RequestTabRefresh();
+    void OnRefreshTimer(wxTimerEvent& event);
+    // The refresh: the tabs, then the frame's notifications pending after it; never nested.
     void RunGuardedRefresh();
     // Shows the help's contents; a newly opened help window goes where it was last closed, or
     // over the main window the first time.
     void ShowHelpContents(wxHelpControllerBase* help, wxRect& place);
+    // The pacer's watch on how late a worker's notification reaches the tabs; the technical log
+    // says when the view falls behind and when it catches up.
+    void NoteNotificationLag(int64_t postedMs);
+    void NoteCaughtUp();
     void OnSize(wxSizeEvent& event);
     void OnMove(wxMoveEvent& event);
     void OnFirstShow(wxShowEvent& event);
@@ -445,10 +459,13 @@ private:
         bool FrameComplete;
         int32_t FrameIndex;
         ObdiiPidValue Value;
+        int64_t PostedMs;  // 0: not stamped
     };
     std::deque<QueuedTabUpdate> queuedTabUpdates_;
     bool deliveringTabUpdates_ = false;
-    bool refreshAfterDelivery_ = false;
+    bool deliveringAfterRefresh_ = false;
+    RedrawPacer pacer_;
+    wxTimer refreshTimer_{this, wxWindow::NewControlId()};
 
     wxDECLARE_CLASS(KestrixFrame);
     wxDECLARE_EVENT_TABLE();

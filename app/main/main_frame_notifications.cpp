@@ -1,8 +1,12 @@
 // The main frame's handlers of the worker's notifications: they tell every tab through the tab
 // base, hand the diagnostic tabs their results, store what the worker found in the fleet
 // database and the frame's documents, and send the follow-up commands.
+#include <utility>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/choicdlg.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
 
@@ -15,6 +19,7 @@
 #include "app/diagnostic_tab_view.h"
 #include "app/main/kestrix_frame.h"
 #include "app/status_bar.h"
+#include "base/clock.h"
 #include "logging/log_file_control_panel.h"
 #include "session/core/connection_info.h"
 #include "session/core/pid_configuration.h"
@@ -82,6 +87,7 @@ void KestrixFrame::BindNotificationHandlers() {
     Bind(wxEventTypeTag<LogFrameCompleteEvent>(EVT_LOG_FRAME_COMPLETE),
          &KestrixFrame::OnLogFrameComplete, this);
     Bind(wxEventTypeTag<PidValueEvent>(EVT_PID_VALUE), &KestrixFrame::OnPidValue, this);
+    Bind(wxEVT_TIMER, &KestrixFrame::OnRefreshTimer, this, refreshTimer_.GetId());
     Bind(wxEventTypeTag<LoggingStateEvent>(EVT_LOGGING_STATE), &KestrixFrame::OnLoggingState, this);
     Bind(wxEventTypeTag<O2SensorResultsEvent>(EVT_O2_SENSOR_RESULTS),
          &KestrixFrame::OnO2SensorResults, this);
@@ -248,42 +254,130 @@ void KestrixFrame::SetPrimaryEcuToLowestDetectedEcuAddress(VehicleInfoDetectedEv
 
 void KestrixFrame::OnChoiceRequest(ChoiceRequestEvent& event) { PromptSingleChoice(event, this); }
 
-// Values and frame completions that come while the refresh or a delivery runs are queued and
-// reach every tab after it, in order: the dyno and drag-strip tabs compute from every sample.
-// Only the refresh is guarded, so that it never runs inside another refresh or a delivery.
+// Values and frame completions reach every tab in the order they were posted: the dyno and
+// drag-strip tabs compute from every sample. Those that come while the refresh or a delivery
+// runs are queued and delivered after it. A value only updates its tab's data; what it
+// changes is painted with the next refresh, which the pacer holds to about 30 a second.
 void KestrixFrame::OnLogFrameComplete(LogFrameCompleteEvent& event) {
     if (event.IsImport()) {
         if (dataControlPanel_) dataControlPanel_->UpdateControls();
         return;
     }
-    if (tabRefresh_ || deliveringTabUpdates_) {
-        queuedTabUpdates_.push_back({true, event.GetFrameIndex(), ObdiiPidValue()});
-        return;
-    }
-    for (KestrixChildFrame* tab : GetAllTabs()) tab->OnLogFrameComplete(event.GetFrameIndex());
-    RunGuardedRefresh();
+    queuedTabUpdates_.push_back(
+        {true, event.GetFrameIndex(), ObdiiPidValue(), event.GetPostedMs()});
+    DeliverQueuedTabUpdates();
 }
 
 void KestrixFrame::OnPidValue(PidValueEvent& event) {
-    queuedTabUpdates_.push_back({false, 0, event.GetPidValue()});
-    if (tabRefresh_ || deliveringTabUpdates_) return;
+    queuedTabUpdates_.push_back({false, 0, event.GetPidValue(), event.GetPostedMs()});
     DeliverQueuedTabUpdates();
 }
 
+// How late the tabs get what the worker posted (stamped with the monotonic time of posting).
+void KestrixFrame::NoteNotificationLag(int64_t postedMs) {
+    if (postedMs <= 0) return;
+    const int64_t now = MonotonicTimeMs();
+    const RedrawPacer::LagChange change = pacer_.NoteNotification(postedMs, now);
+    if (change == RedrawPacer::LagChange::kFellBehind) {
+        PrintDebugMessage("The view fell behind the live data by %lld ms: redraws are dropped "
+                          "until it catches up; every value still reaches the tabs.",
+                          static_cast<long long>(pacer_.LargestLagMs()));
+    } else if (change == RedrawPacer::LagChange::kCaughtUp) {
+        NoteCaughtUp();
+    }
+}
+
+// The refresh dropped meanwhile is still wanted: the timer, armed while behind, runs it.
+void KestrixFrame::NoteCaughtUp() {
+    PrintDebugMessage("The view caught up with the live data after dropping %llu redraws "
+                      "(at most %lld ms behind).",
+                      static_cast<unsigned long long>(pacer_.DroppedRedraws()),
+                      static_cast<long long>(pacer_.LargestLagMs()));
+}
+
+void KestrixFrame::RequestTabRefresh() {
+    const int64_t now = MonotonicTimeMs();
+    switch (pacer_.Request(now)) {
+        case RedrawPacer::Decision::kNow:
+            if (!tabRefresh_ && !deliveringTabUpdates_ && !deliveringAfterRefresh_) {
+                RunGuardedRefresh();
+                return;
+            }
+            // Asked from inside the refresh or a delivery, or by the frames delivered after a
+            // refresh: the timer runs it from the event loop, so refreshes never chain.
+            if (!refreshTimer_.IsRunning()) refreshTimer_.StartOnce(1);
+            return;
+        case RedrawPacer::Decision::kLater:
+            if (!refreshTimer_.IsRunning())
+                refreshTimer_.StartOnce(static_cast<int>(pacer_.WaitMs(now)));
+            return;
+        case RedrawPacer::Decision::kDropped:
+            if (!refreshTimer_.IsRunning())
+                refreshTimer_.StartOnce(static_cast<int>(RedrawPacer::kIntervalMs));
+            return;
+    }
+}
+
+void KestrixFrame::OnRefreshTimer(wxTimerEvent&) {
+    if (IsBeingDeleted()) return;
+    const int64_t now = MonotonicTimeMs();
+    RedrawPacer::LagChange change = RedrawPacer::LagChange::kNone;
+    const bool due = pacer_.Tick(now, &change);
+    if (change == RedrawPacer::LagChange::kCaughtUp) NoteCaughtUp();
+    if (due && !tabRefresh_ && !deliveringTabUpdates_) {
+        RunGuardedRefresh();
+    } else if (pacer_.IsWanted()) {
+        const int64_t wait = pacer_.IsBehind() ? RedrawPacer::kIntervalMs : pacer_.WaitMs(now);
+        refreshTimer_.StartOnce(static_cast<int>(wait > 0 ? wait : 1));
+    }
+}
+
+namespace {
+
+// The pending events of a handler: wxEvtHandler keeps its queue protected, and a member
+// pointer taken in a derived class reaches it on any handler.
+struct PendingQueue : wxEvtHandler {
+    static size_t Count(wxEvtHandler* handler) {
+        constexpr wxList* wxEvtHandler::*kEvents = &PendingQueue::m_pendingEvents;
+        constexpr wxCriticalSection wxEvtHandler::*kLock = &PendingQueue::m_pendingEventsLock;
+        wxCriticalSectionLocker lock(handler->*kLock);
+        wxList* events = handler->*kEvents;
+        return events != nullptr ? events->GetCount() : 0;
+    }
+};
+
+}  // namespace
+
+// The refresh lets through the events pending for the frame (its own and its pushed handlers')
+// once it has drawn, and no more: the notifications among them are queued for the delivery
+// after it, and anything posted meanwhile waits for the event loop. Inside a yield the yield's
+// loop handles them.
 void KestrixFrame::RunGuardedRefresh() {
     if (tabRefresh_ || deliveringTabUpdates_) return;
     tabRefresh_ = true;
+    pacer_.Ran(MonotonicTimeMs());
     RefreshAllTabs(false);
-    if (wxTheApp) {
-        // The events handled here may close and delete the frame (its idle-time deletion runs
-        // in the yield): then nothing of it may be touched afterwards.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr || !loop->IsYielding()) {
+        std::vector<std::pair<wxEvtHandler*, size_t>> pending;
+        for (wxEvtHandler* handler = GetEventHandler(); handler != nullptr;
+             handler = handler == this ? nullptr : handler->GetNextHandler()) {
+            pending.emplace_back(handler, PendingQueue::Count(handler));
+        }
+        // A handled event may close and delete the frame: then nothing of it may be touched.
         wxWeakRef<KestrixFrame> self(this);
-        while (self && wxTheApp->Pending()) wxTheApp->Dispatch();
-        if (self) wxTheApp->Yield(true);
+        for (const auto& [handler, count] : pending) {
+            for (size_t i = 0; i < count && self && !IsBeingDeleted(); ++i) {
+                if (PendingQueue::Count(handler) == 0) break;
+                handler->ProcessPendingEvents();
+            }
+        }
         if (!self || IsBeingDeleted()) return;
     }
     tabRefresh_ = false;
+    deliveringAfterRefresh_ = true;
     DeliverQueuedTabUpdates();
+    deliveringAfterRefresh_ = false;
 }
 
 void KestrixFrame::DeliverQueuedTabUpdates() {
@@ -293,6 +387,7 @@ void KestrixFrame::DeliverQueuedTabUpdates() {
     while (!queuedTabUpdates_.empty()) {
         const QueuedTabUpdate update = queuedTabUpdates_.front();
         queuedTabUpdates_.pop_front();
+        NoteNotificationLag(update.PostedMs);
         for (KestrixChildFrame* tab : GetAllTabs()) {
             if (update.FrameComplete) {
                 tab->OnLogFrameComplete(update.FrameIndex);
@@ -303,14 +398,7 @@ void KestrixFrame::DeliverQueuedTabUpdates() {
         frameDelivered = frameDelivered || update.FrameComplete;
     }
     deliveringTabUpdates_ = false;
-    // Frames completed during the refresh get one refresh of their own, from the event loop.
-    if (frameDelivered && !refreshAfterDelivery_) {
-        refreshAfterDelivery_ = true;
-        CallAfter([this] {
-            refreshAfterDelivery_ = false;
-            RunGuardedRefresh();
-        });
-    }
+    if (frameDelivered) RequestTabRefresh();
 }
 
 // A pause marks and commits a pause frame only while recording: when monitoring, the current

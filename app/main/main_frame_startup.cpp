@@ -99,11 +99,9 @@ void KestrixFrame::SetForcedExitHandler(std::function<void()> handler) {
 void KestrixFrame::Initialize() {
     RestoreWindowPlacement(true);
     Layout();
+    // Painted before the worker starts; the events pending now wait for the event loop.
     Refresh();
     Update();
-    if (wxTheApp) {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-    }
 
     GetSystemInformation();
 
@@ -298,6 +296,7 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
             return false;
     }
     SaveWindowPlacement();
+    refreshTimer_.Stop();
     DestroyTabs();
     return true;
 }

@@ -394,9 +394,11 @@ void CommandTest::Connect() {
 }
 
 void StartSimulatedElm327(GlobalSettings& settings, sim::Vehicle& vehicle, int protocol,
-                          std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm) {
+                          std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm,
+                          bool paced) {
     sim::Elm327::Config config;
     config.protocol = protocol;
+    config.paced = paced;
     config.baud_divisor = false;
     pty.reset(new sim::PtyLink);
     ASSERT_TRUE(pty->Create());

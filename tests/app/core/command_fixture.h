@@ -165,9 +165,10 @@ protected:
 std::vector<std::string> Texts(const StringArray& list);
 
 // The simulated ELM327 on a new pseudo-terminal, the vehicle speaking the ELM protocol number,
-// made the settings' interface (port and type).
+// made the settings' interface (port and type); unpaced, it answers at once.
 void StartSimulatedElm327(GlobalSettings& settings, sim::Vehicle& vehicle, int protocol,
-                          std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm);
+                          std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm,
+                          bool paced = true);
 
 }  // namespace cmdtest
 

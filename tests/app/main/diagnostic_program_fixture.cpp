@@ -143,12 +143,13 @@ int32_t RunningProgramTest::AddVehicle(const std::string& vin) {
     return AddFleetVehicle(FleetPath(), vin);
 }
 
-void RunningProgramTest::StartSimulator(int protocol) {
-    cmdtest::StartSimulatedElm327(*settings_, vehicle_, protocol, pty_, elm_);
+void RunningProgramTest::StartSimulator(int protocol, bool paced) {
+    cmdtest::StartSimulatedElm327(*settings_, vehicle_, protocol, pty_, elm_, paced);
 }
 
-void RunningProgramTest::NewFrame(ConnectionPrompts* notices) {
-    frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
+void RunningProgramTest::NewFrame(ConnectionPrompts* notices, KestrixFrame* frame) {
+    frame_ =
+        frame != nullptr ? frame : new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
     program_->SetFrame(frame_);
     frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == frame_) frame_ = nullptr;

@@ -13,9 +13,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include "app/main/command_prompts.h"
 #include "app/main/fixed_tabs.h"
@@ -40,6 +42,16 @@ int32_t AddFleetVehicle(const std::string& databasePath, const std::string& vin)
 // the events until it is gone; the pointer, which the frame's destruction may clear, is null
 // afterwards.
 void CloseTestFrame(KestrixFrame*& frame);
+
+// Runs a function from the event loop after the delay, or every period.
+class Ticker : public wxTimer {
+public:
+    explicit Ticker(std::function<void()> tick) : tick_(std::move(tick)) {}
+    void Notify() override { tick_(); }
+
+private:
+    std::function<void()> tick_;
+};
 
 // Every modal dialog: message boxes are noted ("caption: message") and answered with the next
 // of answers (wxID_OK when none is left); other dialogs are noted by title and cancelled.
@@ -111,11 +123,12 @@ protected:
     std::string FleetPath() const { return folder_ + "/fleet.db"; }
     // A vehicle row (2004 Make Model Sedan) in the fleet database at the settings' path.
     int32_t AddVehicle(const std::string& vin);
-    // The simulator on the protocol (2 J1850 VPW, 6 CAN 11-bit 500 kbit/s) as the interface.
-    void StartSimulator(int protocol);
-    // The main frame given to the application object, with the connection notices (when given);
-    // frame_ is cleared when it is destroyed.
-    void NewFrame(ConnectionPrompts* notices);
+    // The simulator on the protocol (2 J1850 VPW, 6 CAN 11-bit 500 kbit/s) as the interface;
+    // unpaced, it answers at once.
+    void StartSimulator(int protocol, bool paced = true);
+    // The main frame (the one given, or a new one) given to the application object, with the
+    // connection notices (when given); frame_ is cleared when it is destroyed.
+    void NewFrame(ConnectionPrompts* notices, KestrixFrame* frame = nullptr);
     // Shows the frame (at the size when one is given) and handles the events.
     void ShowFrame(const wxSize& size = wxDefaultSize);
     // Initialize with the worker running, then Connect until the condition holds.
