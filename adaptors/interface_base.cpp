@@ -268,7 +268,18 @@ ObdiiResultCode ObdiiInterface::SendIsoKwpKeepAlive() {
     return kObdiiSuccess;
 }
 
-bool ObdiiInterface::IsDataPortGone() const { return port_ != nullptr && port_->IsDeviceGone(); }
+bool ObdiiInterface::IsDataPortGone() const {
+    if (port_ == nullptr) return UsesDataPort();
+    return port_->IsDeviceGone();
+}
+
+bool ObdiiInterface::ReopenDataPort() {
+    SetDataPort(nullptr);
+    if (port_name_.IsEmpty()) return false;
+    ObdiiLog(kLinkLevel, "Opening the data port %s again...\n", port_name_.c_str());
+    SetDataPort(CreateObdiiDataPort(port_name_));
+    return port_ != nullptr;
+}
 
 ObdiiResultCode ObdiiInterface::PingVehicle() {
     if (GetInterfaceType() == kTypeNull) return kObdiiSuccess;
