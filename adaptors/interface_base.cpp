@@ -278,6 +278,9 @@ bool ObdiiInterface::ReopenDataPort() {
     if (port_name_.IsEmpty()) return false;
     ObdiiLog(kLinkLevel, "Opening the data port %s again...\n", port_name_.c_str());
     SetDataPort(CreateObdiiDataPort(port_name_));
+    // Nothing has come through the new port yet: the vehicle ping asks before it vouches for
+    // the link, so an adaptor that takes the connection but does not answer is no reconnect.
+    last_receive_time_ = 0;
     return port_ != nullptr;
 }
 
