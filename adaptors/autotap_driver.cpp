@@ -124,6 +124,7 @@ int ObdiiInterfaceAutotap::AutotapReceiveLDVMessage(uint8_t* l1, uint8_t* part1,
                      byte);
             continue;
         }
+        if (IsDataPortGone()) return 0;
         if (watch.ElapsedMs() >= timeout_ms) {
             ObdiiLog(kLevel, "AutotapReceiveLDVMessage(): timeout\n");
             return 0;
@@ -139,6 +140,7 @@ int ObdiiInterfaceAutotap::AutotapReceiveLDVMessage(uint8_t* l1, uint8_t* part1,
                 ++n;
                 return true;
             }
+            if (IsDataPortGone()) return false;
             if (watch.ElapsedMs() >= kMessageBytesMs) {
                 ObdiiLog(kLevel, "AutotapReceiveLDVMessage(): timeout\n");
                 return false;
@@ -177,7 +179,7 @@ int ObdiiInterfaceAutotap::ReceiveLDVMessageResponse(uint8_t command, uint8_t* l
         }
         if (*l1 > 0 && part1[0] == static_cast<uint8_t>(command + kResponseBit)) return 1;
         ObdiiLog(kLevel, "Throwing out non-response message!\n");
-    } while (watch.ElapsedMs() < timeout_ms);
+    } while (watch.ElapsedMs() < timeout_ms && !IsDataPortGone());
     return 0;
 }
 

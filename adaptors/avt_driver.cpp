@@ -67,6 +67,7 @@ bool ObdiiInterfaceAVT::ReceiveAVTPacket(uint32_t* received, uint8_t* buffer, ui
     while (header_length == 0) {
         uint8_t byte = 0;
         if (!port->ReadByte(&byte)) {
+            if (IsDataPortGone()) return false;
             if (watch.ElapsedMs() >= timeout_ms) {
                 ObdiiLog(kLevel, "ReceiveAVTPacket(): timeout\n");
                 return false;
@@ -103,6 +104,7 @@ bool ObdiiInterfaceAVT::ReceiveAVTPacket(uint32_t* received, uint8_t* buffer, ui
             ++got;
             continue;
         }
+        if (IsDataPortGone()) return false;
         if (watch.ElapsedMs() >= timeout_ms + kPacketExtraMs) {
             ObdiiLog(kLevel, "ReceiveAVTPacket(): timeout\n");
             return false;
@@ -283,7 +285,7 @@ bool ObdiiInterfaceAVT::TryMode01Pid00(ObdiiProtocolCode protocol) {
         uint8_t reply[kReceiveBufferSize];
         const uint32_t count = ReceiveVehicleMessage(sizeof reply, reply, kAnswerWaitMs);
         if (count > 0 && IsValidMode01Pid00MsgReply(protocol, reply, count)) return true;
-    } while (watch.ElapsedMs() < kMode01Pid00WaitMs);
+    } while (watch.ElapsedMs() < kMode01Pid00WaitMs && !IsDataPortGone());
     ObdiiLog(kLevel, "TryMode01Pid00() - No response!\n");
     return false;
 }

@@ -432,6 +432,8 @@ ObdiiResultCode Elm32xAsyncWorker::TryNextPort() {
 ObdiiResultCode Elm32xAsyncWorker::OpenDataPort() {
     if (w_->pending_port == nullptr) {
         const BaseString& name = *w_->port_list.Item(static_cast<uint32_t>(w_->current_port_index));
+        // A reconnect opens the port again by the name it is opened by here.
+        BaseString opened_by = name;
         struct Special {
             const char* name;
             uint32_t connect_ms;
@@ -450,9 +452,13 @@ ObdiiResultCode Elm32xAsyncWorker::OpenDataPort() {
                                   ObdiiInterfaceElm32x::GetWifiAdaptorTcpPort(special->name),
                                   SocketAddress::kFamilyIpv4);
             w_->pending_port = CreateTcpDataPort(address, special->connect_ms);
+            opened_by = BaseString::Formatted(
+                "tcp://%s:%u", ObdiiInterfaceElm32x::GetWifiAdaptorHost(special->name).c_str(),
+                static_cast<unsigned>(ObdiiInterfaceElm32x::GetWifiAdaptorTcpPort(special->name)));
         } else {
             w_->pending_port = CreateSerialDataPort(name);
         }
+        d_->SetDataPortName(opened_by);
     }
     if (w_->pending_port == nullptr) {
         SetWorkerState(kElmAsyncTryNextPort);

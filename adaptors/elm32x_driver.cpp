@@ -860,10 +860,13 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xSearchDataPorts() {
         const BaseString display = GetPortDisplayName(name);
         ObdiiLog(1, "Checking %s...", display.c_str());
         ObdiiDataPort* port = nullptr;
+        BaseString opened_by = name;
         WifiAdaptor* wifi = FindWifi(name.c_str());
         if (wifi != nullptr) {
             port = CreateTcpDataPort(
                 SocketAddress(wifi->host, wifi->tcp_port, SocketAddress::kFamilyIpv4), 1000);
+            opened_by = BaseString::Formatted("tcp://%s:%u", wifi->host.c_str(),
+                                              static_cast<unsigned>(wifi->tcp_port));
         } else {
             port = CreateSerialDataPort(name);
         }
@@ -871,6 +874,8 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xSearchDataPorts() {
             SetDataPort(port);
             if (Elm32xDetectElmBaudRate() == kObdiiSuccess) {
                 ObdiiLog(1, "Found %s interface on %s!", GetName().c_str(), display.c_str());
+                // A reconnect goes back to the port found, not through the search again.
+                SetDataPortName(opened_by);
                 return kObdiiSuccess;
             }
             SetDataPort(nullptr);
@@ -909,14 +914,26 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xCloseConnection() {
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xReEstablish() {
     detected_baud_rate_ = 0;
-    if (reconnect_failures_ > 3) {
-        Elm32xCloseConnection();
-        SetDataPort(nullptr);
-        reconnect_failures_ = 0;
-    }
-    if (GetDataPort() == nullptr) {
-        ObdiiResultCode result = Elm32xSearchDataPorts();
-        if (GetDataPort() == nullptr) return result;
+    prompt_pending_ = false;
+    if (!GetDataPortName().IsEmpty()) {
+        // Every try opens the port again by its name: the descriptor or connection of an
+        // adaptor that went away never answers again, a new one reaches it once it is back.
+        if (!ReopenDataPort()) {
+            ObdiiLog(1, "%s interface not found on %s!", GetName().c_str(),
+                     GetPortDisplayName(GetDataPortName()).c_str());
+            ++reconnect_failures_;
+            return kObdiiDataPortOpenFailed;
+        }
+    } else {
+        if (reconnect_failures_ > 3) {
+            Elm32xCloseConnection();
+            SetDataPort(nullptr);
+            reconnect_failures_ = 0;
+        }
+        if (GetDataPort() == nullptr) {
+            ObdiiResultCode result = Elm32xSearchDataPorts();
+            if (GetDataPort() == nullptr) return result;
+        }
     }
     ObdiiResultCode result = Elm32xEstablishElmConnection(reconnect_protocol_);
     if (result != kObdiiSuccess) {

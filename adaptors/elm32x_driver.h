@@ -91,6 +91,7 @@ public:
     ObdiiResultCode PingInterface() override;
     ObdiiResultCode ReEstablishVehicleCommunications() override;
     uint32_t GetInterfaceType() override;
+    bool UsesDataPort() const override { return true; }
     int RealSendObdiiMessage(const ObdiiMessage& message) override;
     int RealReceivePendingObdiiMessages(uint32_t timeout_ms) override;
 
@@ -165,6 +166,8 @@ public:
     bool Elm32xReceiveMessage(uint32_t timeout_ms);
     void DoWaitForPrompt();
     bool Elm32xSetHeaderIfChanged(const ObdiiMessage& message);
+    // A data line handed on as a message (or a CAN frame); the count delivered.
+    uint32_t DeliverLine(const ElmLineRecord& record, bool can);
     uint32_t Elm32xProcessReceivedDataBytes(const ElmLineRecord& record);
     uint32_t Elm32xProcessReceivedDataBytesIso15765(const ElmLineRecord& record);
 

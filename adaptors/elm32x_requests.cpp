@@ -12,6 +12,8 @@
 namespace {
 
 const uint32_t kLevel = 7;
+// What a line that began before its time-out may take beyond it.
+const uint32_t kLateLineMs = 250;
 
 bool IsTcp(ObdiiDataPort* port) {
     return port != nullptr && port->GetDataPortType() == ObdiiDataPort::kTcp;
@@ -130,16 +132,23 @@ bool ObdiiInterfaceElm32x::Elm32xReceiveMessage(uint32_t timeout_ms) {
         if (result == kElmLineTimeout) break;
         // An error or status text ("NO DATA", "SEARCHING...", "BUS INIT: ...OK") is followed by
         // data lines or the prompt: keep reading.
-        if (result != kElmLineData) continue;
-        if (record.count <= 3) {
-            ObdiiLog(kLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
-                     static_cast<int>(record.count));
-            continue;
-        }
-        delivered += can ? Elm32xProcessReceivedDataBytesIso15765(record)
-                         : Elm32xProcessReceivedDataBytes(record);
+        if (result == kElmLineData) delivered += DeliverLine(record, can);
+        // Whatever the lines were, the wait ends: at once when the port is gone or missing
+        // (nothing more can come), and once lines that were already arriving at the time-out
+        // have had the time of a late line.
+        if (IsDataPortGone() || watch.ElapsedMs() >= timeout_ms + kLateLineMs) break;
     }
     return delivered > 0;
+}
+
+uint32_t ObdiiInterfaceElm32x::DeliverLine(const ElmLineRecord& record, bool can) {
+    if (record.count <= 3) {
+        ObdiiLog(kLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
+                 static_cast<int>(record.count));
+        return 0;
+    }
+    return can ? Elm32xProcessReceivedDataBytesIso15765(record)
+               : Elm32xProcessReceivedDataBytes(record);
 }
 
 uint32_t ObdiiInterfaceElm32x::Elm32xProcessReceivedDataBytes(const ElmLineRecord& record) {

@@ -268,7 +268,21 @@ ObdiiResultCode ObdiiInterface::SendIsoKwpKeepAlive() {
     return kObdiiSuccess;
 }
 
-bool ObdiiInterface::IsDataPortGone() const { return port_ != nullptr && port_->IsDeviceGone(); }
+bool ObdiiInterface::IsDataPortGone() const {
+    if (port_ == nullptr) return UsesDataPort();
+    return port_->IsDeviceGone();
+}
+
+bool ObdiiInterface::ReopenDataPort() {
+    SetDataPort(nullptr);
+    if (port_name_.IsEmpty()) return false;
+    ObdiiLog(kLinkLevel, "Opening the data port %s again...\n", port_name_.c_str());
+    SetDataPort(CreateObdiiDataPort(port_name_));
+    // Nothing has come through the new port yet: the vehicle ping asks before it vouches for
+    // the link, so an adaptor that takes the connection but does not answer is no reconnect.
+    last_receive_time_ = 0;
+    return port_ != nullptr;
+}
 
 ObdiiResultCode ObdiiInterface::PingVehicle() {
     if (GetInterfaceType() == kTypeNull) return kObdiiSuccess;

@@ -66,11 +66,23 @@ public:
     virtual int RealReceivePendingObdiiMessages(uint32_t timeout_ms) = 0;
 
     ObdiiDataPort* GetDataPort() const { return port_; }
-    // True when the data port reports its device gone (unplugged, hung up, connection closed):
-    // the link is lost whatever the time since the last answer.
+    // True when the data port reports its device gone (unplugged, hung up, connection closed),
+    // or when a driver that talks through a port has none: the link is lost whatever the time
+    // since the last answer, and no wait on the port can bring anything.
     bool IsDataPortGone() const;
+    // True for the drivers that talk to their adaptor through a data port (ELM32x, T16, AVT,
+    // Ozen, Autotap); the others (J2534, null) reach their device without one.
+    virtual bool UsesDataPort() const { return false; }
     // Deletes the previous port, then takes this one (which may be null).
     void SetDataPort(ObdiiDataPort* port);
+    // The name the port was opened by ("COM3", "/dev/ttyUSB0", "tcp://host:port"); empty when
+    // the driver searched for its port.
+    void SetDataPortName(const BaseString& name) { port_name_ = name; }
+    const BaseString& GetDataPortName() const { return port_name_; }
+    // Closes the data port and opens the port of that name again, so that an adaptor plugged in
+    // again or restarted (a new device, a new connection) is found. False, with no port, when
+    // it cannot be opened or no name is known.
+    bool ReopenDataPort();
     // The engine around the driver (not owned); null in a driver that stands alone.
     void SetContext(ObdiiLinkHost* context) { context_ = context; }
     ObdiiLinkHost* GetContext() const { return context_; }
@@ -131,12 +143,16 @@ private:
     // The same step handing the queued message itself over (the caller owns it); null when
     // TakeMessage would answer 0.
     ObdiiMessage* TakeQueuedMessage(uint32_t timeout_ms);
-    // Nothing queued and nothing more to come for the last request.
-    bool NothingMoreToCome() const { return answer_complete_ && receive_queue_.GetCount() == 0; }
+    // Nothing queued and nothing more to come for the last request: the adaptor marked the end
+    // of the answers, or its port is gone.
+    bool NothingMoreToCome() const {
+        return receive_queue_.GetCount() == 0 && (answer_complete_ || IsDataPortGone());
+    }
     void LogMessage(const char* title, const ObdiiMessage& message);
 
     ObdiiLinkHost* context_;
     ObdiiDataPort* port_;
+    BaseString port_name_;
     BaseString name_;
     int64_t last_keep_alive_time_;
     int64_t last_send_time_;

@@ -46,9 +46,9 @@ ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& n
     *out = nullptr;
     const DriverType* driver = FindDriverType(type);
     ObdiiDataPort* port = nullptr;
+    const bool t21_name = type.CompareNoCase("T16") == 0 && port_name.CompareNoCase("USB") == 0;
     if (type.CompareNoCase("J2534") != 0) {
-        const bool t21_usb = type.CompareNoCase("T16") == 0 && port_name.CompareNoCase("USB") == 0;
-        port = CreateObdiiDataPort(t21_usb ? BaseString("T21-USB-HID") : port_name);
+        port = CreateObdiiDataPort(t21_name ? BaseString("T21-USB-HID") : port_name);
         if (port == nullptr) return kObdiiDataPortOpenFailed;
     }
     if (driver == nullptr) {
@@ -58,7 +58,12 @@ ObdiiResultCode CreateObdiiInterface(const BaseString& type, const BaseString& n
     }
     ObdiiInterface* created = driver->create(name, driver->uses_port ? port : nullptr);
     if (!driver->uses_port) delete port;
-    if (created != nullptr) created->SetContext(context);
+    if (created != nullptr) {
+        created->SetContext(context);
+        // A reconnect opens the port again by this name.
+        if (driver->uses_port)
+            created->SetDataPortName(t21_name ? BaseString("T21-USB-HID") : port_name);
+    }
     *out = created;
     return kObdiiSuccess;
 }

@@ -83,7 +83,7 @@ bool ObdiiInterfaceOzen::OzenSendRequest(const uint8_t* bytes, uint32_t length, 
             ObdiiLog(kLevel, "Found ACK!");
             return true;
         }
-    } while (watch.ElapsedMs() < ack_timeout_ms);
+    } while (watch.ElapsedMs() < ack_timeout_ms && !IsDataPortGone());
     ObdiiLog(kLevel, "Timeout while waiting for ACK!");
     return false;
 }
@@ -104,6 +104,7 @@ uint32_t ObdiiInterfaceOzen::OzenReceiveResponse(uint8_t* buffer, uint32_t size,
             timeout = between_ms;
             continue;
         }
+        if (IsDataPortGone()) break;
         if (watch.ElapsedMs() > timeout) {
             ObdiiLog(kLevel, "OzenReceiveResponse(): Timeout while waiting for more data.");
             break;
@@ -238,11 +239,15 @@ bool ObdiiInterfaceOzen::IsValidMode01Pid00Reply(const uint8_t* bytes, uint32_t 
 
 ObdiiResultCode ObdiiInterfaceOzen::ReceiveMode01Pid00Reply() {
     uint32_t wait = kReplyFirstWaitMs;
+    // Other replies may come first, but not for longer than the first wait and one more.
+    Stopwatch watch;
+    watch.Start();
     for (;;) {
         uint8_t reply[kReplySize];
         const uint32_t count = OzenReceiveResponse(reply, sizeof reply, wait, kBetweenBytesMs);
         if (count == 0) return kObdiiNoResponse;
         if (IsValidMode01Pid00Reply(reply, count)) return kObdiiSuccess;
+        if (watch.ElapsedMs() >= kReplyFirstWaitMs + kReplyNextWaitMs) return kObdiiNoResponse;
         wait = kReplyNextWaitMs;
     }
 }
@@ -380,6 +385,6 @@ int ObdiiInterfaceOzen::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
             OnMessageReceived(message);
             ++delivered;
         }
-    } while (watch.ElapsedMs() < timeout_ms);
+    } while (watch.ElapsedMs() < timeout_ms && !IsDataPortGone());
     return delivered > 0 ? 1 : 0;
 }

@@ -37,6 +37,7 @@ public:
     ObdiiResultCode PingInterface() override;
     ObdiiResultCode ReEstablishVehicleCommunications() override;
     uint32_t GetInterfaceType() override { return kTypeOzen; }
+    bool UsesDataPort() const override { return true; }
     int RealSendObdiiMessage(const ObdiiMessage& message) override;
     int RealReceivePendingObdiiMessages(uint32_t timeout_ms) override;
 

@@ -240,6 +240,7 @@ int ObdiiInterfaceT16::T16ReceiveResponseMessage(uint8_t* command, uint8_t* data
                 have += got;
                 continue;
             }
+            if (IsDataPortGone()) return 0;
             const uint32_t elapsed = watch.ElapsedMs();
             if (have == 0 && elapsed >= timeout_ms) {
                 ObdiiLog(kLevel, "T16ReceiveResponseMessage(): timeout (no data)\n");

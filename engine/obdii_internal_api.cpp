@@ -280,6 +280,11 @@ ObdiiResultCode ObdiiInternalAPI::CloseConnection() {
 
 bool ObdiiInternalAPI::IsConnected() const { return context_->GetInterface() != nullptr; }
 
+void ObdiiInternalAPI::EndReconnectWait() {
+    ObdiiLibraryContext::LostLink* lost = context_->GetLostLink();
+    if (lost->lost) lost->nextTryMs = 0;
+}
+
 ObdiiProtocolCode ObdiiInternalAPI::GetActiveProtocol() const {
     ObdiiInterface* interface = context_->GetInterface();
     return interface ? interface->GetCurrentProtocol() : kProtocolNone;
@@ -305,8 +310,11 @@ ObdiiResultCode ObdiiInternalAPI::ObdiiWorker() {
             if (GetSystem(i)->KeepAliveDiagnosticSession() != kObdiiSuccess) worked = true;
         }
         ObdiiLibraryContext::LostLink* lost = context_->GetLostLink();
-        if (lost->lost && MonotonicTimeMs() < lost->nextTryMs) {
+        const int64_t untilTry = lost->nextTryMs - MonotonicTimeMs();
+        if (lost->lost && untilTry > 0) {
             // Lost, and the next reconnect try is not due yet.
+            SleepMs(static_cast<uint32_t>(
+                std::min<int64_t>(untilTry, static_cast<int64_t>(kReconnectWaitSliceMs))));
         } else if (interface->PingVehicle() != kObdiiSuccess) {
             worked = true;
             HandleLostLink();

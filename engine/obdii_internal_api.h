@@ -60,6 +60,9 @@ public:
     // The waits between reconnect tries after a failed one: the first, doubled up to the last.
     static constexpr uint32_t kFirstReconnectDelayMs = 1000;
     static constexpr uint32_t kMaxReconnectDelayMs = 30000;
+    // While a lost link waits for its next try, an engine step waits at most this long, so that
+    // the worker neither spins nor keeps its commands waiting.
+    static constexpr uint32_t kReconnectWaitSliceMs = 10;
 
     ObdiiInternalAPI();  // creates the context
     // Closes a link left open, Uninitialize, then the context and all it owns.
@@ -117,6 +120,9 @@ public:
     // not stopped: the shell stops logging first.
     ObdiiResultCode CloseConnection();
     bool IsConnected() const;
+    // Ends the wait before the next reconnect try of a lost link (the user cancelled it): the
+    // next engine step asks the GUI at once whether to go on. Nothing when no link is lost.
+    void EndReconnectWait();
     // Asks a temporary T16 driver on the port whether a T16 answers at the destination address:
     // 0 when one does; the codes of the port factory and of the driver otherwise. The context
     // (connection and options) is left as it was.

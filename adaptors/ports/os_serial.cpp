@@ -11,12 +11,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace os_serial {
 namespace {
+
+std::atomic<unsigned> g_refusals{0};
+std::atomic<DeviceRefusalHook> g_refusal_hook{nullptr};
 
 struct RateCode {
     unsigned baud;
@@ -91,7 +96,31 @@ bool UartPresent(const std::string& folder) {
 
 }  // namespace
 
+bool DeviceAllowed(const char* path) {
+#ifdef ORV_PSEUDO_TERMINALS_ONLY
+    // Through links too: a link in a scratch folder to the simulator's terminal is allowed, a
+    // link to a serial port is not. A path that does not exist fails its open anyway, and
+    // /dev/null, no terminal, fails it too.
+    char real[PATH_MAX];
+    if (realpath(path, real) == nullptr) return true;
+    return std::strncmp(real, "/dev/pts/", 9) == 0 || std::strcmp(real, "/dev/null") == 0;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
+unsigned DeviceRefusalCount() { return g_refusals.load(); }
+
+void SetDeviceRefusalHook(DeviceRefusalHook hook) { g_refusal_hook = hook; }
+
 int Open(const char* path, int* error) {
+    if (!DeviceAllowed(path)) {
+        ++g_refusals;
+        if (DeviceRefusalHook hook = g_refusal_hook.load()) hook(path);
+        *error = EACCES;
+        return -1;
+    }
     int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = errno;

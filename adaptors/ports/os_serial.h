@@ -15,7 +15,19 @@ enum class Parity { kNone, kEven, kOdd, kMark, kSpace };
 // controlling terminal, exclusive where the device allows it, and switches it to raw (binary)
 // transfer with the current rate kept. Returns the descriptor, or -1 with errno in *error.
 int Open(const char* path, int* error);
+
 void Close(int fd);
+
+// The device guard of test builds (compiled with ORV_PSEUDO_TERMINALS_ONLY): Open refuses every
+// device but a pseudo-terminal (/dev/pts/N, also through a link) and /dev/null (which fails as
+// no terminal) before the system call, fails with EACCES and counts the refusal; the hook, when
+// set, hears each one with the path (the test harness fails the running test in it). So no
+// test, benchmark or port search opens a serial port of the machine. In the product every
+// device may be opened.
+bool DeviceAllowed(const char* path);
+unsigned DeviceRefusalCount();
+typedef void (*DeviceRefusalHook)(const char* path);
+void SetDeviceRefusalHook(DeviceRefusalHook hook);
 
 // 8 data bits, one stop bit, raw transfer, receiver on, modem lines ignored, no flow control of
 // either kind, DTR and RTS raised. Parity generation and input checking follow `parity`. Rates

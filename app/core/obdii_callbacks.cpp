@@ -252,6 +252,10 @@ int32_t OnObdiiConnectionStatus(uint32_t changedMask, uint32_t state) {
     return 1;
 }
 
+bool IsReconnectCancelled() {
+    return gReconnectStatus != nullptr && gReconnectStatus->IsCancelled();
+}
+
 int32_t OnDownloadProgress(double percent, void* scope) {
     auto* status = static_cast<StatusScope*>(scope);
     if (status == nullptr) return 1;

@@ -32,6 +32,9 @@ int32_t OnSetPluginSetting(const BaseString* pluginName, const BaseString* setti
 int32_t OnGetPluginSetting(const BaseString* pluginName, const BaseString* settingName,
                            BaseString* textValue, double* numberValue, int32_t isText);
 int32_t OnObdiiConnectionStatus(uint32_t changedMask, uint32_t state);
+// True while a reconnect runs and the user has cancelled its status (worker thread only): the
+// command loop then ends the engine's wait before the next try, so the cancel is seen at once.
+bool IsReconnectCancelled();
 int32_t OnDownloadProgress(double percent, void* scope);
 
 // Installs the nine functions in the engine's slots 0 to 8.

@@ -303,8 +303,14 @@ void Obd2Thread::CommandLoop(ObdiiWorkerEngine* engine) {
             RunCommand(*command);
         }
         engine->ObdiiWorker();
+        // A cancelled reconnect is answered at the next step, not after the wait for its try.
+        if (IsReconnectCancelled()) engine->EndReconnectWait();
         // The engine closed the link itself (a reconnect declined or failed).
-        if (IsObdiiConnected() && !engine->IsConnected()) CloseConnection();
+        if (IsObdiiConnected() && !engine->IsConnected()) {
+            PrintInfoMessage(wxGetTranslation(
+                "The vehicle connection was lost and reconnecting was cancelled."));
+            CloseConnection();
+        }
         Sleep();
     }
     if (IsObdiiConnected()) CloseConnection();

@@ -66,6 +66,7 @@ public:
     virtual ObdiiResultCode DetectT16(const char* portName, uint32_t destination);
     virtual uint32_t GetActiveProtocol();
     virtual BaseString GetDataPortName();
+    virtual void EndReconnectWait();
     virtual ObdiiResultCode OpenAuxInput(const char* portName, const char* auxType);
     virtual ObdiiResultCode AddAuxInputParameters(const char* auxType);
     virtual ObdiiResultCode ReadVin(BaseString* vin);

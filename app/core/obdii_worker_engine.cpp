@@ -17,6 +17,9 @@ ObdiiResultCode ObdiiWorkerEngine::DetectT16(const char* portName, uint32_t dest
     ORV_FORWARD(DetectT16(portName, destination), kObdiiNotInitialized);
 }
 uint32_t ObdiiWorkerEngine::GetActiveProtocol() { ORV_FORWARD(GetActiveProtocol(), 0u); }
+void ObdiiWorkerEngine::EndReconnectWait() {
+    if (ObdiiInternalAPI* api = GetFacade()) api->EndReconnectWait();
+}
 BaseString ObdiiWorkerEngine::GetDataPortName() {
     BaseString name;
     ORV_FORWARD(GetDataPortName(&name), name);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "adaptors/ports/os_serial.h"
 #include "adaptors/ports/serial_port.h"
@@ -204,6 +205,32 @@ TEST(SerialPort, OpenRefusals) {
     EXPECT_FALSE(port.IsOpen());
     EXPECT_STREQ("", port.GetTraceName());
     EXPECT_EQ(nullptr, CreateSerialDataPort(BaseString("/dev/orv-no-such-tty")));
+}
+
+// The test build's device guard: pseudo-terminals (also through a link in a scratch folder)
+// and /dev/null may be opened, another device, directly or through a link, may not.
+TEST(SerialPort, TestBuildsOpenOnlyPseudoTerminals) {
+    sim::PtyLink pty;
+    ASSERT_TRUE(pty.Create());
+    char folder[] = "/tmp/serial_guard.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string toPty = std::string(folder) + "/adaptor";
+    const std::string toDevice = std::string(folder) + "/device";
+    ASSERT_EQ(0, symlink(pty.DevicePath().c_str(), toPty.c_str()));
+    ASSERT_EQ(0, symlink("/dev/zero", toDevice.c_str()));
+    const struct {
+        std::string path;
+        bool allowed;
+    } kCases[] = {
+        {pty.DevicePath(), true}, {toPty, true},     {"/dev/null", true},
+        {"/dev/zero", false},     {toDevice, false}, {"/dev/orvanetessold-no-such-port", true},
+        {"/dev/tty", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.allowed, os_serial::DeviceAllowed(c.path.c_str())) << c.path;
+    unlink(toPty.c_str());
+    unlink(toDevice.c_str());
+    rmdir(folder);
 }
 
 TEST(SerialPort, DevicePathsOfPortIds) {

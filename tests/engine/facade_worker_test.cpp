@@ -216,6 +216,24 @@ TEST_F(FacadeWorkerTest, FailedReconnectTriesBackOffAndEachOneIsAsked) {
     EXPECT_FALSE(api_.IsConnected());  // the user's answer closed the connection
 }
 
+// The user's cancel ends the wait for the next try: the next step asks at once, and the
+// answer 0 closes the link; without a lost link there is nothing to end.
+TEST_F(FacadeWorkerTest, AnEndedReconnectWaitAsksAtTheNextStep) {
+    pidtest::FakeClock clock;
+    api_.EndReconnectWait();
+    FakeLink* link = Connect();
+    link->vehiclePingResults.assign(4, kObdiiNoResponse);
+    link->reestablishResult = kObdiiInterfaceCommFailure;
+    api_.ObdiiWorker();  // the first try fails: the next one in a second
+    api_.ObdiiWorker();
+    EXPECT_EQ(StateList({{7, 5}}), gStates);
+    api_.EndReconnectWait();
+    gAnswer = 0;
+    api_.ObdiiWorker();
+    EXPECT_EQ(StateList({{7, 5}, {7, 5}, {4, 0}, {7, 0}}), gStates);
+    EXPECT_FALSE(api_.IsConnected());
+}
+
 // A vehicle that answers again by itself while the next try is awaited ends the lost state:
 // the GUI hears (7, 3) and the scan mode may scan again.
 TEST_F(FacadeWorkerTest, AVehicleAnsweringAgainEndsTheLostState) {

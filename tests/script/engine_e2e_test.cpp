@@ -465,9 +465,16 @@ TEST_P(EngineDeviceGone, IsTakenAsTheLostLinkAtOnceAndNothingEmptyIsLogged) {
                 static_cast<long long>(gAskedAt[0] - gGoneAt),
                 static_cast<long long>(gAskedAt[1] - gAskedAt[0]));
 
-    // Noticed from the port, not from the quiet interval of the vehicle ping.
+    // Noticed from the port, not from the quiet interval of the vehicle ping. (A TCP port
+    // opened again for the try reaches the listener that is still there, whose adaptor does not
+    // answer: the vehicle ping then asks before the second question.)
     EXPECT_EQ(1u, log.Count("The data port is gone ("));
-    EXPECT_EQ(0u, log.Count("Pinging vehicle..."));
+    size_t pingsBeforeLoss = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.find("RECONNECTING") != std::string::npos) break;
+        if (line.text.find("Pinging vehicle...") != std::string::npos) ++pingsBeforeLoss;
+    }
+    EXPECT_EQ(0u, pingsBeforeLoss);
     EXPECT_EQ(2u, log.Count("VEHICLE CONNECTION HAS BEEN LOST! RECONNECTING..."));
     EXPECT_EQ(1u, log.Count("Reconnecting failed. Next try in 1000 ms."));
     // Each try was asked (the adaptor is gone too), the answer to the second closed the link.

@@ -73,7 +73,9 @@ public:
     ~TcpLink() override;
     // The backlog is the number of connections the system completes before one is taken; with 0
     // the second connection waits unanswered, as a connect to an address that does not answer.
-    bool Listen(int backlog = 4);
+    // Port 0 lets the system choose; another port is taken again (an adaptor started again on
+    // its port).
+    bool Listen(int backlog = 4, uint16_t port = 0);
     uint16_t Port() const { return port_; }
     // Waits at most wait_ms for the driver's connection (Read also accepts one when none is up).
     bool Accept(int wait_ms);

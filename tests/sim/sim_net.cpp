@@ -56,13 +56,13 @@ TcpLink::~TcpLink() {
     CloseListener();
 }
 
-bool TcpLink::Listen(int backlog) {
+bool TcpLink::Listen(int backlog, uint16_t port) {
     CloseListener();
     listen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listen_ < 0) return false;
     int one = 1;
     setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = Loopback(0);
+    sockaddr_in a = Loopback(port);
     if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         listen(listen_, backlog) != 0) {
         CloseListener();
