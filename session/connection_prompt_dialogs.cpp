@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "app/core/global_accessors.h"
+#include "app/over_parent.h"
 #include "resources/builtin_images.h"
 #include "settings/core/global_settings.h"
 
@@ -173,6 +174,7 @@ bool ConnectPromptDialog::Create(wxWindow* parent, wxWindowID id, const wxString
     if (!CreateDialog(this, parent, id, title, position, size, style)) return false;
     CreateControls();
     FitAndCentre(this);
+    KeepCentredOnParent(this);
     return true;
 }
 

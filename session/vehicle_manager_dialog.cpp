@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/gdicmn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -67,6 +68,11 @@ bool VehicleManagerDialog::Create(wxWindow* parent, wxWindowID id, const wxStrin
                             wxLIST_FORMAT_LEFT, kColumns[i].width);
     }
     FillList(manager_ != nullptr ? manager_->GetSelectedVehicleKey() : -1);
+    // The box opens as wide as the listed columns, within the screen.
+    WidenListToColumns(list_, columnsWidth_, wxGetClientDisplayRect().width * 3 / 4);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre();
     return true;
 }
 
@@ -127,7 +133,7 @@ void VehicleManagerDialog::FillList(int32_t highlightKey) {
     }
     std::vector<int> widths;
     for (const Column& column : kColumns) widths.push_back(column.width);
-    FitListColumns(list_, widths);
+    columnsWidth_ = FitListColumns(list_, widths);
     list_->Thaw();
     list_->Refresh();
 }

@@ -54,6 +54,7 @@ private:
 
     VehicleManager* manager_ = nullptr;
     wxListCtrl* list_ = nullptr;
+    int columnsWidth_ = 0;  // the columns' total width after the last fill
     int32_t chosenKey_ = -1;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VehicleManagerDialog);

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "app/core/frame_file_dialogs.h"
 #include "app/core/global_accessors.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
@@ -160,13 +161,28 @@ bool ScriptListDialog::ChooseUniqueScriptId(PidScriptInfo& record) {
 }
 
 bool ScriptListDialog::SavePidScriptFile(const PidScriptInfo& record) {
-    const wxString path = prompts_->AskFile(_("Save PID Script"), PidScriptFileWildcard(),
-                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    if (path.empty()) return false;
+    // The typed name gets its extension before anyone is asked about replacing a file.
+    static const FrameFileDialogDef kSaveScript = {wxTRANSLATE("Save PID Script"), nullptr, true,
+                                                   "psf"};
+    wxString path;
+    const bool chosen = ChooseSavePath(
+        kSaveScript,
+        [&](wxString& typed) {
+            typed =
+                prompts_->AskFile(_("Save PID Script"), PidScriptFileWildcard(), wxFD_SAVE, this);
+            return !typed.empty();
+        },
+        [&](const wxString& file) {
+            return prompts_->ShowMessage(ReplaceFileQuestion(file), _("Confirm"),
+                                         wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+                                         this) == wxYES;
+        },
+        path);
+    if (!chosen) return false;
     bool saved;
     {
         wxBusyCursor busy;
-        saved = WritePidScriptFile(WithPidScriptExtension(path).utf8_str(), record);
+        saved = WritePidScriptFile(path.utf8_str(), record);
     }
     if (!saved) {
         prompts_->ShowMessage(PidScriptSaveErrorText(), _("Error"), wxOK | wxICON_ERROR | wxCENTRE,

@@ -44,3 +44,8 @@ bool ChooseSavePath(const FrameFileDialogDef& def, const std::function<bool(wxSt
         }
     }
 }
+
+wxString ReplaceFileQuestion(const wxString& path) {
+    return wxString::Format(_("A file named \"%s\" already exists.\nDo you want to replace it?"),
+                            path);
+}

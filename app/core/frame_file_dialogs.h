@@ -31,4 +31,7 @@ wxString PathWithDefaultExtension(const wxString& path, const wxString& extensio
 bool ChooseSavePath(const FrameFileDialogDef& def, const std::function<bool(wxString&)>& choose,
                     const std::function<bool(const wxString&)>& mayReplace, wxString& path);
 
+// The question asked before the file at path is replaced, translated.
+wxString ReplaceFileQuestion(const wxString& path);
+
 #endif

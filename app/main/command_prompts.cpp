@@ -109,9 +109,8 @@ bool WindowCommandPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wx
 }
 
 bool WindowCommandPrompts::AskReplaceFile(const wxString& path, wxWindow* parent) {
-    const wxString text = wxString::Format(
-        _("A file named \"%s\" already exists.\nDo you want to replace it?"), path);
-    return wxMessageBox(text, _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+    return wxMessageBox(ReplaceFileQuestion(path), _("Confirm"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
                         parent != nullptr ? parent : frame_) == wxYES;
 }
 

@@ -13,6 +13,8 @@
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+// after msgdlg.h, which it builds on
+#include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
 
 #include "app/child_frame.h"
@@ -20,6 +22,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_worker.h"
+#include "app/over_parent.h"
 #include "app/main/kestrix_frame.h"
 #include "base/clock.h"
 #include "base/recursive_lock.h"
@@ -191,10 +194,16 @@ void KestrixFrame::OpenFleetDatabase() {
                                             : kNoVehicleKey);
     const int32_t key = vehicleManager_->GetSelectedVehicleKey();
     if (rc == 0 && (key < 0 || vehicleManager_->VehicleExists(static_cast<uint32_t>(key)) != 0)) {
-        wxMessageBox(_("You have not yet selected a vehicle. Please select one now.\n") + "\n" +
-                         _("If this is your first time running the software, please create a "
-                           "new vehicle then select it.\n"),
-                     _("Select Vehicle"), wxOK | wxICON_WARNING | wxCENTRE, this);
+        // A box of the program's own, not the toolkit's native one, so that it can be moved
+        // over the main window where the window manager put it elsewhere.
+        wxGenericMessageDialog box(
+            this,
+            _("You have not yet selected a vehicle. Please select one now.\n") + "\n" +
+                _("If this is your first time running the software, please create a new vehicle "
+                  "then select it.\n"),
+            _("Select Vehicle"), wxOK | wxICON_WARNING | wxCENTRE);
+        KeepCentredOnParent(&box);
+        box.ShowModal();
         vehicleManager_->ShowVehicleManager(true);
     }
 }

@@ -126,7 +126,8 @@ TEST_F(VehicleManagerDialogTest, ListsEveryVehicleInOrderWithTheSelectedOneHighl
         // The written width, or wider where the heading or a row needs more.
         EXPECT_LE(widths[column], list->GetColumnWidth(column));
     }
-    listtest::ExpectColumnsShowTheirTexts(list, false);
+    // Every column side by side: the last one is not behind a scroll bar.
+    listtest::ExpectColumnsShowTheirTexts(list, true);
     const std::string sableTime = manager_.FormatLastDiagnosticTime(sable_).utf8_string();
     EXPECT_NE("Never", sableTime);
     EXPECT_EQ((Rows{{"2004", "Kestrel", "Sable", "LX", "1HGCM82633A004352", "O'Brien", sableTime},

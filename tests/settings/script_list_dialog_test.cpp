@@ -259,12 +259,40 @@ TEST_F(ScriptListDialogTest, ExportAndImportGoThroughPidScriptFiles) {
     ASSERT_EQ(1u, prompts_.files.size());
     EXPECT_EQ("Save PID Script", prompts_.files[0].title);
     EXPECT_EQ(PidScriptFileWildcard().ToStdString(), prompts_.files[0].wildcard);
-    EXPECT_EQ(wxFD_SAVE | wxFD_OVERWRITE_PROMPT, prompts_.files[0].style);
+    // The toolkit's own question would see only the typed name: the dialog asks after the
+    // extension is added.
+    EXPECT_EQ(wxFD_SAVE, prompts_.files[0].style);
     PidScriptInfo exported;
     ASSERT_EQ(PidScriptFileResult::kOk, ReadPidScriptFile(Path("boost.psf").c_str(), exported));
     EXPECT_STREQ(boost.Name.c_str(), exported.Name.c_str());
     EXPECT_STREQ(boost.PidScript.c_str(), exported.PidScript.c_str());
     EXPECT_TRUE(prompts_.messages.empty());
+
+    // The same name typed again: asked about boost.psf; No brings the file dialog back and
+    // its Cancel keeps the file, Yes replaces it.
+    Select(dialog, 1);
+    prompts_.fileAnswers = {Path("boost"), ""};
+    prompts_.messageAnswers = {wxNO};
+    Click(dialog, ScriptListDialog::kExportScriptId);
+    ASSERT_EQ(1u, prompts_.messages.size());
+    EXPECT_EQ("Confirm", prompts_.messages[0].caption);
+    EXPECT_NE(std::string::npos, prompts_.messages[0].text.find(Path("boost.psf") + "\""));
+    EXPECT_EQ(3u, prompts_.files.size());
+    ASSERT_EQ(PidScriptFileResult::kOk, ReadPidScriptFile(Path("boost.psf").c_str(), exported));
+    EXPECT_STREQ(boost.Name.c_str(), exported.Name.c_str());
+    prompts_.fileAnswers = {Path("boost")};
+    prompts_.messageAnswers = {wxYES};
+    Click(dialog, ScriptListDialog::kExportScriptId);
+    EXPECT_EQ(2u, prompts_.messages.size());
+    ASSERT_EQ(PidScriptFileResult::kOk, ReadPidScriptFile(Path("boost.psf").c_str(), exported));
+    EXPECT_STREQ("Fuel", exported.Name.c_str());
+    // Back to the boost script, for the import below.
+    Select(dialog, 0);
+    prompts_.fileAnswers = {Path("boost.psf")};
+    prompts_.messageAnswers = {wxYES};
+    Click(dialog, ScriptListDialog::kExportScriptId);
+    EXPECT_EQ(3u, prompts_.messages.size());
+    prompts_.messages.clear();
 
     // Import of that file: its id is taken; Cancel imports nothing, a new id imports it.
     prompts_.fileAnswers = {Path("boost.psf"), Path("boost.psf")};

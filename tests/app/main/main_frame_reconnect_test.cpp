@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <wx/propgrid/propgrid.h>
@@ -280,16 +282,26 @@ TEST_F(ReconnectProgramTest, AFiveSecondOutageOnTcpReconnectsByItselfInEverySess
         ASSERT_NO_FATAL_FAILURE(OutageAndReturn(Link::kTcp, session, std::chrono::seconds(5)));
 }
 
-// Long: the back-off has reached its longer waits when the adaptor comes back.
-TEST_F(ReconnectProgramTest, LongOutageOnTheTerminalReconnectsAndTheRecordingGoesOn) {
-    ASSERT_NO_FATAL_FAILURE(Connect(Link::kPty));
-    OutageAndReturn(Link::kPty, Session::kRecording, std::chrono::seconds(40));
+// Long: the back-off has reached its longer waits when the adaptor comes back. One link and
+// session a test, so that the long outages run side by side.
+class ReconnectLongOutageTest : public ReconnectProgramTest,
+                                public testing::WithParamInterface<std::tuple<Link, Session>> {};
+
+TEST_P(ReconnectLongOutageTest, LongOutageReconnectsAndTheSessionGoesOn) {
+    const Link link = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Connect(link));
+    OutageAndReturn(link, std::get<1>(GetParam()), std::chrono::seconds(40));
 }
 
-TEST_F(ReconnectProgramTest, LongOutageOnTcpReconnectsAndTheRecordingGoesOn) {
-    ASSERT_NO_FATAL_FAILURE(Connect(Link::kTcp));
-    OutageAndReturn(Link::kTcp, Session::kRecording, std::chrono::seconds(40));
-}
+INSTANTIATE_TEST_SUITE_P(EveryLinkAndSession, ReconnectLongOutageTest,
+                         testing::Combine(testing::ValuesIn(kLinks), testing::ValuesIn(kSessions)),
+                         [](const testing::TestParamInfo<std::tuple<Link, Session>>& info) {
+                             std::string name = std::string(Name(std::get<0>(info.param))) + "_" +
+                                                Name(std::get<1>(info.param));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // Not started again: between the tries the worker waits without using the processor; Cancel
 // ends the tries at once, every status field then says "Not Connected", the console names the
