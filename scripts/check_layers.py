@@ -9,7 +9,7 @@ includes nothing of the program. bench/ holds programs, not layers, and is not c
 
 The folders show the layers too: a library in a sub-folder of another library's folder lies
 below that library (engine/core below engine), so that no folder holds a library that stands
-above the folder's own. The one exception is the program's folder app/main, the top layer.
+above the folder's own.
 """
 import os
 import re
@@ -32,7 +32,7 @@ def read_layers():
 
 
 # Sub-folder libraries allowed to stand above the library of their folder.
-TOP_OF_FOLDER_EXCEPTIONS = {'app/main'}
+TOP_OF_FOLDER_EXCEPTIONS = set()
 
 
 def folder_errors(layers):

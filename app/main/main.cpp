@@ -1,4 +1,0 @@
-// The program's entry point: the toolkit starts the application object.
-#include "app/main/kestrix_app.h"
-
-wxIMPLEMENT_APP(KestrixApp);
