@@ -1,28 +1,29 @@
 #include "app/over_parent.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "base/clock.h"
+
 namespace {
 
 constexpr int kCheckMs = 20;
-constexpr auto kWatch = std::chrono::seconds(2);
+constexpr int64_t kWatchMs = 2000;
 constexpr int kSlackPx = 4;
 
-// Re-centres its window while the manager may still place it; owned by the window.
+// Re-centres its window while the manager may still place it.
 class CentreWatch : public wxTimer {
 public:
     explicit CentreWatch(wxTopLevelWindow* window) : window_(window) {}
     void Begin() {
-        until_ = std::chrono::steady_clock::now() + kWatch;
+        untilMs_ = MonotonicTimeMs() + kWatchMs;
         Start(kCheckMs);
     }
     void Notify() override {
-        if (!window_->IsShown() || std::chrono::steady_clock::now() > until_) {
+        if (!window_->IsShown() || MonotonicTimeMs() > untilMs_) {
             Stop();
             return;
         }
@@ -31,7 +32,7 @@ public:
 
 private:
     wxTopLevelWindow* window_;
-    std::chrono::steady_clock::time_point until_;
+    int64_t untilMs_ = 0;
 };
 
 }  // namespace
@@ -47,18 +48,20 @@ bool IsCentredOnParent(const wxTopLevelWindow* window) {
 }
 
 void KeepCentredOnParent(wxTopLevelWindow* window) {
-    auto watch = std::make_shared<std::unique_ptr<CentreWatch>>(new CentreWatch(window));
+    // Held by the two handlers, so freed with the window's event table; stopped when the
+    // window goes, so that it never fires on a window that is being destroyed.
+    auto watch = std::make_shared<CentreWatch>(window);
     window->Bind(wxEVT_SHOW, [window, watch](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown()) {
-            (*watch)->Stop();
+            watch->Stop();
             return;
         }
         window->CentreOnParent();
-        (*watch)->Begin();
+        watch->Begin();
     });
     window->Bind(wxEVT_DESTROY, [window, watch](wxWindowDestroyEvent& event) {
         event.Skip();
-        if (event.GetEventObject() == window) watch->reset();
+        if (event.GetEventObject() == window) watch->Stop();
     });
 }
