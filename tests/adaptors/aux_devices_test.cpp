@@ -13,6 +13,7 @@
 #include "adaptors/ports/data_port.h"
 #include "tests/adaptors/aux_streams.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 
@@ -254,7 +255,7 @@ TEST(AuxOnUdp, ZeitronixFrameOverLoopback) {
     // The far end learns the port's address from its first datagram.
     ASSERT_TRUE(port->WriteBuffer(reinterpret_cast<const uint8_t*>("hi"), 2));
     uint8_t buf[8];
-    ASSERT_EQ(2, far.Read(buf, sizeof buf, 1000));
+    ASSERT_EQ(2, far.Read(buf, sizeof buf, static_cast<int>(testwait::kDeadline.count())));
     TestLinkHost host;
     ObdiiAuxInputZeitronix input(&host, port);
     const Bytes frame = ZeitronixFrame(130, 0, 0, 0, 0, 0);

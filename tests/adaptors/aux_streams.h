@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adaptors/aux/aux_input.h"
+#include "tests/base/wait_until.h"
 
 namespace aux_test {
 
@@ -90,12 +91,12 @@ inline Bytes Words(const std::vector<uint16_t>& words) {
     return out;
 }
 
-// Runs the worker until the condition holds or a second has passed (a bound for a stalled
-// test, not a timing check); true when it held.
+// Runs the worker until the condition holds or the tests' deadline has passed (a bound for a
+// stalled test, not a timing check); true when it held.
 inline bool RunUntil(ObdiiAuxInput* input, const std::function<bool()>& done) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto end = std::chrono::steady_clock::now() + testwait::kDeadline;
     while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) return false;
+        if (std::chrono::steady_clock::now() > end) return done();
         input->Worker();
     }
     return true;

@@ -290,7 +290,7 @@ TEST_F(AvtTest, SixteenByteMessageIsRefusedWithNothingWritten) {
     }
     const uint8_t sixteen[16] = {};
     EXPECT_EQ(0u, driver_->SendVehicleMessage(16, sixteen));
-    EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0F'), 1000));
+    EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0F')));
     SleepMs(20);
     const auto packets = sim_->Packets();
     ASSERT_EQ(1u, packets.size());

@@ -18,6 +18,7 @@
 #include "adaptors/ports/socket_ports.h"
 #include "adaptors/t16_driver.h"
 #include "engine/core/obdii_message.h"
+#include "tests/base/wait_until.h"
 #include "tests/sim/sim_link.h"
 
 namespace {
@@ -53,19 +54,19 @@ protected:
             EXPECT_TRUE(tcp_->Listen());
             port = CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), tcp_->Port(),
                                                    SocketAddress::kFamilyIpv4),
-                                     1000);
+                                     static_cast<uint32_t>(testwait::kDeadline.count()));
             EXPECT_NE(nullptr, port);
-            EXPECT_TRUE(tcp_->Accept(5000));
+            EXPECT_TRUE(tcp_->Accept(static_cast<int>(testwait::kDeadline.count())));
             tcp_->Drop();
         }
         if (port != nullptr) {
             // Until a read has met the hang-up or the end of the stream, which the TCP peer's
             // close brings a moment later.
-            for (int i = 0; i < 100000 && !port->IsDeviceGone(); ++i) {
+            EXPECT_TRUE(testwait::WaitUntil([&] {
                 uint8_t byte;
                 port->ReadByte(&byte);
-            }
-            EXPECT_TRUE(port->IsDeviceGone());
+                return port->IsDeviceGone();
+            }));
         }
         return std::unique_ptr<ObdiiInterface>(create(BaseString("driver"), port));
     }

@@ -13,6 +13,7 @@
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using Command = sim::Elm327::Command;
+
+// A wait for a line that is already on its way: only a broken driver reaches it.
+const uint32_t kLineWaitMs = static_cast<uint32_t>(testwait::kDeadline.count());
 
 std::vector<std::pair<uint32_t, uint32_t>> g_states;
 
@@ -219,11 +223,7 @@ TEST_F(Elm32xAtLayer, SilenceFailsAfterOneAttempt) {
     LogCapture log(7);
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(driver_->WriteString("ATI\r", 200));
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - start)
-                  .count();
-    EXPECT_GE(ms, 190);
-    EXPECT_LT(ms, 400);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
     EXPECT_EQ(1u, adaptor_->Lines().size());
     EXPECT_TRUE(log.Has("WriteString(): failed to read back echo"));
     EXPECT_FALSE(log.Has("retrying"));
@@ -231,6 +231,7 @@ TEST_F(Elm32xAtLayer, SilenceFailsAfterOneAttempt) {
 
 TEST_F(Elm32xAtLayer, WaitForPromptDropsNulAndLateBytesBuyTime) {
     adaptor_->Stop();  // the test writes the adaptor's side itself
+    // A slow adaptor: its bytes come in three pieces, the last after the first time-out.
     std::thread writer([&] {
         link_.Write(std::string("O\0K", 3));
         std::this_thread::sleep_for(std::chrono::milliseconds(170));
@@ -247,7 +248,7 @@ TEST_F(Elm32xAtLayer, WaitForPromptDropsNulAndLateBytesBuyTime) {
 
     // A full buffer is no prompt.
     link_.Write(std::string("ABCDEF>"));
-    EXPECT_FALSE(driver_->WaitForPrompt(&text, 4, 200, '>'));
+    EXPECT_FALSE(driver_->WaitForPrompt(&text, 4, kLineWaitMs, '>'));
     EXPECT_STREQ("ABCD", text.c_str());
 }
 
@@ -259,12 +260,14 @@ TEST(Elm32xAtLayerTcp, WriteReturnsRightAfterTheWrite) {
     adaptor.Start();
     ObdiiInterfaceElm32x driver(
         BaseString("ELM"),
-        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), 1000));
+        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), kLineWaitMs));
     EXPECT_FALSE(driver.ExpectsEcho());
-    auto start = std::chrono::steady_clock::now();
+    // The adaptor never answers: a write that waited for an echo would fail.
+    LogCapture log(7);
     EXPECT_TRUE(driver.WriteString("ATI\r", 500));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-    EXPECT_TRUE(adaptor.WaitReceived("ATI\r", 1000));
+    EXPECT_FALSE(log.Has("echo"));
+    EXPECT_FALSE(log.Has("WaitForPrompt(): timeout"));
+    EXPECT_TRUE(adaptor.WaitReceived("ATI\r"));
     adaptor.Stop();
 }
 
@@ -281,7 +284,7 @@ void CheckLines(ObdiiInterfaceElm32x* driver, sim::PtyLink* link,
     for (const LineCase& c : cases) {
         link->Write(std::string(c.raw));
         ElmLineRecord record;
-        EXPECT_EQ(c.result, driver->Elm32xReceiveBytesWithTimeout(&record, 1000, 200))
+        EXPECT_EQ(c.result, driver->Elm32xReceiveBytesWithTimeout(&record, 1000, kLineWaitMs))
             << setup << ": " << c.raw;
         if (c.result != kElmLineData) continue;
         EXPECT_EQ(std::vector<uint8_t>(record.bytes, record.bytes + record.count), c.bytes)
@@ -327,12 +330,12 @@ TEST(Elm32xLines, ClassifierTableWithoutProtocol) {
     for (int i = 0; i < 300; ++i) longest += "00 ";
     link.Write(longest + "\r");
     ElmLineRecord record;
-    EXPECT_EQ(kElmLineOther, driver.Elm32xReceiveBytesWithTimeout(&record, 1000, 200));
+    EXPECT_EQ(kElmLineOther, driver.Elm32xReceiveBytesWithTimeout(&record, 1000, kLineWaitMs));
     EXPECT_EQ(0u, record.count);
     std::string fits;
     for (uint32_t i = 0; i < ElmLineRecord::kMaxBytes; ++i) fits += "01 ";
     link.Write(fits + "\r");
-    EXPECT_EQ(kElmLineData, driver.Elm32xReceiveBytesWithTimeout(&record, 1000, 200));
+    EXPECT_EQ(kElmLineData, driver.Elm32xReceiveBytesWithTimeout(&record, 1000, kLineWaitMs));
     EXPECT_EQ(ElmLineRecord::kMaxBytes, record.count);
 }
 
@@ -351,7 +354,6 @@ TEST(Elm32xLines, TimeOutsAndTheBusInitWait) {
             .count();
     };
     EXPECT_GE(ms(), 98);  // the stopwatch counts whole milliseconds
-    EXPECT_LT(ms(), 200);
     EXPECT_TRUE(log.Has("Elm32xReceiveBytesWithTimeout(): timeout"));
 
     // Bytes that came keep the line open for 250 ms after the last of them.
@@ -361,9 +363,10 @@ TEST(Elm32xLines, TimeOutsAndTheBusInitWait) {
     EXPECT_GE(ms(), 248);
 
     // "BUS INIT" waits past the normal time-out for the rest of its line.
+    ASSERT_TRUE(link.Write(std::string("BUS INIT: ...")));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return link.BytesToDriver() == 13; }));
     std::thread writer([&] {
-        link.Write(std::string("BUS INIT: ..."));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a slow bus initialisation
         link.Write(std::string(".OK\r"));
     });
     EXPECT_EQ(kElmLineOther, driver.Elm32xReceiveBytesWithTimeout(&record, 1000, 100));
@@ -468,7 +471,7 @@ TEST(Elm32xConnect, OverTcpEchoIsSwitchedOffAndNeverRead) {
     elm.Start();
     ObdiiInterfaceElm32x driver(
         BaseString("ELM"),
-        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), 1000));
+        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), kLineWaitMs));
     ASSERT_NE(nullptr, driver.GetDataPort());
     LogCapture log(7);
     ASSERT_EQ(kObdiiSuccess, driver.OpenConnection(kProtocolAllObdii));
@@ -549,7 +552,7 @@ TEST(Elm32xConnect, JunkAndBannerBeforeTheFirstCommandAreFlushed) {
     sim::Elm327::Config config;
     Elm32xRig rig(config);
     rig.elm->SendUnsolicited(std::string("\xF8\x80\x00\x7Fjunk\r\rELM327 v1.5\r\r>", 21));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return rig.link.BytesToDriver() == 21; }));
     EXPECT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
 }
 
@@ -574,7 +577,7 @@ TEST(Elm32xConnect, ReEstablishDetectsAgainAndCountsFailures) {
     EXPECT_EQ(0u, rig.driver->GetReconnectFailures());
 
     rig.elm->LoseLink();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return rig.elm->LinkLost(); }));
     EXPECT_NE(kObdiiSuccess, rig.driver->ReEstablishVehicleCommunications());
     EXPECT_EQ(1u, rig.driver->GetReconnectFailures());
     EXPECT_EQ(kObdiiInterfaceCommFailure, rig.driver->PingInterface());

@@ -1,6 +1,6 @@
 // Serial ports on a pseudo-terminal: the far end (tests/sim) sees the line settings the port
-// set, bytes pass unchanged both ways, idle reads come back within the bounded wait, and a
-// vanished far end makes transfers fail at once.
+// set, bytes pass unchanged both ways, idle reads come back empty after the bounded wait, and a
+// vanished far end makes transfers fail as a gone device.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "adaptors/ports/os_serial.h"
 #include "adaptors/ports/serial_port.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 
@@ -19,8 +20,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+// Reads the port byte by byte until `expected` bytes came (or the test's deadline passed).
+std::string PortRead(ObdiiDataPort* port, size_t expected) {
+    std::string got;
+    testwait::WaitUntil([&] {
+        uint8_t b;
+        if (port->ReadByte(&b)) got += static_cast<char>(b);
+        return got.size() >= expected;
+    });
+    return got;
 }
 
 class SerialPortOnPty : public ::testing::Test {
@@ -32,15 +40,14 @@ protected:
     }
     void TearDown() override { delete port_; }
 
-    std::string FarRead(size_t expected, int wait_ms = 1000) {
+    std::string FarRead(size_t expected) {
         std::string got;
-        auto start = Clock::now();
-        while (got.size() < expected && MsSince(start) < wait_ms) {
+        testwait::WaitUntil([&] {
             uint8_t buf[256];
             int n = far_.Read(buf, sizeof buf, 20);
-            if (n < 0) break;
-            got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
-        }
+            if (n > 0) got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+            return n < 0 || got.size() >= expected;
+        });
         return got;
     }
 
@@ -76,16 +83,22 @@ TEST_F(SerialPortOnPty, FarEndSeesTheLineSettings) {
     }
 }
 
-TEST_F(SerialPortOnPty, IdleReadReturnsFalseWithinTheBoundedWait) {
+// An idle read waits its bounded wait for a byte, then comes back empty.
+TEST_F(SerialPortOnPty, IdleReadReturnsFalseAfterTheBoundedWait) {
     ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
     uint8_t b;
     uint8_t buf[16];
     uint32_t n = 99;
     auto start = Clock::now();
     EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_GE(Clock::now() - start,
+              std::chrono::milliseconds(ObdiiDataPortRs232Linux::kIdleReadWaitMs));
+    start = Clock::now();
     EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));  // nothing read is a failure
+    EXPECT_GE(Clock::now() - start,
+              std::chrono::milliseconds(ObdiiDataPortRs232Linux::kIdleReadWaitMs));
     EXPECT_EQ(0u, n);
-    EXPECT_LT(MsSince(start), 50);
+    EXPECT_FALSE(port_->IsDeviceGone());  // idle, not lost
 }
 
 TEST_F(SerialPortOnPty, BytesPassUnchangedBothWays) {
@@ -99,13 +112,7 @@ TEST_F(SerialPortOnPty, BytesPassUnchangedBothWays) {
 
     const std::string from_far("ELM327 v1.5\r\r>\x00\x03\x1A", 17);
     ASSERT_TRUE(far_.Write(from_far));
-    std::string got;
-    auto start = Clock::now();
-    while (got.size() < from_far.size() && MsSince(start) < 1000) {
-        uint8_t b;
-        if (port_->ReadByte(&b)) got += static_cast<char>(b);
-    }
-    EXPECT_EQ(from_far, got);
+    EXPECT_EQ(from_far, PortRead(port_, from_far.size()));
 }
 
 // Whether input waits, told without waiting: no on an idle line, yes once the far end wrote, no
@@ -114,16 +121,8 @@ TEST_F(SerialPortOnPty, PendingInputWithoutWaiting) {
     ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
     EXPECT_FALSE(port_->HasPendingInput());
     ASSERT_TRUE(far_.Write(std::string("OK\r>")));
-    auto start = Clock::now();
-    while (!port_->HasPendingInput() && MsSince(start) < 1000) {
-    }
-    EXPECT_TRUE(port_->HasPendingInput());
-    std::string got;
-    uint8_t b = 0;
-    while (got.size() < 4 && MsSince(start) < 1000) {
-        if (port_->ReadByte(&b)) got += static_cast<char>(b);
-    }
-    EXPECT_EQ("OK\r>", got);
+    EXPECT_TRUE(testwait::WaitUntil([&] { return port_->HasPendingInput(); }));
+    EXPECT_EQ("OK\r>", PortRead(port_, 4));
     EXPECT_FALSE(port_->HasPendingInput());
 }
 
@@ -131,32 +130,27 @@ TEST_F(SerialPortOnPty, FlushDiscardsPendingInput) {
     ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
     ASSERT_TRUE(far_.Write(std::string("stale bytes")));
     // Wait until the bytes are in the port's input queue.
-    uint8_t first;
-    auto start = Clock::now();
-    while (!port_->ReadByte(&first) && MsSince(start) < 1000) {
-    }
-    ASSERT_EQ('s', first);
+    ASSERT_EQ("s", PortRead(port_, 1));
     port_->Flush();
     uint8_t b;
     EXPECT_FALSE(port_->ReadByte(&b));
     ASSERT_TRUE(far_.Write(std::string("N")));
-    start = Clock::now();
-    while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
-    }
-    EXPECT_EQ('N', b);
+    EXPECT_EQ("N", PortRead(port_, 1));
 }
 
-TEST_F(SerialPortOnPty, LostFarEndFailsTransfersAtOnce) {
+// The transfers fail on the hang-up itself, not by waiting out a time-out: the port knows the
+// device is gone when they return.
+TEST_F(SerialPortOnPty, LostFarEndFailsTransfersAsAGoneDevice) {
     ASSERT_TRUE(port_->SetLineSettings(38400, 8, ObdiiDataPortRs232::kParityNone, 0, false));
     far_.Drop();
-    auto start = Clock::now();
     uint8_t b;
     uint8_t buf[8];
     uint32_t n;
     EXPECT_FALSE(port_->ReadByte(&b));
+    EXPECT_TRUE(port_->IsDeviceGone());
     EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
     EXPECT_FALSE(port_->WriteByte('A'));
-    EXPECT_LT(MsSince(start), 200);
+    EXPECT_TRUE(port_->IsDeviceGone());
 }
 
 // A hung-up terminal is a device that is gone: the port says so after the first transfer that

@@ -100,7 +100,7 @@ TEST_P(SimHarness, ScriptedAnswersAndFaults) {
 
     ASSERT_TRUE(Send(h.port, "ATZ\r"));
     EXPECT_EQ("\r\rELM327 v1.5\r\r>", ReadUntil(h.port, ">", 2000, &pieces));
-    EXPECT_TRUE(h.adaptor->WaitReceived("ATZ\r", 1000));
+    EXPECT_TRUE(h.adaptor->WaitReceived("ATZ\r"));
 
     // Garbage before the next answer.
     h.adaptor->InjectGarbage(std::string("\xFF\x00\x7F", 3));
@@ -122,7 +122,7 @@ TEST_P(SimHarness, ScriptedAnswersAndFaults) {
     h.adaptor->SetSilent(true);
     h.adaptor->ClearReceived();
     ASSERT_TRUE(Send(h.port, "0100\r"));
-    EXPECT_TRUE(h.adaptor->WaitReceived("0100\r", 1000));
+    EXPECT_TRUE(h.adaptor->WaitReceived("0100\r"));
     EXPECT_EQ("", ReadUntil(h.port, ">", 100, &pieces));
     h.adaptor->SetSilent(false);
 

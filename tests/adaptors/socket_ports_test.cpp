@@ -3,12 +3,16 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/socket.h"
 #include "adaptors/ports/socket_ports.h"
+#include "base/clock.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 
@@ -16,22 +20,68 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
+// A monotonic clock that moves 10 ms at each reading: a connect time-out then fires after a
+// known number of waits, however slow the machine is.
+int64_t g_stepped_now = 0;
+int64_t SteppedNow() { return g_stepped_now += 10; }
+const ClockSource kSteppedClock = {nullptr, SteppedNow};
+
+const int kAcceptWaitMs = static_cast<int>(testwait::kDeadline.count());
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
-std::string FarRead(sim::Link* far, size_t expected, int wait_ms = 1000) {
+std::string FarRead(sim::Link* far, size_t expected) {
     std::string got;
-    auto start = Clock::now();
-    while (got.size() < expected && MsSince(start) < wait_ms) {
+    testwait::WaitUntil([&] {
         uint8_t buf[2048];
         int n = far->Read(buf, sizeof buf, 20);
-        if (n < 0) break;
-        got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
-    }
+        if (n > 0) got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+        return n < 0 || got.size() >= expected;
+    });
     return got;
+}
+
+// Reads the port byte by byte until `expected` bytes came (or the test's deadline passed).
+std::string PortRead(ObdiiDataPort* port, size_t expected) {
+    std::string got;
+    testwait::WaitUntil([&] {
+        uint8_t b;
+        if (port->ReadByte(&b)) got += static_cast<char>(b);
+        return got.size() >= expected;
+    });
+    return got;
+}
+
+// The bytes waiting in the receive queue of the UDP socket bound to a local port, as the
+// system's socket table tells them; 0 when no such socket is listed.
+unsigned long UdpBytesQueued(uint16_t local_port) {
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);  // the column heads
+    while (std::getline(table, line)) {
+        unsigned slot, address, port, remote, remote_port, state;
+        unsigned long tx = 0, rx = 0;
+        if (std::sscanf(line.c_str(), " %u: %x:%x %x:%x %x %lx:%lx", &slot, &address, &port,
+                        &remote, &remote_port, &state, &tx, &rx) == 8 &&
+            port == local_port) {
+            return rx;
+        }
+    }
+    return 0;
+}
+
+// An idle read waits at least its bounded wait, then fails.
+void ExpectIdleReadsFail(ObdiiDataPort* port, int wait_ms) {
+    uint8_t b;
+    uint8_t buf[16];
+    uint32_t n = 0;
+    auto start = Clock::now();
+    EXPECT_FALSE(port->ReadByte(&b));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(wait_ms));
+    start = Clock::now();
+    EXPECT_FALSE(port->ReadBuffer(buf, sizeof buf, &n));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(wait_ms));
+    EXPECT_FALSE(port->IsDeviceGone());
 }
 
 std::string Loopback(const char* scheme, uint16_t port) {
@@ -102,7 +152,7 @@ protected:
         ASSERT_TRUE(far_.Listen());
         port_ = CreateObdiiDataPort(BaseString(Loopback("tcp", far_.Port()).c_str()));
         ASSERT_NE(nullptr, port_);
-        ASSERT_TRUE(far_.Accept(1000));
+        ASSERT_TRUE(far_.Accept(kAcceptWaitMs));
     }
     void TearDown() override { delete port_; }
 
@@ -124,50 +174,32 @@ TEST_F(TcpPortTest, WrittenTextAndItsTrace) {
 
 TEST_F(TcpPortTest, ReadsBytesAndBuffers) {
     ASSERT_TRUE(far_.Write(std::string("OK\r\r>")));
-    std::string got;
-    auto start = Clock::now();
     LogCapture log(9);
-    while (got.size() < 2 && MsSince(start) < 1000) {
-        uint8_t b;
-        if (port_->ReadByte(&b)) got += static_cast<char>(b);
-    }
-    EXPECT_EQ("OK", got);
+    EXPECT_EQ("OK", PortRead(port_, 2));
     EXPECT_TRUE(log.Has("TCP: RECV: 0x4F [O]\n"));
     uint8_t buf[16];
     uint32_t n = 0;
     ASSERT_TRUE(port_->ReadBuffer(buf, sizeof buf, &n));
     EXPECT_EQ("\r\r>", std::string(reinterpret_cast<char*>(buf), n));
-    // Nothing more: an idle read fails within the bounded wait.
-    start = Clock::now();
-    uint8_t b;
-    EXPECT_FALSE(port_->ReadByte(&b));
-    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
-    EXPECT_LT(MsSince(start), 50);
+    // Nothing more: an idle read fails after the bounded wait.
+    ExpectIdleReadsFail(port_, ObdiiDataPortTcp::kIdleReadWaitMs);
 }
 
 TEST_F(TcpPortTest, FlushDropsPendingInput) {
     ASSERT_TRUE(far_.Write(std::string("junk before the banner")));
-    auto start = Clock::now();
-    uint8_t b;
-    while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
-    }
+    ASSERT_EQ("j", PortRead(port_, 1));
     port_->Flush();
+    uint8_t b;
     EXPECT_FALSE(port_->ReadByte(&b));
     ASSERT_TRUE(far_.Write(std::string(">")));
-    start = Clock::now();
-    while (!port_->ReadByte(&b) && MsSince(start) < 1000) {
-    }
-    EXPECT_EQ('>', b);
+    EXPECT_EQ(">", PortRead(port_, 1));
 }
 
 TEST_F(TcpPortTest, ClosedPeerGivesEmptyBufferReadAndFailedByteRead) {
     far_.Drop();
     uint8_t buf[8];
     uint32_t n = 99;
-    auto start = Clock::now();
-    bool ok = false;
-    while (!ok && MsSince(start) < 1000) ok = port_->ReadBuffer(buf, sizeof buf, &n);
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(testwait::WaitUntil([&] { return port_->ReadBuffer(buf, sizeof buf, &n); }));
     EXPECT_EQ(0u, n);
     uint8_t b;
     EXPECT_FALSE(port_->ReadByte(&b));
@@ -181,17 +213,16 @@ TEST_F(TcpPortTest, AnOpenConnectionIsNotGone) {
     EXPECT_FALSE(port_->IsDeviceGone());
 }
 
-// A peer that stops reading fills the socket buffers; each write then gives up within the
-// bounded wait instead of retrying for ever.
+// A peer that stops reading fills the socket buffers; a write then gives up after its bounded
+// wait instead of retrying for ever, and the connection is not taken for lost.
 TEST_F(TcpPortTest, WriteToAStalledPeerIsBounded) {
     std::vector<uint8_t> chunk(256 * 1024, 'x');
     bool failed = false;
     for (int i = 0; i < 400 && !failed; ++i) {
-        auto start = Clock::now();
         failed = !port_->WriteBuffer(chunk.data(), static_cast<uint32_t>(chunk.size()));
-        EXPECT_LT(MsSince(start), 1000);
     }
     EXPECT_TRUE(failed);
+    EXPECT_FALSE(port_->IsDeviceGone());
     Socket direct;  // the same at the socket level: would-block with what went out
     ASSERT_EQ(kSocketOk,
               direct.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll));
@@ -224,12 +255,12 @@ TEST(TcpPort, OpenLogsAndConnectFailures) {
     }
     uint16_t closed_port = far.Port();
     far.CloseListener();  // nothing listens there any more: refused at once
+    // Refused at once: the refusal ends the connect, not its time-out.
     LogCapture log(9);
-    auto start = Clock::now();
-    EXPECT_EQ(nullptr,
-              CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), closed_port, 1), 1000));
-    EXPECT_LT(MsSince(start), 500);
+    EXPECT_EQ(nullptr, CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), closed_port, 1),
+                                         static_cast<uint32_t>(testwait::kDeadline.count())));
     EXPECT_TRUE(log.Has("Socket connection failed while connecting to 127.0.0.1:"));
+    EXPECT_FALSE(log.Has("timed out"));
 }
 
 TEST(TcpPort, ConnectToAnUnansweringAddressTimesOut) {
@@ -237,16 +268,27 @@ TEST(TcpPort, ConnectToAnUnansweringAddressTimesOut) {
     ASSERT_TRUE(far.Listen(0));
     SocketAddress address(BaseString("127.0.0.1"), far.Port(), 1);
     // The first connection fills the backlog (never accepted); the next is left unanswered.
-    ObdiiDataPortTcp* first = CreateTcpDataPort(address, 1000);
+    ObdiiDataPortTcp* first =
+        CreateTcpDataPort(address, static_cast<uint32_t>(testwait::kDeadline.count()));
     ASSERT_NE(nullptr, first);
     LogCapture log(9);
+    // On the real clock the wait lasts at least the time-out.
     auto start = Clock::now();
     ObdiiDataPortTcp* second = CreateTcpDataPort(address, 300);
-    long long took = MsSince(start);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_EQ(nullptr, second);
-    EXPECT_GE(took, 300);
-    EXPECT_LT(took, 1500);
     EXPECT_TRUE(log.Has("Socket connection timed out while connecting to 127.0.0.1:"));
+    delete second;
+    // On a stepped clock it ends at the first reading past the time-out, not later.
+    SetClockSource(&kSteppedClock);
+    g_stepped_now = 0;
+    second = CreateTcpDataPort(address, 300);
+    const int64_t stepped = g_stepped_now;
+    SetClockSource(nullptr);
+    EXPECT_EQ(nullptr, second);
+    EXPECT_GT(stepped, 300);
+    EXPECT_LE(stepped, 300 + 3 * 10);
+    EXPECT_EQ(2u, log.Count("Socket connection timed out while connecting to 127.0.0.1:"));
     delete second;
     delete first;
 }
@@ -266,11 +308,7 @@ protected:
 
     // Waits until the port has a datagram, reading it with a buffer read of `size`.
     bool ReadSome(uint8_t* buf, uint32_t size, uint32_t* n) {
-        auto start = Clock::now();
-        while (MsSince(start) < 1000) {
-            if (port_->ReadBuffer(buf, size, n)) return true;
-        }
-        return false;
+        return testwait::WaitUntil([&] { return port_->ReadBuffer(buf, size, n); });
     }
 
     sim::UdpLink far_;
@@ -291,22 +329,12 @@ TEST_F(UdpPortTest, DatagramReadInPieces) {
     ASSERT_TRUE(port_->ReadBuffer(buf, sizeof buf, &n));  // no new receive needed
     EXPECT_EQ("3456789", std::string(reinterpret_cast<char*>(buf), n));
     EXPECT_EQ(1u, log.Count("UDP: Received a 10 byte UDP packet from 127.0.0.1:"));
-    auto start = Clock::now();
-    EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));
-    uint8_t b;
-    EXPECT_FALSE(port_->ReadByte(&b));
-    EXPECT_LT(MsSince(start), 50);
+    ExpectIdleReadsFail(port_, ObdiiDataPortUdp::kIdleReadWaitMs);
 }
 
 TEST_F(UdpPortTest, ByteReadsTakeFromTheFront) {
     ASSERT_TRUE(far_.Write(std::string("OK>")));
-    std::string got;
-    auto start = Clock::now();
-    while (got.size() < 3 && MsSince(start) < 1000) {
-        uint8_t b;
-        if (port_->ReadByte(&b)) got += static_cast<char>(b);
-    }
-    EXPECT_EQ("OK>", got);
+    EXPECT_EQ("OK>", PortRead(port_, 3));
 }
 
 TEST_F(UdpPortTest, DatagramsFromStrangersAreDropped) {
@@ -326,9 +354,8 @@ TEST_F(UdpPortTest, FlushDropsPendingDatagrams) {
     uint32_t n = 0;
     ASSERT_TRUE(ReadSome(buf, 2, &n));  // "fi" taken, "rst" pending
     ASSERT_TRUE(far_.Write(std::string("second")));
-    auto start = Clock::now();
-    while (MsSince(start) < 20) {
-    }
+    // "second" waits in the port's socket, unread, when the flush comes.
+    ASSERT_TRUE(testwait::WaitUntil([&] { return UdpBytesQueued(far_.PeerPort()) > 0; }));
     port_->Flush();
     EXPECT_EQ(0u, static_cast<ObdiiDataPortUdp*>(port_)->PendingCount());
     EXPECT_FALSE(port_->ReadBuffer(buf, sizeof buf, &n));

@@ -332,7 +332,7 @@ TEST_F(T16Test, LateAnswerToAnEarlierRequestIsNotTakenForTheNextOne) {
     ObdiiMessage answer;
     EXPECT_EQ(0, Ask(0x0D, &answer, -1, 20));
     // The answer with speed 10 arrives while nobody waits for it.
-    EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0D'), 1000));
+    EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0D')));
     SleepMs(120);
     sim_->SetAnswerDelay(0);
     vehicle_.SetSpeed(20);

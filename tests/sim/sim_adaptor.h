@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/base/wait_until.h"
 #include "tests/sim/sim_link.h"
 
 namespace sim {
@@ -40,8 +41,10 @@ public:
 
     std::string Received() const;  // every byte the driver has sent so far
     void ClearReceived();
-    // Waits until what was received contains `text`; false after wait_ms.
-    bool WaitReceived(const std::string& text, int wait_ms) const;
+    // Waits until what was received contains `text`; false after wait_ms (by default the
+    // tests' one generous deadline).
+    bool WaitReceived(const std::string& text,
+                      int wait_ms = static_cast<int>(testwait::kDeadline.count())) const;
     bool LinkLost() const { return lost_.load(); }
     // Line settings the driver set, where the link has them.
     bool GetLineSettings(LineSettings* out) const { return link_->GetLineSettings(out); }

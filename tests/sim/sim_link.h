@@ -59,6 +59,8 @@ public:
     using Link::Write;
     void Drop() override;  // closes the master: the driver's side hangs up
     bool GetLineSettings(LineSettings* out) const override;
+    // Bytes written to the driver's side that the driver has not read yet; -1 once dropped.
+    int BytesToDriver() const;
 
 private:
     std::atomic<int> master_;
@@ -116,6 +118,8 @@ public:
     bool Bind();
     uint16_t Port() const { return port_; }
     bool HasPeer() const { return peer_port_ != 0; }
+    // The port number (host order) the last datagram came from; 0 before one came.
+    uint16_t PeerPort() const;
     int Read(uint8_t* buffer, size_t size, int wait_ms) override;
     bool Write(const uint8_t* data, size_t size) override;
     using Link::Write;

@@ -146,6 +146,8 @@ void TcpLink::CloseListener() { CloseFd(&listen_); }
 
 UdpLink::UdpLink() : fd_(-1), port_(0), peer_addr_(0), peer_port_(0) {}
 
+uint16_t UdpLink::PeerPort() const { return ntohs(peer_port_); }
+
 UdpLink::~UdpLink() { Drop(); }
 
 bool UdpLink::Bind() {

@@ -95,6 +95,14 @@ void PtyLink::Drop() {
     if (master >= 0) close(master);
 }
 
+int PtyLink::BytesToDriver() const {
+    // The link's own slave descriptor shares the terminal's input queue with the driver's.
+    int slave = slave_.load();
+    int n = 0;
+    if (slave < 0 || ioctl(slave, FIONREAD, &n) != 0) return -1;
+    return n;
+}
+
 bool PtyLink::GetLineSettings(LineSettings* out) const {
     termios2 t;
     // On the master these requests act on the slave's settings: what the driver set.
