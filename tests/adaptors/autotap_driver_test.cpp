@@ -13,9 +13,12 @@
 #include "adaptors/interface_base.h"
 #include "adaptors/ports/serial_port.h"
 #include "base/clock.h"
+#include "engine/core/obdii_log.h"
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/adaptors/port_search_fixture.h"
+#include "tests/adaptors/port_traffic.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_autotap.h"
 #include "tests/sim/sim_link.h"
@@ -48,8 +51,7 @@ protected:
     }
     // The simulator has heard n messages since it last cleared them.
     bool WaitMessages(size_t n) {
-        for (int i = 0; i < 1000 && sim_->Messages().size() < n; ++i) SleepMs(1);
-        return sim_->Messages().size() >= n;
+        return testwait::WaitUntil([&] { return sim_->Messages().size() >= n; });
     }
     unsigned LineBaud() const {
         sim::LineSettings line;
@@ -111,7 +113,7 @@ TEST_F(AutotapTest, MessageLayerFramesChecksAndHunts) {
     EXPECT_TRUE(ObdiiInterfaceAutotap::AutotapIsValidChecksum(
         reinterpret_cast<const uint8_t*>("\x01\x01\x00\x00\x02"), 5));
     sim_->LoseLink();
-    for (int i = 0; i < 200 && !sim_->LinkLost(); ++i) SleepMs(1);
+    ASSERT_TRUE(testwait::WaitUntil([&] { return sim_->LinkLost(); }));
     EXPECT_EQ(kObdiiInterfaceCommFailure, driver_->PingInterface());
 }
 
@@ -252,10 +254,14 @@ TEST_P(AutotapFirmwareTest, RebootsDetectsAndRunsAt115200UntilClosed) {
     ObdiiPhysicalMessage physical(0x10);
     physical.SetDataBytes(2, Bytes({0x01, 0x0D}).data());
     physical.SetValidProtocolsFromCode(kProtocolAllObdii);
+    // The port's trace counts what goes out; one message, once all of it was taken in.
+    const size_t handled = sim_->SettledHandledBytes();
+    ObdiiSetLogLevel(9);
+    const size_t sent_before = port_traffic::SentBytes(log);
     ASSERT_TRUE(driver_->SendObdiiMessage(physical, true));
     EXPECT_TRUE(log.Has("Physically addressed message has been sent."));
     EXPECT_TRUE(WaitMessages(1));
-    SleepMs(20);
+    ASSERT_TRUE(sim_->WaitHandled(handled + port_traffic::SentBytes(log) - sent_before));
     ASSERT_EQ(1u, sim_->Messages().size());
     const Bytes sent = sim_->Messages()[0].part2;
     // Three header bytes, or the four of a CAN identifier.
@@ -308,11 +314,13 @@ TEST_F(AutotapTest, FunctionalCanRequestCarriesTheIdentifierLowHalfAndTheLength)
     ObdiiFunctionalMessage message;
     message.SetHeaderBytes(4, Bytes({0x00, 0x00, 0x07, 0xDF}).data());
     message.SetDataBytes(2, Bytes({0x01, 0x00}).data());
-    LogCapture log(7);
+    // The port's trace counts what goes out; one message, once all of it was taken in.
+    const size_t handled = sim_->SettledHandledBytes();
+    LogCapture log(9);
     ASSERT_EQ(1, driver_->RealSendObdiiMessage(message));
     EXPECT_TRUE(log.Has("Functionally addressed message (with filter) has been sent."));
     EXPECT_TRUE(WaitMessages(1));
-    SleepMs(20);
+    ASSERT_TRUE(sim_->WaitHandled(handled + port_traffic::SentBytes(log)));
     ASSERT_EQ(1u, sim_->Messages().size());
     EXPECT_EQ(Bytes({0x40}), sim_->Messages()[0].part1);
     EXPECT_EQ(Bytes({0x07, 0xDF, 0x02, 0x01, 0x00}), sim_->Messages()[0].part2);

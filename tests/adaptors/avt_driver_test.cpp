@@ -16,6 +16,8 @@
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/adaptors/port_search_fixture.h"
+#include "tests/adaptors/port_traffic.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_avt.h"
 #include "tests/sim/sim_link.h"
@@ -280,7 +282,9 @@ TEST_F(AvtTest, SixteenByteMessageIsRefusedWithNothingWritten) {
     Start();
     ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolObdiiJ1850Vpw));
     sim_->ClearPackets();
-    LogCapture log(7);
+    // The port's trace counts what goes out; the packets are looked at once all of it was taken in.
+    const size_t handled = sim_->SettledHandledBytes();
+    LogCapture log(9);
     for (uint32_t data : {13u, 12u}) {
         ObdiiMessage message;
         message.SetHeaderBytes(3, Bytes({0x68, 0x6A, 0xF1}).data());
@@ -291,7 +295,7 @@ TEST_F(AvtTest, SixteenByteMessageIsRefusedWithNothingWritten) {
     const uint8_t sixteen[16] = {};
     EXPECT_EQ(0u, driver_->SendVehicleMessage(16, sixteen));
     EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0F')));
-    SleepMs(20);
+    ASSERT_TRUE(sim_->WaitHandled(handled + port_traffic::SentBytes(log)));
     const auto packets = sim_->Packets();
     ASSERT_EQ(1u, packets.size());
     EXPECT_EQ(16u, packets[0].size());  // header 0x0F and 15 bytes
@@ -351,7 +355,7 @@ TEST_F(AvtTest, FaultsOfAdaptorAndVehicle) {
     sim_->InjectGarbage(std::string("\x00\x00", 2));
     EXPECT_EQ(kObdiiSuccess, driver_->PingInterface());
     sim_->LoseLink();
-    for (int i = 0; i < 200 && !sim_->LinkLost(); ++i) SleepMs(1);
+    ASSERT_TRUE(testwait::WaitUntil([&] { return sim_->LinkLost(); }));
     EXPECT_EQ(kObdiiInterfaceCommFailure, driver_->PingInterface());
     ObdiiMessage answer;
     EXPECT_NE(1, Ask(0x0D, &answer, 50));

@@ -13,6 +13,7 @@
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -38,11 +39,11 @@ struct StepRecord {
     }
 };
 
-// Steps until the machine rests in DONE or ESTABLISHELMCONNECTION, or until `stop` returns.
-StepRecord StepUntilRest(ObdiiInterfaceElm32x* driver, int seconds = 20,
-                         ObdiiResultCode stop_on = kObdiiSuccess) {
+// Steps until the machine rests in DONE or ESTABLISHELMCONNECTION, or until `stop` returns (or
+// the tests' deadline passed, which only a machine that never rests reaches).
+StepRecord StepUntilRest(ObdiiInterfaceElm32x* driver, ObdiiResultCode stop_on = kObdiiSuccess) {
     StepRecord run;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto deadline = std::chrono::steady_clock::now() + testwait::kDeadline;
     while (std::chrono::steady_clock::now() < deadline) {
         const int32_t state = driver->GetAsyncWorkerData()->CurrentState();
         if (state == kElmAsyncDone || state == kElmAsyncEstablishElmConnection) break;
@@ -159,7 +160,7 @@ TEST(Elm32xAsyncCommands, WrongEchoThreeTimesIsAWriteError) {
                                 CreateSerialDataPort(BaseString(link.DevicePath().c_str())));
     driver.OpenConnectionEx(kProtocolAllObdii);
     LogCapture log(7);
-    StepRecord run = StepUntilRest(&driver, 20, kObdiiWriteError);
+    StepRecord run = StepUntilRest(&driver, kObdiiWriteError);
     ASSERT_TRUE(run.Returned(kObdiiWriteError));
     EXPECT_TRUE(log.Has("AsyncWorker_WriteString(): retry count exceeded"));
     EXPECT_EQ(3u, log.Count("AsyncWorker_WriteString_ReadBackEcho(): invalid echo: XXXX"));
@@ -221,8 +222,8 @@ TEST(Elm32xAsyncTcp, OneCandidateWithoutARate) {
     sim::Elm327 elm(&link, &vehicle);
     elm.Start();
     ObdiiInterfaceElm32x driver(
-        BaseString("ELM"),
-        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), 1000));
+        BaseString("ELM"), CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1),
+                                             static_cast<uint32_t>(testwait::kDeadline.count())));
     driver.OpenConnectionEx(kProtocolAllObdii);
     LogCapture log(7);
     StepRecord run = StepUntilRest(&driver);

@@ -15,13 +15,15 @@
 #include "adaptors/ports/socket_ports.h"
 #include "engine/core/obdii_options.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
 
 namespace {
 
-const int32_t kWaitMs = 1000;
+// For answers that come: only a broken driver waits it out.
+const int32_t kWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 // For requests that get no answer: the base waits out the whole time-out.
 const int32_t kShortWaitMs = 300;
 
@@ -310,7 +312,7 @@ TEST(Elm32xRequests, LostLinkFailsTheSendAndThePing) {
     Elm32xRig rig(Chip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     rig.elm->LoseLink();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return rig.elm->LinkLost(); }));
     ObdiiMessage request = Request(0x01, 0x0D);
     EXPECT_EQ(0, rig.driver->SendObdiiMessage(request, true));
     EXPECT_EQ(kObdiiInterfaceCommFailure, rig.driver->PingInterface());
@@ -326,22 +328,26 @@ TEST(Elm32xRequestsTcp, TimeOutGrowthAndNudges) {
     elm.Start();
     ObdiiInterfaceElm32x driver(
         BaseString("ELM"),
-        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), 1000));
+        CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), link.Port(), 1), kWaitMs));
     ASSERT_EQ(kObdiiSuccess, driver.OpenConnection(kProtocolObdiiIso15765_11Bit500));
 
+    // The growth shows in the log and in the least time the wait took.
     struct Case {
         uint32_t timeout;
         long long low;
-        long long high;
-    } const kCases[] = {{250, 545, 700}, {500, 495, 650}};
+        bool grows;
+    } const kCases[] = {{250, 545, true}, {500, 495, false}};
     for (const Case& c : kCases) {
+        LogCapture log(7);
         auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(driver.Elm32xReceiveMessage(c.timeout));
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start)
                       .count();
         EXPECT_GE(ms, c.low) << c.timeout;
-        EXPECT_LT(ms, c.high) << c.timeout;
+        EXPECT_EQ(c.grows, log.Has("Increasing Timeout value to compensate for delayed ACK"))
+            << c.timeout;
+        EXPECT_EQ(1u, log.Count("Elm32xReceiveBytesWithTimeout(): timeout")) << c.timeout;
     }
 
     // A receive that ends before the prompt came leaves it owed; the next request nudges for it.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "adaptors/ports/serial_port.h"
+#include "tests/base/wait_until.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
 #include "tests/sim/sim_vehicle.h"
@@ -28,18 +29,19 @@ protected:
         if (elm_) elm_->Stop();
     }
     // Writes the command and a carriage return; everything up to the prompt (included).
-    std::string Ask(const std::string& command, int wait_ms = 2000) {
+    std::string Ask(const std::string& command) {
         std::string line = command + "\r";
         port_->WriteBuffer(reinterpret_cast<const uint8_t*>(line.data()),
                            static_cast<uint32_t>(line.size()));
         std::string answer;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-        while (std::chrono::steady_clock::now() < deadline) {
+        testwait::WaitUntil([&] {
             uint8_t b;
-            if (!port_->ReadByte(&b)) continue;
-            answer += static_cast<char>(b);
-            if (b == '>') break;
-        }
+            while (port_->ReadByte(&b)) {
+                answer += static_cast<char>(b);
+                if (b == '>') return true;
+            }
+            return false;
+        });
         return answer;
     }
 
@@ -175,7 +177,12 @@ TEST_F(Elm327Wire, OlderVersionsRefuseTheCountDigitAndTheBaudDivisor) {
 // At another rate the chip hears nothing; its own rate comes back with ATZ.
 TEST_F(Elm327Wire, OnlyItsOwnRateIsHeard) {
     Start(Chip("ELM327 v1.5", 6), 9600);
-    EXPECT_EQ("", Ask("ATI", 300));
+    ASSERT_TRUE(port_->WriteBuffer(reinterpret_cast<const uint8_t*>("ATI\r"), 4));
+    // The chip took the line in without hearing it, and nothing came back in a look at the port.
+    ASSERT_TRUE(testwait::WaitUntil([&] { return elm_->Commands().size() == 1; }));
+    uint8_t b;
+    const auto look_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < look_until) EXPECT_FALSE(port_->ReadByte(&b));
     ASSERT_EQ(1u, elm_->Commands().size());
     EXPECT_FALSE(elm_->Commands()[0].heard);
     EXPECT_EQ(9600u, elm_->Commands()[0].baud);

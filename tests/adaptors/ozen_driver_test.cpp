@@ -17,6 +17,8 @@
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/adaptors/port_search_fixture.h"
+#include "tests/adaptors/port_traffic.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 #include "tests/sim/sim_ozen.h"
@@ -220,14 +222,16 @@ TEST_F(OzenTest, PhysicalRequestIsRefusedWithNothingWritten) {
     Start();
     ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolAllObdii));
     sim_->ClearHeard();
-    LogCapture log(7);
+    // The port's trace counts what went out; the simulator is looked at once it took all in.
+    const size_t handled = sim_->SettledHandledBytes();
+    LogCapture log(9);
     ObdiiPhysicalMessage request(0x10);
     request.SetDataBytes(2, Bytes({0x01, 0x0D}).data());
     request.SetValidProtocolsFromCode(kProtocolAllObdii);
     EXPECT_EQ(0, driver_->SendObdiiMessage(request, true));
     EXPECT_TRUE(log.Has(
         "ObdiiInterfaceOzen::RealSendObdiiMessage() Failed to send non-functional message!"));
-    SleepMs(30);
+    ASSERT_TRUE(sim_->WaitHandled(handled + port_traffic::SentBytes(log)));
     EXPECT_TRUE(sim_->Commands().empty());
     EXPECT_TRUE(sim_->Received().find('\x0D') == std::string::npos);
 }
@@ -290,7 +294,7 @@ TEST_F(OzenTest, ReceiveTakesItsWholeTimeOut) {
     ASSERT_TRUE(driver_->SendObdiiMessage(request, true));
     // A second answer long after the first is still taken by the same receive.
     std::thread late([this] {
-        SleepMs(150);
+        SleepMs(150);  // a second ECU that answers late
         sim_->SendUnsolicited(std::string("\x02\x0A\x48\x6B\x18\x41\x0D\x2A\x00\x00\x00\x00", 12));
     });
     Stopwatch watch;
@@ -318,8 +322,17 @@ TEST_F(OzenTest, ReceiveWithTimeOutZeroTakesWhatHasArrived) {
     EXPECT_EQ(0, driver_->RealReceivePendingObdiiMessages(0));
     ObdiiJ1979Message request(0x01, 0x0D);
     request.SetValidProtocolsFromCode(kProtocolAllObdii);
-    ASSERT_TRUE(driver_->SendObdiiMessage(request, true));
-    SleepMs(30);  // the answer is in the port before the receive starts
+    const size_t handled = sim_->SettledHandledBytes();
+    {
+        LogCapture log(9);
+        ASSERT_TRUE(driver_->SendObdiiMessage(request, true));
+        ASSERT_TRUE(sim_->WaitHandled(handled + port_traffic::SentBytes(log)));
+    }
+    // The answer is in the port before the receive starts: in the terminal's queue, or already
+    // fetched by the port with the acknowledgement.
+    ObdiiDataPort* port = driver_->GetDataPort();
+    ASSERT_TRUE(testwait::WaitUntil(
+        [&] { return link_->BytesToDriver() > 0 || port->GetBufferedInputCount() > 0; }));
     ObdiiMessage answer;
     ASSERT_EQ(1, driver_->ReceiveResponseFromPrimaryEcu(request, &answer, 0));
     EXPECT_EQ(91, answer.GetDataByte(2));
@@ -355,7 +368,7 @@ TEST_F(OzenTest, FaultsOfTheChip) {
     EXPECT_TRUE(log.Has("OzenSendObdiiEobdGenericCommand() Failed to send request!"));
     sim_->SetSilent(false);
     sim_->LoseLink();
-    for (int i = 0; i < 200 && !sim_->LinkLost(); ++i) SleepMs(1);
+    ASSERT_TRUE(testwait::WaitUntil([&] { return sim_->LinkLost(); }));
     EXPECT_EQ(kObdiiInterfaceCommFailure, driver_->PingInterface());
     EXPECT_EQ(kObdiiSuccess, driver_->CloseConnection());
     EXPECT_EQ(0u, driver_->GetCurrentProtocol());

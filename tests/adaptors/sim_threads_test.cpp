@@ -10,6 +10,7 @@
 
 #include "adaptors/ports/data_port.h"
 #include "adaptors/ports/serial_port.h"
+#include "tests/base/wait_until.h"
 #include "tests/sim/sim_adaptor.h"
 #include "tests/sim/sim_link.h"
 
@@ -25,6 +26,11 @@ bool Send(ObdiiDataPort* port, const std::string& text) {
     return port->WriteBuffer(reinterpret_cast<const uint8_t*>(text.data()),
                              static_cast<uint32_t>(text.size()));
 }
+
+// How long a look for bytes that must not come watches the port. A slow machine only makes the
+// look stricter; it cannot fail the test.
+const int kQuietMs = 100;
+const int kAnswerWaitMs = static_cast<int>(testwait::kDeadline.count());
 
 // Reads until the text ends with `end`, or wait_ms pass; also counts the reads that brought
 // something.
@@ -99,23 +105,24 @@ TEST_P(SimHarness, ScriptedAnswersAndFaults) {
     int pieces = 0;
 
     ASSERT_TRUE(Send(h.port, "ATZ\r"));
-    EXPECT_EQ("\r\rELM327 v1.5\r\r>", ReadUntil(h.port, ">", 2000, &pieces));
+    EXPECT_EQ("\r\rELM327 v1.5\r\r>", ReadUntil(h.port, ">", kAnswerWaitMs, &pieces));
     EXPECT_TRUE(h.adaptor->WaitReceived("ATZ\r"));
 
     // Garbage before the next answer.
     h.adaptor->InjectGarbage(std::string("\xFF\x00\x7F", 3));
     ASSERT_TRUE(Send(h.port, "0100\r"));
     EXPECT_EQ(std::string("\xFF\x00\x7F", 3) + "41 00 BE 3F B8 13 \r\r>",
-              ReadUntil(h.port, ">", 2000, &pieces));
+              ReadUntil(h.port, ">", kAnswerWaitMs, &pieces));
 
-    // The prompt in a separate piece, 30 ms after the rest.
-    h.adaptor->SetSplitWrites(3, 30);
+    // The prompt in a separate piece, 200 ms after the rest (a slow adaptor; the gap is long so
+    // that a reader held up on a busy machine still finds the first piece alone).
+    h.adaptor->SetSplitWrites(3, 200);
     ASSERT_TRUE(Send(h.port, "AT@1\r"));
-    EXPECT_EQ("?\r\r>", ReadUntil(h.port, ">", 2000, &pieces));
+    EXPECT_EQ("?\r\r>", ReadUntil(h.port, ">", kAnswerWaitMs, &pieces));
     EXPECT_EQ(2, pieces);  // "?\r\r" then ">"
     h.adaptor->SetSplitWrites(0, 0);
     ASSERT_TRUE(Send(h.port, "ATI\r"));
-    EXPECT_EQ("?\r\r>", ReadUntil(h.port, ">", 2000, &pieces));
+    EXPECT_EQ("?\r\r>", ReadUntil(h.port, ">", kAnswerWaitMs, &pieces));
     EXPECT_EQ(1, pieces);
 
     // Silence: the request arrives, nothing comes back.
@@ -123,7 +130,7 @@ TEST_P(SimHarness, ScriptedAnswersAndFaults) {
     h.adaptor->ClearReceived();
     ASSERT_TRUE(Send(h.port, "0100\r"));
     EXPECT_TRUE(h.adaptor->WaitReceived("0100\r"));
-    EXPECT_EQ("", ReadUntil(h.port, ">", 100, &pieces));
+    EXPECT_EQ("", ReadUntil(h.port, ">", kQuietMs, &pieces));
     h.adaptor->SetSilent(false);
 
     std::vector<std::string> lines = h.adaptor->Lines();
@@ -132,12 +139,9 @@ TEST_P(SimHarness, ScriptedAnswersAndFaults) {
 
     // A lost link: nothing more comes, and the simulator says so.
     h.adaptor->LoseLink();
-    auto start = Clock::now();
-    while (!h.adaptor->LinkLost() && MsSince(start) < 1000) {
-    }
-    EXPECT_TRUE(h.adaptor->LinkLost());
+    EXPECT_TRUE(testwait::WaitUntil([&] { return h.adaptor->LinkLost(); }));
     Send(h.port, "ATZ\r");
-    EXPECT_EQ("", ReadUntil(h.port, ">", 100, &pieces));
+    EXPECT_EQ("", ReadUntil(h.port, ">", kQuietMs, &pieces));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SimHarness, ::testing::Values(Kind::kPty, Kind::kTcp, Kind::kUdp),
@@ -147,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Links, SimHarness, ::testing::Values(Kind::kPty, Kind::
                                                                : std::string("Udp");
                          });
 
-// Paced replies take the time the line rate gives them: 10 bits a character.
+// Paced replies take at least the time the line rate gives them: 10 bits a character. That they
+// take no more than that is a speed figure: bench_adaptors_elm32x_bench's ratio_to_limit
+// measures the same pacing against the line rate.
 TEST(SimHarnessPacing, RepliesAtTheLineRate) {
     sim::PtyLink pty;
     ASSERT_TRUE(pty.Create());
@@ -170,11 +176,10 @@ TEST(SimHarnessPacing, RepliesAtTheLineRate) {
         int pieces = 0;
         auto start = Clock::now();
         ASSERT_TRUE(Send(port, "0100\r"));
-        std::string got = ReadUntil(port, ">", 3000, &pieces);
+        std::string got = ReadUntil(port, ">", kAnswerWaitMs, &pieces);
         double took = static_cast<double>(MsSince(start));
         EXPECT_EQ(reply + ">", got);
         EXPECT_GE(took, c.ms * 0.9) << c.baud;
-        EXPECT_LT(took, c.ms * 2 + 50) << c.baud;
     }
     adaptor.Stop();
     delete port;

@@ -17,6 +17,8 @@
 #include "engine/core/obdii_protocol.h"
 #include "tests/adaptors/fake_hid_devices.h"
 #include "tests/adaptors/link_host_fixture.h"
+#include "tests/adaptors/port_traffic.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
 #include "tests/sim/sim_t16.h"
@@ -59,8 +61,7 @@ protected:
     // The simulator has heard n requests (each send flushes the port first, so a test that sends
     // without reading the answer lets the frame go out before the next).
     bool WaitRequests(size_t n) {
-        for (int i = 0; i < 1000 && sim_->Requests().size() < n; ++i) SleepMs(1);
-        return sim_->Requests().size() >= n;
+        return testwait::WaitUntil([&] { return sim_->Requests().size() >= n; });
     }
 
     TestLinkHost host_;
@@ -331,9 +332,11 @@ TEST_F(T16Test, LateAnswerToAnEarlierRequestIsNotTakenForTheNextOne) {
     sim_->SetAnswerDelay(60);
     ObdiiMessage answer;
     EXPECT_EQ(0, Ask(0x0D, &answer, -1, 20));
-    // The answer with speed 10 arrives while nobody waits for it.
+    // The answer with speed 10 arrives while nobody waits for it: the simulator has finished
+    // with the request once its late answer is written.
     EXPECT_TRUE(sim_->WaitReceived(std::string(1, '\x0D')));
-    SleepMs(120);
+    sim_->SettledHandledBytes();
+    ASSERT_TRUE(testwait::WaitUntil([&] { return link_.BytesToDriver() > 0; }));
     sim_->SetAnswerDelay(0);
     vehicle_.SetSpeed(20);
     ASSERT_EQ(1, Ask(0x0D, &answer));
@@ -344,7 +347,10 @@ TEST_F(T16Test, OversizedRequestIsRefusedAndNothingIsWritten) {
     Start(Bus::kJ1850Vpw);
     ASSERT_EQ(kObdiiSuccess, driver_->OpenConnection(kProtocolObdiiJ1850Vpw));
     sim_->ClearRequests();
-    LogCapture log(7);
+    // The port's trace counts what goes out; the requests are looked at once all of it was
+    // taken in.
+    const size_t handled = sim_->SettledHandledBytes();
+    LogCapture log(9);
     // Header 3 + data 8 fits; header 3 + data 9 does not.
     for (uint32_t length : {8u, 9u}) {
         ObdiiMessage message;
@@ -359,7 +365,7 @@ TEST_F(T16Test, OversizedRequestIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(1, driver_->T16SendRequestMessage(0x83, 12, twelve, false));
     ASSERT_TRUE(WaitRequests(2));
     EXPECT_EQ(0, driver_->T16SendRequestMessage(0x83, 13, twelve, false));
-    SleepMs(20);
+    ASSERT_TRUE(sim_->WaitHandled(handled + port_traffic::SentBytes(log)));
     ASSERT_EQ(2u, sim_->Requests().size());
     EXPECT_EQ(11, sim_->Requests()[0][2]);  // the byte count of the frame that fit
     EXPECT_EQ(3u, log.Count("do not fit the request frame!"));

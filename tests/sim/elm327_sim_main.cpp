@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     while (!g_stop && !elm.LinkLost()) {
+        // The simulated car's values move ten times a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Drive(&vehicle,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

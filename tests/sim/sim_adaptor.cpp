@@ -57,6 +57,23 @@ std::string Adaptor::Received() const {
     return received_;
 }
 
+size_t Adaptor::HandledBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handled_;
+}
+
+size_t Adaptor::SettledHandledBytes() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, testwait::kDeadline, [&] { return handled_ == received_total_; });
+    return handled_;
+}
+
+bool Adaptor::WaitHandled(size_t count, int wait_ms) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(wait_ms),
+                             [&] { return handled_ >= count; });
+}
+
 void Adaptor::ClearReceived() {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.clear();
@@ -110,7 +127,7 @@ void Adaptor::WriteOut(const std::string& bytes, size_t chunk, int gap_ms, bool 
             }
         }
         if (gap_ms > 0 && pos + n < bytes.size()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));  // a slow adaptor
             next = Clock::now();
         }
     }
@@ -124,6 +141,7 @@ void Adaptor::Run() {
             lost_ = true;
         }
         if (lost_) {
+            // A pulled adaptor: nothing to read any more; idle at the read's pace until stopped.
             std::this_thread::sleep_for(std::chrono::milliseconds(kReadWaitMs));
             continue;
         }
@@ -148,9 +166,15 @@ void Adaptor::Run() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             received_.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+            received_total_ += static_cast<size_t>(n);
         }
         changed_.notify_all();
         OnBytes(buffer, static_cast<size_t>(n));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            handled_ += static_cast<size_t>(n);
+        }
+        changed_.notify_all();
     }
 }
 

@@ -45,6 +45,13 @@ public:
     // tests' one generous deadline).
     bool WaitReceived(const std::string& text,
                       int wait_ms = static_cast<int>(testwait::kDeadline.count())) const;
+    // Bytes the driver sent that the simulator has read and finished with (answered, or chosen
+    // not to), counted from the start and never cleared; and a wait until there are `count`.
+    size_t HandledBytes() const;
+    // HandledBytes once the simulator has finished with everything it has read.
+    size_t SettledHandledBytes() const;
+    bool WaitHandled(size_t count,
+                     int wait_ms = static_cast<int>(testwait::kDeadline.count())) const;
     bool LinkLost() const { return lost_.load(); }
     // Line settings the driver set, where the link has them.
     bool GetLineSettings(LineSettings* out) const { return link_->GetLineSettings(out); }
@@ -68,6 +75,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::string received_;
+    size_t received_total_ = 0;
+    size_t handled_ = 0;
     std::string garbage_;
     std::string unsolicited_;
     bool silent_ = false;

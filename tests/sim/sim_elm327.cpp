@@ -14,6 +14,8 @@ namespace {
 const uint8_t kEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
 const int kNoEcu = -2;
 
+// The chip's own times (reset, bus initialisation, protocol search, the vehicle's answer, its
+// time-out): the sleeps stand for a slow device, they synchronise nothing.
 void SleepMs(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -160,6 +160,7 @@ void T16::OnBytes(const uint8_t* data, size_t size) {
             }
             delay_ms = delay_ms_;
         }
+        // An adaptor that answers late.
         if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         if (!reply.empty()) Reply(reply);
     }
