@@ -3,6 +3,7 @@
 // loopback TCP.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "adaptors/elm32x_driver.h"
 #include "adaptors/ports/serial_port.h"
 #include "adaptors/ports/socket_ports.h"
+#include "base/clock.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
@@ -229,22 +231,42 @@ TEST_F(Elm32xAtLayer, SilenceFailsAfterOneAttempt) {
     EXPECT_FALSE(log.Has("retrying"));
 }
 
+// The driver's monotonic clock, moved only by the test: a wait's time-out then depends on the
+// times the test sets, never on how busy the machine is. Readings are counted so that the test
+// knows when the driver has looked at a new time.
+std::atomic<int64_t> g_set_now{0};
+std::atomic<int> g_clock_readings{0};
+int64_t SetNow() {
+    ++g_clock_readings;
+    return g_set_now.load();
+}
+const ClockSource kSetClock = {nullptr, SetNow};
+
 TEST_F(Elm32xAtLayer, WaitForPromptDropsNulAndLateBytesBuyTime) {
-    adaptor_->Stop();  // the test writes the adaptor's side itself
-    // A slow adaptor: its bytes come in three pieces, the last after the first time-out.
+    adaptor_->Stop();   // the test writes the adaptor's side itself
+    LogCapture log(9);  // the port's trace tells when the driver took a byte
+    g_set_now = 1000;
+    SetClockSource(&kSetClock);
+    // A slow adaptor on the set clock: "O\0K" at once, "x" 170 ms into the 200 ms time-out (within
+    // its last 50 ms), "y>" at 210 ms, after the time-out the "x" extended.
     std::thread writer([&] {
         link_.Write(std::string("O\0K", 3));
-        std::this_thread::sleep_for(std::chrono::milliseconds(170));
-        link_.Write(std::string("x"));  // within 50 ms of the 200 ms time-out
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        EXPECT_TRUE(testwait::WaitUntil([&] { return log.Has(": RECV: 0x4B [K]"); }));
+        g_set_now = 1170;
+        link_.Write(std::string("x"));
+        EXPECT_TRUE(testwait::WaitUntil([&] { return log.Has(": RECV: 0x78 [x]"); }));
+        g_set_now = 1210;
+        const int readings = g_clock_readings.load();
+        EXPECT_TRUE(testwait::WaitUntil([&] { return g_clock_readings.load() >= readings + 2; }));
         link_.Write(std::string("y>"));
     });
-    LogCapture log(7);
     BaseString text;
     EXPECT_TRUE(driver_->WaitForPrompt(&text, 50, 200, '>'));
     writer.join();
+    SetClockSource(nullptr);
     EXPECT_STREQ("OKxy", text.c_str());
     EXPECT_TRUE(log.Has("WaitForPrompt(): NULL byte found! Discarding..."));
+    EXPECT_FALSE(log.Has("WaitForPrompt(): timeout"));
 
     // A full buffer is no prompt.
     link_.Write(std::string("ABCDEF>"));
@@ -359,6 +381,7 @@ TEST(Elm32xLines, TimeOutsAndTheBusInitWait) {
     // Bytes that came keep the line open for 250 ms after the last of them.
     start = std::chrono::steady_clock::now();
     link.Write(std::string("41 0D"));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return link.BytesToDriver() == 5; }));
     EXPECT_EQ(kElmLineTimeout, driver.Elm32xReceiveBytesWithTimeout(&record, 1000, 100));
     EXPECT_GE(ms(), 248);
 

@@ -9,11 +9,15 @@
 
 #include "adaptors/j2534_driver.h"
 #include "engine/core/obdii_event_callbacks.h"
+#include "tests/base/wait_until.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/adaptors/passthru_sim_fixture.h"
 #include "tests/engine/core/log_capture.h"
 
 namespace {
+
+// The wait for an answer that comes: only a broken driver waits it out.
+const int32_t kAnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 
 using passthru_test::DeviceFolders;
 using passthru_test::DeviceJson;
@@ -331,7 +335,7 @@ TEST_F(J2534DriverTest, KLineAndJ1850ConnectWithTheirInitialisation) {
         ASSERT_EQ(kObdiiSuccess, request.SetValidProtocolsFromCode(kProtocolAllObdii));
         ASSERT_EQ(1, driver_->SendObdiiMessage(request, true));
         ObdiiMessage answer;
-        ASSERT_EQ(1, driver_->ReceiveResponse(request, &answer, 300));
+        ASSERT_EQ(1, driver_->ReceiveResponse(request, &answer, kAnswerWaitMs));
         EXPECT_EQ(0x41, answer.GetDataByte(0));
         EXPECT_EQ(0x0D, answer.GetDataByte(1));
         EXPECT_TRUE(gPauses.empty());

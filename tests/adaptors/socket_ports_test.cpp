@@ -244,7 +244,8 @@ TEST(TcpPort, OpenLogsAndConnectFailures) {
     {
         LogCapture log(9);
         ObdiiDataPortTcp* port =
-            CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), far.Port(), 1), 1000);
+            CreateTcpDataPort(SocketAddress(BaseString("127.0.0.1"), far.Port(), 1),
+                              static_cast<uint32_t>(testwait::kDeadline.count()));
         ASSERT_NE(nullptr, port);
         EXPECT_TRUE(port->IsConnected());
         std::string where = "127.0.0.1:" + std::to_string(far.Port());

@@ -14,12 +14,16 @@
 #include "adaptors/ports/t21_usb_hid_port.h"
 #include "adaptors/t16_driver.h"
 #include "engine/core/obdii_protocol.h"
+#include "tests/base/wait_until.h"
 #include "tests/adaptors/fake_hid_devices.h"
 #include "tests/adaptors/link_host_fixture.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_t16.h"
 
 namespace {
+
+// The wait for an answer that comes: only a broken driver waits it out.
+const int32_t kAnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 
 using Bytes = std::vector<uint8_t>;
 
@@ -267,7 +271,7 @@ TEST(T21Driver, ConnectsOnPortUsbThroughTheSimulatedT16) {
     request.SetValidProtocolsFromCode(kProtocolAllObdii);
     ASSERT_TRUE(driver->SendObdiiMessage(request, true));
     ObdiiMessage answer;
-    ASSERT_EQ(1, driver->ReceiveResponse(request, &answer, 200));
+    ASSERT_EQ(1, driver->ReceiveResponse(request, &answer, kAnswerWaitMs));
     EXPECT_EQ(64, answer.GetDataByte(2));
 }
 
