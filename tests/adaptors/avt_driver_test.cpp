@@ -45,6 +45,13 @@ protected:
         Start(config);
     }
     // The line at the simulator's rate, without the baud search.
+    // The adaptor sends the bytes on its own; they are waited for in the port's terminal, so
+    // that the driver's receive time-out starts with them there.
+    void SendToPort(const std::string& bytes) {
+        sim_->SendUnsolicited(bytes);
+        ASSERT_TRUE(testwait::WaitUntil(
+            [&] { return link_->BytesToDriver() >= static_cast<int>(bytes.size()); }));
+    }
     void SetLine(unsigned baud = 115200) {
         ObdiiDataPortRs232* serial = static_cast<ObdiiDataPortRs232*>(driver_->GetDataPort());
         ASSERT_TRUE(serial->SetLineSettings(baud, 8, ObdiiDataPortRs232::kParityNone, 0, true));
@@ -109,7 +116,7 @@ TEST_F(AvtTest, PacketHeaderFormsZeroLengthsAndOversizedPackets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log(7);
-        sim_->SendUnsolicited(c.bytes);
+        ASSERT_NO_FATAL_FAILURE(SendToPort(c.bytes));
         for (const std::string& want : c.packets) {
             uint8_t buffer[ObdiiInterfaceAVT::kReceiveBufferSize];
             uint32_t received = 0;
@@ -129,7 +136,7 @@ TEST_F(AvtTest, PacketWhoseBytesStopComingTimesOut) {
     Start();
     SetLine();
     LogCapture log(7);
-    sim_->SendUnsolicited("\x11\x10" + Filler(5, 0x30));
+    ASSERT_NO_FATAL_FAILURE(SendToPort("\x11\x10" + Filler(5, 0x30)));
     uint8_t buffer[ObdiiInterfaceAVT::kReceiveBufferSize];
     uint32_t received = 7;
     EXPECT_FALSE(driver_->ReceiveAVTPacket(&received, buffer, 50));
@@ -161,7 +168,7 @@ TEST_F(AvtTest, VehicleMessageChecks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log(7);
-        sim_->SendUnsolicited(c.packet);
+        ASSERT_NO_FATAL_FAILURE(SendToPort(c.packet));
         uint8_t buffer[32] = {};
         EXPECT_EQ(c.expected, driver_->ReceiveVehicleMessage(c.size, buffer, 300));
         EXPECT_TRUE(log.Has(c.line));
