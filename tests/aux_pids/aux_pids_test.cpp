@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "engine/obdii_scan_mode.h"
 #include "tests/aux_pids/aux_pid_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/adaptors/aux_streams.h"
 
 namespace {
@@ -236,7 +237,8 @@ TEST_F(AuxPidTest, NoNewFrameGives804AndFreezeFrames802) {
         EXPECT_EQ(kObdiiAuxDataNotReady, pid.ScanOnce(false, 0)) << int(afr);
         EXPECT_DOUBLE_EQ(afr * 0.1, pid.PidValue().EnglishValue);  // the value stays
         // A newer frame with the same time (same millisecond) would look old: wait it out.
-        while (MonotonicTimeMs() <= static_cast<int64_t>(input->GetFrameTime())) SleepMs(1);
+        ASSERT_TRUE(testwait::WaitUntil(
+            [&] { return MonotonicTimeMs() > static_cast<int64_t>(input->GetFrameTime()); }));
     }
     EXPECT_EQ(kObdiiNoAuxFreezeFrameValue, pid.ScanOnce(true, 0));
     // The facade refuses a freeze frame of any PID that is not a database PID.
@@ -262,15 +264,17 @@ TEST_F(AuxPidTest, TimeStampsCountFromTheLoggingStart) {
     const Bytes early = Text("12.5\n");
     ASSERT_TRUE(far_.Write(early.data(), early.size()));
     ASSERT_TRUE(RunUntil(input, [&] { return input->GetAfr() == 12.5; }));
-    while (MonotonicTimeMs() <= static_cast<int64_t>(input->GetFrameTime())) SleepMs(1);
+    ASSERT_TRUE(testwait::WaitUntil(
+        [&] { return MonotonicTimeMs() > static_cast<int64_t>(input->GetFrameTime()); }));
     StringArray ids;
     ids.Add(BaseString("AUX.AEM.AFR"));
     ASSERT_EQ(kObdiiSuccess, api_.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids));
     ASSERT_EQ(kObdiiSuccess, afr->ScanOnce(false, 0));
     EXPECT_EQ(0u, afr->PidValue().TimeStamp);  // the frame is older than the start
-    while (MonotonicTimeMs() <=
-           static_cast<int64_t>(Context()->GetScanMode()->GetMonotonicStartTime()) + 2)
-        SleepMs(1);
+    ASSERT_TRUE(testwait::WaitUntil([&] {
+        return MonotonicTimeMs() >
+               static_cast<int64_t>(Context()->GetScanMode()->GetMonotonicStartTime()) + 2;
+    }));
     const Bytes late = Text("13.5\n");
     ASSERT_TRUE(far_.Write(late.data(), late.size()));
     ASSERT_TRUE(RunUntil(input, [&] { return input->GetAfr() == 13.5; }));

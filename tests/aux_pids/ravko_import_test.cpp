@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/aux_pids/aux_pid_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/adaptors/aux_streams.h"
 #include "tests/engine/core/log_capture.h"
 
@@ -57,11 +58,11 @@ protected:
         api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &OnLogging);
         api_.SetCallback(ObdiiEventCallbacks::kReportProgress, &OnProgress);
     }
-    // The shell's loop: step, engine step, until the download is done or a second passed.
+    // The shell's loop: step, engine step, until the download is done or the deadline passed.
     void RunImport() {
         const auto start = std::chrono::steady_clock::now();
         while (!api_.IsAuxDataImportDone() &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+               std::chrono::steady_clock::now() - start < testwait::kDeadline) {
             ASSERT_EQ(kObdiiSuccess, api_.AuxDataImportStep(&user_));
             api_.ObdiiWorker();
         }

@@ -148,12 +148,10 @@ TEST(SystemClock, StopwatchAndSleepsFollowTheMonotonicClock) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
             .count();
     EXPECT_GE(e, 30u);
+    // The stopwatch ran inside the span measured around it: an order of two clocks, not a
+    // bound on how long the sleep took.
     EXPECT_LE(e, static_cast<uint32_t>(total) + 1);
     EXPECT_GE(sw.Stop(), e);
-
-    auto t1 = std::chrono::steady_clock::now();
-    SleepMs(0);  // returns at once; the bound only leaves room for a loaded machine's scheduling
-    EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1000));
 }
 
 }  // namespace

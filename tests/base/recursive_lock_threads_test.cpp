@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/os_thread.h"
+#include "tests/base/wait_until.h"
 
 namespace {
 
@@ -147,6 +148,9 @@ TEST_F(RecursiveLockTest, OutermostUnlockLetsWaiterInWithRecursionOne) {
         EXPECT_EQ(0, UnlockRecursiveLock(lock_));
     });
 
+    // Room for the waiter to block in the lock, and for a lock that wrongly lets it in to do
+    // so: nothing here waits for something to happen, and a correct lock passes however long
+    // the waiter takes.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(entered);
     holder.ReleaseOne();
@@ -171,7 +175,8 @@ TEST_F(RecursiveLockTest, TimedLockOnHeldLockTimesOutAfterTheWait) {
     EXPECT_EQ(holder.ThreadId(), lock_->Owner());
     EXPECT_EQ(1, lock_->Recursion());
     holder.ReleaseOne();
-    EXPECT_EQ(0, LockRecursiveLockTimeout(lock_, 50));
+    EXPECT_EQ(0,
+              LockRecursiveLockTimeout(lock_, static_cast<uint32_t>(testwait::kDeadline.count())));
     EXPECT_EQ(0, UnlockRecursiveLock(lock_));
 }
 

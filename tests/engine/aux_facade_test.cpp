@@ -14,6 +14,7 @@
 #include "engine/obdii_library_context.h"
 #include "engine/obdii_parameter_set.h"
 #include "tests/adaptors/aux_streams.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/linear_pid.h"
 #include "tests/engine/program_databases.h"
 #include "tests/sim/sim_link.h"
@@ -76,7 +77,7 @@ TEST_F(AuxFacadeTest, OpenAuxInputResults) {
     EXPECT_EQ(0u, Context()->GetAuxInputCount());
     // The right name does open the port.
     EXPECT_EQ(kObdiiSuccess, api_.OpenAuxInput(tcpName.c_str(), "LM-1"));
-    EXPECT_TRUE(tcp.Accept(1000));
+    EXPECT_TRUE(tcp.Accept(static_cast<int>(testwait::kDeadline.count())));
     ASSERT_EQ(1u, Context()->GetAuxInputCount());
     EXPECT_EQ(ObdiiAuxInput::kTypeLm1, Context()->GetAuxInput(0)->GetAuxType());
     // A second input of a type is added; the first stays the one found.
@@ -97,9 +98,11 @@ TEST_F(AuxFacadeTest, EngineStepReadsTheInputWithAndWithoutAnInterface) {
         const uint8_t afr = connected ? 150 : 120;
         const Bytes frame = ZeitronixFrame(afr, 0, 0, 0, 0, 0);
         ASSERT_TRUE(far_.Write(frame.data(), frame.size()));
-        const auto start = MonotonicTimeMs();
-        while (input->GetAfrTimesTen() != afr && MonotonicTimeMs() - start < 1000)
+        // Engine steps until the input has read the frame.
+        testwait::WaitUntil([&] {
             api_.ObdiiWorker();
+            return input->GetAfrTimesTen() == afr;
+        });
         EXPECT_EQ(afr, input->GetAfrTimesTen()) << connected;
     }
     EXPECT_EQ(kObdiiSuccess, api_.CloseConnection());
@@ -138,7 +141,8 @@ TEST_F(AuxFacadeTest, LoggingStartFlushesTheInputs) {
     ObdiiAuxInput* input = Context()->GetAuxInput(0);
     const Bytes stale = ZeitronixFrame(99, 0, 0, 0, 0, 0);
     ASSERT_TRUE(far_.Write(stale.data(), stale.size()));
-    SleepMs(20);  // the bytes reach the port's input queue
+    ASSERT_TRUE(testwait::WaitUntil([&] { return input->GetDataPort()->HasPendingInput(); }))
+        << "the bytes reach the port's input queue";
     StringArray ids;
     ids.Add(BaseString("TEST.RPM"));
     ASSERT_EQ(kObdiiSuccess, api_.StartLogging(1, ids));

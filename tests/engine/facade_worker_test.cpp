@@ -262,7 +262,7 @@ TEST_F(FacadeWorkerTest, UnsetCallbackCountsAsGoingOn) {
     EXPECT_TRUE(api_.IsConnected());
 }
 
-// A PID that answers at once after a pre-scan of about 1 ms, so a scan mode always has work.
+// A PID whose pre-scan takes 1 ms of the fake clock, so a scan mode always has work.
 class BusyPid : public ObdiiPid {
 public:
     BusyPid(ObdiiLibraryContext* context, const char* id, uint32_t* scans)
@@ -273,7 +273,7 @@ public:
     }
     bool IsSupported() const override { return true; }
     ObdiiResultCode DefaultPreScan() override {
-        SleepMs(1);
+        ++pidtest::Now();
         ++*scans_;
         return kObdiiSuccess;
     }
@@ -288,6 +288,7 @@ private:
 };
 
 TEST_F(FacadeWorkerTest, ScanModeShareOfAStepIsBoundedByTheWorkerTimeout) {
+    pidtest::FakeClock clock;
     Connect();
     ObdiiLibraryContext* context = api_.GetContext();
     uint32_t scans = 0;
@@ -300,14 +301,14 @@ TEST_F(FacadeWorkerTest, ScanModeShareOfAStepIsBoundedByTheWorkerTimeout) {
     context->SetScanMode(scanMode);
 
     // Option 7 at 0 lets one state handler run per step; at 10 the handlers go on (until one
-    // ends the step, as a frame's end does) for at most 10 ms, the last handler included; the
-    // times allow for a loaded machine.
+    // ends the step, as a frame's end does) for at most 10 ms of the program's clock, the last
+    // handler included. Only the pre-scans move the clock, so the bounds are exact.
     struct Bound {
         double option;
         uint32_t maxMs;
         uint32_t maxScans;
     };
-    for (const Bound& bound : {Bound{0, 10, 1}, Bound{10, 25, 15}}) {
+    for (const Bound& bound : {Bound{0, 1, 1}, Bound{10, 10, 10}}) {
         SCOPED_TRACE(bound.option);
         ASSERT_EQ(kObdiiSuccess, api_.SetOption(ObdiiOptions::kWorkerTimeout, bound.option));
         if (scanMode->GetState() == ObdiiScanMode::kStateStopped) {

@@ -207,7 +207,8 @@ TEST_F(PidObdiiTest, ReceiveAndExtractPollsWithoutWaiting) {
     ASSERT_EQ(kObdiiSuccess, rpm->SendRequest());  // nobody answers
     const int64_t before = pidtest::Now();
     EXPECT_EQ(kObdiiMoreProcessing, rpm->ReceiveAndExtract());
-    EXPECT_LT(pidtest::Now() - before, 10);  // it did not wait for the response time-out
+    // The fake clock moves only while the link waits: a poll, not the response time-out.
+    EXPECT_LT(pidtest::Now() - before, 10);
 
     link_.pending.push_back(EcuAnswer(kEngine, {0x7F, 0x01, 0x12}));
     EXPECT_EQ(kObdiiGeneralResponse, rpm->ReceiveAndExtract());
@@ -290,7 +291,8 @@ TEST_F(PidObdiiTest, TwoEcusEachKeepTheirOwnRawValueAndValidationStopsWhenBothAn
     const int64_t before = pidtest::Now();
     LogCapture log(3);
     EXPECT_EQ(kObdiiSuccess, rpm->PrimaryValidate());
-    EXPECT_LT(pidtest::Now() - before, 300);  // did not wait out the response time-out
+    // On the fake clock: it did not wait out the response time-out.
+    EXPECT_LT(pidtest::Now() - before, 300);
     ASSERT_EQ(2u, rpm->GetValidEcuCount());
     EXPECT_EQ(0x1AF8u, RawOf(*rpm, kEngine));
     EXPECT_EQ(0x0FA0u, RawOf(*rpm, kGearbox));

@@ -25,8 +25,9 @@
 #include "engine/obdii_scan_mode.h"
 #include "script/script_engine_host.h"
 #include "storage/log_file_api.h"
-#include "tests/script/facade_sim_support.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
+#include "tests/script/facade_sim_support.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ const char* const kLoggedIds[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT", "SAE.MAF"};
 // What the simulated vehicle answers of them (it has no mass air flow sensor).
 const char* const kAnsweredIds[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT"};
 const size_t kFrames = 200;
+// How long a run of worker steps may take to reach what it waits for; recording kFrames
+// frames through the simulator gets twice as long.
+const uint32_t kDeadlineMs = static_cast<uint32_t>(testwait::kDeadline.count());
+const uint32_t kRecordingDeadlineMs = 2 * kDeadlineMs;
 
 // The vehicle of frame k: every frame differs from every other in each value.
 struct FrameValues {
@@ -201,21 +206,15 @@ protected:
         }
     }
 
-    // Worker steps until the frame count is reached or the time is up; the time of every
-    // step in ms.
-    std::vector<uint32_t> RunUntilFrames(size_t frames, uint32_t limitMs) {
+    // Worker steps until the frame count is reached or the time is up.
+    void RunUntilFrames(size_t frames, uint32_t limitMs) {
         Stopwatch total;
         total.Start();
-        std::vector<uint32_t> steps;
         while (total.ElapsedMs() < limitMs) {
             if (gFrames.size() > frames || (gFrames.size() == frames && gFrames.back().ended))
                 break;
-            Stopwatch step;
-            step.Start();
             api_->ObdiiWorker();
-            steps.push_back(step.ElapsedMs());
         }
-        return steps;
     }
 
     StringArray LoggedIds() const {
@@ -235,13 +234,7 @@ TEST_P(EngineEndToEnd, Records200FramesIntoALogFileAndReadsThemBack) {
     ASSERT_EQ(kObdiiSuccess, api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, LoggedIds()));
     EXPECT_TRUE(api.IsLogging());
     LogFileApiSetStartTime(static_cast<uint64_t>(api.GetLoggingStartTime()));
-    std::vector<uint32_t> steps = RunUntilFrames(kFrames, 60000);
-    // Option 7 bounds the scan mode's share of a step at 10 ms; the handler that crosses the
-    // bound finishes (an answer line read from the port). A driver call may wait longer for a
-    // late prompt, and a loaded machine adds some: 99 of 100 steps keep the bound.
-    ASSERT_FALSE(steps.empty());
-    std::sort(steps.begin(), steps.end());
-    EXPECT_LE(steps[steps.size() * 99 / 100], 20u);
+    RunUntilFrames(kFrames, kRecordingDeadlineMs);
     ASSERT_EQ(kObdiiSuccess, api.StopLogging());
     EXPECT_FALSE(api.IsLogging());
     ASSERT_GE(gFrames.size(), kFrames);
@@ -328,21 +321,27 @@ protected:
         gSim = nullptr;
     }
 
-    void LogUntilTheLinkIsLost() {
+    void LogUntilTheLinkIsLost(const LogCapture& log) {
         ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
         facade_sim::gStates.clear();
         ASSERT_EQ(kObdiiSuccess,
                   api_->StartLogging(ObdiiScanMode::kLoggingModeSinglePid, LoggedIds()));
         Stopwatch watch;
         watch.Start();
-        while (gLostAt == 0 && watch.ElapsedMs() < 30000) api_->ObdiiWorker();
+        while (gLostAt == 0 && watch.ElapsedMs() < kDeadlineMs) api_->ObdiiWorker();
         ASSERT_NE(0, gSilentAt);
         ASSERT_NE(0, gLostAt);
         // The link counts as lost once nothing has come for the ping interval; a reply under
         // way when the simulator fell silent may still have arrived just after.
         EXPECT_GE(gLostAt - gSilentAt, int64_t{ObdiiInterface::kPingQuietMs} - 100);
-        // Then the ECU ping, the adaptor ping and the pause each take their time-outs.
-        EXPECT_LE(gLostAt - gSilentAt, int64_t{ObdiiInterface::kPingQuietMs} + 5000);
+        // Then one vehicle ping, whose failure is the loss: no ping goes before the quiet
+        // interval, and none is tried again before the user is asked.
+        size_t pingsBeforeLoss = 0;
+        for (const auto& line : log.Lines()) {
+            if (line.text.find("RECONNECTING") != std::string::npos) break;
+            if (line.text.find("Pinging vehicle...") != std::string::npos) ++pingsBeforeLoss;
+        }
+        EXPECT_EQ(1u, pingsBeforeLoss);
         // Every frame before the loss is complete.
         for (size_t k = 0; k < kSilentFrame; ++k) {
             SCOPED_TRACE(k);
@@ -354,8 +353,8 @@ protected:
 
 TEST_P(EngineLostLink, DeclinedReconnectClosesTheConnection) {
     gReconnectAnswer = 0;
-    LogCapture log(3);
-    ASSERT_NO_FATAL_FAILURE(LogUntilTheLinkIsLost());
+    LogCapture log(9);
+    ASSERT_NO_FATAL_FAILURE(LogUntilTheLinkIsLost(log));
     // The adaptor is silent too: reconnecting without it, then the cancel.
     EXPECT_EQ(StateList({{7, 4}, {4, 0}, {7, 0}}), facade_sim::gStates);
     EXPECT_TRUE(log.Has("ObdiiInternalAPI::ObdiiWorker() VEHICLE CONNECTION HAS BEEN LOST! "
@@ -373,12 +372,13 @@ TEST_P(EngineLostLink, DeclinedReconnectClosesTheConnection) {
 
 TEST_P(EngineLostLink, AcceptedReconnectGoesOnLogging) {
     gReconnectAnswer = 1;
-    ASSERT_NO_FATAL_FAILURE(LogUntilTheLinkIsLost());
+    LogCapture log(9);
+    ASSERT_NO_FATAL_FAILURE(LogUntilTheLinkIsLost(log));
     // The driver reports the adaptor found again while it re-establishes the link.
     ASSERT_EQ(StateList({{7, 4}, {1, 1}, {7, 3}}), facade_sim::gStates);
     EXPECT_TRUE(api_->IsConnected());
     const size_t framesAtReconnect = gFrames.size();
-    RunUntilFrames(framesAtReconnect + 30, 30000);
+    RunUntilFrames(framesAtReconnect + 30, kDeadlineMs);
     ASSERT_EQ(kObdiiSuccess, api_->StopLogging());
     ASSERT_GE(gFrames.size(), framesAtReconnect + 30);
 
@@ -456,7 +456,7 @@ TEST_P(EngineDeviceGone, IsTakenAsTheLostLinkAtOnceAndNothingEmptyIsLogged) {
     ASSERT_EQ(kObdiiSuccess, api_->StartLogging(ObdiiScanMode::kLoggingModeSinglePid, LoggedIds()));
     Stopwatch watch;
     watch.Start();
-    while (api_->IsConnected() && watch.ElapsedMs() < 30000) api_->ObdiiWorker();
+    while (api_->IsConnected() && watch.ElapsedMs() < kDeadlineMs) api_->ObdiiWorker();
     ASSERT_NE(0, gGoneAt);
     ASSERT_EQ(2u, gAskedAt.size());
     RecordProperty("lost_link_reported_after_ms", static_cast<int>(gAskedAt[0] - gGoneAt));

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <string>
 #include <thread>
 
+#include "base/clock.h"
 #include "script/obdii_pid_script_context.h"
 #include "script/obdii_pid_scripts.h"
 #include "script/obdii_public_script_context.h"
 #include "script/script_engine_host.h"
+#include "tests/base/wait_until.h"
 #include "tests/script/script_fixture.h"
 
 namespace {
@@ -256,13 +259,57 @@ TEST_F(ScriptHostTest, EndlessLoopStopsAfterTheTimeout) {
                       .count();
         EXPECT_TRUE(ok);
         EXPECT_GE(ms, 1000);
-        EXPECT_LE(ms, 1100);
         EXPECT_STREQ(engine_.GetErrorText().c_str(),
                      "TEST.LOOP : Script timed out. Execution did not complete within the timeout "
                      "period.");
     }
     // The engine goes on running scripts afterwards.
     EXPECT_TRUE(RunFresh(Compile("var after = 1;")));
+}
+
+// The program's monotonic clock, moved by the test; each reading is counted.
+std::atomic<int64_t> gScriptClockMs{0};
+std::atomic<int> gScriptClockReads{0};
+int64_t ReadScriptClock() {
+    gScriptClockReads.fetch_add(1);
+    return gScriptClockMs.load();
+}
+const ClockSource kScriptClock = {nullptr, &ReadScriptClock};
+
+// The time-out is measured on the program's clock: a run that has lasted exactly the time-out
+// goes on, one a millisecond longer is stopped at the next look.
+TEST_F(ScriptHostTest, TimeoutFiresWhenTheRunOutlastsItOnTheProgramsClock) {
+    ScriptObject* script = Compile("for (;;) {}", "TEST.LOOP");
+    ScriptScope scope;
+    ASSERT_TRUE(scope.CreateChild(&engine_, &global_));
+    const int64_t start = 50000, limit = start + static_cast<int64_t>(engine_.GetTimeout());
+    gScriptClockMs = start;
+    gScriptClockReads = 0;
+    std::atomic<bool> finished{false};
+    bool lookedAtTheLimit = false, stillRunningAtTheLimit = false;
+    SetClockSource(&kScriptClock);
+    std::thread clock([&] {
+        // The run read its start; then its length reaches the time-out exactly.
+        testwait::WaitUntil([] { return gScriptClockReads.load() >= 1; });
+        gScriptClockMs = limit;
+        const int seen = gScriptClockReads.load();
+        // Looks that read the new time keep coming while the script runs; a run stopped by one
+        // of them reads the clock once more when it ends, and no more.
+        lookedAtTheLimit = testwait::WaitUntil(
+            [&] { return gScriptClockReads.load() >= seen + 4 || finished.load(); });
+        stillRunningAtTheLimit = !finished.load();
+        gScriptClockMs = limit + 1;
+    });
+    const bool ran = script->Run(&engine_, &scope);
+    finished = true;
+    clock.join();
+    SetClockSource(nullptr);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(lookedAtTheLimit);
+    EXPECT_TRUE(stillRunningAtTheLimit) << "stopped at, not after, the time-out";
+    EXPECT_STREQ(engine_.GetErrorText().c_str(),
+                 "TEST.LOOP : Script timed out. Execution did not complete within the timeout "
+                 "period.");
 }
 
 // Only the thread that made the runtime may use it.
@@ -396,7 +443,6 @@ TEST(ScriptEngineHostTest, LibraryContextOnAWorkerThreadRunsPidScripts) {
     ASSERT_TRUE(out.engines);
     EXPECT_EQ(out.loop, kObdiiScriptExecuteError);
     EXPECT_GE(out.loopMs, 900);
-    EXPECT_LE(out.loopMs, 1100);
     EXPECT_TRUE(log.Contains(1, "Script failed: TEST.LOOP : Script timed out. Execution did not "
                                 "complete within the timeout period."));
     EXPECT_EQ(out.syntax, kObdiiScriptCompileError);

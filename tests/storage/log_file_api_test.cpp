@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         LogLibrarySetDocumentFactory(CountingFactory);
         gFactoryCalls = 0;
-        LogTestFormat::frameDelayUs = 0;
     }
     void TearDown() override { LogLibrarySetDocumentFactory(nullptr); }
 

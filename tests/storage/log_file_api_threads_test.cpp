@@ -10,14 +10,13 @@
 #include <thread>
 
 #include "base/byte_stream.h"
+#include "tests/base/wait_until.h"
 #include "tests/storage/log_test_format.h"
 #include "tests/storage/storage_fixture.h"
 
 namespace {
 
 using storagetest::TempFolder;
-
-using Clock = std::chrono::steady_clock;
 
 const char* const kIds[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT"};
 
@@ -31,17 +30,14 @@ class LogFileApiThreadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LogLibrarySetDocumentFactory(NewLogTestFormat);
-        LogTestFormat::frameDelayUs = 0;
         LogFileApiSetStartTime(10000);
     }
-    void TearDown() override {
-        LogTestFormat::frameDelayUs = 0;
-        LogLibrarySetDocumentFactory(nullptr);
-    }
+    void TearDown() override { LogLibrarySetDocumentFactory(nullptr); }
 };
 
-// Records frames from first on until stop is set (or count frames are done), noting the
-// longest time one frame took to record. With a gate it starts once the gate opens.
+// Records frames from first on until stop is set (or count frames are done). With a gate it
+// starts once the gate opens. Paced, it records a frame a millisecond, as a fast vehicle
+// delivers them.
 class Recorder {
 public:
     Recorder(uint32_t first, uint32_t count, bool pace, const std::atomic<bool>* gate = nullptr)
@@ -55,17 +51,12 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     uint32_t Next() const { return next_; }
-    double LongestMs() const { return longestUs_ / 1000.0; }
 
 private:
     void Run() {
-        while (gate_ && !*gate_ && !stop_)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (gate_) testwait::WaitUntil([this] { return gate_->load() || stop_.load(); });
         while (!stop_ && next_ < last_) {
-            auto begin = Clock::now();
             RecordFrame(next_);
-            auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
-            longestUs_ = std::max<int64_t>(longestUs_, us.count());
             ++next_;
             if (pace_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -76,8 +67,31 @@ private:
     bool pace_;
     const std::atomic<bool>* gate_;
     std::atomic<bool> stop_{false};
-    std::atomic<int64_t> longestUs_{0};
     std::thread thread_;
+};
+
+// A progress callback that marks the start of a save or an open and, half-way through it,
+// holds it until the worker has recorded enough frames: a worker held behind the save or the
+// open never gets there, and the wait fails.
+struct HalfWayHold {
+    static constexpr uint32_t kFrames = 50;
+
+    static int Callback(double percent, void* user) {
+        auto* hold = static_cast<HalfWayHold*>(user);
+        hold->started = true;
+        if (percent > 40.0 && percent < 60.0 && hold->worker && !hold->held) {
+            hold->held = true;
+            const uint32_t before = hold->worker->Next();
+            hold->recorded =
+                testwait::WaitUntil([&] { return hold->worker->Next() >= before + kFrames; });
+        }
+        return 1;
+    }
+
+    std::atomic<bool> started{false};
+    const Recorder* worker = nullptr;
+    bool held = false;
+    bool recorded = false;
 };
 
 TEST_F(LogFileApiThreadsTest, ReadersNeverSeeHalfWrittenValues) {
@@ -123,9 +137,7 @@ TEST_F(LogFileApiThreadsTest, ReadersNeverSeeHalfWrittenValues) {
     // The second half is recorded only once the reader has read the first, so that reads and
     // writes overlap even on a machine too busy to run both threads at once.
     Recorder(0, kFrames / 2, false).Join();
-    const auto until = Clock::now() + std::chrono::seconds(10);
-    while (reads == 0 && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testwait::WaitUntil([&] { return reads.load() > 0; }));
     Recorder(kFrames / 2, kFrames - kFrames / 2, false).Join();
     done = true;
     reader.join();
@@ -145,34 +157,22 @@ TEST_F(LogFileApiThreadsTest, ReadersNeverSeeHalfWrittenValues) {
 TEST_F(LogFileApiThreadsTest, RecordingDoesNotWaitForALongSave) {
     const uint32_t kSaved = 300;
     for (uint32_t k = 0; k < kSaved; ++k) RecordFrame(k);
-    LogTestFormat::frameDelayUs = 2000;  // 0.6 s of writing
     MemoryStream stream;
     ASSERT_EQ(stream.Open(BaseString(), kStreamRead | kStreamWrite, kStreamCreateAlways), 0);
 
     // The worker starts with the writer's first progress report, when the save has begun.
-    std::atomic<bool> started{false};
-    LogProgressCallback open = [](double, void* user) {
-        *static_cast<std::atomic<bool>*>(user) = true;
-        return 1;
-    };
-    Recorder worker(kSaved, 1000000, true, &started);
-    auto begin = Clock::now();
-    ASSERT_EQ(LogFileApiWriteStream(&stream, nullptr, open, &started), kLogOk);
-    double saveMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    uint32_t duringSave = worker.Next() - kSaved;
+    HalfWayHold hold;
+    Recorder worker(kSaved, 1000000, true, &hold.started);
+    hold.worker = &worker;
+    ASSERT_EQ(LogFileApiWriteStream(&stream, nullptr, &HalfWayHold::Callback, &hold), kLogOk);
     worker.Stop();
     worker.Join();
 
-    EXPECT_GE(saveMs, 500.0);
-    EXPECT_GT(duringSave, 50u) << "frames recorded while the save ran";
-    RecordProperty("save_ms", std::to_string(saveMs));
-    RecordProperty("longest_frame_ms", std::to_string(worker.LongestMs()));
-    // Held behind the save, one frame would wait about as long as the save itself.
-    EXPECT_LT(worker.LongestMs(), saveMs / 3) << "save took " << saveMs << " ms";
+    ASSERT_TRUE(hold.held) << "the save reported no progress half-way";
+    EXPECT_TRUE(hold.recorded) << "no frames recorded while the save ran";
     EXPECT_EQ(LogFileApiGetFrameCount(), worker.Next());
 
     // The file holds exactly the log as it was when the save began.
-    LogTestFormat::frameDelayUs = 0;
     LogTestFormat saved;
     ASSERT_EQ(stream.Seek(0, kSeekBegin), 0);
     ASSERT_EQ(saved.Read(&stream, nullptr, nullptr, nullptr), kLogOk);
@@ -195,24 +195,21 @@ TEST_F(LogFileApiThreadsTest, RecordingDoesNotWaitForALongOpen) {
     LogFileApiSetStartTime(10000);
     LogFileApiBeginFrame(10000);
 
-    LogTestFormat::frameDelayUs = 2000;
     Recorder worker(100000, 1000000, true);
-    auto begin = Clock::now();
-    ASSERT_EQ(LogFileApiOpenFile(path.c_str(), nullptr, nullptr, nullptr), kLogOk);
-    double openMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    uint32_t opened = worker.Next();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    HalfWayHold hold;
+    hold.worker = &worker;
+    ASSERT_EQ(LogFileApiOpenFile(path.c_str(), nullptr, &HalfWayHold::Callback, &hold), kLogOk);
+    // The worker goes on recording into the opened log.
+    const uint32_t opened = worker.Next();
+    EXPECT_TRUE(testwait::WaitUntil([&] { return worker.Next() >= opened + 2; }));
     worker.Stop();
     worker.Join();
 
-    EXPECT_GE(openMs, 500.0);
-    EXPECT_GT(opened - 100000, 50u) << "frames recorded while the file was read";
-    RecordProperty("open_ms", std::to_string(openMs));
-    RecordProperty("longest_frame_ms", std::to_string(worker.LongestMs()));
-    EXPECT_LT(worker.LongestMs(), openMs / 3) << "open took " << openMs << " ms";
+    ASSERT_TRUE(hold.held) << "the open reported no progress half-way";
+    EXPECT_TRUE(hold.recorded) << "no frames recorded while the file was read";
     // The opened log, then whatever the worker recorded after the exchange.
     uint32_t count = LogFileApiGetFrameCount();
-    ASSERT_GE(count, kInFile);
+    ASSERT_GT(count, kInFile);
     ObdiiPidValue v;
     for (uint32_t i = 0; i < kInFile; ++i) {
         ASSERT_TRUE(LogFileApiGetFrameValueByPid(i, "SAE.ECT", v));

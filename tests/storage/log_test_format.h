@@ -1,6 +1,6 @@
 // A small line-based log format for the log-library tests, standing in for the real formats:
 // it reads and writes every field a format carries, fetches each frame through the document
-// as a writer does, and can be slowed down per frame.
+// as a writer does, and reports its progress after each frame.
 #ifndef ORV_TESTS_STORAGE_LOG_TEST_FORMAT_H
 #define ORV_TESTS_STORAGE_LOG_TEST_FORMAT_H
 
@@ -12,8 +12,6 @@
 
 class LogTestFormat : public LogDocument {
 public:
-    // Sleep after each frame read or written, in microseconds.
-    static std::atomic<int> frameDelayUs;
     // Calls of the progress callback go here too (percent values), for tests that count them.
     static std::atomic<int> callbackCalls;
 

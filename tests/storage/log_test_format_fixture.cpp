@@ -1,24 +1,16 @@
 #include "tests/storage/log_test_format.h"
 
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
 
 #include "base/byte_stream.h"
 
-std::atomic<int> LogTestFormat::frameDelayUs{0};
 std::atomic<int> LogTestFormat::callbackCalls{0};
 
 namespace {
-
-void Pause() {
-    int us = LogTestFormat::frameDelayUs.load();
-    if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
-}
 
 bool Report(LogProgressCallback callback, void* user, double percent) {
     ++LogTestFormat::callbackCalls;
@@ -100,7 +92,6 @@ int LogTestFormat::Write(ByteStream* stream, const char*, LogProgressCallback ca
                  out.Real(value->MetricValue) && out.Text(value->EnglishValueString) &&
                  out.Text(value->MetricValueString) && out.Number(value->TimeStamp);
         }
-        Pause();
         if (ok && !Report(callback, user, 1.0 + 98.0 * i / count)) return kLogCancelled;
     }
     ok = ok && out.Number(GetExtraInfoCount());
@@ -173,7 +164,6 @@ int LogTestFormat::Read(ByteStream* stream, const char*, LogProgressCallback cal
             frame->AddValue(value, true);
         }
         AddFrame(frame);
-        Pause();
         if (!Report(callback, user, 1.0 + 98.0 * i / frames)) return kLogCancelled;
     }
     if (!in.Number(n)) return kLogReadError;

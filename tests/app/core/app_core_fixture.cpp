@@ -16,6 +16,7 @@
 #include "base/block_stream.h"
 #include "base/byte_stream.h"
 #include "base/clock.h"
+#include "tests/base/wait_until.h"
 
 // The leak checker's switch, present only in a sanitizer build (the test code itself is not
 // instrumented there, but the runtime is linked in).
@@ -301,14 +302,7 @@ void StepGate::Pass(int step) {
     changed_.wait(guard, [this] { return released_; });
 }
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+bool WaitUntil(const std::function<bool()>& condition) { return testwait::WaitUntil(condition); }
 
 bool StopWorker() {
     PostObdiiCommand(QuitCommandEvent());

@@ -183,8 +183,8 @@ private:
     int heldStep_ = 0;
 };
 
-// Polls the condition every millisecond; false when it is still false after a minute (a
-// guard against hanging, not a measure of speed).
+// testwait::WaitUntil for the fixtures' callers: false when the condition is still false at
+// the generous deadline (a guard against hanging, not a measure of speed).
 bool WaitUntil(const std::function<bool()>& condition);
 // Posts EVT_CMD_QUIT and waits until the worker has ended.
 bool StopWorker();

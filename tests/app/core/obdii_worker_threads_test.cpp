@@ -442,11 +442,12 @@ TEST_F(WorkerThreadTest, TheProgramsFacadeLivesOnTheWorkerThread) {
     ASSERT_TRUE(WaitUntil([] { return WatchedSteps() > 0; }));  // the databases came first
     EXPECT_NE(nullptr, GetObdiiFacade());
 
-    // How busy the idle worker keeps the processor, for the record (it sleeps 1 ms a pass).
+    // How busy the idle worker keeps the processor over a hundred passes, for the record (it
+    // sleeps 1 ms a pass).
     const double cpu0 = ProcessCpuSeconds();
     const int steps0 = WatchedSteps();
     const auto wall0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitUntil([steps0] { return WatchedSteps() >= steps0 + 100; }));
     const double cpu = ProcessCpuSeconds() - cpu0;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
