@@ -438,7 +438,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
     }
 
     // What the user and the machine bring: a vehicle in the fleet database, the help books, a
-    // tab with a report, a log of thirty frames that plays slowly, answers to the prompts.
+    // tab with a report, a log of thirty frames, the answers to the prompts.
     GlobalSettings* settings = GetGlobalSettings();
     settings->SetVehicleDatabasePath(wxString::FromUTF8(Path("fleet.db")));
     settings->SetLastSelectedVehicleKey(progtest::AddFleetVehicle(Path("fleet.db"), ""));
@@ -502,10 +502,18 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         // File
         {kCmdVehicleManager, "dialog VehicleManagerDialog 'Vehicle Manager'", nullptr, nullptr},
         {kCmdNewConfiguration,
-         "dialog StatusDialog 'Status'; command PidInfoChangedCommandEvent; command RequestPidInfoTableCommandEvent; configuration: untitled",
+         "dialog StatusDialog 'Status'; "
+         "command PidInfoChangedCommandEvent; "
+         "command RequestPidInfoTableCommandEvent; "
+         "configuration: untitled",
          titled("old.cfg", false), nullptr},
         {kCmdOpenConfiguration,
-         "dialog StatusDialog 'Status'; prompt file: Open Configuration (open); command PidInfoChangedCommandEvent; command RequestPidInfoTableCommandEvent; configuration: open.cfg; default configuration: open.cfg",
+         "dialog StatusDialog 'Status'; "
+         "prompt file: Open Configuration (open); "
+         "command PidInfoChangedCommandEvent; "
+         "command RequestPidInfoTableCommandEvent; "
+         "configuration: open.cfg; "
+         "default configuration: open.cfg",
          [&] {
              titled("open.cfg", false)();
              configuration.New();
@@ -513,10 +521,15 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
          },
          noFile},
         {kCmdSaveConfiguration,
-         "dialog StatusDialog 'Status'; configuration modified: no; default configuration: saved.cfg",
+         "dialog StatusDialog 'Status'; "
+         "configuration modified: no; "
+         "default configuration: saved.cfg",
          titled("saved.cfg", true), nullptr},
         {kCmdSaveConfigurationAs,
-         "prompt file: Save Configuration (save); file as.cfg; configuration: as.cfg; default configuration: as.cfg",
+         "prompt file: Save Configuration (save); "
+         "file as.cfg; "
+         "configuration: as.cfg; "
+         "default configuration: as.cfg",
          answerFile("as"), noFile},
         {kCmdPageSetup, "prompt page setup", nullptr, nullptr},
         {kCmdPrintPreview, "prompt preview: Orvane\u2122 Tessold Print Preview",
@@ -541,7 +554,11 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
              notebook->SetSelection(0);
          }},
         {kCmdFullScreen,
-         "data control panel: hidden; full screen: on; full-screen toolbar: shown; status bar: hidden; toolbar: hidden",
+         "data control panel: hidden; "
+         "full screen: on; "
+         "full-screen toolbar: shown; "
+         "status bar: hidden; "
+         "toolbar: hidden",
          nullptr, [&] { frame_->ProcessMenuCommand(kCmdFullScreen); }},
         // OBD-II
         {kCmdConnect, "prompt connect dialog", nullptr, nullptr},
