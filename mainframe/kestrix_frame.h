@@ -286,6 +286,8 @@ private:
     void InitPageSetup();
     bool IsStartPage(const wxWindow* tab) const;
     bool IsDynamicTab(const wxWindow* tab) const;
+    // Takes the tab off the dynamic tabs' list, when it is on it.
+    void ForgetDynamicTab(wxWindow* tab);
     // The Data View prompt, when connected, not logging and the Data View is empty.
     void OfferDataViewPrompt();
     FramePrompts& Prompts();
