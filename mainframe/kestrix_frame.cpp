@@ -277,8 +277,8 @@ void KestrixFrame::CloseTab(wxWindow* tab, bool confirm) {
                 _("Confirm"))) {
             return;
         }
+        ForgetDynamicTab(tab);
         tab->Close(true);
-        dynamicTabs_.erase(std::find(dynamicTabs_.begin(), dynamicTabs_.end(), tab));
         configurationFile_.SetModified(true);
         return;
     }
@@ -297,15 +297,25 @@ void KestrixFrame::CloseTab(wxWindow* tab, bool confirm) {
 void KestrixFrame::AddDynamicTab(KestrixChildFrame* tab) {
     if (tab == nullptr || IsDynamicTab(tab)) return;
     dynamicTabs_.push_back(tab);
+    // A tab closed with force goes without asking the frame: it leaves the list as it goes.
+    tab->Bind(wxEVT_DESTROY, [this, tab](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == tab) ForgetDynamicTab(tab);
+        event.Skip();
+    });
     configurationFile_.SetModified(true);
+}
+
+void KestrixFrame::ForgetDynamicTab(wxWindow* tab) {
+    const auto found = std::find(dynamicTabs_.begin(), dynamicTabs_.end(), tab);
+    if (found != dynamicTabs_.end()) dynamicTabs_.erase(found);
 }
 
 void KestrixFrame::CloseDynamicTabs() {
     while (!dynamicTabs_.empty()) {
         KestrixChildFrame* tab = dynamicTabs_.front();
+        ForgetDynamicTab(tab);
         tab->Hide();
         tab->Close(true);
-        dynamicTabs_.erase(dynamicTabs_.begin());
     }
     ShowDiagnosticsStartPage();
 }

@@ -99,6 +99,11 @@ public:
     // system information, engine and worker, help, plugins, fleet database and vehicle, the
     // default configuration and the start-up connection prompt (main_frame_startup.cpp).
     void Initialize();
+    // Steps of Initialize that need no worker (tests run them on their own): the help
+    // controllers of the locale, and the fleet database at the settings' path with the last
+    // selected vehicle.
+    void InitializeHelp();
+    void OpenFleetDatabase();
     // The system-information lines to the technical log (the first two also to the console).
     void GetSystemInformation();
     // The VIN check of the connected vehicle over the vehicle manager's windows.
@@ -110,6 +115,14 @@ public:
     // Where the frame's own commands to the worker go (tests wrap it); empty restores the
     // worker's queue. The vehicle manager's commands go the same way.
     void SetCommandSink(std::function<void(const wxEvent&)> sink);
+    // Where the Online Support command's web address goes (tests record it); empty restores
+    // the desktop's browser.
+    void SetUrlOpener(std::function<void(const wxString&)> opener);
+    // The commands whose windows are not built yet: bound to one handler that keeps their
+    // update rules and does nothing else.
+    static const std::vector<int>& LaterCommands();
+    // The last of those the handler was run for; 0 before any.
+    int GetLastLaterCommand() const { return lastLaterCommand_; }
     // The bound of each close wait (tests shorten it).
     void SetCloseWaitBound(int64_t milliseconds) { closeWaitBoundMs_ = milliseconds; }
     // What closing anyway runs after a wait ran past its bound; empty restores the default,
@@ -273,6 +286,8 @@ private:
     void InitPageSetup();
     bool IsStartPage(const wxWindow* tab) const;
     bool IsDynamicTab(const wxWindow* tab) const;
+    // Takes the tab off the dynamic tabs' list, when it is on it.
+    void ForgetDynamicTab(wxWindow* tab);
     // The Data View prompt, when connected, not logging and the Data View is empty.
     void OfferDataViewPrompt();
     FramePrompts& Prompts();
@@ -286,8 +301,6 @@ private:
     void ForcedExit();
     void PostCommand(const wxEvent& command);
     ConnectionPrompts& ConnectionNotices();
-    void InitializeHelp();
-    void OpenFleetDatabase();
 
     // The worker's notifications (main_frame_notifications.cpp).
     void BindNotificationHandlers();
@@ -380,7 +393,6 @@ private:
     void OnHelp(wxCommandEvent& event);
     void OnScriptApiReference(wxCommandEvent& event);
     void OnOnlineSupport(wxCommandEvent& event);
-    void OnClearConsole(wxCommandEvent& event);
     void OnDebugLevel(wxCommandEvent& event);
     void OnDebugTracing(wxCommandEvent& event);
     void OnStartSequentialWriting(wxCommandEvent& event);
@@ -390,7 +402,7 @@ private:
     void OnProfileWindow(wxCommandEvent& event);
     // The script list dialog of the Script Editor command.
     void OnScriptEditor(wxCommandEvent& event);
-    // A command whose window is not built yet: bound, keeps its update rule, does nothing.
+    // A command of LaterCommands(): noted, nothing else.
     void OnLaterCommand(wxCommandEvent& event);
     // The Connect command (main_frame_connect.cpp).
     void BindConnectCommand();
@@ -440,6 +452,8 @@ private:
     std::unique_ptr<ConnectionPrompts> windowConnectionPrompts_;
     ConnectionPrompts* connectionPrompts_ = nullptr;
     std::function<void(const wxEvent&)> commandSink_;
+    std::function<void(const wxString&)> urlOpener_;
+    int lastLaterCommand_ = 0;
     int64_t closeWaitBoundMs_ = kCloseWaitBoundMs;
     std::function<void()> forcedExitHandler_;
     bool closeRunning_ = false;

@@ -4,6 +4,7 @@
 // CommandPrompts.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/aui/auibook.h>
@@ -129,10 +130,6 @@ void SetDefaultConfigFile(const wxString& path) {
     if (GlobalSettings* settings = GetGlobalSettings()) settings->SetDefaultConfigFile(path);
 }
 
-// Commands whose windows are not built yet: bound so that their items and tools work as
-// commands, with their update rules, and doing nothing.
-const int kLaterCommands[] = {kCmdCalculator, kCmdGaugixEditor};
-
 // The ids of the menu's items (and its submenus' items) that have an update rule, each once.
 void CollectRuledCommands(const MenuDef& menu, std::vector<int>& ids) {
     const FrameCommandState any;
@@ -148,6 +145,13 @@ void CollectRuledCommands(const MenuDef& menu, std::vector<int>& ids) {
 }
 
 }  // namespace
+
+// The calculator, the vector dashboard editor and the Console tab come with the tools; their
+// items and tools work as commands, with their update rules, and do nothing yet.
+const std::vector<int>& KestrixFrame::LaterCommands() {
+    static const std::vector<int> commands = {kCmdCalculator, kCmdGaugixEditor, kCmdClearConsole};
+    return commands;
+}
 
 void KestrixFrame::BindCommandHandlers() {
     using Handler = void (KestrixFrame::*)(wxCommandEvent&);
@@ -189,7 +193,6 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdHelp, &KestrixFrame::OnHelp},
         {kCmdScriptApiReference, &KestrixFrame::OnScriptApiReference},
         {kCmdOnlineSupport, &KestrixFrame::OnOnlineSupport},
-        {kCmdClearConsole, &KestrixFrame::OnClearConsole},
         {kCmdDebuggingOff, &KestrixFrame::OnDebugLevel},
         {kCmdDebugLevel1, &KestrixFrame::OnDebugLevel},
         {kCmdDebugLevel3, &KestrixFrame::OnDebugLevel},
@@ -206,7 +209,7 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdVehicleManager, &KestrixFrame::OnVehicleManagerCommand},
     };
     for (const auto& binding : bindings) Bind(wxEVT_MENU, binding.Function, this, binding.Id);
-    for (int id : kLaterCommands) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
+    for (int id : LaterCommands()) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, kCmdAbout);
     BindConnectCommand();
@@ -495,7 +498,7 @@ void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
                      logFileManager_.GetLogFile(), host);
 }
 
-void KestrixFrame::OnLaterCommand(wxCommandEvent&) {}
+void KestrixFrame::OnLaterCommand(wxCommandEvent& event) { lastLaterCommand_ = event.GetId(); }
 
 void KestrixFrame::OnScriptEditor(wxCommandEvent&) {
     ScriptListDialog dialog(this, ScriptListDialog::kDialogId, _("Script List"), wxDefaultPosition,
@@ -566,9 +569,17 @@ void KestrixFrame::ShowHelpContents(wxHelpControllerBase* help, wxRect& place) {
     });
 }
 
-void KestrixFrame::OnOnlineSupport(wxCommandEvent&) { OpenUrl(GetEditionWebAddress()); }
+void KestrixFrame::SetUrlOpener(std::function<void(const wxString&)> opener) {
+    urlOpener_ = std::move(opener);
+}
 
-void KestrixFrame::OnClearConsole(wxCommandEvent&) { ClearConsole(); }
+void KestrixFrame::OnOnlineSupport(wxCommandEvent&) {
+    if (urlOpener_) {
+        urlOpener_(GetEditionWebAddress());
+    } else {
+        OpenUrl(GetEditionWebAddress());
+    }
+}
 
 void KestrixFrame::OnDebugLevel(wxCommandEvent& event) {
     switch (event.GetId()) {

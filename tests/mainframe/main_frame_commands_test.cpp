@@ -1,17 +1,28 @@
-#include <algorithm>
+#include <cxxabi.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
 #include <wx/print.h>
@@ -23,6 +34,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_events.h"
+#include "app/core/obdii_messages.h"
 #include "app/core/obdii_worker.h"
 #include "mainframe/command_prompts.h"
 #include "mainframe/kestrix_app.h"
@@ -31,12 +43,16 @@
 #include "app/status_dialog.h"
 #include "base/block_stream.h"
 #include "diagnostics/trouble_code_frame.h"
+#include "engine/core/obdii_log.h"
+#include "logging/log_file_control_panel.h"
 #include "settings/about_dialog.h"
 #include "settings/core/global_settings.h"
+#include "settings/profile_window.h"
 #include "settings/script_list_dialog.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/mainframe/diagnostic_program_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
 
 namespace {
@@ -137,6 +153,178 @@ public:
     }
 };
 
+// Notes every top-level window as it is shown, and ends each modal dialog from inside its
+// modal loop with Cancel: the user who closes whatever comes up.
+class ShownWindows : public wxEventFilter {
+public:
+    ShownWindows() { wxEvtHandler::AddFilter(this); }
+    ~ShownWindows() override { wxEvtHandler::RemoveFilter(this); }
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+        if (window == nullptr) return Event_Skip;
+        const bool dialog = wxDynamicCast(window, wxDialog) != nullptr;
+        Shown.push_back(std::string(dialog ? "dialog " : "window ") +
+                        Utf8(window->GetClassInfo()->GetClassName()) + " '" +
+                        Utf8(window->GetTitle()) + "'");
+        if (dialog) {
+            auto* shown = static_cast<wxDialog*>(window);
+            shown->CallAfter([shown] {
+                if (shown->IsModal()) shown->EndModal(wxID_CANCEL);
+            });
+        }
+        return Event_Skip;
+    }
+
+    std::vector<std::string> Shown;
+};
+
+std::string Basename(const wxString& path) {
+    const std::string text = Utf8(path);
+    const size_t slash = text.rfind('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') names.insert(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+std::string CommandName(const wxEvent& command) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(command).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name != nullptr ? name : typeid(command).name();
+    std::free(name);
+    if (auto* start = dynamic_cast<const StartLoggingCommandEvent*>(&command))
+        text += " " + std::to_string(start->GetSessionType());
+    return text;
+}
+
+// What a command did, as "what: value" for a state that changed and "what value" for a thing
+// that happened: a window shown, a prompt, a command to the worker, a file written, a web
+// address opened, a close asked for.
+class CommandEffects {
+public:
+    CommandEffects(KestrixFrame* frame, RecordingPrompts& prompts, ShownWindows& windows,
+                   std::string folder)
+        : frame_(frame), prompts_(prompts), windows_(windows), folder_(std::move(folder)) {
+        frame_->SetUrlOpener([this](const wxString& url) { urls_.push_back(Utf8(url)); });
+        frame_->Bind(wxEVT_CLOSE_WINDOW, &CommandEffects::OnClose, this);
+    }
+    ~CommandEffects() {
+        frame_->Unbind(wxEVT_CLOSE_WINDOW, &CommandEffects::OnClose, this);
+        frame_->SetUrlOpener(nullptr);
+    }
+    CommandEffects(const CommandEffects&) = delete;
+    CommandEffects& operator=(const CommandEffects&) = delete;
+
+    // From now on.
+    void Mark() {
+        apptest::TakeQueuedCommands();
+        windows_.Shown.clear();
+        prompts_.Shown.clear();
+        connectDialogs_ = prompts_.ConnectDialogs;
+        urls_.clear();
+        closes_ = 0;
+        files_ = FilesIn(folder_);
+        state_ = State();
+    }
+    // Since Mark, in that order: what happened, then the states that changed.
+    std::string Since() {
+        std::vector<std::string> effects;
+        for (const std::string& shown : windows_.Shown) effects.push_back(shown);
+        for (const std::string& prompt : prompts_.Shown) effects.push_back("prompt " + prompt);
+        for (int i = connectDialogs_; i < prompts_.ConnectDialogs; ++i)
+            effects.push_back("prompt connect dialog");
+        for (const auto& command : apptest::TakeQueuedCommands())
+            effects.push_back("command " + CommandName(*command));
+        for (const std::string& name : FilesIn(folder_)) {
+            if (files_.count(name) == 0) effects.push_back("file " + name);
+        }
+        for (const std::string& url : urls_) effects.push_back("url " + url);
+        for (int i = 0; i < closes_; ++i) effects.push_back("close asked");
+        const std::map<std::string, std::string> now = State();
+        for (const auto& field : now) {
+            if (state_[field.first] != field.second)
+                effects.push_back(field.first + ": " + field.second);
+        }
+        std::string text;
+        for (const std::string& effect : effects) text += (text.empty() ? "" : "; ") + effect;
+        return text.empty() ? "nothing" : text;
+    }
+
+private:
+    // The frame's states a command may change, by what the user sees them as.
+    std::map<std::string, std::string> State() {
+        auto shown = [](bool on) { return std::string(on ? "shown" : "hidden"); };
+        wxAuiManager& panes = frame_->GetPaneManager();
+        std::map<std::string, std::string> state;
+        state["toolbar"] = shown(panes.GetPane(frame_->FindWindow(kMainToolBarId)).IsShown());
+        state["full-screen toolbar"] =
+            shown(panes.GetPane(frame_->FindWindow(kFullScreenToolBarId)).IsShown());
+        state["data control panel"] = shown(panes.GetPane(frame_->GetDataControlPanel()).IsShown());
+        state["status bar"] = shown(frame_->GetStatusBar()->IsShown());
+        state["full screen"] = frame_->IsFullScreen() ? "on" : "off";
+        wxWindow* profile = wxWindow::FindWindowById(ProfileWindow::kFrameId);
+        state["profile window"] = shown(profile != nullptr && profile->IsShown());
+        auto* tab = dynamic_cast<KestrixChildFrame*>(frame_->GetActiveTab());
+        state["tab"] = tab != nullptr ? Utf8(tab->GetTitle()) : "none";
+        GlobalSettings* settings = GetGlobalSettings();
+        state["language"] = Utf8(settings->GetLocale());
+        state["default configuration"] = Basename(settings->GetDefaultConfigFile());
+        ConfigurationFile& configuration = frame_->GetConfigurationFile();
+        state["configuration"] =
+            configuration.IsUntitled() ? "untitled" : Basename(configuration.GetFileName());
+        state["configuration modified"] = configuration.IsModified() ? "yes" : "no";
+        state["debug level"] = std::to_string(ObdiiGetLogLevel());
+        state["tracing"] = IsTracing() ? "on" : "off";
+        LogFile* log = GetCurrentLogFile();
+        state["frame"] = std::to_string(log->GetCurrentFrameIndex()) + " of " +
+                         std::to_string(log->GetFrameCount());
+        PlaybackClock& clock = frame_->GetPlaybackClock();
+        state["playback"] = !clock.IsPlaying() ? "stopped"
+                            : clock.IsPaused() ? "paused"
+                                               : "playing";
+        auto open = [](wxHelpControllerBase* help) {
+            auto* html = dynamic_cast<wxHtmlHelpController*>(help);
+            return std::string(html != nullptr && html->GetFrame() != nullptr ? "open" : "closed");
+        };
+        state["user help"] = open(frame_->GetUserHelp());
+        state["script reference"] = open(frame_->GetScriptApiHelp());
+        state["later command"] = std::to_string(frame_->GetLastLaterCommand());
+        return state;
+    }
+    // Exit asks; a close that can be refused is refused here, so that the frame stays.
+    void OnClose(wxCloseEvent& event) {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        ++closes_;
+        event.Veto();
+    }
+
+    KestrixFrame* const frame_;
+    RecordingPrompts& prompts_;
+    ShownWindows& windows_;
+    const std::string folder_;
+    int connectDialogs_ = 0;
+    std::vector<std::string> urls_;
+    int closes_ = 0;
+    std::set<std::string> files_;
+    std::map<std::string, std::string> state_;
+};
+
 class MainFrameCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -191,8 +379,39 @@ protected:
     KestrixFrame* frame_ = nullptr;
 };
 
-TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
-    std::vector<int> ids;
+// The click on a menu item: a check item toggles, a radio item is checked, and the menu sends
+// the command with the new state.
+bool ChooseMenuItem(wxMenuBar* bar, int id) {
+    wxMenuItem* item = bar->FindItem(id);
+    if (item == nullptr) return false;
+    int checked = -1;
+    if (item->IsCheck()) {
+        item->Check(!item->IsChecked());
+        checked = item->IsChecked() ? 1 : 0;
+    } else if (item->IsRadio()) {
+        item->Check(true);
+        checked = 1;
+    }
+    return item->GetMenu()->SendEvent(id, checked);
+}
+
+// The click on a tool: a check tool toggles first.
+void ClickTool(wxToolBar* bar, int id) {
+    const wxToolBarToolBase* tool = bar->FindById(id);
+    ASSERT_NE(nullptr, tool) << id;
+    if (tool->CanBeToggled()) bar->ToggleTool(id, !bar->GetToolState(id));
+    bar->OnLeftClick(id, bar->GetToolState(id));
+}
+
+// Each command of the menus and tool bars, chosen or clicked as the user does, with what it
+// visibly does. A command with no entry fails, and so does one whose effect is not the listed
+// one (a handler that does nothing leaves "nothing").
+TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
+    struct Command {
+        int Id;
+        std::string Where;  // "menu" or the tool bar
+    };
+    std::vector<Command> commands;
     std::function<void(const MenuDef&)> collect = [&](const MenuDef& menu) {
         for (size_t i = 0; i < menu.Count; ++i) {
             const MenuItemDef& item = menu.Items[i];
@@ -201,52 +420,293 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolHasAHandler) {
                 collect(*item.Submenu);
                 continue;
             }
-            ids.push_back(item.Id);
+            commands.push_back({item.Id, "menu"});
         }
     };
     for (size_t m = 0; m < FrameMenuCount(); ++m) collect(FrameMenus()[m]);
-    for (const ToolBarDef* bar : {&MainToolBar(), &FullScreenToolBar()}) {
-        for (size_t i = 0; i < bar->Count; ++i) {
-            if (bar->Tools[i].Kind != MenuItemKind::kSeparator) ids.push_back(bar->Tools[i].Id);
+    const struct {
+        const ToolBarDef* Def;
+        int WindowId;
+        const char* Name;
+    } bars[] = {{&MainToolBar(), kMainToolBarId, "main tool bar"},
+                {&FullScreenToolBar(), kFullScreenToolBarId, "full-screen tool bar"}};
+    for (const auto& bar : bars) {
+        for (size_t i = 0; i < bar.Def->Count; ++i) {
+            if (bar.Def->Tools[i].Kind != MenuItemKind::kSeparator)
+                commands.push_back({bar.Def->Tools[i].Id, bar.Name});
         }
     }
-    // Whether the frame handled the command. Preferences, the plugin manager, the script list,
-    // the about box, the bookmark dialog, the log manager, the data-import wizard, the log
-    // export and the log properties show modal dialogs: each is ended from inside its modal loop.
-    auto handled = [&](int id) {
-        if (id == kCmdPreferences || id == kCmdPluginManager || id == kCmdScriptEditor ||
-            id == kCmdAbout || id == kCmdAddBookmark || id == kCmdOpenLogFile ||
-            id == kCmdLogFileManager || id == kCmdDataImport || id == kCmdExport ||
-            id == kCmdLogProperties) {
-            frame_->CallAfter([] {
-                for (wxWindow* window : wxTopLevelWindows) {
-                    auto* dialog = wxDynamicCast(window, wxDialog);
-                    if (dialog != nullptr && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-                }
-            });
-        }
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame_);
-        return frame_->GetEventHandler()->ProcessEvent(event);
+
+    // What the user and the machine bring: a vehicle in the fleet database, the help books, a
+    // tab with a report, a log of thirty frames, the answers to the prompts.
+    GlobalSettings* settings = GetGlobalSettings();
+    settings->SetVehicleDatabasePath(wxString::FromUTF8(Path("fleet.db")));
+    settings->SetLastSelectedVehicleKey(progtest::AddFleetVehicle(Path("fleet.db"), ""));
+    frame_->OpenFleetDatabase();
+    ASSERT_NE(nullptr, frame_->GetVehicleManager());
+    frame_->InitializeHelp();
+    ReportTab* report = new ReportTab(frame_);
+    wxAuiNotebook* notebook = frame_->GetNotebook();
+    notebook->SetSelection(0);
+    Pump();
+    wxAuiManager& panes = frame_->GetPaneManager();
+    ConfigurationFile& configuration = frame_->GetConfigurationFile();
+    LogFileManager& logs = frame_->GetLogFileManager();
+    auto logAt = [&](uint32_t index) {
+        if (GetCurrentLogFile()->GetFrameCount() == 0) BuildLog(30);
+        GetCurrentLogFile()->SetCurrentFrameIndex(index);
+        logs.SetModified(false);
     };
-    // Exit closes the frame (its own test); Online Support starts a browser. Each comes once.
-    const std::vector<int> skipped = {kCmdExit, kCmdOnlineSupport};
-    std::vector<int> unhandled;
-    int ran = 0;
-    int skips = 0;
-    for (int id : ids) {
-        if (std::find(skipped.begin(), skipped.end(), id) != skipped.end()) {
-            ++skips;
+    auto connected = [] { apptest::SetSessionState(true, kLogSessionNone, 0); };
+    auto disconnected = [] { apptest::SetSessionState(false, kLogSessionNone, 0); };
+    auto stop = [&] { frame_->GetPlaybackClock().Stop(); };
+    auto showPane = [&](int id) {
+        panes.GetPane(frame_->FindWindow(id)).Show();
+        panes.Update();
+    };
+    auto closeHelp = [](wxHelpControllerBase* help) {
+        auto* html = dynamic_cast<wxHtmlHelpController*>(help);
+        if (html != nullptr && html->GetFrame() != nullptr) html->GetFrame()->Close(true);
+        PumpWindowEvents(true);
+    };
+    auto answerFile = [&](const char* name) {
+        return [this, name] { prompts_.FileAnswer = Path(name); };
+    };
+    auto noFile = [&] { prompts_.FileAnswer.clear(); };
+    auto titled = [&](const char* name, bool modified) {
+        return [this, &configuration, name, modified] {
+            configuration.Save(wxString::FromUTF8(Path(name)));
+            configuration.SetModified(modified);
+            GetGlobalSettings()->SetDefaultConfigFile(wxString());
+        };
+    };
+    auto language = [&](const char* before) {
+        return [before] { GetGlobalSettings()->SetLocale(before); };
+    };
+    auto english = [&] {
+        GetGlobalSettings()->SetLocale("EN");
+        program_->App().SetLanguage("EN");
+        frame_->GetMenuBar()->FindItem(kCmdLanguageEnglish)->Check(true);
+    };
+    const std::string notice =
+        "prompt notice: Language Change: You have just changed the language. You will need to "
+        "restart this application for this change to fully take effect.";
+    const std::string kLater = "the handler of the commands whose windows come later";
+
+    const struct Entry {
+        int Id;
+        std::string Effect;
+        std::function<void()> Arrange;
+        std::function<void()> Undo;
+    } table[] = {
+        // File
+        {kCmdVehicleManager, "dialog VehicleManagerDialog 'Vehicle Manager'", nullptr, nullptr},
+        {kCmdNewConfiguration,
+         "dialog StatusDialog 'Status'; "
+         "command PidInfoChangedCommandEvent; "
+         "command RequestPidInfoTableCommandEvent; "
+         "configuration: untitled",
+         titled("old.cfg", false), nullptr},
+        {kCmdOpenConfiguration,
+         "dialog StatusDialog 'Status'; "
+         "prompt file: Open Configuration (open); "
+         "command PidInfoChangedCommandEvent; "
+         "command RequestPidInfoTableCommandEvent; "
+         "configuration: open.cfg; "
+         "default configuration: open.cfg",
+         [&] {
+             titled("open.cfg", false)();
+             configuration.New();
+             answerFile("open.cfg")();
+         },
+         noFile},
+        {kCmdSaveConfiguration,
+         "dialog StatusDialog 'Status'; "
+         "configuration modified: no; "
+         "default configuration: saved.cfg",
+         titled("saved.cfg", true), nullptr},
+        {kCmdSaveConfigurationAs,
+         "prompt file: Save Configuration (save); "
+         "file as.cfg; "
+         "configuration: as.cfg; "
+         "default configuration: as.cfg",
+         answerFile("as"), noFile},
+        {kCmdPageSetup, "prompt page setup", nullptr, nullptr},
+        {kCmdPrintPreview, "prompt preview: Orvane\u2122 Tessold Print Preview",
+         [&] { frame_->ActivateTab(report); }, [&] { notebook->SetSelection(0); }},
+        {kCmdPrint, "prompt print: Report Tab", [&] { frame_->ActivateTab(report); },
+         [&] { notebook->SetSelection(0); }},
+        {kCmdPreferences, "dialog PreferencesDialog 'Preferences'", nullptr, nullptr},
+        {kCmdExit, "close asked", nullptr, nullptr},
+        // View
+        {kCmdToolBar, "toolbar: hidden", nullptr, [&] { showPane(kMainToolBarId); }},
+        {kCmdStatusBar, "status bar: hidden", nullptr, [&] { frame_->GetStatusBar()->Show(); }},
+        {kCmdDataControlPanel, "data control panel: hidden", nullptr,
+         [&] {
+             panes.GetPane(frame_->GetDataControlPanel()).Show();
+             panes.Update();
+         }},
+        {kCmdSwitchWindow,
+         "window DashboardsStartFrame 'Dashboards'; prompt switcher; tab: Dashboards",
+         [&] { prompts_.SwitcherAnswer = 2; },
+         [&] {
+             prompts_.SwitcherAnswer = -1;
+             notebook->SetSelection(0);
+         }},
+        {kCmdFullScreen,
+         "data control panel: hidden; "
+         "full screen: on; "
+         "full-screen toolbar: shown; "
+         "status bar: hidden; "
+         "toolbar: hidden",
+         nullptr, [&] { frame_->ProcessMenuCommand(kCmdFullScreen); }},
+        // OBD-II
+        {kCmdConnect, "prompt connect dialog", nullptr, nullptr},
+        {kCmdDisconnect, "command CloseConnectionCommandEvent", connected, disconnected},
+        // Logging
+        {kCmdMoveToStart, "frame: 0 of 30", [&] { logAt(12); }, nullptr},
+        {kCmdMoveBackwardMultiple, "frame: 15 of 30", [&] { logAt(25); }, nullptr},
+        {kCmdMoveToPrevious, "frame: 11 of 30", [&] { logAt(12); }, nullptr},
+        {kCmdMoveToNext, "frame: 13 of 30", [&] { logAt(12); }, nullptr},
+        {kCmdMoveForwardMultiple, "frame: 22 of 30", [&] { logAt(12); }, nullptr},
+        {kCmdMoveToEnd, "frame: 29 of 30", [&] { logAt(12); }, nullptr},
+        {kCmdMonitor, "command StartLoggingCommandEvent 2",
+         [&] {
+             logAt(12);
+             connected();
+         },
+         disconnected},
+        {kCmdRecord, "command StartLoggingCommandEvent 1; frame: 0 of 0",
+         [&] {
+             logAt(12);
+             connected();
+         },
+         disconnected},
+        {kCmdPause, "playback: paused",
+         [&] {
+             logAt(12);
+             frame_->ProcessMenuCommand(kCmdPlay);
+         },
+         stop},
+        {kCmdPlay, "playback: playing", [&] { logAt(12); }, stop},
+        {kCmdStop, "playback: stopped",
+         [&] {
+             logAt(12);
+             frame_->ProcessMenuCommand(kCmdPlay);
+         },
+         stop},
+        {kCmdNewLogFile, "frame: 0 of 0", [&] { logAt(12); }, nullptr},
+        {kCmdOpenLogFile, "dialog LogFileManagerDialog 'Log File Manager'", nullptr, nullptr},
+        {kCmdSaveLogFile, "prompt save-log dialog",
+         [&] {
+             logAt(12);
+             logs.SetModified(true);
+         },
+         nullptr},
+        {kCmdSaveLogFileAs, "prompt save-log dialog", [&] { logAt(12); }, nullptr},
+        {kCmdAddBookmark, "dialog AddBookmarkDialog 'Add Bookmark'", [&] { logAt(12); }, nullptr},
+        {kCmdExport, "dialog LogFileExportDialog 'Log File Export'", [&] { logAt(12); }, nullptr},
+        {kCmdDataImport, "dialog DataImportWizard 'Data Import'", nullptr, nullptr},
+        {kCmdLogProperties, "dialog LogFilePropertiesDialog 'Log File Properties'",
+         [&] { logAt(12); }, nullptr},
+        // Tools
+        {kCmdCalculator, kLater, nullptr, nullptr},
+        {kCmdGaugixEditor, kLater, nullptr, nullptr},
+        {kCmdScriptEditor, "dialog ScriptListDialog 'Script List'", nullptr, nullptr},
+        {kCmdPluginManager,
+         "dialog PluginManagerDialog 'Plugin Manager'; command GetPluginListCommandEvent", nullptr,
+         nullptr},
+        {kCmdLogFileManager, "dialog LogFileManagerDialog 'Log File Manager'", nullptr, nullptr},
+        // Language
+        {kCmdLanguageEnglish, notice + "; language: EN", language("DE"), english},
+        {kCmdLanguageGerman, notice + "; language: DE", language("EN"), english},
+        {kCmdLanguagePortuguese, notice + "; language: PT", language("EN"), english},
+        {kCmdLanguageDutch, notice + "; language: NL", language("EN"), english},
+        {kCmdLanguagePolish, notice + "; language: PL", language("EN"), english},
+        {kCmdLanguageItalian, notice + "; language: IT", language("EN"), english},
+        {kCmdLanguageSpanish, notice + "; language: ES", language("EN"), english},
+        {kCmdLanguageGreek, notice + "; language: EL", language("EN"), english},
+        {kCmdLanguageSwedish, notice + "; language: SV", language("EN"), english},
+        // Help, and its debug options
+        {kCmdHelp, "window wxHtmlHelpFrame 'Help'; user help: open", nullptr,
+         [&] { closeHelp(frame_->GetUserHelp()); }},
+        {kCmdScriptApiReference, "window wxHtmlHelpFrame 'Help'; script reference: open", nullptr,
+         [&] { closeHelp(frame_->GetScriptApiHelp()); }},
+        {kCmdOnlineSupport, "url https://www.example.org/orvanetessold", nullptr, nullptr},
+        {kCmdClearConsole, kLater, nullptr, nullptr},
+        {kCmdDebuggingOff, "debug level: 0", SetDebugLevel1, SetDebugLevel1},
+        {kCmdDebugLevel1, "debug level: 1", SetDebugLevel3, SetDebugLevel1},
+        {kCmdDebugLevel3, "debug level: 3", SetDebugLevel1, SetDebugLevel1},
+        {kCmdDebugLevel5, "debug level: 5", SetDebugLevel1, SetDebugLevel1},
+        {kCmdDebugLevel7, "debug level: 7", SetDebugLevel1, SetDebugLevel1},
+        {kCmdDebugLevel9, "debug level: 9", SetDebugLevel1, SetDebugLevel1},
+        {kCmdDebugTracing, "tracing: on", nullptr,
+         [&] {
+             SetTracing(false);
+             frame_->GetMenuBar()->FindItem(kCmdDebugTracing)->Check(false);
+         }},
+        {kCmdProfileWindow, "window ProfileWindow 'Profile Window'; profile window: shown", nullptr,
+         [] { wxWindow::FindWindowById(ProfileWindow::kFrameId)->Hide(); }},
+        {kCmdStartSequentialWriting,
+         "prompt file: Save Technical Report (save); file sequential.tr", answerFile("sequential"),
+         noFile},
+        {kCmdSaveTechLog, "prompt file: Save Technical Report (save); file support.tr",
+         answerFile("support"), noFile},
+        {kCmdAbout, "dialog AboutDialog 'About...'", nullptr, nullptr},
+    };
+
+    // The placeholder handler's list names commands of the menus or tool bars, each listed
+    // here as such.
+    for (int id : KestrixFrame::LaterCommands()) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
+                                [id](const Command& c) { return c.Id == id; }));
+        EXPECT_TRUE(std::any_of(std::begin(table), std::end(table),
+                                [&](const Entry& e) { return e.Id == id && e.Effect == kLater; }));
+    }
+
+    ShownWindows windows;
+    CommandEffects effects(frame_, prompts_, windows, program_->Folder());
+    std::set<int> used;
+    for (const Command& command : commands) {
+        const MenuItemDef* def = FindFrameMenuItem(command.Id);
+        const std::string name =
+            command.Where + " " + (def != nullptr ? def->Label : std::to_string(command.Id));
+        SCOPED_TRACE(name);
+        const Entry* entry = nullptr;
+        for (const Entry& e : table) {
+            if (e.Id == command.Id) entry = &e;
+        }
+        if (entry == nullptr) {
+            ADD_FAILURE() << name << ": no effect listed";
             continue;
         }
-        if (!handled(id)) unhandled.push_back(id);
-        ++ran;
+        used.insert(command.Id);
+        if (entry->Arrange) entry->Arrange();
+        effects.Mark();
+        if (command.Where == "menu") {
+            EXPECT_TRUE(ChooseMenuItem(frame_->GetMenuBar(), command.Id)) << "no such item";
+        } else {
+            const int bar =
+                command.Where == "main tool bar" ? kMainToolBarId : kFullScreenToolBarId;
+            ClickTool(dynamic_cast<wxToolBar*>(frame_->FindWindow(bar)), command.Id);
+        }
+        const std::string done = effects.Since();
+        Pump();
+        if (entry->Undo) entry->Undo();
+        const std::string expected = entry->Effect == kLater
+                                         ? "later command: " + std::to_string(command.Id)
+                                         : entry->Effect;
+        EXPECT_EQ(expected, done) << name;
     }
+    for (const Entry& e : table) EXPECT_EQ(1u, used.count(e.Id)) << e.Id << " is no command";
+
+    // A command nobody binds is not handled.
+    wxCommandEvent unknown(wxEVT_MENU, 12345);
+    unknown.SetEventObject(frame_);
+    EXPECT_FALSE(frame_->GetEventHandler()->ProcessEvent(unknown));
+    report->Close(true);
     Pump();
-    EXPECT_EQ(std::vector<int>{}, unhandled);
-    EXPECT_EQ(2, skips);
-    EXPECT_EQ(static_cast<int>(ids.size()) - skips, ran);
-    EXPECT_FALSE(handled(12345));
 }
 
 TEST_F(MainFrameCommandsTest, ScriptEditorShowsTheScriptListModally) {

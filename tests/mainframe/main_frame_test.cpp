@@ -59,6 +59,12 @@ private:
     std::vector<std::string>* log_;
 };
 
+// A tab that overrides nothing of a child frame.
+class PlainTab : public KestrixChildFrame {
+public:
+    explicit PlainTab(wxAuiMDIParentFrame* parent) { Create(parent, wxID_ANY, "plain"); }
+};
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -314,8 +320,9 @@ TEST_F(MainFrameTest, ReportsOnlyOfChildFramesThatHaveThem) {
     EXPECT_FALSE(frame_->TabHasReport(panel));
     EXPECT_EQ(nullptr, frame_->CreateTabPrintout(panel));
     EXPECT_FALSE(frame_->TabHasReport(nullptr));
-    EXPECT_FALSE(frame_->TabHasReport(Tab(kConsoleTab))) << "a tab overriding nothing";
-    EXPECT_EQ(nullptr, frame_->CreateTabPrintout(Tab(kConsoleTab)));
+    PlainTab* plain = new PlainTab(frame_);
+    EXPECT_FALSE(frame_->TabHasReport(plain)) << "a tab overriding nothing";
+    EXPECT_EQ(nullptr, frame_->CreateTabPrintout(plain));
     EXPECT_TRUE(frame_->TabHasReport(reporting));
 }
 

@@ -4,6 +4,7 @@
 // saves and opens again in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
@@ -190,9 +192,57 @@ TEST(StartPagesTranslationTest, TitlesAndDescriptionsAppearInTheUsersLanguage) {
     PumpWindowEvents(true);
 }
 
+// The picture read back shows the frame's first start page as the user sees it: the page's
+// grey around its rows, and the first row's title and blue description where the controls are.
 TEST_F(StartPagesInFrameTest, Screenshot) {
     frame_->SetClientSize(700, 640);
-    EXPECT_TRUE(SaveWindowScreenshot(frame_, "main_frame_start_page.png"));
+    ASSERT_TRUE(SaveWindowScreenshot(frame_, "main_frame_start_page.png"));
+    // The window fixture keeps its pictures in its own build folder.
+    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/../app/main_frame_start_page.png";
+    wxImage shot;
+    ASSERT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+    const wxRect area = frame_->GetScreenRect();
+    ASSERT_EQ(area.GetSize(), shot.GetSize());
+
+    StartPageFrame* page = Page(kDiagnosticsStartTab);
+    ASSERT_EQ(frame_->GetActiveTab(), page);
+    const auto place = [&](wxWindow* window) {
+        wxRect rect = window->GetScreenRect();
+        rect.Offset(-area.GetPosition());
+        return rect;
+    };
+    const wxRect pageRect = place(page);
+    ASSERT_TRUE(wxRect(shot.GetSize()).Contains(pageRect)) << "the page is all in the window";
+    const StartPageFrame::LinkRow& row = page->GetLinkRows().front();
+    EXPECT_EQ(row.Title->GetLabel(), "Trouble Codes");
+    EXPECT_EQ(row.Description->GetLabel(), "Read and clear stored or pending trouble codes");
+    const wxRect title = place(row.Title), description = place(row.Description);
+    ASSERT_TRUE(pageRect.Contains(title));
+    ASSERT_TRUE(pageRect.Contains(description));
+    EXPECT_LT(place(row.Button).GetRight(), title.GetLeft());
+    EXPECT_LE(title.GetBottom(), description.GetTop());
+
+    const auto colour = [&](int x, int y) {
+        return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+    };
+    const wxColour grey(128, 128, 128);
+    EXPECT_EQ(colour(pageRect.GetLeft() + 8, pageRect.GetTop() + 8), grey);
+    EXPECT_EQ(colour(pageRect.GetLeft() + 8, title.GetTop()), grey) << "left of the row";
+    // Letters: dark in the title, blue in the description.
+    int dark = 0, blue = 0;
+    for (int y = title.GetTop(); y <= description.GetBottom(); ++y) {
+        for (int x = title.GetLeft(); x <= std::max(title.GetRight(), description.GetRight());
+             ++x) {
+            const wxColour c = colour(x, y);
+            const bool isBlue = c.Blue() > 180 && c.Red() < 90 && c.Green() < 90;
+            const bool isDark = c.Red() < 90 && c.Green() < 90 && c.Blue() < 90;
+            if (isDark && title.Contains(x, y)) ++dark;
+            if (isBlue && description.Contains(x, y)) ++blue;
+            EXPECT_FALSE(isBlue && title.Contains(x, y)) << "a blue title at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(dark, 50);
+    EXPECT_GT(blue, 50);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -415,19 +416,73 @@ TEST_F(StartPagesTest, ScrollBarsOnlyWhileTheTabIsSmallerThanItsContent) {
 // that the small tab's picture shows them.
 class StartPageScreenshotTest : public ::testing::TestWithParam<int> {};
 
+// The picture read back shows the page's grey beside its first row, the row's title drawn in
+// dark letters and its description in blue, where the controls are (the small tab shows the
+// part that fits, with scroll bars).
 TEST_P(StartPageScreenshotTest, Picture) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     const char* const names[] = {"diagnostics", "performance", "dashboards",
                                  "tools",       "settings",    "small_tab"};
+    const char* const firstRows[] = {"Trouble Codes",   "Dyno",         "Gauges", "Console",
+                                     "OBD-II Settings", "Trouble Codes"};
     const size_t p = static_cast<size_t>(GetParam());
     const bool small = p == kStartPageCount;
     auto* frame = new TestMainFrame(true);
     frame->SetClientSize(small ? wxSize(320, 260) : wxSize(640, 600));
-    frame->ActivateTab(frame->Page(small ? StartPage::kDiagnostics : kPages[p]));
+    StartPageFrame* page = frame->Page(small ? StartPage::kDiagnostics : kPages[p]);
+    frame->ActivateTab(page);
     frame->Show();
     const std::string file = std::string("start_page_") + names[p] + ".png";
-    EXPECT_NE(settingstest::SaveScreenshot(frame->GetScreenRect(), file), "") << file;
+    const wxRect area = frame->GetScreenRect();
+    const std::string path = settingstest::SaveScreenshot(area, file);
+    ASSERT_NE(path, "") << file;
+    wxImage shot;
+    ASSERT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+    ASSERT_EQ(shot.GetSize(), area.GetSize());
+
+    // Where a window is in the picture, cut to the page's visible part.
+    const auto place = [&](wxWindow* window) {
+        wxRect rect = window->GetScreenRect();
+        rect.Offset(-area.GetPosition());
+        return rect;
+    };
+    const wxRect pageRect = place(page).Intersect(wxRect(shot.GetSize()));
+    const StartPageFrame::LinkRow& row = page->GetLinkRows().front();
+    EXPECT_EQ(row.Title->GetLabelText(), firstRows[p]);
+    const wxRect button = place(row.Button), title = place(row.Title);
+    const wxRect description = place(row.Description);
+    EXPECT_LT(button.GetRight(), title.GetLeft()) << "the picture button, then the text";
+    EXPECT_LE(title.GetBottom(), description.GetTop()) << "the title over its description";
+    ASSERT_TRUE(pageRect.Contains(title.GetTopLeft()));
+    ASSERT_TRUE(pageRect.Contains(description.GetTopLeft()));
+
+    const auto pixel = [&](int x, int y) {
+        return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+    };
+    // The page's grey left of the row's button.
+    EXPECT_EQ(pixel(button.GetLeft() - 4, button.GetTop() + button.GetHeight() / 2),
+              wxColour(128, 128, 128));
+    const auto count = [&](const wxRect& rect, const std::function<bool(const wxColour&)>& is) {
+        int n = 0;
+        const wxRect seen = rect.Intersect(pageRect);
+        for (int y = seen.GetTop(); y <= seen.GetBottom(); ++y) {
+            for (int x = seen.GetLeft(); x <= seen.GetRight(); ++x) n += is(pixel(x, y)) ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_GT(count(title, [](const wxColour& c) { return c.Red() < 90 && c.Blue() < 90; }), 20)
+        << "dark letters of the title";
+    EXPECT_GT(
+        count(description,
+              [](const wxColour& c) { return c.Blue() > 180 && c.Red() < 90 && c.Green() < 90; }),
+        20)
+        << "blue letters of the description";
+    EXPECT_EQ(
+        count(title,
+              [](const wxColour& c) { return c.Blue() > 180 && c.Red() < 90 && c.Green() < 90; }),
+        0)
+        << "the title is not blue";
     frame->Destroy();
     Pump();
 }
