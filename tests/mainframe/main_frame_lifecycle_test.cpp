@@ -688,7 +688,9 @@ TEST_F(MainFrameLifecycleTest, ValuesThatArriveDuringTheRefreshReachEveryTabAfte
     EXPECT_EQ((std::vector<int32_t>{0, 1}), first->frames);
     EXPECT_EQ((std::vector<int32_t>{0, 1}), second->frames);
     EXPECT_FALSE(frame_->IsTabRefreshRunning());
-    // The frame completed during the refresh gets its own refresh from the event loop.
+    // The frame completed during the refresh gets its own refresh from the event loop (once
+    // the redraw pace allows), and only one.
+    ASSERT_TRUE(PumpUntil([&] { return first->refreshes >= 2; }));
     Pump();
     EXPECT_EQ(2, first->refreshes);
 }

@@ -325,8 +325,8 @@ private:
         Send(dialog, wxEVT_BUTTON, LogFileExportDialog::kSelectAllId);
         // Wide enough to show the PID columns; the window system gives the size in later events.
         dialog->SetSize(1100, 560);
-        guitest::WaitFor([&] { return dialog->GetSize() == wxSize(1100, 560); },
-                         "the export dialog's new size");
+        guitest::WaitFor([&] { return dialog->GetSize().x == 1100; },
+                         "the export dialog's new width");
         PumpWindowEvents(true);
         dialog->Layout();
         PumpWindowEvents(true);

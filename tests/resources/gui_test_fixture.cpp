@@ -217,9 +217,10 @@ bool WaitFor(const std::function<bool()>& done, const std::string& what) {
     }
 }
 
-bool WaitUntilPainted(wxWindow* window) {
-    wxWindow* top = wxGetTopLevelParent(window);
-    if (top == nullptr) top = window;
+namespace {
+
+// One refresh of the top-level window and the wait for its drawing.
+bool PaintOnce(wxWindow* top) {
     // The windows the program draws itself (panels, canvases, the status bar; not controls,
     // which GTK draws without paint events even where they have a drawing area) that are on
     // the screen with pixels to draw and none such inside: what shows on top. A window that
@@ -269,6 +270,26 @@ bool WaitUntilPainted(wxWindow* window) {
     }
     DrainEvents();
     return painted;
+}
+
+}  // namespace
+
+bool WaitUntilPainted(wxWindow* window) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (top == nullptr) top = window;
+    // A window given a new size gets it from the window system in later events, and may be
+    // drawn at a size on the way: drawn again until its place stays as it was.
+    const auto end = std::chrono::steady_clock::now() + testwait::kDeadline;
+    for (;;) {
+        const wxRect place = top->GetScreenRect();
+        if (!PaintOnce(top)) return false;
+        if (top->GetScreenRect() == place) return true;
+        if (std::chrono::steady_clock::now() >= end) {
+            ADD_FAILURE() << "window \"" << top->GetLabel().utf8_string()
+                          << "\" kept changing its place";
+            return false;
+        }
+    }
 }
 
 bool WaitUntilAreaPainted(const wxRect& area) {
