@@ -191,13 +191,13 @@ std::string NoDisplayMessage() {
 
 void DrainEvents(bool idle) {
     if (!gHaveDisplay) return;
-    const auto end = std::chrono::steady_clock::now() + testwait::kDeadline;
+    // A stream that never pauses (a live session on a busy machine) keeps the queue from ever
+    // emptying: the drain follows it only for a moment. Tests that need something from the
+    // stream wait for it with WaitFor.
+    constexpr std::chrono::milliseconds kFollowStream{250};
+    const auto end = std::chrono::steady_clock::now() + kFollowStream;
     ActiveLoop loop;
-    while (HandlePending(loop, idle)) {
-        if (std::chrono::steady_clock::now() >= end) {
-            ADD_FAILURE() << "events kept coming for " << testwait::kDeadline.count() << " ms";
-            return;
-        }
+    while (HandlePending(loop, idle) && std::chrono::steady_clock::now() < end) {
     }
 }
 

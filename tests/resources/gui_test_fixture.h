@@ -36,8 +36,8 @@ bool DisplayRequired();
 std::string NoDisplayMessage();
 
 // Handles what the toolkit has pending (window system events, queued events and, with idle,
-// idle work such as deleting windows given to Destroy) until nothing is left. It does not wait
-// for anything still to come.
+// idle work such as deleting windows given to Destroy) until nothing is left, or for a moment
+// of a stream of events that never pauses. It does not wait for anything still to come.
 void DrainEvents(bool idle = true);
 
 // Handles the toolkit's events until done() answers true; after the generous deadline of the

@@ -54,7 +54,16 @@ void TestMainFrame::OnPidTable(wxEvent& event) {
     tables.push_back(ids);
 }
 
-void Pump() { guitest::DrainEvents(); }
+void Pump() {
+    guitest::DrainEvents();
+    // A window shown or resized settles in later events from the window system: it is drawn
+    // at its place once it has.
+    std::vector<wxWindow*> shown;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->IsShownOnScreen()) shown.push_back(window);
+    }
+    for (wxWindow* window : shown) guitest::WaitUntilPainted(window);
+}
 
 bool Click(wxWindow* window, int id) {
     auto* button = dynamic_cast<wxButton*>(window->FindWindow(id));

@@ -47,7 +47,7 @@ private:
 };
 
 // Handles what the toolkit has pending, idle work included (windows given to Destroy go),
-// until nothing is left; waits for nothing still to come.
+// until nothing is left, and waits until the windows on the screen are drawn at their place.
 void Pump();
 // Sends the button's click event, as a click does; false when the window has no such button.
 bool Click(wxWindow* window, int id);
