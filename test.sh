@@ -25,7 +25,10 @@ step "style check" bash scripts/check_format.sh
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step "build" cmake --build build -j "$jobs"
-step "tests" xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
+# A window test without a display fails here (it only skips in a developer's plain ctest), so
+# a virtual X server that did not start turns the run red.
+step "tests" env ORV_REQUIRE_DISPLAY=1 xvfb-run -a ctest --test-dir build --output-on-failure \
+  -j "$jobs"
 
 if [ "${ORV_FAST:-0}" != 1 ]; then
   configure build-asan -DCMAKE_BUILD_TYPE=Debug -DORV_CORE_ONLY=ON -DORV_BUILD_BENCH=OFF \

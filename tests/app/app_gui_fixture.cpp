@@ -5,70 +5,19 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/translation.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
-namespace {
-
-bool gHaveDisplay = false;
-
-// Starts the toolkit with the display of xvfb-run; without one the window tests skip.
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxImage::AddHandler(new wxPNGHandler);
-        const char* display = std::getenv("DISPLAY");
-        if (display != nullptr && *display != '\0') {
-            static char name[] = "app_tests";
-            static char* argv[] = {name, nullptr};
-            int argc = 1;
-            wxApp::SetInstance(new wxApp);
-            gHaveDisplay = wxEntryStart(argc, argv);
-            if (gHaveDisplay) wxTheApp->CallOnInit();
-        }
-        if (!gHaveDisplay) console_ = wxInitialize();
-    }
-    void TearDown() override {
-        if (console_) {
-            wxUninitialize();
-        } else if (gHaveDisplay) {
-            wxEntryCleanup();
-        }
-    }
-
-private:
-    bool console_ = false;
-};
-
-testing::Environment* const gEnvironment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-}  // namespace
-
-bool HaveDisplay() { return gHaveDisplay; }
-
-void PumpWindowEvents(bool idle) {
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        if (idle) wxTheApp->ProcessIdle();
-        wxMilliSleep(10);
-    }
-}
+void PumpWindowEvents(bool idle) { guitest::DrainEvents(idle); }
 
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {
-    window->Refresh();
-    window->Update();
-    PumpWindowEvents();
+    if (!guitest::WaitUntilPainted(window)) return false;
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
     {

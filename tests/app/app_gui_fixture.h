@@ -1,20 +1,20 @@
-// The toolkit start shared by the window tests of the app folder.
+// Helpers of the window tests of the app folder and those above it: letting pending events
+// run, screenshots and test translations. The toolkit start is the shared one.
 #ifndef ORV_TESTS_APP_APP_GUI_FIXTURE_H
 #define ORV_TESTS_APP_APP_GUI_FIXTURE_H
 
 #include <map>
 #include <string>
 
-// True when the toolkit started with a display (under xvfb-run); the window tests skip otherwise.
-bool HaveDisplay();
+#include "tests/resources/gui_test_fixture.h"
 
 class wxWindow;
 
-// Handles the pending window events for about a fifth of a second; with idle, also runs idle
-// processing, where closed top-level windows are deleted.
+// Handles the pending window events until none is left; with idle, also idle processing,
+// where closed top-level windows are deleted. It waits for nothing still to come.
 void PumpWindowEvents(bool idle = false);
-// Saves what the window shows on the display as a PNG under the test binary folder; false when
-// it could not be written.
+// Saves what the window shows on the display, once it has been drawn, as a PNG under the test
+// binary folder; false when it was not drawn or could not be written.
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name);
 
 // For its lifetime, the translation lookup answers the given English texts with the given

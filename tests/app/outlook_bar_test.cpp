@@ -32,9 +32,7 @@ void Pump() { PumpWindowEvents(); }
 
 class OutlookBarTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    }
+    void SetUp() override { ORV_NEED_DISPLAY(); }
     void TearDown() override {
         if (frame_ != nullptr) frame_->Destroy();
         Pump();

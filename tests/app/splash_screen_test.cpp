@@ -23,7 +23,7 @@ namespace {
 class SplashScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         logo_ = LoadImageFromArchive("images/privatelabel/hollin.png", wxBITMAP_TYPE_PNG);
         ASSERT_TRUE(logo_.IsOk());
     }

@@ -18,9 +18,7 @@ namespace {
 
 class StatusBarTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    }
+    void SetUp() override { ORV_NEED_DISPLAY(); }
     void Open(int width) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "status bar", wxPoint(0, 0), wxSize(width, 120));
         bar_ = new KestrixStatusBar(frame_, 10263,
@@ -99,7 +97,11 @@ TEST_F(StatusBarTest, IndicatorsShowTheStatesInTheirField) {
 TEST_F(StatusBarTest, ResizingRedrawsAtTheNewFieldSize) {
     Open(600);
     const int narrow = bar_->GetIndicatorImage()->GetRect().width;
+    const int barWidth = bar_->GetSize().GetWidth();
     frame_->SetSize(900, 120);
+    // The window system sizes the frame, and the frame its status bar, in later events.
+    ASSERT_TRUE(guitest::WaitFor([&] { return bar_->GetSize().GetWidth() != barWidth; },
+                                 "the status bar to take the frame's new width"));
     Pump();
     const IndicatorLayout expected = ExpectedLayout();
     const wxRect wide = bar_->GetIndicatorImage()->GetRect();

@@ -48,17 +48,12 @@ private:
     }
 };
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+void Pump() { guitest::DrainEvents(); }
 
 class StatusDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         frame_ = new StandInFrame;
         Pump();
     }

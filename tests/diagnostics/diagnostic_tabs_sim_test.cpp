@@ -32,7 +32,7 @@ using diagtest::StatusColumn;
 class DiagnosticTabsSimTest : public cmdtest::CommandTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         cmdtest::CommandTest::SetUp();
         host_ = new diagtest::TabsHostFrame;
         host_->Show();

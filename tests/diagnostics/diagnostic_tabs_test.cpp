@@ -43,7 +43,7 @@ int HorizontalAlignment(wxGrid* grid, int row, int column) {
 class DiagnosticTabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         host_ = new diagtest::TabsHostFrame;
         host_->Show();
         TakeQueuedCommands();
@@ -333,7 +333,7 @@ class OxygenSensorsTabTest : public DiagnosticTabsTest {
 protected:
     void SetUp() override {
         DiagnosticTabsTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         tab_ = new OxygenSensorsFrame(host_, 10057, "Oxygen Sensors", wxDefaultPosition,
                                       wxSize(800, 600));
         host_->Layout();

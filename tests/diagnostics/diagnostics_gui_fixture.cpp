@@ -72,11 +72,7 @@ void LogToStderr() {
 
 std::string Screenshot(wxWindow* window, const std::string& name) {
     window->Raise();
-    for (int i = 0; i < 3; ++i) {
-        window->Refresh();
-        window->Update();
-        PumpWindowEvents();
-    }
+    if (!guitest::WaitUntilPainted(window)) return std::string();
     // The window's own pixels: without a window manager the screen may still show a window
     // destroyed a moment ago where this one stands.
     const wxSize size = window->GetSize();

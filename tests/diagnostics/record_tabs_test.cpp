@@ -77,7 +77,7 @@ std::ostream& operator<<(std::ostream& out, const ChangeState& s) {
 class RecordTabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         settings_.Reset("record_tabs_settings");
         SetGlobalSettings(&settings_);
         ASSERT_TRUE(file_.Open(manager_));

@@ -24,7 +24,7 @@ namespace {
 class TireManagementSimTest : public cmdtest::CommandTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         cmdtest::CommandTest::SetUp();
         host_ = new diagtest::TabsHostFrame;
         host_->Show();

@@ -63,7 +63,7 @@ std::string Rgba(const RgbaColor& c) {
 class TireManagementTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         host_ = new diagtest::TabsHostFrame;
         host_->Show();
         TakeQueuedCommands();
@@ -244,9 +244,7 @@ TEST_F(TireManagementTabTest, ThePanelDrawsTheCarCentredWithItsColours) {
     panel->rightFrontColor = RgbaColor(255, 0, 0, 255);
     panel->leftFrontColor = RgbaColor(0, 0, 255, 255);
     panel->Raise();
-    panel->Refresh();
-    panel->Update();
-    PumpWindowEvents();
+    ASSERT_TRUE(guitest::WaitUntilPainted(panel));
     wxBitmap bitmap(400, 140);
     {
         wxClientDC source(panel);

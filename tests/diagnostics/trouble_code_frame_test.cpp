@@ -41,7 +41,7 @@ TroubleCodeInfoEvent Info(bool mil) {
 class TroubleCodeFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         diagtest::LogToStderr();
         TakeCommands();
         diagtest::SetConnected(false);
@@ -281,7 +281,7 @@ TEST_F(TroubleCodeFrameTest, ThePrintablePageHoldsTheListsAsShownAndRendersAsAPi
 class LampPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         diagtest::LogToStderr();
         frame_ = new wxFrame(nullptr, wxID_ANY, "lamp", wxDefaultPosition, wxSize(300, 200));
         frame_->Show();
@@ -343,7 +343,7 @@ TEST_F(LampPanelTest, StatesAndSizesPaintIncludingAnEmptyPanel) {
 }
 
 TEST(TroubleCodeExtraInfoDialogTest, SevenRowsFromTheRecordOrNotAvailable) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ORV_NEED_DISPLAY();
     TroubleCodeInfoEvent info;
     info.SetMilOn(true);
     info.SetFreezeFrameTroubleCode("P0420");

@@ -33,7 +33,7 @@ const char kP0171[] = "P0171|System Too Lean (Bank 1)|";
 class TroubleCodesWorkerTest : public cmdtest::CommandTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         diagtest::LogToStderr();
         CommandTest::SetUp();
         host_ = new diagtest::HostFrame;

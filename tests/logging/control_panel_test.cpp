@@ -113,7 +113,7 @@ protected:
 class ControlPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         LogFileApiClear();
         log_ = std::make_unique<LogFile>();
         SetCurrentLogFile(log_.get());

@@ -108,7 +108,7 @@ private:
 class DataImportWizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         apptest::TakeQueuedCommands();
         DataImportWizard::SetDisconnectQuestion([this] {
             ++questions_;

@@ -31,7 +31,7 @@ ObdiiPidValue Number(const char* id, double value) { return logviewtest::Number(
 class DataViewFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         LogFileApiClear();
         ObdiiPidInfo* table = new ObdiiPidInfo[2];
         table[0] = logviewtest::Describe("SAE.RPM", "Engine RPM", 0, "rpm", 0, "rpm", 0);
@@ -198,7 +198,7 @@ protected:
 class DataViewPromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         settings_.Reset("data_view_prompt_test");
         SetGlobalSettings(&settings_);
     }

@@ -64,7 +64,7 @@ std::vector<std::string> GridRows(wxGrid* grid) {
 class LogFileExportDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         char pattern[] = "/tmp/log_export_dialog.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder_ = pattern;

@@ -74,7 +74,7 @@ public:
 class LogFileManagerDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         char pattern[] = "/tmp/log_manager_dialog.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder_ = pattern;

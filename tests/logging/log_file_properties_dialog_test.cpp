@@ -34,7 +34,7 @@ constexpr int64_t kStart = 1700000000000ll;
 class LogFilePropertiesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         LogFileApiClear();
         ObdiiPidInfo* table = new ObdiiPidInfo[2];
         table[0] = logviewtest::Describe("SAE.VSS", "", 0, "mph", 0, "km/h", 0);

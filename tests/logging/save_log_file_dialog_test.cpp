@@ -83,9 +83,7 @@ protected:
 
 class SaveLogFileDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    }
+    void SetUp() override { ORV_NEED_DISPLAY(); }
 };
 
 TEST_F(SaveLogFileDialogTest, SaveNeedsANameAndEachButtonGivesItsResult) {

@@ -178,17 +178,13 @@ void RunningProgramTest::WaitForValidatedSystem() {
 }
 
 bool RunningProgramTest::PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        PumpWindowEvents(false);
-    }
-    return done();
+    return guitest::WaitFor(done, "the condition of the test");
 }
 
 void RunningProgramTest::Pump() { PumpWindowEvents(true); }
 
 void DiagnosticProgramTest::SetUp() {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ORV_NEED_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(StartProgram(&commandPrompts_));
     settings_->SetLastSelectedVehicleKey(-1);
 }
@@ -279,8 +275,7 @@ bool DiagnosticProgramTest::Screenshot(const std::string& name) {
     if (frame_->GetScreenRect() != place) {
         frame_->SetSize(place);
         frame_->Layout();
-        // The window system takes a few rounds to move it and draw the new area.
-        for (int i = 0; i < 4; ++i) Pump();
+        Pump();
     }
     return SaveWindowScreenshot(frame_, name);
 }

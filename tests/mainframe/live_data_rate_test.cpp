@@ -81,6 +81,7 @@ public:
     void OnPidValue(const ObdiiPidValue* value) override {
         values.push_back(std::string(value->UniqueId.c_str()) + "@" +
                          std::to_string(value->TimeStamp));
+        // A tab slow to take each value, as a heavy gauge is: the time it takes, not a wait.
         if (slowValueMs > 0) wxMilliSleep(slowValueMs);
         if (onValue) onValue();
     }
@@ -108,7 +109,7 @@ const char* const kFourPids[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT", "SAE.OBDSUP"};
 class LiveDataRateTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-live-rate.XXXXXX"));
         InstallTechnicalLogSink(&techLog_);
         settings_->SetAutoSaveNewLogFiles(false);

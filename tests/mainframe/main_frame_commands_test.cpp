@@ -328,7 +328,7 @@ private:
 class MainFrameCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         apptest::SetSessionState(false, kLogSessionNone, 0);
         apptest::TakeQueuedCommands();
         LogFileApiClear();

@@ -86,7 +86,7 @@ protected:
 class MainFrameDataViewTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_));
         settings_->SetAutoSaveNewLogFiles(false);
     }

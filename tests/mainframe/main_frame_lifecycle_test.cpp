@@ -242,7 +242,7 @@ ObdiiWorkerEngine* MakeHeldCloseEngine() { return new HeldCloseEngine; }
 class MainFrameLifecycleTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&commandPrompts_, "/tmp/frame_lifecycle.XXXXXX"));
         settings_->SetLastSelectedVehicleKey(-1);
         settings_->SetShowConnectPromptDialog(true);
@@ -688,7 +688,9 @@ TEST_F(MainFrameLifecycleTest, ValuesThatArriveDuringTheRefreshReachEveryTabAfte
     EXPECT_EQ((std::vector<int32_t>{0, 1}), first->frames);
     EXPECT_EQ((std::vector<int32_t>{0, 1}), second->frames);
     EXPECT_FALSE(frame_->IsTabRefreshRunning());
-    // The frame completed during the refresh gets its own refresh from the event loop.
+    // The frame completed during the refresh gets its own refresh from the event loop (once
+    // the redraw pace allows), and only one.
+    ASSERT_TRUE(PumpUntil([&] { return first->refreshes >= 2; }));
     Pump();
     EXPECT_EQ(2, first->refreshes);
 }
@@ -709,7 +711,7 @@ TEST_F(MainFrameLifecycleTest, TwentyTabsGetEveryRecordedValueInOrderWithFewerRe
     LogFile* log = GetCurrentLogFile();
     bool stopped = false;
     tabs[0]->onRefresh = [&] {
-        wxMilliSleep(60);
+        wxMilliSleep(60);  // the slow refresh itself, not a wait
         if (!stopped && IsLoggingActive() && log->GetFrameCount() >= 40) {
             stopped = true;
             PostObdiiCommand(StopLoggingCommandEvent());
@@ -873,7 +875,7 @@ namespace {
 class ConnectionNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         program_ = std::make_unique<ScopedProgramApp>();
         settings_ = GetGlobalSettings();
         ASSERT_NE(nullptr, settings_);
@@ -903,11 +905,7 @@ protected:
     static bool SaveOwnPixels(wxWindow* window, const std::string& name) {
         window->Show();
         window->Raise();
-        for (int i = 0; i < 3; ++i) {
-            window->Refresh();
-            window->Update();
-            PumpWindowEvents(true);
-        }
+        if (!guitest::WaitUntilPainted(window)) return false;
         const wxSize size = window->GetSize();
         wxBitmap bitmap(size.x, size.y);
         {

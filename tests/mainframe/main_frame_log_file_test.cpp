@@ -34,6 +34,7 @@
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/mainframe/diagnostic_program_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
@@ -105,7 +106,7 @@ public:
 class MainFrameLogFileTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/frame_log_file.XXXXXX"));
         settings_->SetPrivatizeVin(true);
         settings_->SetSaveVehicleInfo(true);
@@ -250,14 +251,21 @@ TEST_F(MainFrameLogFileTest, ASaveDuringARecordingAndANewLogThatStopsIt) {
     ASSERT_NO_FATAL_FAILURE(ConnectToSimulator());
     Command(kCmdRecord);
     ASSERT_TRUE(PumpUntil([&] { return IsRecording() && Log().GetFrameCount() >= 100; }));
-    // Each progress update gives the worker time to record (the save itself runs on).
-    frame_->Bind(wxEventTypeTag<StatusEvent>(EVT_STATUS), [](StatusEvent& event) {
-        if (event.GetStatusInfo().Position > 0) wxMilliSleep(5);
+    // At the save's first progress update the worker records on: the update waits for a
+    // frame recorded after it (the save itself runs on).
+    bool recordedDuringSave = false;
+    frame_->Bind(wxEventTypeTag<StatusEvent>(EVT_STATUS), [&](StatusEvent& event) {
+        if (event.GetStatusInfo().Position > 0 && !recordedDuringSave) {
+            const uint32_t frames = Log().GetFrameCount();
+            recordedDuringSave =
+                testwait::WaitUntil([&] { return Log().GetFrameCount() > frames; });
+        }
         event.Skip();
     });
     const std::string file = Path("during.lgf");
     ASSERT_TRUE(Manager().SaveLogFile(wxString::FromUTF8(file.c_str())));
     const uint32_t atSave = Log().GetFrameCount();
+    EXPECT_TRUE(recordedDuringSave) << "the worker recorded while the save ran";
     EXPECT_TRUE(Manager().IsModified());
     EXPECT_TRUE(IsRecording());
 
@@ -315,10 +323,11 @@ private:
         special->Check(3);  // Units
         Send(dialog, wxEVT_CHECKLISTBOX, LogFileExportDialog::kSpecialRowsId);
         Send(dialog, wxEVT_BUTTON, LogFileExportDialog::kSelectAllId);
-        // Wide enough to show the PID columns; the window takes the size over a few rounds of
-        // events.
+        // Wide enough to show the PID columns; the window system gives the size in later events.
         dialog->SetSize(1100, 560);
-        for (int i = 0; i < 4; ++i) PumpWindowEvents(true);
+        guitest::WaitFor([&] { return dialog->GetSize().x == 1100; },
+                         "the export dialog's new width");
+        PumpWindowEvents(true);
         dialog->Layout();
         PumpWindowEvents(true);
         previewRows = dialog->GetPreviewGrid()->GetNumberRows();

@@ -88,7 +88,7 @@ void SelectOnly(wxListCtrl* list, long item) {
 class MainFrameLogManagerTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/frame_log_manager.XXXXXX"));
         settings_->SetAutoSaveNewLogFiles(false);
         {

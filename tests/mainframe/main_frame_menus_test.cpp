@@ -182,7 +182,7 @@ struct ExpectedTool {
 class MainFrameMenusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetSize(900, 600);
         frame_->Show();

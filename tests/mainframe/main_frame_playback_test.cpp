@@ -90,7 +90,7 @@ protected:
 class FramePanelTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartIdleProgram(&prompts_));
         settings_->SetPlaybackSpeed(0);
         settings_->SetLoopPlayback(false);
@@ -293,7 +293,7 @@ TEST_F(FramePanelTest, AddBookmarkThroughTheToolAndSavedWithTheLog) {
 class RecordedPanelTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/frame_playback.XXXXXX"));
         settings_->SetAutoSaveNewLogFiles(false);
     }

@@ -77,7 +77,7 @@ void Click(wxWindow* dialog, int id) {
 class MainFramePluginSettingsTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         plugin_ = &TestPlugin(kPlugin);  // reset before the frame loads it
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_));
         settings_->SetPluginPaths(wxArrayString(1, wxString::FromUTF8(kPlugin)));

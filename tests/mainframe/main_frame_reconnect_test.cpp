@@ -92,7 +92,7 @@ double OtherThreadsCpuMs() {
 class ReconnectProgramTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         // Under /dev/ so that the link in it names a serial device.
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/dev/shm/orv_reconnect.XXXXXX"));
     }
@@ -359,7 +359,7 @@ TEST_F(ReconnectProgramTest, CancelEndsTheTriesAndTheWindowCloses) {
         EXPECT_EQ("00:00:00", progtest::Utf8(grid->GetPropertyValueAsString("Duration")));
         if (link == Link::kPty) {
             frame_->SetSize(wxRect(0, 0, 1150, 760));
-            for (int i = 0; i < 4; ++i) Pump();
+            Pump();
             EXPECT_TRUE(SaveWindowScreenshot(frame_, "reconnect_given_up.png"));
         }
 

@@ -31,7 +31,7 @@ std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 class MainFrameScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         LogFileApiClear();
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetSize(0, 0, 900, 600);
@@ -69,18 +69,16 @@ protected:
         ++closed_;
         event.Skip();
     }
-    // Pumps until the number of opened menus reaches count (a bounded number of rounds).
+    // Lets the toolkit run until the number of opened menus reaches count.
     bool WaitOpened(size_t count) {
-        for (int i = 0; i < 40 && opened_.size() < count; ++i) PumpWindowEvents();
-        return opened_.size() >= count;
+        return guitest::WaitFor([&] { return opened_.size() >= count; },
+                                std::to_string(count) + " menus to open");
     }
-    // Escape until the menus report their closing (a bounded number of tries).
+    // Escape, and the menus report their closing.
     void CloseMenus() {
         const int before = closed_;
-        for (int i = 0; i < 3 && closed_ == before; ++i) {
-            simulator_.Char(WXK_ESCAPE);
-            for (int j = 0; j < 10 && closed_ == before; ++j) PumpWindowEvents();
-        }
+        simulator_.Char(WXK_ESCAPE);
+        guitest::WaitFor([&] { return closed_ != before; }, "the menu to close");
     }
 
     KestrixFrame* frame_ = nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -17,6 +19,7 @@
 #include "app/core/frame_menu_tables.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_worker.h"
+#include "base/clock.h"
 #include "mainframe/kestrix_frame.h"
 #include "settings/plugin_manager_dialog.h"
 #include "settings/preferences_dialog.h"
@@ -28,12 +31,20 @@ namespace {
 
 void Pump() { PumpWindowEvents(true); }
 
+// The program's monotonic clock a few milliseconds ahead of the system's, as if that time had
+// passed since the window started.
+int64_t MonotonicAhead() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000 + 5;
+}
+
 std::vector<std::unique_ptr<wxEvent>> Queued() { return apptest::TakeQueuedCommands(); }
 
 class MainFrameSettingsWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         Queued();
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetSize(900, 600);
@@ -96,8 +107,10 @@ TEST_F(MainFrameSettingsWindowsTest, TheProfileWindowIsMadeHiddenAndToldOfEveryR
     auto* timePerFrame =
         dynamic_cast<wxTextCtrl*>(profile->FindWindow(ProfileWindow::kTimePerFrameId));
     ASSERT_NE(nullptr, timePerFrame);
-    wxMilliSleep(3);  // so that the refresh is a millisecond or more after the window's start
+    const ClockSource ahead{nullptr, &MonotonicAhead};
+    SetClockSource(&ahead);
     frame_->RefreshAllTabs(false);
+    SetClockSource(nullptr);
     const std::string shown = timePerFrame->GetValue().utf8_string();
     EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]+\\.[0-9]{3}"))) << shown;
     EXPECT_NE("0.000", shown);

@@ -68,7 +68,7 @@ public:
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetPrompts(&prompts_);
         frame_->Show();
@@ -406,7 +406,7 @@ TEST_F(MainFrameTest, DashboardTabsOfAConfigurationSurviveASaveAndOpen) {
 }
 
 TEST(MainFramePlacementTest, RestoresTheStoredPlacementAndSavesItAgain) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ORV_NEED_DISPLAY();
     GlobalSettings settings;
     settings.Reset(GetEditionGlobalSettingsName());
     settings.SaveMainFrameWindow(30, 40, 520, 410, false, false);

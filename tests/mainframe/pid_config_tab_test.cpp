@@ -120,7 +120,7 @@ std::vector<std::string> TakeDetections() {
 class PidConfigTabInFrameTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartIdleProgram(&prompts_));
         NewFrame(nullptr);
         ShowFrame();
@@ -203,7 +203,7 @@ TEST_F(PidConfigTabInFrameTest, ValidateWithEitherScanTypePostsItWithTheVehicles
 class PidConfigTabSimTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/pid_config_tab.XXXXXX"));
         settings_->SetShowConnectPromptDialog(false);
     }

@@ -48,7 +48,7 @@ bool Decode(const std::string& path, std::string& out) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         char pattern[] = "/tmp/program_test.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         root_ = pattern;
@@ -216,7 +216,7 @@ class ProgramUnderWindowManagerTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         if (access(kServer, X_OK) != 0 || access(kManager, X_OK) != 0) {
             GTEST_SKIP() << "needs " << kServer << " and " << kManager;
         }

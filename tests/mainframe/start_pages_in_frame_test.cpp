@@ -41,7 +41,7 @@ void Press(const StartPageFrame::LinkRow& row) {
 class StartPagesInFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetPrompts(&prompts_);
         frame_->Show();
@@ -172,7 +172,7 @@ TEST_F(StartPagesInFrameTest, ToolsRowsIssueTheFramesMenuCommands) {
 }
 
 TEST(StartPagesTranslationTest, TitlesAndDescriptionsAppearInTheUsersLanguage) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ORV_NEED_DISPLAY();
     ScopedTestTranslations german(
         {{"Trouble Codes", "Fehlercodes"},
          {"Read and clear stored or pending trouble codes",

@@ -1,57 +1,5 @@
 #include "tests/resources/builtin_images_fixture.h"
 
-#include <cstdlib>
-
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/image.h>
-#include <wx/init.h>
-
-namespace {
-
-bool g_have_display = false;
-
-// Registers the image handlers the program registers at start, and starts the toolkit with
-// a display when there is one (under xvfb-run), else without.
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxImage::AddHandler(new wxPNGHandler);
-        wxImage::AddHandler(new wxJPEGHandler);
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) {
-            static char name[] = "resources_tests";
-            static char* argv[] = {name, nullptr};
-            int argc = 1;
-            wxApp::SetInstance(new wxApp);
-            g_have_display = wxEntryStart(argc, argv);
-            started_ = g_have_display;
-        }
-        if (!started_) {
-            started_ = wxInitialize();
-            console_ = started_;
-        }
-    }
-    void TearDown() override {
-        if (console_) {
-            wxUninitialize();
-        } else if (started_) {
-            wxEntryCleanup();
-        }
-    }
-
-private:
-    bool started_ = false;
-    bool console_ = false;
-};
-
-testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-}  // namespace
-
-bool HaveDisplay() { return g_have_display; }
-
 const std::vector<ExpectedPicture>& ExpectedPictures() {
     static const std::vector<ExpectedPicture> pictures = {
         {"kestrix16x16.png", 16, 16},

@@ -1,8 +1,10 @@
-// What the built-in image tests expect of the archive, and the toolkit set-up they share.
+// What the built-in image tests expect of the archive.
 #ifndef ORV_TESTS_RESOURCES_BUILTIN_IMAGES_FIXTURE_H
 #define ORV_TESTS_RESOURCES_BUILTIN_IMAGES_FIXTURE_H
 
 #include <vector>
+
+#include "tests/resources/gui_test_fixture.h"
 
 // One picture the GUI asks for: its entry name and the size its callers lay out.
 struct ExpectedPicture {
@@ -13,9 +15,5 @@ struct ExpectedPicture {
 
 // Every entry, in archive order.
 const std::vector<ExpectedPicture>& ExpectedPictures();
-
-// True when the toolkit could open a display at start (bitmaps can be made); the decoding
-// tests run either way.
-bool HaveDisplay();
 
 #endif

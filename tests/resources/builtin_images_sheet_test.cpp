@@ -103,9 +103,7 @@ struct Placed {
 // Draws every picture as the GUI gets it (bitmap or icon from the archive) on a sheet the grey
 // of a toolbar, checks each one, and saves the sheet for a person to look at.
 TEST(BuiltinImagesSheet, EveryPictureShowsOnTheSheet) {
-    if (!HaveDisplay()) {
-        GTEST_SKIP() << "no display: run under xvfb-run";
-    }
+    ORV_NEED_DISPLAY();
     const wxColour background(236, 236, 236);
     const int width = 1200, margin = 10, gap = 8, caption = 18;
     wxBitmap sheet(width, 620, 24);

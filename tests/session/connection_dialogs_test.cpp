@@ -66,7 +66,7 @@ void Choose(wxChoice* choice, int index) {
 class GuiTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         settings_.Reset("test_settings");
         SetGlobalSettings(&settings_);
     }
@@ -82,7 +82,7 @@ class ConnectDialogTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(file_.Open(manager_));
         VehicleManagerContext context;
         context.notifyTabsVehicleChanged = [this] { ++notified_; };

@@ -11,11 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <wx/aui/tabmdi.h>
@@ -36,6 +34,7 @@
 #include "settings/core/global_settings.h"
 #include "storage/vehicle_info_xml.h"
 #include "tests/session/core/fleet_file_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/session/session_gui_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -67,9 +66,7 @@ std::string SaveFrameScreenshot(wxFrame* frame, const std::string& fileName) {
     {
         const wxPoint at = bar->GetScreenPosition() - frame->GetScreenPosition();
         const wxSize size = bar->GetSize();
-        bar->Refresh();
-        bar->Update();
-        LetToolkitRun();
+        if (!guitest::WaitUntilPainted(bar)) return std::string();
         wxWindowDC source(bar);
         wxMemoryDC memory(bitmap);
         memory.Blit(at.x, at.y, size.x, size.y, &source, 0, 0);
@@ -108,7 +105,7 @@ public:
 class SettingsTabTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         settings_.Reset("test_settings");
         SetGlobalSettings(&settings_);
         ASSERT_TRUE(file_.Open(manager_));
@@ -471,12 +468,7 @@ public:
 
 ObdiiWorkerEngine* MakeNotingFacade() { return new NotingFacade; }
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 60000 && !condition(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
+bool WaitUntil(const std::function<bool()>& condition) { return testwait::WaitUntil(condition); }
 
 // The main frame's part in a connection: the Connect command runs the real Connect dialog
 // (answered with its Connect button), Disconnect posts the close command, and the worker's
@@ -550,7 +542,7 @@ private:
 class SimulatorTabTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         settings_.Reset("test_settings");
         SetGlobalSettings(&settings_);
         ASSERT_TRUE(file_.Open(manager_));
@@ -623,10 +615,9 @@ protected:
         }
         EXPECT_TRUE(script_.messages.empty());
     }
-    // Lets the toolkit run until the condition holds (a guard against hanging).
+    // Lets the toolkit run until the condition holds; a failure after the generous deadline.
     static bool RunUntil(const std::function<bool()>& condition) {
-        for (int i = 0; i < 600 && !condition(); ++i) LetToolkitRun();
-        return condition();
+        return guitest::WaitFor(condition, "the condition of the test");
     }
     wxPropertyGrid* Grid() { return tab_->GetConnectionGrid(); }
     std::string Row(const char* name) {

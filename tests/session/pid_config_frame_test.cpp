@@ -104,7 +104,7 @@ std::vector<std::string> TakeCommands() {
 class PidConfigFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ORV_NEED_DISPLAY();
         TakeCommands();
         sessiontest::InstallTenPidTable(configuration_);
         host_ = new HostFrame;

@@ -32,7 +32,7 @@ struct Choice {
 class SearchControlTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         frame_ = new wxFrame(nullptr, wxID_ANY, "Search", wxPoint(200, 300), wxSize(420, 120));
         panel_ = new wxPanel(frame_);
         search_ = new PWSearchControl(panel_, kSearchId, wxEmptyString, wxDefaultPosition,

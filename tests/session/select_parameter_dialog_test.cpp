@@ -33,7 +33,7 @@ Texts Items(const wxItemContainerImmutable* control) {
 class SelectParameterDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         sessiontest::InstallFixtureParameterTable(table_);
     }
     void TearDown() override {

@@ -1,61 +1,18 @@
 #include "tests/session/session_gui_fixture.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
-#include <wx/utils.h>
 
 namespace sessiontest {
 
-namespace {
-
-bool g_have_display = false;
-
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) {
-            static char name[] = "session_tests";
-            static char* argv[] = {name, nullptr};
-            int argc = 1;
-            wxApp::SetInstance(new wxApp);
-            g_have_display = wxEntryStart(argc, argv);
-            if (g_have_display) {
-                wxTheApp->CallOnInit();
-                wxImage::AddHandler(new wxPNGHandler);
-            }
-        }
-    }
-    void TearDown() override {
-        if (g_have_display) wxEntryCleanup();
-    }
-};
-
-testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-}  // namespace
-
-bool HaveDisplay() { return g_have_display; }
-
-void LetToolkitRun() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+void LetToolkitRun() { guitest::DrainEvents(); }
 
 void PressKey(wxWindow* window, int keyCode) {
     wxKeyEvent event(wxEVT_CHAR);
@@ -75,6 +32,8 @@ void ClickButton(wxWindow* parent, int id) {
 
 int RunModal(wxDialog* dialog, std::function<void()> steps, bool* stillOpen) {
     dialog->CallAfter([dialog, steps, stillOpen] {
+        guitest::WaitFor([dialog] { return dialog->IsShownOnScreen(); },
+                         "dialog \"" + dialog->GetTitle().utf8_string() + "\" to show");
         LetToolkitRun();
         steps();
         if (dialog->IsModal()) {
@@ -86,8 +45,7 @@ int RunModal(wxDialog* dialog, std::function<void()> steps, bool* stillOpen) {
 }
 
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
-    // A window shown a moment ago is drawn over a few rounds of the event loop.
-    for (int i = 0; i < 5; ++i) LetToolkitRun();
+    if (!guitest::WaitUntilAreaPainted(area)) return std::string();
     wxScreenDC screen;
     wxBitmap bitmap(area.width, area.height);
     {
@@ -102,11 +60,7 @@ std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
 std::string SaveScreenshot(wxWindow* window, const std::string& fileName) {
     if (!window->IsShown()) window->Show();  // showing a dialog again initialises it again
     window->Raise();
-    for (int i = 0; i < 3; ++i) {
-        window->Refresh();
-        window->Update();
-        LetToolkitRun();
-    }
+    if (!guitest::WaitUntilPainted(window)) return std::string();
     // The window's own pixels, not the screen's: where no window manager repaints the screen, a
     // window closed a moment ago may still show there.
     const wxSize size = window->GetSize();

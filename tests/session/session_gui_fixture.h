@@ -13,12 +13,13 @@
 #include <wx/modalhook.h>
 #include <wx/window.h>
 
+#include "tests/resources/gui_test_fixture.h"
+
 namespace sessiontest {
 
-// True when the toolkit opened a display (under xvfb-run).
-bool HaveDisplay();
+using ::HaveDisplay;
 
-// Runs the toolkit's pending work (events, drawing) a few rounds.
+// Runs the toolkit's pending work (events, drawing, idle work) until none is left.
 void LetToolkitRun();
 
 // Sends a character event with the key code to the window, as a key press would.
@@ -27,12 +28,12 @@ void PressKey(wxWindow* window, int keyCode);
 // Sends the button's click to it, as a press of the button does; a failure when there is none.
 void ClickButton(wxWindow* parent, int id);
 
-// Runs the dialog modally with the steps done inside its loop (after the toolkit has run a
-// little); a dialog the steps did not end is ended with -7, and stillOpen, when given, set.
+// Runs the dialog modally with the steps done inside its loop (once it shows on the screen); a dialog the steps did not end is ended with -7, and stillOpen, when given, set.
 // The modal result.
 int RunModal(wxDialog* dialog, std::function<void()> steps, bool* stillOpen = nullptr);
 
-// Saves the screen area as a PNG in the test build folder; returns its path, empty on failure.
+// Saves the screen area, once pending drawing is done, as a PNG in the test build folder;
+// returns its path, empty on failure.
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName);
 // The window's screen area once it is shown on top and drawn; the area of a window destroyed
 // a moment ago may otherwise still show in it.

@@ -37,7 +37,7 @@ using Rows = std::vector<std::vector<std::string>>;
 class VehicleManagerDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         ASSERT_TRUE(file_.Open(manager_));
         settings_.Reset("test_settings");
         SetGlobalSettings(&settings_);

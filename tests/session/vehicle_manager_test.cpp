@@ -265,7 +265,7 @@ TEST_F(VehicleManagerTest, TheLastDiagnosisIsStampedWithTheCurrentUtcTime) {
 class VehicleManagerWindowTest : public VehicleManagerTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         VehicleManagerTest::SetUp();
     }
     void TearDown() override {

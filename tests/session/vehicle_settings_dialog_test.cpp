@@ -12,13 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <wx/button.h>
@@ -32,6 +30,7 @@
 #include "settings/core/global_settings.h"
 #include "storage/pass_phrases.h"
 #include "storage/psql.h"
+#include "tests/base/wait_until.h"
 #include "tests/session/session_gui_fixture.h"
 #include "tests/storage/storage_fixture.h"
 
@@ -116,7 +115,7 @@ Texts Items(wxComboBox* box) {
 class VehicleSettingsDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         settings_.Reset("test_settings");
         settings_.SetLastUsedOwnerName("Ann Lee");
         SetGlobalSettings(&settings_);
@@ -374,13 +373,7 @@ public:
 
 ObdiiWorkerEngine* MakeNotingFacade() { return new NotingFacade; }
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 60000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
+bool WaitUntil(const std::function<bool()>& condition) { return testwait::WaitUntil(condition); }
 
 // Keeps the replies it receives.
 class ReplyRecorder : public wxEvtHandler {
@@ -443,8 +436,7 @@ protected:
 
     // Lets the toolkit run until the condition holds (a guard against hanging).
     bool RunUntil(const std::function<bool()>& condition) {
-        for (int i = 0; i < 3000 && !condition(); ++i) LetToolkitRun();
-        return condition();
+        return guitest::WaitFor(condition, "the condition of the test");
     }
 };
 

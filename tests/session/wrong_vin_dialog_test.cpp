@@ -34,9 +34,7 @@ using sessiontest::StoredVin;
 
 class WrongVinDialogTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
-    }
+    void SetUp() override { ORV_NEED_DISPLAY(); }
     void TearDown() override {
         dialogs_.clear();
         if (HaveDisplay()) LetToolkitRun();
@@ -122,7 +120,7 @@ class VinCheckWindowTest : public WrongVinDialogTest {
 protected:
     void SetUp() override {
         WrongVinDialogTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(file_.Open(manager_));
         settings_.Reset("test_settings");
         SetGlobalSettings(&settings_);

@@ -28,7 +28,7 @@ TEST(EditionPicturesTest, LogosAndIconDecodeAtTheirSizes) {
 }
 
 TEST(EditionPicturesTest, IconBundleHoldsTheSixteenAndTheThirtyTwoPixelIcons) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    ORV_NEED_DISPLAY();
     wxIconBundle bundle = GetEditionIconBundle();
     ASSERT_EQ(2u, bundle.GetIconCount());
     EXPECT_EQ(16, bundle.GetIconByIndex(0).GetWidth());

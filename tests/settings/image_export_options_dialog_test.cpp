@@ -27,7 +27,7 @@ using Dialog = ImageExportOptionsDialog;
 class ImageExportOptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         frame_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480));
         frame_->Show();
         Pump();

@@ -47,7 +47,7 @@ std::vector<wxEventType> Types(const std::vector<std::unique_ptr<wxEvent>>& comm
 class PluginManagerDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         TakeCommands();
         settings_.Reset(GetEditionGlobalSettingsName());
         SetGlobalSettings(&settings_);

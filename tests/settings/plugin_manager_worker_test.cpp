@@ -48,7 +48,7 @@ bool Settle(TestPluginManagerDialog& dialog) {
 class PluginManagerWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         plugin_ = &TestPlugin(kPlugin);  // reset
         settings_.Reset("test_settings");
         SetGlobalSettings(&settings_);

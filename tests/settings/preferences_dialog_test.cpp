@@ -62,7 +62,7 @@ protected:
 class PreferencesDialogTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         TempFolderTest::SetUp();
         if (const char* v = std::getenv("XDG_DATA_HOME")) savedData_ = v;
         hadData_ = std::getenv("XDG_DATA_HOME") != nullptr;

@@ -8,7 +8,6 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 #include <wx/msgdlg.h>
-#include <wx/utils.h>
 
 #include "tests/resources/builtin_images_fixture.h"
 
@@ -48,7 +47,7 @@ wxString RecordingPrompts::AskFile(const wxString& title, const wxString& wildca
 }
 
 void ScriptDialogTest::SetUp() {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    ORV_NEED_DISPLAY();
     // Windows that earlier tests gave to Destroy leave the screen first.
     Pump();
     started_ = true;
@@ -56,7 +55,7 @@ void ScriptDialogTest::SetUp() {
     settings_.Reset("orvanetessold_global_config_settings");
     window_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(800, 600));
     window_->Show();
-    Pump();
+    guitest::WaitFor([this] { return window_->IsShownOnScreen(); }, "the parent frame to show");
 }
 
 void ScriptDialogTest::TearDown() {
@@ -69,21 +68,16 @@ void ScriptDialogTest::TearDown() {
 }
 
 bool ScriptDialogTest::PumpUntil(const std::function<bool()>& condition) {
-    return apptest::WaitUntil([&] {
-        wxYield();
-        frame_->Drain();
-        return condition();
-    });
+    return guitest::WaitFor(
+        [&] {
+            frame_->Drain();
+            return condition();
+        },
+        "the condition of the test");
 }
 
-void ScriptDialogTest::Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        // Windows given to Destroy go at idle time, and until then stay on the screen.
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-}
+// Windows given to Destroy go at idle time, and until then stay on the screen.
+void ScriptDialogTest::Pump() { guitest::DrainEvents(); }
 
 void ScriptDialogTest::Click(wxWindow* dialog, int id) {
     wxButton* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));

@@ -50,8 +50,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Handles the toolkit's events until the condition holds; false after the guard time.
+    // Handles the toolkit's events until the condition holds; a failure and false after the
+    // tests' generous deadline.
     bool PumpUntil(const std::function<bool()>& condition);
+    // Handles what is pending, idle work included, until nothing is left.
     void Pump();
     // A button click as the button sends it.
     static void Click(wxWindow* dialog, int id);

@@ -9,7 +9,6 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/utils.h>
 #include <wx/listctrl.h>
 #include <wx/window.h>
 
@@ -17,6 +16,7 @@
 #include "settings/config/plugin_manager_rules.h"
 #include "tests/resources/builtin_images_fixture.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/resources/gui_test_fixture.h"
 
 namespace settingstest {
 
@@ -55,10 +55,14 @@ void TestMainFrame::OnPidTable(wxEvent& event) {
 }
 
 void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
+    guitest::DrainEvents();
+    // A window shown or resized settles in later events from the window system: it is drawn
+    // at its place once it has.
+    std::vector<wxWindow*> shown;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->IsShownOnScreen()) shown.push_back(window);
     }
+    for (wxWindow* window : shown) guitest::WaitUntilPainted(window);
 }
 
 bool Click(wxWindow* window, int id) {
@@ -71,11 +75,7 @@ bool Click(wxWindow* window, int id) {
 }
 
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
-    // A window shown or changed a moment ago is drawn over a few rounds of the event loop.
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        Pump();
-    }
+    if (!guitest::WaitUntilAreaPainted(area)) return std::string();
     const wxBitmap shot = ReadScreen(area);
     if (!shot.IsOk()) return std::string();
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
@@ -84,19 +84,17 @@ std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
 
 bool SaveScreenshot(wxWindow* window, const std::string& name) {
     window->Raise();
-    window->Refresh();
-    window->Update();
-    Pump();
+    if (!guitest::WaitUntilPainted(window)) return false;
     const wxBitmap shot = ReadScreen(window->GetScreenRect());
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
     return shot.IsOk() && shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 void DialogParentTest::SetUp() {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    ORV_NEED_DISPLAY();
     frame_ = new wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(800, 600));
     frame_->Show();
-    Pump();
+    guitest::WaitFor([this] { return frame_->IsShownOnScreen(); }, "the parent frame to show");
 }
 
 void DialogParentTest::TearDown() {
@@ -136,10 +134,7 @@ bool TestPluginManagerDialog::TryBefore(wxEvent& event) {
 }
 
 bool PumpUntil(const std::function<bool()>& condition) {
-    return apptest::WaitUntil([&] {
-        wxYield();
-        return condition();
-    });
+    return guitest::WaitFor(condition, "the condition of the test");
 }
 
 }  // namespace settingstest

@@ -1,6 +1,6 @@
 // Helpers of the settings window tests: letting the toolkit run, pressing a button as a click
 // does, screenshots of a screen area or a window as the screen shows it, and a parent frame for
-// dialog tests. The toolkit itself is started by the built-in image tests' environment.
+// dialog tests. The toolkit itself is started by the shared window test start.
 #ifndef ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 #define ORV_TESTS_SETTINGS_SETTINGS_GUI_FIXTURE_H
 
@@ -46,18 +46,21 @@ private:
     void OnPidTable(wxEvent& event);
 };
 
-// Yields to the toolkit a few times, so that shows, sizes and paints happen.
+// Handles what the toolkit has pending, idle work included (windows given to Destroy go),
+// until nothing is left, and waits until the windows on the screen are drawn at their place.
 void Pump();
 // Sends the button's click event, as a click does; false when the window has no such button.
 bool Click(wxWindow* window, int id);
 
-// Saves the screen area as a PNG in the test build folder; returns its path, empty on failure.
+// Saves the screen area, once the windows over it are drawn, as a PNG in the test build folder;
+// returns its path, empty on failure.
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName);
-// Saves the screen area of the window as <test binary dir>/<name>; false when that failed.
+// Saves the screen area of the window, once drawn, as <test binary dir>/<name>; false when
+// that failed.
 bool SaveScreenshot(wxWindow* window, const std::string& name);
 
-// Dialog tests: a shown 800x600 frame at the screen's origin as the dialogs' parent. The test
-// skips without a display.
+// Dialog tests: a 800x600 frame on the screen at its origin as the dialogs' parent. The test
+// needs the display.
 class DialogParentTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -86,8 +89,8 @@ protected:
     bool TryBefore(wxEvent& event) override;
 };
 
-// Lets the toolkit run until the condition holds; false when it still does not after the
-// guard time.
+// Lets the toolkit run until the condition holds; a failure and false when it still does not
+// after the tests' generous deadline.
 bool PumpUntil(const std::function<bool()>& condition);
 
 }  // namespace settingstest

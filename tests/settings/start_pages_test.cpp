@@ -242,7 +242,7 @@ const StartPageFrame::LinkRow& RowTitled(const StartPageFrame* page, const std::
 class StartPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        ORV_NEED_DISPLAY();
         frame_ = new TestMainFrame(true);
         SetMainFrame(frame_);
         frame_->Show();
@@ -420,7 +420,7 @@ class StartPageScreenshotTest : public ::testing::TestWithParam<int> {};
 // dark letters and its description in blue, where the controls are (the small tab shows the
 // part that fits, with scroll bars).
 TEST_P(StartPageScreenshotTest, Picture) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    ORV_NEED_DISPLAY();
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     const char* const names[] = {"diagnostics", "performance", "dashboards",
                                  "tools",       "settings",    "small_tab"};
@@ -547,7 +547,7 @@ TEST_F(StartPagesTest, ToolsRowsIssueTheirCommandsAndADisabledOneDoesNothing) {
 }
 
 TEST(StartPagesWithoutMenusTest, ToolsRowsDoNothingWithoutAMenuBar) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    ORV_NEED_DISPLAY();
     auto* frame = new TestMainFrame(false);
     int menuEvents = 0;
     frame->Bind(wxEVT_MENU, [&menuEvents](wxCommandEvent&) { ++menuEvents; });

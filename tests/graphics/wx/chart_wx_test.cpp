@@ -1,41 +1,17 @@
 // Chart::Render on a wxMemoryDC: the device context's cairo context receives the same picture
 // as an image surface. Needs a display (run under xvfb-run).
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/graphics/chart_dyno_fixture.h"
+#include "tests/resources/gui_test_fixture.h"
 
 namespace {
-
-bool g_have_display = false;
-
-// Starts the toolkit on the display when there is one.
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        static char name[] = "graphics_wx_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp);
-        g_have_display = wxEntryStart(argc, argv);
-    }
-    void TearDown() override {
-        if (g_have_display) wxEntryCleanup();
-    }
-};
-
-testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 std::vector<uint32_t> ImagePixels(const wxImage& image) {
     std::vector<uint32_t> pixels;
@@ -49,7 +25,7 @@ std::vector<uint32_t> ImagePixels(const wxImage& image) {
 }
 
 TEST(ChartWxTest, DynoChartOnAMemoryDcProbesAsOnAnImage) {
-    if (!g_have_display) GTEST_SKIP() << "no display";
+    ORV_NEED_DISPLAY();
     DynoTestSource source(DynoTestSamples());
     Chart chart;
     DynoChartParts parts = ConfigureDynoChart(&chart, &source, DynoTestLogo());
@@ -76,7 +52,7 @@ TEST(ChartWxTest, DynoChartOnAMemoryDcProbesAsOnAnImage) {
 }
 
 TEST(ChartWxTest, ZeroSizeOnADcDrawsNothing) {
-    if (!g_have_display) GTEST_SKIP() << "no display";
+    ORV_NEED_DISPLAY();
     Chart chart;
     wxBitmap bitmap(20, 20, 24);
     {
