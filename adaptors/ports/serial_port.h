@@ -52,7 +52,7 @@ class ObdiiDataPortRs232Linux : public ObdiiDataPortRs232 {
 public:
     // The longest a write waits for room in the output queue; an idle read's wait.
     static const int kTransferWaitMs = 50;
-    static const int kIdleReadWaitMs = 1;
+    static constexpr int kIdleReadWaitMs = 1;
 
     ObdiiDataPortRs232Linux();
     ~ObdiiDataPortRs232Linux() override;  // closes

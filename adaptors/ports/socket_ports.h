@@ -22,7 +22,7 @@ SocketAddress ParseUdpPortName(const BaseString& name);
 
 class ObdiiDataPortTcp : public ObdiiDataPort {
 public:
-    static const int kIdleReadWaitMs = 1;
+    static constexpr int kIdleReadWaitMs = 1;
 
     ObdiiDataPortTcp();
     ~ObdiiDataPortTcp() override;  // closes
@@ -54,7 +54,7 @@ private:
 
 class ObdiiDataPortUdp : public ObdiiDataPort {
 public:
-    static const int kIdleReadWaitMs = 1;
+    static constexpr int kIdleReadWaitMs = 1;
     static const uint32_t kDatagramSize = 1400;
 
     ObdiiDataPortUdp();
