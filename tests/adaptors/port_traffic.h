@@ -1,13 +1,17 @@
-// What a driver's data port wrote, read from the port's trace (log level 9): a test compares it
-// with what the simulator has handled, so that "nothing more was sent" is checked once every
-// byte that went out has been taken in, not after a pause.
+// A data port's traffic in tests. What a driver's data port wrote, read from the port's trace
+// (log level 9): a test compares it with what the simulator has handled, so that "nothing more
+// was sent" is checked once every byte that went out has been taken in, not after a pause. And
+// what came in, read until it is all there.
 #ifndef ORV_TESTS_ADAPTORS_PORT_TRAFFIC_H
 #define ORV_TESTS_ADAPTORS_PORT_TRAFFIC_H
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "adaptors/ports/data_port.h"
+#include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 
 namespace port_traffic {
@@ -30,6 +34,17 @@ inline size_t SentBytes(const LogCapture& log) {
         }
     }
     return total;
+}
+
+// Reads the port byte by byte until `expected` bytes came (or the tests' deadline passed).
+inline std::string PortRead(ObdiiDataPort* port, size_t expected) {
+    std::string got;
+    testwait::WaitUntil([&] {
+        uint8_t b;
+        if (port->ReadByte(&b)) got += static_cast<char>(b);
+        return got.size() >= expected;
+    });
+    return got;
 }
 
 }  // namespace port_traffic

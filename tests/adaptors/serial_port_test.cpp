@@ -12,6 +12,7 @@
 
 #include "adaptors/ports/os_serial.h"
 #include "adaptors/ports/serial_port.h"
+#include "tests/adaptors/port_traffic.h"
 #include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
@@ -20,16 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Reads the port byte by byte until `expected` bytes came (or the test's deadline passed).
-std::string PortRead(ObdiiDataPort* port, size_t expected) {
-    std::string got;
-    testwait::WaitUntil([&] {
-        uint8_t b;
-        if (port->ReadByte(&b)) got += static_cast<char>(b);
-        return got.size() >= expected;
-    });
-    return got;
-}
+using port_traffic::PortRead;
 
 class SerialPortOnPty : public ::testing::Test {
 protected:

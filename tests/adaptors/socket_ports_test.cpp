@@ -12,6 +12,7 @@
 #include "adaptors/ports/socket.h"
 #include "adaptors/ports/socket_ports.h"
 #include "base/clock.h"
+#include "tests/adaptors/port_traffic.h"
 #include "tests/base/wait_until.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/sim/sim_link.h"
@@ -41,16 +42,7 @@ std::string FarRead(sim::Link* far, size_t expected) {
     return got;
 }
 
-// Reads the port byte by byte until `expected` bytes came (or the test's deadline passed).
-std::string PortRead(ObdiiDataPort* port, size_t expected) {
-    std::string got;
-    testwait::WaitUntil([&] {
-        uint8_t b;
-        if (port->ReadByte(&b)) got += static_cast<char>(b);
-        return got.size() >= expected;
-    });
-    return got;
-}
+using port_traffic::PortRead;
 
 // The bytes waiting in the receive queue of the UDP socket bound to a local port, as the
 // system's socket table tells them; 0 when no such socket is listed.
