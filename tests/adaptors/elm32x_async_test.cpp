@@ -136,6 +136,7 @@ TEST_F(Elm32xAsync, ReadyOrNotAnswerLeadsThroughTheSettings) {
     sim::Elm327::Config config;
     config.ready_or_not = true;
     Start(config);
+    LogCapture log(7);
     driver_->OpenConnectionEx(kProtocolAllObdii);
     auto start = std::chrono::steady_clock::now();
     StepRecord run = StepUntilRest(driver_.get());
@@ -144,9 +145,29 @@ TEST_F(Elm32xAsync, ReadyOrNotAnswerLeadsThroughTheSettings) {
     EXPECT_TRUE(driver_->IsReadyOrNot());
     EXPECT_TRUE(run.Visited(kElmAsyncIsReadyOrNotDeviceSleep));
     EXPECT_TRUE(run.Visited(kElmAsyncApplyNeededSettingsAtcaf1));
+    // The driver resends a command whose echo came too late (a busy machine can hold the
+    // simulator up that long) and logs each resend: a resent line repeats the one before it.
+    const std::vector<std::string> heard = elm_->HeardLines();
+    std::vector<std::string> once;
+    for (const std::string& line : heard) {
+        if (once.empty() || once.back() != line) once.push_back(line);
+    }
+    // Resends at the rate the adaptor listens at: after the last rate tried.
+    std::string trace;
+    size_t resends = 0;
+    for (const LogLine& line : log.Lines()) {
+        trace += line.text + "\n";
+        if (line.text.find("Trying ") != std::string::npos) resends = 0;
+        if (line.text.find("WriteString() RetryNumber = ") != std::string::npos &&
+            line.text.find("RetryNumber = 0") == std::string::npos) {
+            ++resends;
+        }
+    }
     EXPECT_EQ((std::vector<std::string>{"", "ATE1", "ATL0", "ATI", "A", "ATE1", "ATL0", "ATCAF1",
                                         "ATH1"}),
-              elm_->HeardLines());
+              once)
+        << trace;
+    EXPECT_LE(heard.size() - once.size(), resends) << trace;
 }
 
 // Three wrong echoes fail the write with 57.

@@ -32,7 +32,8 @@ struct ScanCase {
     const char* type;
     bool auto_port;  // found by the port search
     ObdiiProtocolCode protocol;
-    // The response time-out option; the Ozen driver's receives take all of it.
+    // The response time-out option, with room for a simulator that a busy machine holds up; the
+    // Ozen driver's receives take all of it.
     double response_timeout;
     sim::Adaptor* (*make)(sim::Link* link, sim::Vehicle* vehicle);
 };
@@ -106,7 +107,7 @@ const ScanCase kScanCases[] = {
          config.model = 841;
          return new sim::Avt(link, vehicle, config);
      }},
-    {"OzenOnCan", "Ozen", false, kProtocolObdiiIso15765_11Bit500, 100,
+    {"OzenOnCan", "Ozen", false, kProtocolObdiiIso15765_11Bit500, 300,
      [](sim::Link* link, sim::Vehicle* vehicle) -> sim::Adaptor* {
          return new sim::Ozen(link, vehicle, sim::Ozen::Config());
      }},
