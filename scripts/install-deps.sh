@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache clang-format
+  # faster linkers than the default one; the build takes the first it finds
+  mold lld
   # libraries
   libwxgtk3.2-dev libsqlite3-dev libmozjs-102-dev libcairo2-dev libfreetype-dev libfontconfig-dev
   libtinyxml-dev libpugixml-dev zlib1g-dev libbz2-dev libssl-dev nlohmann-json3-dev
