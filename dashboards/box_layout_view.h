@@ -1,0 +1,77 @@
+// The scrolled view a classic dashboard's boxes live on: its child windows are its boxes, in
+// creation order. It places them from percent rectangles, re-places them when resized, tiles
+// and snaps them, can lock them against the mouse, keeps the scrollable area reaching every box
+// and offers the right-click menu that works on one box or on the whole view.
+#ifndef ORV_DASHBOARDS_BOX_LAYOUT_VIEW_H
+#define ORV_DASHBOARDS_BOX_LAYOUT_VIEW_H
+
+#include <wx/scrolwin.h>
+
+#include "dashboards/core/box_geometry.h"
+#include "dashboards/core/dash_print_options.h"
+
+class Box;
+class wxMenu;
+
+class BoxLayoutView : public wxScrolledWindow {
+public:
+    BoxLayoutView();
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY,
+                const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                long style = wxHSCROLL | wxVSCROLL, const wxString& name = "BoxLayoutView");
+
+    int GetBoxCount() const;
+    Box* GetBox(int index) const;
+    // Places the box at the percent rectangle, or at (0, 0, 25, 25) when a size is negative.
+    void PlaceBox(Box* box, double x, double y, double width, double height);
+    virtual void RemoveAllBoxes();
+    virtual void LoadLayout() {}
+    virtual void SaveLayout() {}
+    void RefreshAllBoxes(bool force);
+
+    void SetShowInnerCaptionButton(bool show);
+    bool GetShowInnerCaptionButton() const { return showSettings_; }
+    void SetShowOuterCaptionButton(bool show);
+    bool GetShowOuterCaptionButton() const { return showClose_; }
+    void SetContextMenuEnabled(bool enabled) { menuEnabled_ = enabled; }
+    // Whether the boxes are re-placed from their percent rectangles when the view is resized.
+    void SetAutoLayout(bool autoLayout) { boxAutoLayout_ = autoLayout; }
+    bool GetBoxAutoLayout() const { return boxAutoLayout_; }
+    bool IsLocked() const { return locked_; }
+    int GetGridSize() const { return gridSize_; }
+
+    void RelayoutBoxes();
+    void UpdateScrollArea();
+    void TileBoxes(bool horizontally);
+    BoxRect PercentToPixelRect(const PercentRect& rect) const;
+    // Pops the menu up at (x, y) in client coordinates, for the box or for the view (none).
+    void ShowContextMenu(Box* box, int x, int y);
+    Box* GetMenuTarget() const { return menuTarget_; }
+
+    DashPrintOptions GetPrintOptions() const { return printOptions_; }
+    void SetPrintOptions(const DashPrintOptions& options) { printOptions_ = options; }
+
+protected:
+    // Shows the menu and returns once it has closed, after any chosen command has run.
+    virtual void PopUpContextMenu(wxMenu& menu, const wxPoint& at);
+
+private:
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+
+    bool locked_ = false;
+    int gridSize_ = 1;
+    bool showSettings_ = true;
+    bool showClose_ = true;
+    bool menuEnabled_ = true;
+    bool boxAutoLayout_ = true;
+    Box* menuTarget_ = nullptr;
+    DashPrintOptions printOptions_;
+
+    wxDECLARE_CLASS(BoxLayoutView);
+};
+
+#endif
