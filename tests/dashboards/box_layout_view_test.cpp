@@ -549,6 +549,48 @@ TEST_F(BoxLayoutViewTest, ScreenshotOfThreeBoxes) {
     EXPECT_EQ(Hex(at(zoomable, 280 - 40 - 1 + 4, 8 - 1 + 4)), Hex(text));
 }
 
+TEST_F(BoxLayoutViewTest, CloseFlagOffLeavesBothButtonsUndrawn) {
+    TestBox* box = AddBox({20, 20, 200, 120});
+    const wxColour bar = wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION);
+    struct Case {
+        bool close, settings;
+        bool closeDrawn, settingsDrawn;
+    };
+    const Case cases[] = {
+        {true, true, true, true}, {false, true, false, false}, {true, false, true, false}};
+    for (const Case& c : cases) {
+        view_->SetShowOuterCaptionButton(c.close);
+        view_->SetShowInnerCaptionButton(c.settings);
+        const wxImage picture = box->PaintBitmap().ConvertToImage();
+        // The middle of the cross and of the square.
+        EXPECT_EQ(Hex(PixelAt(picture, 184 + 3, 8 + 3)) != Hex(bar), c.closeDrawn) << c.close;
+        EXPECT_EQ(Hex(PixelAt(picture, 172 + 3, 8 + 3)) != Hex(bar), c.settingsDrawn)
+            << c.close << c.settings;
+    }
+}
+
+TEST_F(BoxLayoutViewTest, PixelsToPercentOnAViewWithNoSizeKeepThePercentRectangle) {
+    // A view not yet laid out: client and virtual size 0 x 0.
+    auto* unsized = new BoxLayoutView;
+    ASSERT_TRUE(unsized->Create(frame_, wxID_ANY, wxPoint(0, 0), wxSize(0, 0), 0));
+    unsized->SetVirtualSize(0, 0);
+    ASSERT_EQ(unsized->GetClientSize(), wxSize(0, 0));
+    ASSERT_EQ(unsized->GetVirtualSize(), wxSize(0, 0));
+    auto* box = new TestBox;
+    ASSERT_TRUE(box->Create(unsized));
+    const PercentRect read{10, 20, 30, 40};
+    box->SetPercentRect(read);
+    EXPECT_EQ(Str(box->PercentToPixelRect(read)), "0,0,0,0");
+    box->SetPixelRect({8, 8, 50, 50}, true, false);
+    const PercentRect kept = box->GetPercentRect();
+    EXPECT_TRUE(kept == read) << kept.X << " " << kept.Y << " " << kept.Width << " " << kept.Height;
+    // With a virtual size, that size is used.
+    unsized->SetVirtualSize(400, 200);
+    box->SetPixelRect({40, 20, 100, 50}, true, false);
+    EXPECT_DOUBLE_EQ(box->GetPercentRect().X, 10);
+    EXPECT_DOUBLE_EQ(box->GetPercentRect().Height, 25);
+}
+
 // A view without scroll bars keeps its client size, so the scroll area is the computed one.
 class BoxLayoutViewNoBarsTest : public BoxLayoutViewTest {
 protected:
