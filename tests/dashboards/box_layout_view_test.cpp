@@ -214,6 +214,33 @@ TEST_F(BoxLayoutViewTest, EscapeMidDragPutsTheBoxBackAndLaterMotionLeavesIt) {
     EXPECT_EQ(Str(box->GetPixelRect()), "20,20,200,150");
 }
 
+TEST_F(BoxLayoutViewTest, BorderDragsResizeAndTheLeftEdgeStopsOnePixelWide) {
+    TestBox* box = AddBox({100, 60, 200, 150});
+    // The bottom-right corner: both sides follow.
+    ASSERT_TRUE(MoveTo(box, 198, 148, "the pointer on the bottom-right corner"));
+    EXPECT_EQ(box->GetCursorKind(), BoxCursor::SizeNWSE);
+    ASSERT_TRUE(Press("the press on the corner"));
+    ASSERT_TRUE(box->GetDragState().ResizeRight && box->GetDragState().ResizeBottom);
+    sim_.MouseMove(OnScreen(box, 198, 148) + wxPoint(-50, 30));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Str(box->GetPixelRect()) == "100,60,150,180"; },
+                                 "the corner drag: " + Str(box->GetPixelRect())));
+    ASSERT_TRUE(Release("the release of the corner"));
+
+    // The left edge dragged 40 pixels past the right edge at 250.
+    ASSERT_TRUE(MoveTo(box, 1, 90, "the pointer on the left edge"));
+    EXPECT_EQ(box->GetCursorKind(), BoxCursor::SizeWE);
+    ASSERT_TRUE(Press("the press on the left edge"));
+    const wxPoint start = OnScreen(box, 1, 90);
+    sim_.MouseMove(start + wxPoint(190, 0));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Str(box->GetPixelRect()) == "249,60,1,180"; },
+                                 "the left edge drag: " + Str(box->GetPixelRect())));
+    // Back left of the view's origin: x stays 0 and the right edge (the start's, 250) stays.
+    sim_.MouseMove(start + wxPoint(-130, 0));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Str(box->GetPixelRect()) == "0,60,250,180"; },
+                                 "the drag past the origin: " + Str(box->GetPixelRect())));
+    ASSERT_TRUE(Release("the release of the left edge"));
+}
+
 TEST_F(BoxLayoutViewTest, LockedViewStartsNoDragYetButtonsAndMenuCommandsAct) {
     TestBox* box = AddBox({30, 30, 200, 150}, true);
     TestBox* other = AddBox({300, 60, 120, 90});
