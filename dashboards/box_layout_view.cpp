@@ -21,7 +21,7 @@ void AppendBoxMenuItems(wxMenu& menu, const std::vector<BoxMenuItem>& items) {
             case BoxMenuItem::Submenu: {
                 auto* sub = new wxMenu;
                 AppendBoxMenuItems(*sub, item.Children);
-                added = menu.AppendSubMenu(sub, item.Label, item.Help);
+                added = menu.Append(item.Id, item.Label, sub, item.Help);
                 break;
             }
             case BoxMenuItem::Check:

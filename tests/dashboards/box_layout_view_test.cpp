@@ -392,6 +392,9 @@ TEST_F(BoxLayoutViewTest, ContextMenusOfTheBackgroundAndOfABox) {
     EXPECT_EQ(background.labels.count(kBoxMenuZoomIn), 0u);
     EXPECT_EQ(background.labels.count(kBoxMenuZoomOut), 0u);
     EXPECT_TRUE(background.checked[kBoxMenuGridOff]);
+    EXPECT_EQ(background.labels[kBoxMenuLayoutSubmenu], "La&yout");
+    EXPECT_EQ(background.labels[kBoxMenuGridSubmenu], "Snap &Grid Settings");
+    EXPECT_EQ(background.labels[kBoxMenuSaveLayout], "&Save Layout");
     EXPECT_EQ(view_->GetMenuTarget(), nullptr) << "the target is cleared after the pop-up";
 
     Command(kBoxMenuGridOff + 3);
