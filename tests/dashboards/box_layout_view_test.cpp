@@ -16,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "dashboards/box.h"
@@ -69,9 +70,14 @@ class TestView : public BoxLayoutView {
 public:
     std::vector<ShownMenu> shown;
     std::vector<int> choices;
+    bool realPopUp = false;
 
 protected:
     void PopUpContextMenu(wxMenu& menu, const wxPoint& at) override {
+        if (realPopUp) {
+            BoxLayoutView::PopUpContextMenu(menu, at);
+            return;
+        }
         ShownMenu record;
         record.at = at;
         record.target = GetMenuTarget();
@@ -330,6 +336,44 @@ TEST_F(BoxLayoutViewTest, CloseActsOnlyWhenPressedAndReleasedOnIt) {
     ASSERT_TRUE(Release("the release on Close"));
     EXPECT_EQ(box->removeCalls, 1);
     ASSERT_TRUE(guitest::WaitFor([&] { return view_->GetBoxCount() == 1; }, "the box to go"));
+}
+
+TEST_F(BoxLayoutViewTest, ToolkitPopUpRunsTheChosenCommandWhileTheTargetIsSet) {
+    TestBox* box = AddBox({40, 40, 240, 150});
+    view_->realPopUp = true;
+    bool opened = false;
+    Box* targetWhileOpen = nullptr;
+    view_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (!opened) {
+            opened = true;
+            targetWhileOpen = view_->GetMenuTarget();
+            // "Resize To S&quare" by its mnemonic.
+            view_->CallAfter([this] { sim_.Char('q'); });
+        }
+        e.Skip();
+    });
+    // A menu the key did not close would hold the test inside the pop-up: like a modal
+    // dialog nobody answers, it fails the test and is closed at the modal deadline.
+    bool closed = false;
+    view_->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& e) {
+        closed = true;
+        e.Skip();
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!opened || closed) return;
+        ADD_FAILURE() << "the context menu stayed open";
+        sim_.Char(WXK_ESCAPE);
+    });
+    guard.StartOnce(static_cast<int>(guitest::kModalDeadline.count()));
+    sim_.MouseMove(OnScreen(box, 120, 90));
+    sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return Str(box->GetPixelRect()) == "40,40,150,150"; },
+                                 "the square: " + Str(box->GetPixelRect())));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(targetWhileOpen, box);
+    EXPECT_EQ(view_->GetMenuTarget(), nullptr);
+    EXPECT_EQ(box->settingsCalls, 0);
 }
 
 TEST_F(BoxLayoutViewTest, MenuRemoveClearsTheTargetFirstAndDestroysAfterwards) {
