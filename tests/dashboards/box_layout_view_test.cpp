@@ -71,11 +71,13 @@ public:
     std::vector<ShownMenu> shown;
     std::vector<int> choices;
     bool realPopUp = false;
+    int popUpsReturned = 0;
 
 protected:
     void PopUpContextMenu(wxMenu& menu, const wxPoint& at) override {
         if (realPopUp) {
             BoxLayoutView::PopUpContextMenu(menu, at);
+            ++popUpsReturned;
             return;
         }
         ShownMenu record;
@@ -144,6 +146,44 @@ protected:
         });
         box->SetPixelRect(rect, true, true);
         return box;
+    }
+    // Right-clicks the window at (x, y) and chooses from the toolkit's own menu by the key;
+    // true once the pop-up has returned. A menu the key did not close would hold the test
+    // inside the pop-up: like a modal dialog nobody answers, it fails the test and is closed
+    // at the modal deadline.
+    bool ChooseFromToolkitMenu(wxWindow* window, int x, int y, char key, Box** target) {
+        view_->realPopUp = true;
+        bool opened = false, closed = false;
+        auto onOpen = [&](wxMenuEvent& e) {
+            if (!opened) {
+                opened = true;
+                *target = view_->GetMenuTarget();
+                view_->CallAfter([this, key] { sim_.Char(key); });
+            }
+            e.Skip();
+        };
+        auto onClose = [&](wxMenuEvent& e) {
+            closed = true;
+            e.Skip();
+        };
+        view_->Bind(wxEVT_MENU_OPEN, onOpen);
+        view_->Bind(wxEVT_MENU_CLOSE, onClose);
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!opened || closed) return;
+            ADD_FAILURE() << "the context menu stayed open";
+            sim_.Char(WXK_ESCAPE);
+        });
+        guard.StartOnce(static_cast<int>(guitest::kModalDeadline.count()));
+        const int before = view_->popUpsReturned;
+        sim_.MouseMove(OnScreen(window, x, y));
+        sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+        const bool done = guitest::WaitFor([&] { return view_->popUpsReturned > before; },
+                                           "the menu chosen by its key");
+        EXPECT_TRUE(view_->Unbind(wxEVT_MENU_OPEN, onOpen));
+        EXPECT_TRUE(view_->Unbind(wxEVT_MENU_CLOSE, onClose));
+        view_->realPopUp = false;
+        return done && opened;
     }
     // Runs a context-menu command as if it had been chosen on the view's background.
     void Command(int id) {
@@ -340,40 +380,19 @@ TEST_F(BoxLayoutViewTest, CloseActsOnlyWhenPressedAndReleasedOnIt) {
 
 TEST_F(BoxLayoutViewTest, ToolkitPopUpRunsTheChosenCommandWhileTheTargetIsSet) {
     TestBox* box = AddBox({40, 40, 240, 150});
-    view_->realPopUp = true;
-    bool opened = false;
-    Box* targetWhileOpen = nullptr;
-    view_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
-        if (!opened) {
-            opened = true;
-            targetWhileOpen = view_->GetMenuTarget();
-            // "Resize To S&quare" by its mnemonic.
-            view_->CallAfter([this] { sim_.Char('q'); });
-        }
-        e.Skip();
-    });
-    // A menu the key did not close would hold the test inside the pop-up: like a modal
-    // dialog nobody answers, it fails the test and is closed at the modal deadline.
-    bool closed = false;
-    view_->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& e) {
-        closed = true;
-        e.Skip();
-    });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!opened || closed) return;
-        ADD_FAILURE() << "the context menu stayed open";
-        sim_.Char(WXK_ESCAPE);
-    });
-    guard.StartOnce(static_cast<int>(guitest::kModalDeadline.count()));
-    sim_.MouseMove(OnScreen(box, 120, 90));
-    sim_.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(guitest::WaitFor([&] { return Str(box->GetPixelRect()) == "40,40,150,150"; },
-                                 "the square: " + Str(box->GetPixelRect())));
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(targetWhileOpen, box);
+    Box* target = nullptr;
+    // "Resize To S&quare" by its mnemonic.
+    ASSERT_TRUE(ChooseFromToolkitMenu(box, 120, 90, 'q', &target));
+    EXPECT_EQ(target, box);
     EXPECT_EQ(view_->GetMenuTarget(), nullptr);
+    EXPECT_EQ(Str(box->GetPixelRect()), "40,40,150,150");
     EXPECT_EQ(box->settingsCalls, 0);
+
+    // "Remove &All" from the box's own menu destroys it inside its right-button handler.
+    AddBox({300, 40, 100, 100});
+    ASSERT_TRUE(ChooseFromToolkitMenu(box, 60, 90, 'a', &target));
+    EXPECT_EQ(view_->GetBoxCount(), 0);
+    EXPECT_EQ(view_->GetMenuTarget(), nullptr);
 }
 
 TEST_F(BoxLayoutViewTest, MenuRemoveClearsTheTargetFirstAndDestroysAfterwards) {
