@@ -16,7 +16,7 @@
 
 void PumpWindowEvents(bool idle) { guitest::DrainEvents(idle); }
 
-bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {
+bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
     if (!guitest::WaitUntilPainted(window)) return false;
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
@@ -28,8 +28,11 @@ bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {
         wxMemoryDC memory(shot);
         memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
     }
-    const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
-    return shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+    return shot.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {
+    return SaveWindowScreenshotAs(window, std::string(ORV_TEST_BINARY_DIR) + "/" + name);
 }
 
 namespace {

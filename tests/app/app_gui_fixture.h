@@ -16,6 +16,8 @@ void PumpWindowEvents(bool idle = false);
 // Saves what the window shows on the display, once it has been drawn, as a PNG under the test
 // binary folder; false when it was not drawn or could not be written.
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name);
+// The same, to the given path.
+bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path);
 
 // For its lifetime, the translation lookup answers the given English texts with the given
 // translations (UTF-8), as a loaded message catalog does; other texts stay English.

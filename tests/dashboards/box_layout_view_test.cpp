@@ -3,15 +3,11 @@
 // view's resizing, its scroll area, and what a box paints.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -22,6 +18,7 @@
 #include "dashboards/box.h"
 #include "dashboards/box_layout_view.h"
 #include "dashboards/core/box_layout.h"
+#include "tests/app/app_gui_fixture.h"
 #include "tests/resources/gui_test_fixture.h"
 
 namespace {
@@ -524,21 +521,6 @@ TEST_F(BoxLayoutViewTest, PrintOptionsAreKeptAsGiven) {
     EXPECT_TRUE(view_->GetPrintOptions() == options);
 }
 
-// Saves what the window shows on the screen as a PNG, once it has been drawn.
-bool SaveScreenshotOf(wxWindow* window, const std::string& path) {
-    if (!guitest::WaitUntilPainted(window)) return false;
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        // The root window's surface is kept as a snapshot until it is marked as changed.
-        cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
-    return shot.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-}
-
 wxColour PixelAt(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
@@ -596,7 +578,7 @@ TEST_F(BoxLayoutViewTest, ScreenshotOfThreeBoxes) {
     view_->RefreshAllBoxes(true);
 
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/box_layout_view_three_boxes.png";
-    ASSERT_TRUE(SaveScreenshotOf(frame_, path)) << path;
+    ASSERT_TRUE(SaveWindowScreenshotAs(frame_, path)) << path;
     wxImage shot;
     ASSERT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
 
