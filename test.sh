@@ -27,8 +27,10 @@ configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step "build" cmake --build build -j "$jobs"
 # A window test without a display fails here (it only skips in a developer's plain ctest), so
 # a virtual X server that did not start turns the run red.
+# The window tests take the display one at a time, which holds one slot for the whole run: one
+# slot more keeps every core busy with the others.
 step "tests" env ORV_REQUIRE_DISPLAY=1 xvfb-run -a ctest --test-dir build --output-on-failure \
-  -j "$jobs"
+  -j "$((jobs + 1))"
 
 if [ "${ORV_FAST:-0}" != 1 ]; then
   configure build-asan -DCMAKE_BUILD_TYPE=Debug -DORV_CORE_ONLY=ON -DORV_BUILD_BENCH=OFF \
