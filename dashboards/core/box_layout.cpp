@@ -10,12 +10,13 @@ namespace {
 constexpr int kBoxScrollStep = 20;
 
 BoxMenuItem BoxMenuEntry(BoxMenuItem::Kind kind, int id, const wxString& label,
-                         const wxString& help) {
+                         const wxString& help, bool enabled = true) {
     BoxMenuItem item;
     item.ItemKind = kind;
     item.Id = id;
     item.Label = label;
     item.Help = help;
+    item.Enabled = enabled;
     return item;
 }
 
@@ -118,22 +119,15 @@ std::vector<BoxMenuItem> BuildBoxMenuItems(const BoxMenuContext& context) {
     lock.Checked = context.Locked;
     items.push_back(lock);
     const bool haveBoxes = context.BoxCount > 0;
-    Item removeAll = BoxMenuEntry(Item::Check, kBoxMenuRemoveAll, _("Remove &All"),
-                                  _("Removes all controls from the view"));
-    removeAll.Enabled = haveBoxes;
-    items.push_back(removeAll);
-    Item tileH = BoxMenuEntry(Item::Check, kBoxMenuTileHorizontally, _("Tile &Horizontally"),
-                              _("Tile all controls horizontally across the view"));
-    tileH.Enabled = haveBoxes;
-    items.push_back(tileH);
-    Item tileV = BoxMenuEntry(Item::Check, kBoxMenuTileVertically, _("Tile &Vertically"),
-                              _("Tile all controls vertically across the view"));
-    tileV.Enabled = haveBoxes;
-    items.push_back(tileV);
-    Item snap = BoxMenuEntry(Item::Check, kBoxMenuSnapAll, _("Snap All &To Grid"),
-                             _("Align all controls to the grid on this view"));
-    snap.Enabled = context.GridSize != 1;
-    items.push_back(snap);
+    items.push_back(BoxMenuEntry(Item::Check, kBoxMenuRemoveAll, _("Remove &All"),
+                                 _("Removes all controls from the view"), haveBoxes));
+    items.push_back(BoxMenuEntry(Item::Check, kBoxMenuTileHorizontally, _("Tile &Horizontally"),
+                                 _("Tile all controls horizontally across the view"), haveBoxes));
+    items.push_back(BoxMenuEntry(Item::Check, kBoxMenuTileVertically, _("Tile &Vertically"),
+                                 _("Tile all controls vertically across the view"), haveBoxes));
+    items.push_back(BoxMenuEntry(Item::Check, kBoxMenuSnapAll, _("Snap All &To Grid"),
+                                 _("Align all controls to the grid on this view"),
+                                 context.GridSize != 1));
     items.push_back(BoxMenuSeparator());
 
     Item grid =
