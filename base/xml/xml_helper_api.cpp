@@ -64,6 +64,12 @@ XmlElementHandle XmlCreateElement(const char* name) {
     return ElementHandle(new TiXmlElement(utf8));
 }
 
+XmlElementHandle XmlCloneElement(XmlElementHandle element) {
+    if (element == nullptr) return nullptr;
+    TiXmlNode* copy = E(element)->Clone();
+    return copy != nullptr ? ElementHandle(copy->ToElement()) : nullptr;
+}
+
 int XmlDeleteElement(XmlElementHandle element) { return TinyDeleteElement(E(element)) ? 1 : 0; }
 
 int XmlDeleteElementAlias(XmlElementHandle element) { return XmlDeleteElement(element); }

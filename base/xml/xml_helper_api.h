@@ -30,6 +30,9 @@ XmlElementHandle XmlGetRootElement(XmlDocumentHandle document);
 XmlElementHandle XmlCreateRootElement(XmlDocumentHandle document, const char* name);
 
 XmlElementHandle XmlCreateElement(const char* name);  // attached nowhere
+// A deep copy of the element (attributes, texts and every descendant), attached nowhere; null
+// for null.
+XmlElementHandle XmlCloneElement(XmlElementHandle element);
 // Removes the element from its parent and deletes its subtree; 1, or 0 for null.
 int XmlDeleteElement(XmlElementHandle element);
 int XmlDeleteElementAlias(XmlElementHandle element);

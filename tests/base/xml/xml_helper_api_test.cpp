@@ -126,6 +126,43 @@ TEST_F(HelperApiTest, ElementsAndWalking) {
     EXPECT_EQ(nullptr, XmlSetChildText(nullptr, "k", "x"));
 }
 
+TEST_F(HelperApiTest, CloneIsADeepUnattachedCopy) {
+    XmlElementHandle original = XmlAddChildElement(root, "box");
+    XmlSetAttribute(original, "id", "7");
+    XmlElementHandle inner = XmlAddChildElement(original, "inner");
+    XmlSetChildText(inner, "name", "a & <x>");
+    XmlAddChildElementWithText(original, "k", "1");
+    XmlAddChildElementWithText(original, "k", "2");
+
+    XmlElementHandle copy = XmlCloneElement(original);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_NE(original, copy);
+    // Unattached: it links under another parent, where it prints as the original did.
+    XmlElementHandle other = XmlAddChildElement(root, "other");
+    ASSERT_EQ(copy, XmlLinkChildElement(other, copy));
+    const std::string printed = Printed();
+    const std::string box =
+        "<box id=\"7\">\n        <inner>\n            <name>a &amp; &lt;x&gt;</name>"
+        "\n        </inner>\n        <k>1</k>\n        <k>2</k>\n    </box>";
+    ASSERT_NE(std::string::npos, printed.find(box)) << printed;
+    EXPECT_NE(std::string::npos,
+              printed.find("<other>\n        <box id=\"7\">\n            <inner>"))
+        << printed;
+
+    // Deep: changing or deleting the original leaves the copy.
+    XmlSetChildText(inner, "name", "changed");
+    XmlSetAttribute(original, "id", "8");
+    EXPECT_EQ(1, XmlDeleteElement(original));
+    XmlElementHandle copiedInner = XmlFindChildElement(copy, "inner");
+    EXPECT_STREQ("a & <x>", XmlGetChildText(copiedInner, "name"));
+    EXPECT_STREQ("7", XmlGetAttribute(copy, "id"));
+    EXPECT_EQ(3u, XmlCountChildElements(copy));
+
+    EXPECT_EQ(nullptr, XmlCloneElement(nullptr));
+    // A copy never linked is deleted on its own.
+    EXPECT_EQ(1, XmlDeleteElement(XmlCloneElement(copy)));
+}
+
 TEST_F(HelperApiTest, Attributes) {
     XmlElementHandle e = XmlAddChildElement(root, "e");
     EXPECT_NE(nullptr, XmlAddAttribute(e, "a", "1"));

@@ -1,0 +1,89 @@
+#include "tests/dashboards/dashboard_box_fixture.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/dc.h>
+#include <wx/msgdlg.h>
+
+#include "dashboards/dashboard_box.h"
+#include "tests/resources/gui_test_fixture.h"
+
+int ScriptedBoxPrompts::ShowMessage(const wxString& text, const wxString& caption, long style,
+                                    wxWindow* parent) {
+    asked.push_back(Asked{text, caption, style, parent});
+    if (answers.empty()) {
+        ADD_FAILURE() << "no answer queued for \"" << text << "\"";
+        return wxNO;
+    }
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+DashboardHostFrame::DashboardHostFrame(const wxSize& clientSize)
+    : wxFrame(nullptr, wxID_ANY, "dashboard", wxPoint(40, 40), wxDefaultSize),
+      clientSize_(clientSize) {
+    view_ = new DashboardHostView;
+    view_->Create(this);
+    SetClientSize(clientSize_);
+}
+
+bool DashboardHostFrame::ShowAndWait() {
+    Show();
+    Raise();
+    return guitest::WaitFor([this] { return view_->GetClientSize() == clientSize_; },
+                            "the view to take the frame's client area") &&
+           guitest::WaitUntilPainted(this);
+}
+
+DashboardBox* DashboardHostFrame::AddBox(int32_t kind, const BoxRect& rect) {
+    auto* box = new DashboardBox(kind, view_);
+    box->SetPixelRect(rect, true, true);
+    return box;
+}
+
+ScopedDashboardItemKind::ScopedDashboardItemKind(const DashboardItemKind& kind) : kind_(kind.kind) {
+    if (const DashboardItemKind* before = FindDashboardItemKind(kind_)) previous_ = *before;
+    RegisterDashboardItemKind(kind);
+}
+
+ScopedDashboardItemKind::~ScopedDashboardItemKind() {
+    if (previous_)
+        RegisterDashboardItemKind(*previous_);
+    else
+        UnregisterDashboardItemKind(kind_);
+}
+
+CountingDashboardItem::CountingDashboardItem(int32_t kind) { SetKind(kind); }
+
+void CountingDashboardItem::DrawStaticLayer(wxDC& dc) {
+    ++staticRenders;
+    const DashRect& r = GetRect();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(fill));
+    dc.DrawRectangle(r.x, r.y, r.width, r.height);
+}
+
+void CountingDashboardItem::DrawDynamicLayer(wxDC& dc) {
+    ++dynamicDraws;
+    for (Area& a : areas) DrawTextArea(dc, a.text, a.area, GetRect(), a.border, true);
+    if (staticRequests > 0) {
+        --staticRequests;
+        SetDirty(true);
+    }
+}
+
+DashboardItemKind CountingDashboardItemKind(int32_t kind) {
+    DashboardItemKind k;
+    k.kind = kind;
+    k.createForBox = [kind](DashboardBox&) {
+        return std::make_unique<CountingDashboardItem>(kind);
+    };
+    k.create = [kind] { return std::make_unique<CountingDashboardItem>(kind); };
+    k.copy = [](DashboardItemInfo& target, const DashboardItemInfo& source) {
+        static_cast<CountingDashboardItem&>(target) =
+            static_cast<const CountingDashboardItem&>(source);
+    };
+    return k;
+}

@@ -1,0 +1,113 @@
+// Test support for the dashboard boxes and the windows above them: scripted box prompts, a
+// host view (a box layout view that is the boxes' host, with a preview flag and a count of the
+// modifications it marked), a frame that shows it, a kind registered for a scope, and an item
+// that counts its drawing.
+#ifndef ORV_TESTS_DASHBOARDS_DASHBOARD_BOX_FIXTURE_H
+#define ORV_TESTS_DASHBOARDS_DASHBOARD_BOX_FIXTURE_H
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "dashboards/box_layout_view.h"
+#include "dashboards/dashboard_box_host.h"
+#include "dashboards/dashboard_item_info.h"
+#include "dashboards/dashboard_item_kinds.h"
+
+class DashboardBox;
+
+// Answers the box's message boxes from a queue; a question with no answer queued fails the
+// test and is answered wxNO.
+class ScriptedBoxPrompts : public DashboardBoxPrompts {
+public:
+    struct Asked {
+        wxString text, caption;
+        long style = 0;
+        wxWindow* parent = nullptr;
+    };
+    std::vector<int> answers;
+    std::vector<Asked> asked;
+
+    int ShowMessage(const wxString& text, const wxString& caption, long style,
+                    wxWindow* parent) override;
+};
+
+// A view that hosts dashboard boxes as the dashboard view does: a preview marks nothing.
+class DashboardHostView : public BoxLayoutView, public DashboardBoxHost {
+public:
+    bool preview = false;
+    int modified = 0;
+    ScriptedBoxPrompts prompts;
+
+    bool IsPreview() const override { return preview; }
+    void MarkModified() override {
+        if (!preview) ++modified;
+    }
+    DashboardBoxPrompts& GetBoxPrompts() override { return prompts; }
+};
+
+// A top-level frame whose client area is a host view.
+class DashboardHostFrame : public wxFrame {
+public:
+    explicit DashboardHostFrame(const wxSize& clientSize = wxSize(600, 400));
+    DashboardHostView* GetView() const { return view_; }
+    // Shows the frame; true once the view has the client size and the frame has been drawn.
+    bool ShowAndWait();
+    // A box of the kind on the view at the pixel rectangle.
+    DashboardBox* AddBox(int32_t kind, const BoxRect& rect);
+
+private:
+    wxSize clientSize_;
+    DashboardHostView* view_ = nullptr;
+};
+
+// Registers a kind for its lifetime and puts back what was registered before (or nothing).
+class ScopedDashboardItemKind {
+public:
+    explicit ScopedDashboardItemKind(const DashboardItemKind& kind);
+    ~ScopedDashboardItemKind();
+    ScopedDashboardItemKind(const ScopedDashboardItemKind&) = delete;
+    ScopedDashboardItemKind& operator=(const ScopedDashboardItemKind&) = delete;
+
+private:
+    int32_t kind_;
+    std::optional<DashboardItemKind> previous_;
+};
+
+// An item that fills its rectangle in one colour as its static layer, draws its text areas as
+// its dynamic layer and counts both. Its SetDirty only stores the flag, so the text-area caches
+// stay valid across static renderings unless a test clears them.
+class CountingDashboardItem : public DashboardItemInfo {
+public:
+    struct Area {
+        DashboardTextArea area;
+        wxString text;
+        bool border = false;
+    };
+    explicit CountingDashboardItem(int32_t kind);
+
+    int staticRenders = 0, dynamicDraws = 0;
+    // The dynamic layer asks this many times for a new static layer within a draw.
+    int staticRequests = 0;
+    wxColour fill = wxColour(40, 40, 40);
+    std::vector<Area> areas;
+    wxString description = "Counting item";
+    int setting = 0;  // the record a settings dialog edits
+    int zoomIns = 0, zoomOuts = 0;
+    XmlElementHandle readFrom = nullptr;
+    wxSize bestSize = wxSize(-1, -1);
+
+    wxString GetDescription() const override { return description; }
+    std::vector<wxString> GetParameterList() const override { return {}; }
+    wxSize GetBestSize() const override { return bestSize; }
+    void DrawStaticLayer(wxDC& dc) override;
+    void DrawDynamicLayer(wxDC& dc) override;
+    void ReadXml(XmlElementHandle element) override { readFrom = element; }
+};
+
+// A kind whose items are CountingDashboardItems, copied by assignment; no dialog, no zoom.
+DashboardItemKind CountingDashboardItemKind(int32_t kind);
+
+#endif
