@@ -91,6 +91,21 @@ private:
     std::vector<Open> open_;
 };
 
+// The full test run gives each window test a virtual X server of its own through ctest's
+// resources ("displays", ids "x<display number>"), so that window tests run side by side while
+// each has its own keyboard focus. The id "inherit" (the build's one-slot default) keeps the
+// display the run was started with.
+void TakeAllocatedDisplay() {
+    const char* group = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
+    if (group == nullptr) return;
+    const std::string text(group);  // "id:x99,slots:1"
+    const std::string prefix = "id:x";
+    if (text.compare(0, prefix.size(), prefix) != 0) return;
+    const std::string number = text.substr(prefix.size(), text.find(',') - prefix.size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
 // Starts the toolkit once for the program: with the display when there is one, else only its
 // non-window part (images decode without a display). Registers the image handlers the program
 // registers at start.
@@ -99,6 +114,7 @@ public:
     void SetUp() override {
         wxImage::AddHandler(new wxPNGHandler);
         wxImage::AddHandler(new wxJPEGHandler);
+        TakeAllocatedDisplay();
         const char* display = std::getenv("DISPLAY");
         if (display != nullptr && *display != '\0') {
             static char* argv[] = {program_invocation_short_name, nullptr};
