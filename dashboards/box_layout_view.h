@@ -5,12 +5,15 @@
 #ifndef ORV_DASHBOARDS_BOX_LAYOUT_VIEW_H
 #define ORV_DASHBOARDS_BOX_LAYOUT_VIEW_H
 
+#include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
 #include "dashboards/core/box_geometry.h"
 #include "dashboards/core/dash_print_options.h"
 
 class Box;
+class KestrixTabHost;
+class wxHtmlPrintout;
 class wxMenu;
 
 class BoxLayoutView : public wxScrolledWindow {
@@ -50,6 +53,22 @@ public:
 
     DashPrintOptions GetPrintOptions() const { return printOptions_; }
     void SetPrintOptions(const DashPrintOptions& options) { printOptions_ = options; }
+
+    // Printing (box_layout_printout.cpp). A new printout the caller owns: the parent window's
+    // title over one picture of the whole dashboard, or one page per box with its caption over
+    // its picture, as the print options say, under the host's report header and footer and in
+    // its margins. The pictures stay in the memory file system while the printout lives.
+    wxHtmlPrintout* BuildHtmlPrintout(const KestrixTabHost* host);
+    // The whole dashboard scaled to the printable page, laid out from the percent rectangles
+    // on white; an invalid bitmap when the view or the page has a zero side.
+    wxBitmap RenderViewToBitmap(const wxSize& printablePage);
+    // The box's content drawn for printing at its best size, or at width × height when it has
+    // none, on white, bordered when the options ask, scaled to width × height; an invalid
+    // bitmap for a zero side or no such box.
+    wxBitmap RenderBoxToBitmap(int index, int width, int height);
+    // The printable page of the host's page set-up, or of the toolkit's defaults; A4 while the
+    // set-up knows no paper yet.
+    static wxSize GetPrintablePageSize(const KestrixTabHost* host);
 
 protected:
     // Shows the menu and returns once it has closed, after any chosen command has run.

@@ -50,6 +50,8 @@ void DashboardItemInfo::Draw(wxDC& dc, bool printing, bool transparentBackground
         BlitStaticLayer(dc);
         DrawDynamicLayer(dc);
     } while (dirty_);
+    // The static layer now holds the printed look: the next draw on the screen renders it anew.
+    if (printing_) SetDirty(true);
     printing_ = false;
     transparentBackground_ = false;
     blackText_ = false;

@@ -13,6 +13,7 @@
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
+#include <wx/toplevel.h>
 
 class DashboardBox;
 class DashboardItemInfo;

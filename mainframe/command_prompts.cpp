@@ -6,6 +6,7 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include "dashboards/dash_print_options_dialog.h"
 #include "mainframe/kestrix_frame.h"
 #include "mainframe/pane_switcher.h"
 #include "logging/save_log_file_dialog.h"
@@ -77,6 +78,10 @@ void WindowCommandPrompts::ShowPrintPreview(wxPrintout* preview, wxPrintout* pri
 void WindowCommandPrompts::Print(wxPrintout& printout, wxPrintDialogData& data) {
     wxPrinter printer(&data);
     printer.Print(frame_, &printout, true);
+}
+
+bool WindowCommandPrompts::AskDashPrintOptions(DashPrintOptions& options) {
+    return RunDashPrintOptionsDialog(frame_, options);
 }
 
 bool WindowCommandPrompts::ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) {

@@ -1,7 +1,7 @@
 // What the main frame's commands show the user: message boxes, file dialogs, the page setup,
-// print preview and print dialogs, the window switcher, the Connect dialog, the
-// connection-required question and the log-file manager's prompts, behind one interface so
-// that tests answer them. GUI thread only.
+// print preview and print dialogs, the dashboard print options, the window switcher, the
+// Connect dialog, the connection-required question and the log-file manager's prompts, behind
+// one interface so that tests answer them. GUI thread only.
 #ifndef ORV_MAINFRAME_COMMAND_PROMPTS_H
 #define ORV_MAINFRAME_COMMAND_PROMPTS_H
 
@@ -11,6 +11,7 @@
 #include "logging/core/log_file_manager.h"
 
 class PaneSwitcherItems;
+struct DashPrintOptions;
 class VehicleManager;
 class wxPageSetupDialogData;
 class wxPrintData;
@@ -34,6 +35,9 @@ public:
                                   const wxString& title) = 0;
     // Prints the printout with the print dialog shown.
     virtual void Print(wxPrintout& printout, wxPrintDialogData& data) = 0;
+    // The dashboard print options dialog showing the options; true with the chosen ones in
+    // options on OK, false with them unchanged otherwise.
+    virtual bool AskDashPrintOptions(DashPrintOptions& options) = 0;
     // The window switcher over the items; true with the chosen item in selection on OK.
     virtual bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) = 0;
     // The Connect dialog for the manager's selected vehicle; its result, and on wxID_OK the
@@ -55,6 +59,7 @@ public:
     void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData& data,
                           const wxString& title) override;
     void Print(wxPrintout& printout, wxPrintDialogData& data) override;
+    bool AskDashPrintOptions(DashPrintOptions& options) override;
     bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) override;
     int RunConnectDialog(VehicleManager* manager, bool& auxOnly) override;
     int AskConnectionRequired() override;

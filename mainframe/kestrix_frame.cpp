@@ -21,6 +21,7 @@
 #include "mainframe/kestrix_app.h"
 #include "mainframe/placeholder_tabs.h"
 #include "app/status_bar.h"
+#include "dashboards/dashboard_frame.h"
 #include "app/status_dialog.h"
 #include "base/clock.h"
 #include "diagnostics/core/vehicle_owner_records.h"
@@ -413,7 +414,10 @@ std::vector<ConfigurationTab*> KestrixFrame::GetDynamicTabs() {
 
 ConfigurationTab* KestrixFrame::CreateDynamicTab(uint32_t tabType, int windowId,
                                                  const wxString& title) {
-    if (tabType != kClassicDashboardTabType && tabType != kVectorDashboardTabType) return nullptr;
+    if (tabType == kClassicDashboardTabType) {
+        return new DashboardFrame(this, windowId, title, wxDefaultPosition, wxSize(400, 300));
+    }
+    if (tabType != kVectorDashboardTabType) return nullptr;
     return new PlaceholderDashboardFrame(this, tabType, windowId, title);
 }
 

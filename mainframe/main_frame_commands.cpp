@@ -26,6 +26,8 @@
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_worker.h"
+#include "dashboards/dash_board.h"
+#include "dashboards/dashboard_frame.h"
 #include "mainframe/command_prompts.h"
 #include "mainframe/kestrix_app.h"
 #include "mainframe/kestrix_frame.h"
@@ -351,10 +353,15 @@ void KestrixFrame::OnPrintPreview(wxCommandEvent&) { PrintActiveTab(true); }
 
 void KestrixFrame::OnPrint(wxCommandEvent&) { PrintActiveTab(false); }
 
-// A classic dashboard tab first asks for its print options; that comes with the dashboards.
+// A classic dashboard tab first asks for its print options: Cancel prints nothing.
 void KestrixFrame::PrintActiveTab(bool preview) {
     wxWindow* tab = GetActiveTab();
     if (!TabHasReport(tab)) return;
+    if (auto* dashboard = dynamic_cast<DashboardFrame*>(tab)) {
+        DashPrintOptions options = dashboard->GetView()->GetPrintOptions();
+        if (!CommandPromptsOf(this)->AskDashPrintOptions(options)) return;
+        dashboard->GetView()->SetPrintOptions(options);
+    }
     wxPrintData& printData = pageSetupData_->GetPrintData();
     if (preview) {
         std::unique_ptr<wxPrintout> shown(CreateTabPrintout(tab));

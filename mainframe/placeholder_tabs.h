@@ -1,6 +1,6 @@
 // Tabs whose windows are not built yet: an empty page with the tab's title, id and size, and
-// the dashboard tabs of a configuration, which keep their stored state unchanged so that a
-// configuration opened and saved again loses nothing.
+// the vector dashboard tabs of a configuration, which keep their stored state unchanged so that
+// a configuration opened and saved again loses nothing.
 #ifndef ORV_MAINFRAME_PLACEHOLDER_TABS_H
 #define ORV_MAINFRAME_PLACEHOLDER_TABS_H
 
@@ -20,7 +20,7 @@ public:
                                    const wxSize& size);
 };
 
-// A classic (type 1) or vector (type 2) dashboard tab of the configuration.
+// A vector (type 2) dashboard tab of the configuration.
 class PlaceholderDashboardFrame : public KestrixChildFrame, public ConfigurationTab {
 public:
     PlaceholderDashboardFrame(wxAuiMDIParentFrame* parent, uint32_t tabType, wxWindowID id,

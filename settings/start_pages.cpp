@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/tab_host.h"
+#include "base/paths.h"
 #include "resources/builtin_images.h"
 #include "settings/config/configuration_frame.h"
 #include "settings/core/edition_profile.h"
@@ -144,11 +145,12 @@ void StartPageFrame::IssueMenuCommand(int commandId) {
     frame->ProcessCommand(item);
 }
 
-// The preset file is the dashboard windows' to load; until they exist the tab is made without
-// it.
+// The preset files are data files of the program, in its data folder.
 void StartPageFrame::MakePresetDashboard(const NewDashboardTab& tab) {
     wxBusyCursor busy;
-    AddDashboardTab(tab, wxGetTranslation(tab.TabTitle));
+    const wxString path =
+        wxString::FromUTF8(GetProgramDataFolder(true).c_str()) + wxString::FromUTF8(tab.PresetFile);
+    AddDashboardTab(tab, wxGetTranslation(tab.TabTitle), path);
 }
 
 void StartPageFrame::MakeNamedDashboard(const StartPageRow& row) {
@@ -161,7 +163,8 @@ void StartPageFrame::MakeNamedDashboard(const StartPageRow& row) {
     AddDashboardTab(tab, answer);
 }
 
-void StartPageFrame::AddDashboardTab(const NewDashboardTab& tab, const wxString& title) {
+void StartPageFrame::AddDashboardTab(const NewDashboardTab& tab, const wxString& title,
+                                     const wxString& presetPath) {
     auto* frame = dynamic_cast<ConfigurationFrame*>(GetMDIParentFrame());
     KestrixTabHost* host = TabHostOf(this);
     if (frame == nullptr || host == nullptr) return;
@@ -170,6 +173,7 @@ void StartPageFrame::AddDashboardTab(const NewDashboardTab& tab, const wxString&
     if (made == nullptr) return;
     made->SetTitle(title);
     frame->AddDynamicTab(made);
+    if (!presetPath.empty()) made->LoadLayoutFile(presetPath);
     host->ActivateTab(dynamic_cast<wxWindow*>(made));
 }
 

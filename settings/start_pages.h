@@ -53,8 +53,10 @@ private:
     void IssueMenuCommand(int commandId);
     void MakePresetDashboard(const NewDashboardTab& tab);
     void MakeNamedDashboard(const StartPageRow& row);
-    // Constructs the tab through the frame, titles it, adds it to the dynamic tabs and shows it.
-    void AddDashboardTab(const NewDashboardTab& tab, const wxString& title);
+    // Constructs the tab through the frame, titles it, adds it to the dynamic tabs, loads the
+    // preset file when a path is given and shows it.
+    void AddDashboardTab(const NewDashboardTab& tab, const wxString& title,
+                         const wxString& presetPath = wxString());
 
     const StartPageDef& def_;
     wxStaticBitmap* logo_ = nullptr;

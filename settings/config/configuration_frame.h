@@ -36,6 +36,9 @@ public:
     virtual void LoadTabState(XmlElementHandle element) = 0;
     // A classic dashboard's layout as the old file form holds it (dashboard_a ... dashboard_d).
     virtual void ReadLayout(XmlElementHandle element) = 0;
+    // A preset dashboard file, by its full path, into the new tab. A tab that cannot show one
+    // yet leaves it.
+    virtual void LoadLayoutFile(const wxString& /*path*/) {}
 };
 
 class ConfigurationFrame {

@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/msgdlg.h>
 
+#include "base/xml/xml_helper_api.h"
 #include "dashboards/dashboard_box.h"
 #include "tests/resources/gui_test_fixture.h"
 
@@ -19,6 +20,20 @@ int ScriptedBoxPrompts::ShowMessage(const wxString& text, const wxString& captio
     const int answer = answers.front();
     answers.erase(answers.begin());
     return answer;
+}
+
+bool ScriptedBoxPrompts::ChooseFile(const FrameFileDialogDef& def, wxWindow* parent,
+                                    wxString& path) {
+    fileDialogs.push_back(FileDialog{def, parent});
+    if (files.empty()) {
+        ADD_FAILURE() << "no path queued for the file dialog \"" << def.Title << "\"";
+        return false;
+    }
+    const wxString answer = files.front();
+    files.erase(files.begin());
+    if (answer.empty()) return false;
+    path = answer;
+    return true;
 }
 
 DashboardHostFrame::DashboardHostFrame(const wxSize& clientSize)
@@ -86,4 +101,62 @@ DashboardItemKind CountingDashboardItemKind(int32_t kind) {
             static_cast<const CountingDashboardItem&>(source);
     };
     return k;
+}
+
+ValueTextDashboardItem::ValueTextDashboardItem(int32_t kind) {
+    SetKind(kind);
+    area_.active = true;
+    area_.area = DashRectDouble{10, 30, 80, 40};
+    area_.horz_justification = 4;
+    area_.vert_justification = 4;
+    area_.background_color = DashColor{255, 255, 255};
+    area_.auto_size_font = true;
+    area_.font_info.font_size = 12;
+}
+
+wxString ValueTextDashboardItem::GetDescription() const {
+    return caption.empty() ? parameter.unique_id : caption;
+}
+
+void ValueTextDashboardItem::DrawStaticLayer(wxDC& dc) {
+    const DashRect& r = GetRect();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(r.x, r.y, r.width, r.height);
+}
+
+void ValueTextDashboardItem::DrawDynamicLayer(wxDC& dc) {
+    lastDrawnText = parameter.GetCurrentValueText();
+    DrawTextArea(dc, lastDrawnText, area_, GetRect(), false, true);
+}
+
+void ValueTextDashboardItem::ReadXml(XmlElementHandle element) {
+    XmlElementHandle record = XmlFindChildElement(element, "value_text_info");
+    if (record == nullptr) return;
+    caption = wxString::FromUTF8(XmlGetChildText(record, "caption"));
+    ReadParameterXml(record, parameter);
+}
+
+void ValueTextDashboardItem::WriteXml(XmlElementHandle element) const {
+    XmlElementHandle record = XmlAddChildElement(element, "value_text_info");
+    XmlSetChildText(record, "caption", caption.utf8_str());
+    WriteParameterXml(record, parameter);
+}
+
+DashboardItemKind ValueTextDashboardKind(int32_t kind) {
+    DashboardItemKind k;
+    k.kind = kind;
+    k.createForBox = [kind](DashboardBox&) {
+        return std::make_unique<ValueTextDashboardItem>(kind);
+    };
+    k.create = [kind] { return std::make_unique<ValueTextDashboardItem>(kind); };
+    k.copy = [](DashboardItemInfo& target, const DashboardItemInfo& source) {
+        static_cast<ValueTextDashboardItem&>(target) =
+            static_cast<const ValueTextDashboardItem&>(source);
+    };
+    return k;
+}
+
+void RegisterValueTextDashboardKind(int32_t kind) {
+    RegisterDashboardItemKind(ValueTextDashboardKind(kind));
 }

@@ -1,7 +1,8 @@
-// Test support for the dashboard boxes and the windows above them: scripted box prompts, a
-// host view (a box layout view that is the boxes' host, with a preview flag and a count of the
-// modifications it marked), a frame that shows it, a kind registered for a scope, and an item
-// that counts its drawing.
+// Test support for the dashboard boxes and the windows above them: scripted box prompts and
+// file dialogs, a host view (a box layout view that is the boxes' host, with a preview flag and
+// a count of the modifications it marked), a frame that shows it, a kind registered for a
+// scope, an item that counts its drawing, and a kind whose items show one parameter's current
+// value while the real item kinds are not there.
 #ifndef ORV_TESTS_DASHBOARDS_DASHBOARD_BOX_FIXTURE_H
 #define ORV_TESTS_DASHBOARDS_DASHBOARD_BOX_FIXTURE_H
 
@@ -11,6 +12,7 @@
 
 #include <wx/frame.h>
 
+#include "app/core/frame_file_dialogs.h"
 #include "dashboards/box_layout_view.h"
 #include "dashboards/dashboard_box_host.h"
 #include "dashboards/dashboard_item_info.h"
@@ -18,8 +20,8 @@
 
 class DashboardBox;
 
-// Answers the box's message boxes from a queue; a question with no answer queued fails the
-// test and is answered wxNO.
+// Answers the box's message boxes and file dialogs from queues; a question with no answer
+// queued fails the test and is answered wxNO, a file dialog with none is cancelled.
 class ScriptedBoxPrompts : public DashboardBoxPrompts {
 public:
     struct Asked {
@@ -27,11 +29,19 @@ public:
         long style = 0;
         wxWindow* parent = nullptr;
     };
+    struct FileDialog {
+        FrameFileDialogDef def{};
+        wxWindow* parent = nullptr;
+    };
     std::vector<int> answers;
     std::vector<Asked> asked;
+    // The paths the file dialogs answer in turn; an empty one is Cancel.
+    std::vector<wxString> files;
+    std::vector<FileDialog> fileDialogs;
 
     int ShowMessage(const wxString& text, const wxString& caption, long style,
                     wxWindow* parent) override;
+    bool ChooseFile(const FrameFileDialogDef& def, wxWindow* parent, wxString& path) override;
 };
 
 // A view that hosts dashboard boxes as the dashboard view does: a preview marks nothing.
@@ -109,5 +119,36 @@ public:
 
 // A kind whose items are CountingDashboardItems, copied by assignment; no dialog, no zoom.
 DashboardItemKind CountingDashboardItemKind(int32_t kind);
+
+// An item that shows the current frame's value text of one parameter, black on white, in a
+// text area over the middle of its rectangle, and counts the data calls of the dashboard.
+// Its record, value_text_info, holds a caption and the parameter.
+class ValueTextDashboardItem : public DashboardItemInfo {
+public:
+    explicit ValueTextDashboardItem(int32_t kind);
+
+    DashboardParameter parameter;
+    wxString caption;  // the description; the parameter's unique id when empty
+    int updates = 0, resets = 0;
+    wxString lastDrawnText;  // what the last dynamic layer showed
+
+    wxString GetDescription() const override;
+    std::vector<wxString> GetParameterList() const override { return {parameter.unique_id}; }
+    void ResetData() override { ++resets; }
+    void UpdateData() override { ++updates; }
+    void DrawStaticLayer(wxDC& dc) override;
+    void DrawDynamicLayer(wxDC& dc) override;
+    void ReadXml(XmlElementHandle element) override;
+    void WriteXml(XmlElementHandle element) const override;
+
+private:
+    DashboardTextArea area_;
+};
+
+// A kind (1 to 4) whose items are ValueTextDashboardItems, copied by assignment; no dialog, no
+// zoom. Register it for a scope with ScopedDashboardItemKind, or for the program's life with
+// RegisterValueTextDashboardKind.
+DashboardItemKind ValueTextDashboardKind(int32_t kind);
+void RegisterValueTextDashboardKind(int32_t kind);
 
 #endif

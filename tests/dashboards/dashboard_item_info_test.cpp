@@ -204,9 +204,13 @@ TEST_F(DashboardItemInfoTest, PrintedDrawRebuildsTheStaticLayerAndBypassesTextAr
         EXPECT_FALSE(area.cache.valid) << "the printed pixels are not kept " << i;
     }
 
-    // Back on the screen at the same size: the areas are drawn in their own colours again.
+    // Back on the screen at the same size: a new static layer (not the printed one), and the
+    // areas drawn in their own colours again.
+    EXPECT_TRUE(item.IsDirty());
     canvas.Clear();
     item.Draw(canvas.dc(), false, false, false);
+    EXPECT_EQ(item.staticRenders, 3);
+    EXPECT_FALSE(item.IsDirty());
     const wxImage screen = canvas.Image();
     for (int i = 0; i < 2; ++i) {
         const wxRect half(i * 150, 0, 150, 100);

@@ -92,6 +92,10 @@ public:
     void Print(wxPrintout& printout, wxPrintDialogData&) override {
         Shown.push_back("print: " + Utf8(printout.GetTitle()));
     }
+    bool AskDashPrintOptions(DashPrintOptions&) override {
+        Shown.push_back("print options");
+        return false;
+    }
     bool ChooseSwitcherItem(const PaneSwitcherItems& items, int& selection) override {
         Shown.push_back("switcher");
         Switcher = items;

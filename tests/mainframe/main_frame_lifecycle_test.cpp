@@ -150,6 +150,7 @@ public:
         delete printing;
     }
     void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool AskDashPrintOptions(DashPrintOptions&) override { return false; }
     bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
     // The Connect dialog and the connection question are answered Cancel (their own tests).
     int RunConnectDialog(VehicleManager*, bool& auxOnly) override {

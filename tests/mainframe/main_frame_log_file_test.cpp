@@ -64,6 +64,7 @@ public:
     void PageSetup(wxPageSetupDialogData&) override {}
     void ShowPrintPreview(wxPrintout*, wxPrintout*, wxPrintData&, const wxString&) override {}
     void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool AskDashPrintOptions(DashPrintOptions&) override { return false; }
     bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
     int RunConnectDialog(VehicleManager*, bool& auxOnly) override {
         auxOnly = false;

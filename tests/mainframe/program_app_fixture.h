@@ -55,6 +55,7 @@ public:
     void ShowPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData&,
                           const wxString&) override;
     void Print(wxPrintout&, wxPrintDialogData&) override {}
+    bool AskDashPrintOptions(DashPrintOptions&) override { return false; }
     bool ChooseSwitcherItem(const PaneSwitcherItems&, int&) override { return false; }
     int RunConnectDialog(VehicleManager*, bool& auxOnly) override;
     int AskConnectionRequired() override;

@@ -1,0 +1,63 @@
+// A dashboard printout without a display: the picture sizes scaled to the printable page, the
+// whole-dashboard layout from the boxes' percent rectangles, the pictures' names in the memory
+// file system and the printout's HTML text and title.
+#ifndef ORV_DASHBOARDS_CORE_DASH_PRINTOUT_RULES_H
+#define ORV_DASHBOARDS_CORE_DASH_PRINTOUT_RULES_H
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "dashboards/core/box_geometry.h"
+
+struct DashPictureSize {
+    int Width = 0, Height = 0;
+    bool operator==(const DashPictureSize& other) const {
+        return Width == other.Width && Height == other.Height;
+    }
+};
+
+// The printable page (ComputePrintablePageSize) of the paper and margins in millimetres; a
+// paper the page set-up does not know yet (a side of zero, before the printer was asked) is
+// taken as A4.
+DashPictureSize DashPrintablePageSize(int paperWidthMm, int paperHeightMm, int leftMm, int rightMm,
+                                      int topMm, int bottomMm);
+
+// width × height scaled by the smaller of pageWidth / width and pageHeight / height, each side
+// truncated; none when a side or a page side is not positive, or the picture would have a side
+// below one pixel.
+std::optional<DashPictureSize> ScaleDashPictureToPage(int width, int height, int pageWidth,
+                                                      int pageHeight);
+
+// Where a box with the percent rectangle goes on a whole-dashboard picture of the size.
+BoxRect DashPicturePlacement(const PercentRect& rect, const DashPictureSize& picture);
+
+// A number that no earlier call in the process returned; it keeps picture names apart even
+// when a freed printout's or box's address comes back.
+uint64_t NextDashPictureSerial();
+// "<serial>-0x<printout>-0x<box>-<kind>.bmp", addresses in hexadecimal.
+wxString DashBoxPictureName(uint64_t serial, uintptr_t printout, uintptr_t box,
+                            const wxString& kindName);
+// "<serial>-0x<printout>-0x<view>.bmp".
+wxString DashViewPictureName(uint64_t serial, uintptr_t printout, uintptr_t view);
+
+// The printout's title: the translated "%s - %s" of the product name and the tab title as typed.
+wxString DashPrintoutTitle(const wxString& productName, const wxString& tabTitle);
+
+// One box of a one-item-per-page printout: its caption and its picture's name, empty when the
+// box has no picture.
+struct DashPrintoutItem {
+    wxString Caption;
+    wxString PictureName;
+};
+
+// The HTML text: the tab title (escaped, its spaces as "&nbsp;") as an underlined heading,
+// then each item on its own page, its caption escaped over its picture.
+wxString BuildDashItemsPrintoutHtml(const wxString& tabTitle,
+                                    const std::vector<DashPrintoutItem>& items);
+// The same heading over the one picture of the whole dashboard; the heading alone without one.
+wxString BuildDashWholePrintoutHtml(const wxString& tabTitle, const wxString& pictureName);
+
+#endif
