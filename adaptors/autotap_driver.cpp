@@ -14,9 +14,9 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kAutotapLevel = 7;
 const uint32_t kVersionWaitMs = 60;
-const uint32_t kCommandWaitMs = 250;
+const uint32_t kAutotapCommandWaitMs = 250;
 // How long the bytes after the start-of-frame byte may take, from the start of the receive.
 const uint32_t kMessageBytesMs = 2000;
 const uint8_t kResponseBit = 0x80;
@@ -73,7 +73,7 @@ void ObdiiInterfaceAutotap::LogMessage(const char* title, const uint8_t* message
         snprintf(hex, sizeof hex, "$%02X ", message[i]);
         line.AppendText(hex);
     }
-    ObdiiLog(kLevel, "%s", line.c_str());
+    ObdiiLog(kAutotapLevel, "%s", line.c_str());
 }
 
 bool ObdiiInterfaceAutotap::AutotapIsValidChecksum(const uint8_t* message, uint32_t length) {
@@ -81,7 +81,7 @@ bool ObdiiInterfaceAutotap::AutotapIsValidChecksum(const uint8_t* message, uint3
     unsigned sum = 0;
     for (uint32_t i = 0; i + 1 < length; ++i) sum += message[i];
     if (static_cast<uint8_t>(sum) == message[length - 1]) return true;
-    ObdiiLog(kLevel, "AutotapIsValidChecksum(): invalid checksum\n");
+    ObdiiLog(kAutotapLevel, "AutotapIsValidChecksum(): invalid checksum\n");
     return false;
 }
 
@@ -118,7 +118,7 @@ int ObdiiInterfaceAutotap::AutotapReceiveLDVMessage(uint8_t* l1, uint8_t* part1,
     for (;;) {
         if (port->ReadByte(&byte)) {
             if (byte == kStartOfFrame) break;
-            ObdiiLog(kLevel,
+            ObdiiLog(kAutotapLevel,
                      "AutotapReceiveLDVMessage(): Throwing out invalid Start-Of-Frame byte. SOF = "
                      "0x%02X\n",
                      byte);
@@ -126,7 +126,7 @@ int ObdiiInterfaceAutotap::AutotapReceiveLDVMessage(uint8_t* l1, uint8_t* part1,
         }
         if (IsDataPortGone()) return 0;
         if (watch.ElapsedMs() >= timeout_ms) {
-            ObdiiLog(kLevel, "AutotapReceiveLDVMessage(): timeout\n");
+            ObdiiLog(kAutotapLevel, "AutotapReceiveLDVMessage(): timeout\n");
             return 0;
         }
     }
@@ -142,7 +142,7 @@ int ObdiiInterfaceAutotap::AutotapReceiveLDVMessage(uint8_t* l1, uint8_t* part1,
             }
             if (IsDataPortGone()) return false;
             if (watch.ElapsedMs() >= kMessageBytesMs) {
-                ObdiiLog(kLevel, "AutotapReceiveLDVMessage(): timeout\n");
+                ObdiiLog(kAutotapLevel, "AutotapReceiveLDVMessage(): timeout\n");
                 return false;
             }
         }
@@ -178,7 +178,7 @@ int ObdiiInterfaceAutotap::ReceiveLDVMessageResponse(uint8_t command, uint8_t* l
             continue;
         }
         if (*l1 > 0 && part1[0] == static_cast<uint8_t>(command + kResponseBit)) return 1;
-        ObdiiLog(kLevel, "Throwing out non-response message!\n");
+        ObdiiLog(kAutotapLevel, "Throwing out non-response message!\n");
     } while (watch.ElapsedMs() < timeout_ms && !IsDataPortGone());
     return 0;
 }
@@ -200,7 +200,8 @@ bool ObdiiInterfaceAutotap::RequestFirmwareVersion() {
     if (!Command(request, sizeof request, kVersionWaitMs, &l1, part1) || l1 != 4) return false;
     firmware_major_ = part1[1];
     firmware_minor_ = static_cast<uint16_t>(part1[2] << 8 | part1[3]);
-    ObdiiLog(kLevel, "Autotap firmware version is %d.%d\n", firmware_major_, firmware_minor_);
+    ObdiiLog(kAutotapLevel, "Autotap firmware version is %d.%d\n", firmware_major_,
+             firmware_minor_);
     return true;
 }
 
@@ -208,10 +209,11 @@ bool ObdiiInterfaceAutotap::RequestFirmwareDate() {
     const uint8_t request[] = {0x01};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1) || l1 != 4) return false;
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1) || l1 != 4)
+        return false;
     std::memcpy(firmware_date_, part1 + 1, 3);
-    ObdiiLog(kLevel, "Autotap firmware date is %d/%d/%d\n", firmware_date_[1], firmware_date_[2],
-             firmware_date_[0]);
+    ObdiiLog(kAutotapLevel, "Autotap firmware date is %d/%d/%d\n", firmware_date_[1],
+             firmware_date_[2], firmware_date_[0]);
     return true;
 }
 
@@ -219,10 +221,10 @@ bool ObdiiInterfaceAutotap::RequestLDVModelNumber() {
     const uint8_t request[] = {0x02};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1)) return false;
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1)) return false;
     model_number_.Clear();
     for (uint32_t i = 1; i < l1; ++i) model_number_.AppendChar(static_cast<char>(part1[i]));
-    ObdiiLog(kLevel, "Autotap model number is %s\n", model_number_.c_str());
+    ObdiiLog(kAutotapLevel, "Autotap model number is %s\n", model_number_.c_str());
     return true;
 }
 
@@ -230,9 +232,10 @@ bool ObdiiInterfaceAutotap::RequestCurrentProtocol() {
     const uint8_t request[] = {0x03};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1) || l1 < 2) return false;
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1) || l1 < 2)
+        return false;
     adaptor_protocol_ = ProtocolFromNumber(part1[1], adaptor_protocol_);
-    ObdiiLog(kLevel, "Current protocol is 0x%04x\n", adaptor_protocol_);
+    ObdiiLog(kAutotapLevel, "Current protocol is 0x%04x\n", adaptor_protocol_);
     return true;
 }
 
@@ -240,13 +243,13 @@ bool ObdiiInterfaceAutotap::RequestVIASerialNumber() {
     const uint8_t request[] = {0x04};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1)) return false;
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1)) return false;
     serial_number_.Clear();
     // At most ten characters, and only those the answer carries.
     for (uint32_t i = 1; i < l1 && i <= kSerialNumberLength; ++i) {
         serial_number_.AppendChar(static_cast<char>(part1[i]));
     }
-    ObdiiLog(kLevel, "Autotap serial number is %s\n", serial_number_.c_str());
+    ObdiiLog(kAutotapLevel, "Autotap serial number is %s\n", serial_number_.c_str());
     return true;
 }
 
@@ -256,11 +259,11 @@ bool ObdiiInterfaceAutotap::ReadBaudRateDivisor(uint16_t divisor) {
     const uint8_t request[] = {0x07, high, low};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1) || l1 < 3 ||
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1) || l1 < 3 ||
         part1[1] != high || part1[2] != low) {
         return false;
     }
-    ObdiiLog(kLevel, "Baud rate divisor is now 0x%04x\n", divisor);
+    ObdiiLog(kAutotapLevel, "Baud rate divisor is now 0x%04x\n", divisor);
     return true;
 }
 
@@ -268,9 +271,10 @@ bool ObdiiInterfaceAutotap::GetInterfaceSupportedByVehicle() {
     const uint8_t request[] = {0x13};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1) || l1 < 2) return false;
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1) || l1 < 2)
+        return false;
     interface_supported_ = part1[1];
-    ObdiiLog(kLevel, "Interface supported by vehicle is 0x%02x\n", interface_supported_);
+    ObdiiLog(kAutotapLevel, "Interface supported by vehicle is 0x%02x\n", interface_supported_);
     return true;
 }
 
@@ -278,8 +282,8 @@ bool ObdiiInterfaceAutotap::RebootLDV() {
     const uint8_t request[] = {0x22};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1)) return false;
-    ObdiiLog(kLevel, "VIA LDV (Autotap) interface rebooted.\n");
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1)) return false;
+    ObdiiLog(kAutotapLevel, "VIA LDV (Autotap) interface rebooted.\n");
     return true;
 }
 
@@ -287,8 +291,8 @@ bool ObdiiInterfaceAutotap::RebootLDVExtended(uint8_t mode) {
     const uint8_t request[] = {0x22, mode};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1)) return false;
-    ObdiiLog(kLevel, "VIA LDV (Autotap) interface rebooted.\n");
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1)) return false;
+    ObdiiLog(kAutotapLevel, "VIA LDV (Autotap) interface rebooted.\n");
     return true;
 }
 
@@ -296,8 +300,8 @@ bool ObdiiInterfaceAutotap::SetCanPciByteRemoval(bool remove) {
     const uint8_t request[] = {0x35, static_cast<uint8_t>(remove ? 0 : 1)};
     uint8_t l1 = 0;
     uint8_t part1[kPartSize];
-    if (!Command(request, sizeof request, kCommandWaitMs, &l1, part1)) return false;
-    ObdiiLog(kLevel, "CAN PCI byte removal set.\n");
+    if (!Command(request, sizeof request, kAutotapCommandWaitMs, &l1, part1)) return false;
+    ObdiiLog(kAutotapLevel, "CAN PCI byte removal set.\n");
     return true;
 }
 
@@ -320,12 +324,12 @@ ObdiiResultCode ObdiiInterfaceAutotap::DetectBaudRate() {
     for (uint32_t baud : {19200u, 115200u, 9600u, 38400u, 57600u}) {
         if (!SetLine(baud)) break;
         if (!RequestFirmwareVersion()) continue;
-        ObdiiLog(kLevel, "Baud rate detected!\n");
-        ObdiiLog(kLevel, "Switching to 19200 baud.\n");
+        ObdiiLog(kAutotapLevel, "Baud rate detected!\n");
+        ObdiiLog(kAutotapLevel, "Switching to 19200 baud.\n");
         if (!ReadBaudRateDivisor(kDivisor19200) || !SetLine(19200)) break;
         return kObdiiSuccess;
     }
-    ObdiiLog(kLevel, "Baud rate not detected!\n");
+    ObdiiLog(kAutotapLevel, "Baud rate not detected!\n");
     return kObdiiInterfaceCommFailure;
 }
 
@@ -337,13 +341,13 @@ ObdiiProtocolCode ObdiiInterfaceAutotap::AutotapInitializeInterface() {
     watch.Start();
     bool done = false;
     while (!done && watch.ElapsedMs() < kAutodetectLimitMs) {
-        ObdiiLog(kLevel, "Delaying for one second...\n");
+        ObdiiLog(kAutotapLevel, "Delaying for one second...\n");
         SleepMs(kAutodetectPollMs);
-        ObdiiLog(kLevel, "Testing if autodetect sequence is done...\n");
+        ObdiiLog(kAutotapLevel, "Testing if autodetect sequence is done...\n");
         done = RequestFirmwareVersion();
     }
     if (!done) return 0;
-    ObdiiLog(kLevel, "Autodetect sequence is done!\n");
+    ObdiiLog(kAutotapLevel, "Autodetect sequence is done!\n");
     SleepMs(kAutodetectSettleMs);
     GetDataPort()->Flush();
     if (!GetInterfaceSupportedByVehicle()) return 0;
@@ -351,7 +355,7 @@ ObdiiProtocolCode ObdiiInterfaceAutotap::AutotapInitializeInterface() {
 }
 
 ObdiiResultCode ObdiiInterfaceAutotap::EstablishConnection(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "EstablishConnection() ObdiiProtocol = 0x%08x", protocol);
+    ObdiiLog(kAutotapLevel, "EstablishConnection() ObdiiProtocol = 0x%08x", protocol);
     if (!RequestFirmwareVersion()) {
         NotifyConnectionState(0);
         return kObdiiInterfaceCommFailure;
@@ -365,12 +369,12 @@ ObdiiResultCode ObdiiInterfaceAutotap::EstablishConnection(ObdiiProtocolCode pro
     if (found == 0) return kObdiiProtocolDetectError;
     current_protocol_ = found;
     if (firmware_major_ > 2) SetCanPciByteRemoval(false);
-    ObdiiLog(kLevel, "Switching to 115200 baud.\n");
+    ObdiiLog(kAutotapLevel, "Switching to 115200 baud.\n");
     if (!ReadBaudRateDivisor(kDivisor115200) || !SetLine(115200)) {
-        ObdiiLog(kLevel, "Error configuring COMM port.");
+        ObdiiLog(kAutotapLevel, "Error configuring COMM port.");
         return kObdiiCommPortConfigError;
     }
-    ObdiiLog(kLevel, "OBD-II connection opened successfully!\n");
+    ObdiiLog(kAutotapLevel, "OBD-II connection opened successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -400,7 +404,7 @@ ObdiiResultCode ObdiiInterfaceAutotap::CloseConnection() {
     ReadBaudRateDivisor(kDivisor19200);
     ClearFields();
     frame_helper_.Reset();
-    ObdiiLog(kLevel, "OBD-II connection closed successfully!\n");
+    ObdiiLog(kAutotapLevel, "OBD-II connection closed successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -434,7 +438,8 @@ int ObdiiInterfaceAutotap::RealSendObdiiMessage(const ObdiiMessage& message) {
     n += data;
     const uint8_t command = functional ? kSendFunctional : kSendPhysical;
     if (!SendLDVMessage(1, &command, static_cast<uint8_t>(n), part2)) return 0;
-    ObdiiLog(kLevel, functional ? "Functionally addressed message (with filter) has been sent.\n"
+    ObdiiLog(kAutotapLevel, functional
+                                ? "Functionally addressed message (with filter) has been sent.\n"
                                 : "Physically addressed message has been sent.\n");
     return 1;
 }
@@ -447,7 +452,7 @@ uint32_t ObdiiInterfaceAutotap::ProcessReceivedDataBytesIso15765(const uint8_t* 
 }
 
 int ObdiiInterfaceAutotap::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
-    ObdiiLog(kLevel, "ReceiveAllObdiiMessages() Timeout = %u\n", timeout_ms);
+    ObdiiLog(kAutotapLevel, "ReceiveAllObdiiMessages() Timeout = %u\n", timeout_ms);
     const ObdiiProtocolCode protocol = current_protocol_;
     const uint32_t id_length = IdLength(protocol);
     const uint32_t header_length = id_length != 0 ? id_length : 3;

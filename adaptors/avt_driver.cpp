@@ -13,7 +13,7 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kAvtLevel = 7;
 const uint32_t kMode01Pid00WaitMs = 300;
 const uint8_t kModeAnswer = 0x91;
 const uint8_t kRestartAnswer = 0x92;
@@ -69,7 +69,7 @@ bool ObdiiInterfaceAVT::ReceiveAVTPacket(uint32_t* received, uint8_t* buffer, ui
         if (!port->ReadByte(&byte)) {
             if (IsDataPortGone()) return false;
             if (watch.ElapsedMs() >= timeout_ms) {
-                ObdiiLog(kLevel, "ReceiveAVTPacket(): timeout\n");
+                ObdiiLog(kAvtLevel, "ReceiveAVTPacket(): timeout\n");
                 return false;
             }
             continue;
@@ -106,24 +106,25 @@ bool ObdiiInterfaceAVT::ReceiveAVTPacket(uint32_t* received, uint8_t* buffer, ui
         }
         if (IsDataPortGone()) return false;
         if (watch.ElapsedMs() >= timeout_ms + kPacketExtraMs) {
-            ObdiiLog(kLevel, "ReceiveAVTPacket(): timeout\n");
+            ObdiiLog(kAvtLevel, "ReceiveAVTPacket(): timeout\n");
             return false;
         }
     }
     if (!fits) {
-        ObdiiLog(kLevel, "ReceiveAVTPacket(): dropped a packet of %u bytes (buffer %u bytes)\n",
+        ObdiiLog(kAvtLevel, "ReceiveAVTPacket(): dropped a packet of %u bytes (buffer %u bytes)\n",
                  total, kReceiveBufferSize);
         return false;
     }
-    ObdiiLog(kLevel, "ReceiveAVTPacket(): got AVT packet! BytesReceived = %u PacketLength = %u\n",
-             total, length);
+    ObdiiLog(kAvtLevel,
+             "ReceiveAVTPacket(): got AVT packet! BytesReceived = %u PacketLength = %u\n", total,
+             length);
     *received = total;
     return true;
 }
 
 uint32_t ObdiiInterfaceAVT::SendVehicleMessage(uint32_t length, const uint8_t* bytes) {
     if (length > kMaxVehicleMessage) {
-        ObdiiLog(kLevel, "SendVehicleMessage() - Too Big!\n");
+        ObdiiLog(kAvtLevel, "SendVehicleMessage() - Too Big!\n");
         return 0;
     }
     uint8_t packet[kMaxVehicleMessage + 1];
@@ -140,15 +141,15 @@ uint32_t ObdiiInterfaceAVT::ReceiveVehicleMessage(uint32_t size, uint8_t* buffer
     // Header, status byte, then the message bytes.
     const uint32_t count = received >= 2 ? received - 2 : 0;
     if (count > size) {
-        ObdiiLog(kLevel, "ReceiveVehicleMessage() - Buffer Too Small!\n");
+        ObdiiLog(kAvtLevel, "ReceiveVehicleMessage() - Buffer Too Small!\n");
         return 0;
     }
     if ((packet[0] >> 4) != 0) {
-        ObdiiLog(kLevel, "ReceiveVehicleMessage() - Message Too Big!\n");
+        ObdiiLog(kAvtLevel, "ReceiveVehicleMessage() - Message Too Big!\n");
         return 0;
     }
     if (packet[1] != 0) {
-        ObdiiLog(kLevel, "ReceiveVehicleMessage() - Bad Status!\n");
+        ObdiiLog(kAvtLevel, "ReceiveVehicleMessage() - Bad Status!\n");
         return 0;
     }
     std::memcpy(buffer, packet + 2, count);
@@ -170,7 +171,7 @@ bool ObdiiInterfaceAVT::RequestOperatingMode(uint8_t* mode) {
     uint32_t received = 0;
     if (!Command(request, sizeof request, answer, &received) || received != 2 ||
         answer[0] != kModeAnswer) {
-        ObdiiLog(kLevel, "RequestOperatingMode() - Bad Response!\n");
+        ObdiiLog(kAvtLevel, "RequestOperatingMode() - Bad Response!\n");
         return false;
     }
     if (mode != nullptr) *mode = answer[1];
@@ -183,14 +184,14 @@ bool ObdiiInterfaceAVT::SwitchOperatingMode(uint8_t mode) {
     uint32_t received = 0;
     if (!Command(request, sizeof request, answer, &received) || received != 2 ||
         answer[0] != kModeAnswer) {
-        ObdiiLog(kLevel, "SwitchOperatingMode() - Bad Response!\n");
+        ObdiiLog(kAvtLevel, "SwitchOperatingMode() - Bad Response!\n");
         return false;
     }
     if (mode == kOperatingMode841 && answer[1] == 0x07) {
-        ObdiiLog(kLevel, "SwitchOperatingMode() - Success!\n");
+        ObdiiLog(kAvtLevel, "SwitchOperatingMode() - Success!\n");
         return true;
     }
-    ObdiiLog(kLevel, "SwitchOperatingMode() - Bad Mode!\n");
+    ObdiiLog(kAvtLevel, "SwitchOperatingMode() - Bad Mode!\n");
     return false;
 }
 
@@ -201,10 +202,10 @@ bool ObdiiInterfaceAVT::EnableTransmitAcknowledgements(bool on) {
     uint32_t received = 0;
     if (Command(request, sizeof request, answer, &received) && received == 3 &&
         answer[0] == kAcknowledgementAnswer && answer[1] == 0x40 && answer[2] == value) {
-        ObdiiLog(kLevel, "EnableTransmitAcknowledgements() - Success!\n");
+        ObdiiLog(kAvtLevel, "EnableTransmitAcknowledgements() - Success!\n");
         return true;
     }
-    ObdiiLog(kLevel, "EnableTransmitAcknowledgements() - Failed!\n");
+    ObdiiLog(kAvtLevel, "EnableTransmitAcknowledgements() - Failed!\n");
     return false;
 }
 
@@ -214,12 +215,12 @@ bool ObdiiInterfaceAVT::RestartInterface() {
     uint32_t received = 0;
     if (!Command(request, sizeof request, answer, &received) || received != 2 ||
         answer[0] != kModeAnswer) {
-        ObdiiLog(kLevel, "RestartInterface() - Bad Response!\n");
+        ObdiiLog(kAvtLevel, "RestartInterface() - Bad Response!\n");
         return false;
     }
     if (!ReceiveAVTPacket(&received, answer, kAnswerWaitMs) || received != 3 ||
         answer[0] != kRestartAnswer || answer[1] != 0x04) {
-        ObdiiLog(kLevel, "RestartInterface() - Bad Response!\n");
+        ObdiiLog(kAvtLevel, "RestartInterface() - Bad Response!\n");
         return false;
     }
     return true;
@@ -253,8 +254,8 @@ bool ObdiiInterfaceAVT::IsValidMode01Pid00MsgReply(ObdiiProtocolCode protocol, c
             ObdiiLog(1, "IsValidMode01Pid00MsgReply() is unimplemented for this protocol!");
             return false;
     }
-    ObdiiLog(kLevel, valid ? "Found valid Mode $01 Pid $00 message reply!"
-                           : "Invalid Mode $01 Pid $00 message reply!");
+    ObdiiLog(kAvtLevel, valid ? "Found valid Mode $01 Pid $00 message reply!"
+                              : "Invalid Mode $01 Pid $00 message reply!");
     return valid;
 }
 
@@ -273,10 +274,10 @@ bool ObdiiInterfaceAVT::TryMode01Pid00(ObdiiProtocolCode protocol) {
         case kProtocolTypeIso14230: request = kKwp, length = sizeof kKwp; break;
         case kProtocolTypeIso15765_11Bit: request = kCan11, length = sizeof kCan11; break;
         case kProtocolTypeIso15765_29Bit: request = kCan29, length = sizeof kCan29; break;
-        default: ObdiiLog(kLevel, "TryMode01Pid00() - Unsupported protocol!\n"); return false;
+        default: ObdiiLog(kAvtLevel, "TryMode01Pid00() - Unsupported protocol!\n"); return false;
     }
     if (SendVehicleMessage(length, request) == 0) {
-        ObdiiLog(kLevel, "TryMode01Pid00() - Error sending vehicle message!\n");
+        ObdiiLog(kAvtLevel, "TryMode01Pid00() - Error sending vehicle message!\n");
         return false;
     }
     Stopwatch watch;
@@ -286,13 +287,13 @@ bool ObdiiInterfaceAVT::TryMode01Pid00(ObdiiProtocolCode protocol) {
         const uint32_t count = ReceiveVehicleMessage(sizeof reply, reply, kAnswerWaitMs);
         if (count > 0 && IsValidMode01Pid00MsgReply(protocol, reply, count)) return true;
     } while (watch.ElapsedMs() < kMode01Pid00WaitMs && !IsDataPortGone());
-    ObdiiLog(kLevel, "TryMode01Pid00() - No response!\n");
+    ObdiiLog(kAvtLevel, "TryMode01Pid00() - No response!\n");
     return false;
 }
 
 bool ObdiiInterfaceAVT::TryToConnectOnProtocol(ObdiiProtocolCode protocol) {
     if (GetProtocolType(protocol) != kProtocolTypeJ1850Vpw) {
-        ObdiiLog(kLevel, "TryToConnectOnProtocol() - Unsupported protocol!\n");
+        ObdiiLog(kAvtLevel, "TryToConnectOnProtocol() - Unsupported protocol!\n");
         return false;
     }
     if (model_ == 841 && !SwitchOperatingMode(kOperatingMode841)) return false;
@@ -313,18 +314,18 @@ ObdiiResultCode ObdiiInterfaceAVT::DetectBaudRate() {
         for (uint32_t baud : {57600u, 115200u, 38400u, 19200u}) {
             if (!serial->SetLineSettings(baud, 8, ObdiiDataPortRs232::kParityNone, 0, true)) break;
             if (RequestOperatingMode(nullptr)) {
-                ObdiiLog(kLevel, "Baud rate detected!\n");
+                ObdiiLog(kAvtLevel, "Baud rate detected!\n");
                 return kObdiiSuccess;
             }
         }
     }
-    ObdiiLog(kLevel, "Baud rate not detected!\n");
+    ObdiiLog(kAvtLevel, "Baud rate not detected!\n");
     return kObdiiInterfaceCommFailure;
 }
 
 ObdiiResultCode ObdiiInterfaceAVT::EstablishConnection(ObdiiProtocolCode protocol) {
     // The adaptor is driven on J1850 VPW whatever the diagnostic system asks for.
-    ObdiiLog(kLevel, "EstablishConnection() ObdiiProtocol = 0x%08x", protocol);
+    ObdiiLog(kAvtLevel, "EstablishConnection() ObdiiProtocol = 0x%08x", protocol);
     if (!IsInterfaceConnected()) {
         NotifyConnectionState(0);
         return kObdiiInterfaceCommFailure;
@@ -332,7 +333,7 @@ ObdiiResultCode ObdiiInterfaceAVT::EstablishConnection(ObdiiProtocolCode protoco
     NotifyConnectionState(1);
     if (InitializeInterface() == 0) return kObdiiProtocolDetectError;
     current_protocol_ = kProtocolObdiiJ1850Vpw;
-    ObdiiLog(kLevel, "OBD-II connection opened successfully!\n");
+    ObdiiLog(kAvtLevel, "OBD-II connection opened successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -349,7 +350,7 @@ ObdiiResultCode ObdiiInterfaceAVT::OpenConnection(ObdiiProtocolCode protocol) {
 
 ObdiiResultCode ObdiiInterfaceAVT::CloseConnection() {
     current_protocol_ = 0;
-    ObdiiLog(kLevel, "OBD-II connection closed successfully!\n");
+    ObdiiLog(kAvtLevel, "OBD-II connection closed successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -363,7 +364,7 @@ int ObdiiInterfaceAVT::RealSendObdiiMessage(const ObdiiMessage& message) {
     const uint32_t header = message.GetHeaderLength();
     const uint32_t total = header + message.GetDataLength();
     if (total > kMaxVehicleMessage) {
-        ObdiiLog(kLevel, "SendVehicleMessage() - Too Big!\n");
+        ObdiiLog(kAvtLevel, "SendVehicleMessage() - Too Big!\n");
         return 0;
     }
     uint8_t bytes[kMaxVehicleMessage];

@@ -15,7 +15,7 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kAsyncLevel = 7;
 
 const char* const kStateNames[kElmAsyncStateCount] = {
     "ELM_ASYNC_STATE_NONE",
@@ -56,8 +56,8 @@ const char* const kStateNames[kElmAsyncStateCount] = {
 };
 
 // A line of 118 "=" characters around a detection step.
-void LogRule() {
-    ObdiiLog(kLevel, "%s\n",
+void LogAsyncRule() {
+    ObdiiLog(kAsyncLevel, "%s\n",
              "==========================================================="
              "===========================================================");
 }
@@ -157,16 +157,16 @@ private:
 // ---- Stack ----
 
 void Elm32xAsyncWorker::SetWorkerState(int32_t state) {
-    ObdiiLog(kLevel, "Setting worker state to: %s", GetElmAsyncStateName(state));
+    ObdiiLog(kAsyncLevel, "Setting worker state to: %s", GetElmAsyncStateName(state));
     if (w_->state_stack.Count() == 0) w_->state_stack.Add(kElmAsyncNone);
     *w_->state_stack.ItemPtr(0) = state;
 }
 
 void Elm32xAsyncWorker::PushWorkerState(int32_t state, int32_t return_state) {
-    ObdiiLog(kLevel, "Pushing new worker state: %s (state to return to: %s)",
+    ObdiiLog(kAsyncLevel, "Pushing new worker state: %s (state to return to: %s)",
              GetElmAsyncStateName(state), GetElmAsyncStateName(return_state));
     if (w_->state_stack.Count() == 0) {
-        ObdiiLog(kLevel, "Pushing onto invalid state!!!");
+        ObdiiLog(kAsyncLevel, "Pushing onto invalid state!!!");
         w_->state_stack.Add(kElmAsyncNone);
     }
     *w_->state_stack.ItemPtr(0) = return_state;
@@ -174,12 +174,12 @@ void Elm32xAsyncWorker::PushWorkerState(int32_t state, int32_t return_state) {
 }
 
 void Elm32xAsyncWorker::PopWorkerState() {
-    ObdiiLog(kLevel, "Popping worker state...");
+    ObdiiLog(kAsyncLevel, "Popping worker state...");
     if (w_->state_stack.Count() < 2) {
-        ObdiiLog(kLevel, "Popping back to an invalid state!!!");
+        ObdiiLog(kAsyncLevel, "Popping back to an invalid state!!!");
         w_->state_stack.Add(kElmAsyncNone);
     }
-    ObdiiLog(kLevel, "CurrentState: %s RestoredState: %s",
+    ObdiiLog(kAsyncLevel, "CurrentState: %s RestoredState: %s",
              GetElmAsyncStateName(*w_->state_stack.ItemPtr(0)),
              GetElmAsyncStateName(*w_->state_stack.ItemPtr(1)));
     w_->state_stack.RemoveAt(0);
@@ -236,7 +236,7 @@ ObdiiResultCode Elm32xAsyncWorker::Step() {
 
 void Elm32xAsyncWorker::WriteStringAsync(const BaseString& text, int32_t return_state,
                                          uint32_t timeout_ms) {
-    ObdiiLog(kLevel, "WriteStringAsync() ReturnState = %s Timeout = %u",
+    ObdiiLog(kAsyncLevel, "WriteStringAsync() ReturnState = %s Timeout = %u",
              GetElmAsyncStateName(return_state), timeout_ms);
     w_->write_text = text;
     w_->write_timeout = timeout_ms;
@@ -246,7 +246,7 @@ void Elm32xAsyncWorker::WriteStringAsync(const BaseString& text, int32_t return_
 
 void Elm32xAsyncWorker::WaitForPromptAsync(int32_t return_state, uint32_t timeout_ms,
                                            uint8_t terminator) {
-    ObdiiLog(kLevel, "WaitForPromptAsync(%u) ReturnState = %s", timeout_ms,
+    ObdiiLog(kAsyncLevel, "WaitForPromptAsync(%u) ReturnState = %s", timeout_ms,
              GetElmAsyncStateName(return_state));
     w_->response_text.Clear();
     w_->prompt_stopwatch.Start();
@@ -256,27 +256,27 @@ void Elm32xAsyncWorker::WaitForPromptAsync(int32_t return_state, uint32_t timeou
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ElmCommand() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ElmCommand()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ElmCommand()");
     WriteStringAsync(w_->command_text, kElmAsyncElmCommandSent, w_->command_timeout);
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::WriteString() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_WriteString() RetryNumber = %u", w_->retry_number);
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_WriteString() RetryNumber = %u", w_->retry_number);
     if (w_->retry_number >= 3) {
-        ObdiiLog(kLevel, "AsyncWorker_WriteString(): retry count exceeded");
+        ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString(): retry count exceeded");
         return PopWith(kObdiiWriteError);
     }
     ++w_->retry_number;
     ObdiiDataPort* port = d_->GetDataPort();
     if (port == nullptr) {
-        ObdiiLog(kLevel, "AsyncWorker_WriteString(): data port not open");
+        ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString(): data port not open");
         return PopWith(kObdiiWriteError);
     }
     port->Flush();
     if (!port->WriteBuffer(reinterpret_cast<const uint8_t*>(w_->write_text.c_str()),
                            static_cast<uint32_t>(w_->write_text.Length()))) {
-        ObdiiLog(kLevel, "AsyncWorker_WriteString(): failed to write data buffer");
+        ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString(): failed to write data buffer");
         return PopWith(kObdiiWriteError);
     }
     w_->echo_stopwatch.Start();
@@ -287,14 +287,14 @@ ObdiiResultCode Elm32xAsyncWorker::WriteString() {
 ObdiiResultCode Elm32xAsyncWorker::WaitForPrompt() {
     ObdiiDataPort* port = d_->GetDataPort();
     if (port == nullptr) {
-        ObdiiLog(kLevel, "AsyncWorker_WaitForPrompt(): data port not open");
+        ObdiiLog(kAsyncLevel, "AsyncWorker_WaitForPrompt(): data port not open");
         return PopWith(kObdiiReadError);
     }
     uint8_t byte;
     while (port->ReadByte(&byte)) {
         if (byte == w_->terminator) return PopWith(kObdiiSuccess);
         if (byte == 0) {
-            ObdiiLog(kLevel, "AsyncWorker_WaitForPrompt(): NULL byte found! Discarding...\n");
+            ObdiiLog(kAsyncLevel, "AsyncWorker_WaitForPrompt(): NULL byte found! Discarding...\n");
             continue;
         }
         w_->response_text.AppendChar(static_cast<char>(byte));
@@ -304,15 +304,15 @@ ObdiiResultCode Elm32xAsyncWorker::WaitForPrompt() {
         }
     }
     if (w_->prompt_stopwatch.ElapsedMs() < w_->prompt_timeout) return kObdiiMoreProcessing;
-    ObdiiLog(kLevel, "AsyncWorker_WaitForPrompt(): timeout\n");
+    ObdiiLog(kAsyncLevel, "AsyncWorker_WaitForPrompt(): timeout\n");
     return PopWith(kObdiiReadError);
 }
 
 ObdiiResultCode Elm32xAsyncWorker::WriteStringReadBackEcho() {
-    ObdiiLog(kLevel, "AsyncWorker_WriteString_ReadBackEcho()");
+    ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString_ReadBackEcho()");
     const bool waited = w_->last_result == kObdiiSuccess;
     if (!waited) {
-        ObdiiLog(kLevel, "AsyncWorker_WriteString_ReadBackEcho(): failed to read back echo\n");
+        ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString_ReadBackEcho(): failed to read back echo\n");
         if (w_->response_text.IsEmpty()) return PopWith(w_->last_result);
     } else {
         // A line of nothing but prompts before the echo is skipped within the write time-out.
@@ -335,7 +335,7 @@ ObdiiResultCode Elm32xAsyncWorker::WriteStringReadBackEcho() {
             0) {
             return PopWith(kObdiiSuccess);
         }
-        ObdiiLog(kLevel, "AsyncWorker_WriteString_ReadBackEcho(): invalid echo: %s",
+        ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString_ReadBackEcho(): invalid echo: %s",
                  w_->response_text.c_str());
     }
     w_->retry_stopwatch.Start();
@@ -345,8 +345,8 @@ ObdiiResultCode Elm32xAsyncWorker::WriteStringReadBackEcho() {
 
 ObdiiResultCode Elm32xAsyncWorker::WriteStringReadBackEchoRetry() {
     const uint32_t flush_ms = FlushTimeMs();
-    ObdiiLog(kLevel, "AsyncWorker_WriteString_ReadBackEcho_Retry()");
-    ObdiiLog(kLevel,
+    ObdiiLog(kAsyncLevel, "AsyncWorker_WriteString_ReadBackEcho_Retry()");
+    ObdiiLog(kAsyncLevel,
              "AsyncWorker_WriteString_ReadBackEcho_Retry(): retrying (after %ums of flushing...)\n",
              flush_ms);
     ObdiiDataPort* port = d_->GetDataPort();
@@ -365,14 +365,14 @@ ObdiiResultCode Elm32xAsyncWorker::WriteStringReadBackEchoRetry() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ElmCommandSent() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ElmCommand_Sent()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ElmCommand_Sent()");
     if (w_->last_result != kObdiiSuccess) return PopWith(w_->last_result);
     WaitForPromptAsync(kElmAsyncElmCommandReceived, w_->command_timeout, '>');
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ElmCommandReceived() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ElmCommand_Received()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ElmCommand_Received()");
     PopWorkerState();
     return w_->last_result;
 }
@@ -380,18 +380,18 @@ ObdiiResultCode Elm32xAsyncWorker::ElmCommandReceived() {
 // ---- Main flow ----
 
 ObdiiResultCode Elm32xAsyncWorker::Done() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_Done()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_Done()");
     return d_->open_ex_result_;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::Initialize() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_Initialize()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_Initialize()");
     if (d_->GetDataPort() != nullptr) {
-        ObdiiLog(kLevel, "Data port already provided, using it...");
+        ObdiiLog(kAsyncLevel, "Data port already provided, using it...");
         w_->search_all_ports = false;
         SetWorkerState(kElmAsyncDetectBaudRate);
     } else {
-        ObdiiLog(kLevel, "No data port set, searching all data ports!");
+        ObdiiLog(kAsyncLevel, "No data port set, searching all data ports!");
         w_->search_all_ports = true;
         SetWorkerState(kElmAsyncEnumDataPorts);
     }
@@ -399,7 +399,7 @@ ObdiiResultCode Elm32xAsyncWorker::Initialize() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::EnumDataPorts() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_EnumDataPorts()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_EnumDataPorts()");
     ObdiiLog(1, "Searching for %s interface...", d_->GetName().c_str());
     w_->port_list = ObdiiInterfaceElm32x::GetSearchCandidates();
     w_->next_port_index = 0;
@@ -408,7 +408,7 @@ ObdiiResultCode Elm32xAsyncWorker::EnumDataPorts() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::TryNextPort() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_TryNextPort()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_TryNextPort()");
     const int32_t count = static_cast<int32_t>(w_->port_list.Count());
     if (w_->next_port_index > 0 && w_->next_port_index <= count) {
         const BaseString previous = ObdiiInterfaceElm32x::GetPortDisplayName(
@@ -423,7 +423,7 @@ ObdiiResultCode Elm32xAsyncWorker::TryNextPort() {
         SetWorkerState(kElmAsyncOpenDataPort);
         return kObdiiSuccess;
     }
-    ObdiiLog(kLevel, "No more data ports left to try!");
+    ObdiiLog(kAsyncLevel, "No more data ports left to try!");
     d_->open_ex_result_ = kObdiiInterfaceNotFound;
     SetWorkerState(kElmAsyncDone);
     return kObdiiInterfaceNotFound;
@@ -478,10 +478,10 @@ ObdiiResultCode Elm32xAsyncWorker::OpenDataPort() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectBaudRate() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectBaudRate()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectBaudRate()");
     ObdiiDataPort* port = d_->GetDataPort();
     if (port == nullptr) {
-        ObdiiLog(kLevel, "Data port not open!\n");
+        ObdiiLog(kAsyncLevel, "Data port not open!\n");
         SetWorkerState(kElmAsyncTryNextPort);
         return kObdiiSuccess;
     }
@@ -501,25 +501,25 @@ ObdiiResultCode Elm32xAsyncWorker::DetectBaudRate() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::TryNextBaudRate() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectBaudRate_TryNextBaudRate()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectBaudRate_TryNextBaudRate()");
     if (w_->baud_index >= static_cast<int32_t>(w_->baud_list.Count())) {
-        ObdiiLog(kLevel, "No more baud rates left to try!");
+        ObdiiLog(kAsyncLevel, "No more baud rates left to try!");
         SetWorkerState(kElmAsyncTryNextPort);
         return kObdiiSuccess;
     }
     const int32_t rate = *w_->baud_list.ItemPtr(static_cast<uint32_t>(w_->baud_index++));
     ObdiiDataPort* port = d_->GetDataPort();
-    LogRule();
+    LogAsyncRule();
     if (port->GetDataPortType() == ObdiiDataPort::kTcp) {
-        ObdiiLog(kLevel, "Trying TCP data port (doesn't use a specific baud rate)...");
+        ObdiiLog(kAsyncLevel, "Trying TCP data port (doesn't use a specific baud rate)...");
     } else {
-        ObdiiLog(kLevel, "Trying %u baud...", static_cast<uint32_t>(rate));
+        ObdiiLog(kAsyncLevel, "Trying %u baud...", static_cast<uint32_t>(rate));
     }
-    LogRule();
+    LogAsyncRule();
     if (port->GetDataPortType() == ObdiiDataPort::kSerial &&
         !static_cast<ObdiiDataPortRs232*>(port)->SetLineSettings(
             static_cast<uint32_t>(rate), 8, ObdiiDataPortRs232::kParityNone, 0, false)) {
-        ObdiiLog(kLevel, "Error configuring COMM port!");
+        ObdiiLog(kAsyncLevel, "Error configuring COMM port!");
         SetWorkerState(kElmAsyncDetectBaudRateTryNextBaudRate);
         return kObdiiSuccess;
     }
@@ -532,11 +532,11 @@ ObdiiResultCode Elm32xAsyncWorker::TryNextBaudRate() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectionStatus() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectBaudRate_DetectionStatus()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectBaudRate_DetectionStatus()");
     ObdiiLinkHost* context = d_->GetContext();
     const char* trace_name = d_->GetDataPort()->GetTraceName();
     if (w_->last_result != kObdiiSuccess) {
-        ObdiiLog(kLevel, "Failed to detect ELM interface on %s!", trace_name);
+        ObdiiLog(kAsyncLevel, "Failed to detect ELM interface on %s!", trace_name);
         if (context != nullptr) context->GetEventCallbacks()->NotifyConnectionState(1, 0);
         SetWorkerState(kElmAsyncDetectBaudRateTryNextBaudRate);
         return kObdiiSuccess;
@@ -548,23 +548,23 @@ ObdiiResultCode Elm32xAsyncWorker::DetectionStatus() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectInterface() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectInterface()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectInterface()");
     d_->GetDataPort()->Flush();
     Command("ATE1\r", kElmAsyncDetectInterfaceEnableEcho);
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectInterfaceEnableEcho() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectInterface_EnableEcho()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectInterface_EnableEcho()");
     d_->GetDataPort()->Flush();
     Command("ATL0\r", kElmAsyncDetectInterfaceDisableLineFeeds);
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectInterfaceDisableLineFeeds() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectInterface_DisableLineFeeds()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectInterface_DisableLineFeeds()");
     if (w_->last_result != kObdiiSuccess) {
-        ObdiiLog(kLevel, "Failed to disable line feeds!");
+        ObdiiLog(kAsyncLevel, "Failed to disable line feeds!");
         PopWorkerState();
         return w_->last_result;
     }
@@ -573,9 +573,9 @@ ObdiiResultCode Elm32xAsyncWorker::DetectInterfaceDisableLineFeeds() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectInterfaceGetElmType() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectInterface_GetElmType()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectInterface_GetElmType()");
     if (w_->last_result != kObdiiSuccess) {
-        ObdiiLog(kLevel, "Failed to get ELM type!");
+        ObdiiLog(kAsyncLevel, "Failed to get ELM type!");
         PopWorkerState();
         return w_->last_result;
     }
@@ -584,40 +584,41 @@ ObdiiResultCode Elm32xAsyncWorker::DetectInterfaceGetElmType() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::DetectInterfaceIsReadyOrNotDevice() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_DetectInterface_IsReadyOrNotDevice()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_DetectInterface_IsReadyOrNotDevice()");
     d_->ready_or_not_ = w_->last_result == kObdiiSuccess;
     return PopWith(kObdiiSuccess);
 }
 
 ObdiiResultCode Elm32xAsyncWorker::GetElmType() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_GetElmType()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_GetElmType()");
     Command("ATI\r", kElmAsyncGetElmTypeProcessResponse);
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::GetElmTypeProcessResponse() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_GetElmType_ProcessResponse()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_GetElmType_ProcessResponse()");
     if (w_->last_result != kObdiiSuccess) return PopWith(w_->last_result);
-    ObdiiLog(kLevel, "ELM returned identification string: %s", w_->response_text.c_str());
+    ObdiiLog(kAsyncLevel, "ELM returned identification string: %s", w_->response_text.c_str());
     d_->Elm32xGetElmVersion(w_->response_text.c_str());
     if (!d_->Elm32xClassifyElmType(w_->response_text.c_str())) {
-        ObdiiLog(kLevel, "Unknown ELM type and/or brand!");
+        ObdiiLog(kAsyncLevel, "Unknown ELM type and/or brand!");
         return PopWith(kObdiiInterfaceNotSupported);
     }
     return PopWith(kObdiiSuccess);
 }
 
 ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDevice() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice()");
     ObdiiDataPort* port = d_->GetDataPort();
     if (port->GetDataPortType() != ObdiiDataPort::kSerial) {
-        ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice() Data port type isn't RS232, can't "
-                         "be a RoN device!\n");
+        ObdiiLog(kAsyncLevel,
+                 "Elm32xAsyncWorker_IsReadyOrNotDevice() Data port type isn't RS232, can't "
+                 "be a RoN device!\n");
         return PopWith(kObdiiInterfaceNotSupported);
     }
     static const uint8_t kProbe[2] = {0x01, 0x03};
     if (!port->WriteBuffer(kProbe, 2)) {
-        ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice() Failed to send request!\n");
+        ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice() Failed to send request!\n");
         return PopWith(kObdiiInterfaceNotSupported);
     }
     w_->probe_stopwatch.Start();
@@ -637,27 +638,28 @@ ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDeviceWaitForResponse() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDeviceProcessResponse() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse()");
     const ByteArray& b = w_->probe_bytes;
     if (b.Count() == 4 && *b.ItemPtr(0) == 0x01 && *b.ItemPtr(1) == 0x83) {
-        ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse() Successfully "
-                         "detected RoN device!!\n");
+        ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse() Successfully "
+                              "detected RoN device!!\n");
         w_->probe_stopwatch.Start();
         SetWorkerState(kElmAsyncIsReadyOrNotDeviceSleep);
         return kObdiiSuccess;
     }
     if (b.Count() == 4) {
-        ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse() Incorrect "
-                         "Ready-or-Not response!\n");
+        ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse() Incorrect "
+                              "Ready-or-Not response!\n");
     } else {
-        ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse() Failed to read "
-                         "response!\n");
+        ObdiiLog(kAsyncLevel,
+                 "Elm32xAsyncWorker_IsReadyOrNotDevice_ProcessResponse() Failed to read "
+                 "response!\n");
     }
     return PopWith(kObdiiInterfaceNotSupported);
 }
 
 ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDeviceSleep() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_Sleep()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_Sleep()");
     if (w_->probe_stopwatch.ElapsedMs() < 1400) return kObdiiMoreProcessing;
     static const uint8_t kClear[2] = {'A', '\r'};
     d_->GetDataPort()->WriteBuffer(kClear, 2);
@@ -666,26 +668,26 @@ ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDeviceSleep() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDeviceApplyNeededSettings() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ApplyNeededSettings()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_ApplyNeededSettings()");
     PushWorkerState(kElmAsyncApplyNeededSettings, kElmAsyncIsReadyOrNotDeviceDone);
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::IsReadyOrNotDeviceDone() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_Done()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_IsReadyOrNotDevice_Done()");
     return PopWith(kObdiiSuccess);
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettings() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ApplyNeededSettings()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ApplyNeededSettings()");
     Command("ATE1\r", kElmAsyncApplyNeededSettingsAte1);
     return kObdiiSuccess;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAte1() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATE1()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATE1()");
     if (w_->last_result != kObdiiSuccess) {
-        ObdiiLog(kLevel, "Failed to enable echo!");
+        ObdiiLog(kAsyncLevel, "Failed to enable echo!");
         PopWorkerState();
         return w_->last_result;
     }
@@ -694,9 +696,9 @@ ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAte1() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAtl0() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATL0()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATL0()");
     if (w_->last_result != kObdiiSuccess) {
-        ObdiiLog(kLevel, "Failed to disable line feeds!");
+        ObdiiLog(kAsyncLevel, "Failed to disable line feeds!");
         PopWorkerState();
         return w_->last_result;
     }
@@ -711,9 +713,9 @@ ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAtl0() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAtcaf1() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATCAF1()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATCAF1()");
     if (w_->last_result != kObdiiSuccess) {
-        ObdiiLog(kLevel, "Failed to enable CAN auto formatting!");
+        ObdiiLog(kAsyncLevel, "Failed to enable CAN auto formatting!");
         PopWorkerState();
         return w_->last_result;
     }
@@ -722,14 +724,14 @@ ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAtcaf1() {
 }
 
 ObdiiResultCode Elm32xAsyncWorker::ApplyNeededSettingsAth1() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATH1()");
-    if (w_->last_result != kObdiiSuccess) ObdiiLog(kLevel, "Failed to enable header display!");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_ApplyNeededSettings_ATH1()");
+    if (w_->last_result != kObdiiSuccess) ObdiiLog(kAsyncLevel, "Failed to enable header display!");
     PopWorkerState();
     return w_->last_result;
 }
 
 ObdiiResultCode Elm32xAsyncWorker::EstablishElmConnection() {
-    ObdiiLog(kLevel, "Elm32xAsyncWorker_EstablishElmConnection()");
+    ObdiiLog(kAsyncLevel, "Elm32xAsyncWorker_EstablishElmConnection()");
     return kObdiiMoreProcessing;
 }
 
@@ -746,7 +748,7 @@ ObdiiResultCode ObdiiInterfaceElm32x::OpenConnectionExWorker() { return Elm32xAs
 ObdiiResultCode ObdiiInterfaceElm32x::GetOpenConnectionExResult() { return open_ex_result_; }
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xOpenConnectionEx(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "Elm32xOpenConnectionEx() ObdiiProtocol = 0x%08x", protocol);
+    ObdiiLog(kAsyncLevel, "Elm32xOpenConnectionEx() ObdiiProtocol = 0x%08x", protocol);
     delete async_;
     async_ = new ElmAsyncWorkerData(protocol);
     open_ex_result_ = kObdiiEstablishingConnection;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kElmLevel = 7;
 const uint32_t kCommandTimeoutMs = 500;
 const uint8_t kCommandAnswerSize = 50;
 const uint32_t kWriteAttempts = 3;
@@ -50,8 +50,8 @@ WifiAdaptor* FindWifi(const char* port_name) {
 }
 
 // A line of 118 "=" characters around a detection step.
-void LogRule() {
-    ObdiiLog(kLevel, "%s\n",
+void LogElmRule() {
+    ObdiiLog(kElmLevel, "%s\n",
              "==========================================================="
              "===========================================================");
 }
@@ -123,7 +123,7 @@ ObdiiResultCode ObdiiInterfaceElm32x::OpenConnection(ObdiiProtocolCode protocol)
 ObdiiResultCode ObdiiInterfaceElm32x::CloseConnection() {
     Elm32xCloseConnection();
     Elm32xResetDevice();
-    ObdiiLog(kLevel, "OBD-II connection closed successfully!\n");
+    ObdiiLog(kElmLevel, "OBD-II connection closed successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -164,7 +164,7 @@ bool ObdiiInterfaceElm32x::WaitForPrompt(BaseString* text, uint8_t size, uint32_
     text->Clear();
     ObdiiDataPort* port = GetDataPort();
     if (port == nullptr) {
-        ObdiiLog(kLevel, "WaitForPrompt(): data port not open\n");
+        ObdiiLog(kElmLevel, "WaitForPrompt(): data port not open\n");
         return false;
     }
     Stopwatch watch;
@@ -175,7 +175,7 @@ bool ObdiiInterfaceElm32x::WaitForPrompt(BaseString* text, uint8_t size, uint32_
     uint32_t elapsed = 0;
     while (text->Length() < size) {
         if (elapsed >= limit) {
-            ObdiiLog(kLevel, "WaitForPrompt(): timeout\n");
+            ObdiiLog(kElmLevel, "WaitForPrompt(): timeout\n");
             return false;
         }
         const bool fetched = port->GetBufferedInputCount() != 0;
@@ -189,7 +189,7 @@ bool ObdiiInterfaceElm32x::WaitForPrompt(BaseString* text, uint8_t size, uint32_
         if (!fetched) elapsed = watch.ElapsedMs();
         if (byte == terminator) return true;
         if (byte == 0) {
-            ObdiiLog(kLevel, "WaitForPrompt(): NULL byte found! Discarding...\n");
+            ObdiiLog(kElmLevel, "WaitForPrompt(): NULL byte found! Discarding...\n");
             continue;
         }
         text->AppendChar(static_cast<char>(byte));
@@ -229,7 +229,7 @@ bool ObdiiInterfaceElm32x::IsValidEcho(const BaseString& echo, const char* comma
 
 void ObdiiInterfaceElm32x::FlushForRetry(uint32_t flush_ms) {
     ObdiiDataPort* port = GetDataPort();
-    ObdiiLog(kLevel, "WriteString(): retrying (after %ums of flushing...)\n", flush_ms);
+    ObdiiLog(kElmLevel, "WriteString(): retrying (after %ums of flushing...)\n", flush_ms);
     port->Flush();
     Stopwatch watch;
     watch.Start();
@@ -244,10 +244,10 @@ void ObdiiInterfaceElm32x::FlushForRetry(uint32_t flush_ms) {
 bool ObdiiInterfaceElm32x::WriteString(const char* text, uint32_t timeout_ms) {
     const uint32_t length = static_cast<uint32_t>(std::strlen(text));
     for (uint32_t attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        ObdiiLog(kLevel, "WriteString(%d)\n", static_cast<int>(attempt));
+        ObdiiLog(kElmLevel, "WriteString(%d)\n", static_cast<int>(attempt));
         ObdiiDataPort* port = GetDataPort();
         if (port == nullptr) {
-            ObdiiLog(kLevel, "WriteString(): data port not open\n");
+            ObdiiLog(kElmLevel, "WriteString(): data port not open\n");
             return false;
         }
         port->Flush();
@@ -257,9 +257,9 @@ bool ObdiiInterfaceElm32x::WriteString(const char* text, uint32_t timeout_ms) {
         bool any = false;
         if (ReadEcho(timeout_ms, &echo, &any)) {
             if (IsValidEcho(echo, text)) return true;
-            ObdiiLog(kLevel, "WriteString(): invalid echo: %s\n", echo.c_str());
+            ObdiiLog(kElmLevel, "WriteString(): invalid echo: %s\n", echo.c_str());
         } else {
-            ObdiiLog(kLevel, "WriteString(): failed to read back echo\n");
+            ObdiiLog(kElmLevel, "WriteString(): failed to read back echo\n");
             if (!any) return false;
         }
         if (attempt + 1 < kWriteAttempts) {
@@ -288,7 +288,7 @@ bool ObdiiInterfaceElm32x::Elm32xResetDevice() {
     }
     BaseString text;
     if (!WaitForPrompt(&text, 30, 3000, '>')) return false;
-    ObdiiLog(kLevel, "ELM32x reset completed successfully!\n");
+    ObdiiLog(kElmLevel, "ELM32x reset completed successfully!\n");
     return true;
 }
 
@@ -322,7 +322,7 @@ bool ObdiiInterfaceElm32x::Elm32xSetTimeout(uint8_t value) {
 }
 
 bool ObdiiInterfaceElm32x::BypassInit() {
-    ObdiiLog(kLevel, "ObdiiInterfaceElm32x::BypassInit(%u)\n", current_protocol_);
+    ObdiiLog(kElmLevel, "ObdiiInterfaceElm32x::BypassInit(%u)\n", current_protocol_);
     return AtCommand("ATBI\r", true);
 }
 
@@ -359,19 +359,19 @@ bool ObdiiInterfaceElm32x::Elm327EnableMemory(bool on) {
 }
 
 bool ObdiiInterfaceElm32x::Elm32xGetElmType(uint32_t timeout_ms) {
-    ObdiiLog(kLevel, "Elm32xGetElmType(%u)\n", timeout_ms);
+    ObdiiLog(kElmLevel, "Elm32xGetElmType(%u)\n", timeout_ms);
     ic_type_ = kElmIcUnknown;
     brand_ = kElmBrandElm;
     BaseString text;
     if (!AtCommand("ATI\r", false, timeout_ms, 200, &text)) return false;
-    ObdiiLog(kLevel, "ELM returned identification string: %s\n", text.c_str());
+    ObdiiLog(kElmLevel, "ELM returned identification string: %s\n", text.c_str());
     Elm32xGetElmVersion(text.c_str());
     return Elm32xClassifyElmType(text.c_str());
 }
 
 bool ObdiiInterfaceElm32x::ObdProSetBaudRate(uint32_t code) {
     static const uint32_t kRates[] = {9600, 14400, 19200, 38400, 56600, 115200, 128000};
-    ObdiiLog(kLevel, "ObdProSetBaudRate(%u)\n", code);
+    ObdiiLog(kElmLevel, "ObdProSetBaudRate(%u)\n", code);
     if (brand_ != kElmBrandObdPro || code < 1 || code > 7) return false;
     char command[16];
     std::snprintf(command, sizeof command, "ATSCS %d\r", static_cast<int>(code));
@@ -387,7 +387,7 @@ bool ObdiiInterfaceElm32x::ObdProSetBaudRate(uint32_t code) {
 }
 
 bool ObdiiInterfaceElm32x::Elm327SetBaudRateDivisor(uint32_t divisor) {
-    ObdiiLog(kLevel, "Elm327SetBaudRateDivisor(%u)\n", divisor);
+    ObdiiLog(kElmLevel, "Elm327SetBaudRateDivisor(%u)\n", divisor);
     if (brand_ != kElmBrandElm || divisor != kElm327FastDivisor) return false;
     char command[16];
     std::snprintf(command, sizeof command, "ATBRD %02X\r", divisor);
@@ -487,7 +487,7 @@ ElmLineResult ObdiiInterfaceElm32x::Elm32xReceiveBytesWithTimeout(ElmLineRecord*
                                   (n >= 12 && std::memcmp(line, "SEARCHIN", 8) == 0);
         if (initialising) {
             if (elapsed >= 10000) {
-                ObdiiLog(kLevel, "Elm32xReceiveBytesWithTimeout(): bus init timeout\n");
+                ObdiiLog(kElmLevel, "Elm32xReceiveBytesWithTimeout(): bus init timeout\n");
                 return kElmLineTimeout;
             }
             continue;
@@ -495,12 +495,12 @@ ElmLineResult ObdiiInterfaceElm32x::Elm32xReceiveBytesWithTimeout(ElmLineRecord*
         uint32_t limit = timeout_ms;
         if (any && last_arrival + 250 > limit) limit = last_arrival + 250;
         if (elapsed >= limit) {
-            ObdiiLog(kLevel, "Elm32xReceiveBytesWithTimeout(): timeout\n");
+            ObdiiLog(kElmLevel, "Elm32xReceiveBytesWithTimeout(): timeout\n");
             return kElmLineTimeout;
         }
     }
     line[n] = '\0';
-    ObdiiLog(kLevel, "Received line string: %s\n", line);
+    ObdiiLog(kElmLevel, "Received line string: %s\n", line);
 
     // Hexadecimal digits pair into bytes; a space ends a group (a lone digit before it is
     // dropped); anything else makes the line no data line. On 11-bit CAN the first digit is the
@@ -542,7 +542,8 @@ ElmLineResult ObdiiInterfaceElm32x::Elm32xReceiveBytesWithTimeout(ElmLineRecord*
         }
     }
     if (too_long) {
-        ObdiiLog(kLevel, "Elm32xReceiveBytesWithTimeout(): line too long for a message, refused\n");
+        ObdiiLog(kElmLevel,
+                 "Elm32xReceiveBytesWithTimeout(): line too long for a message, refused\n");
         record->count = 0;
         return kElmLineOther;
     }
@@ -595,7 +596,7 @@ void ObdiiInterfaceElm32x::Elm32xGetElmVersion(const char* t) {
         t[9] == '.') {
         version_major_ = static_cast<uint8_t>(t[8] - '0');
         version_minor_ = static_cast<uint8_t>(t[10] - '0');
-        ObdiiLog(kLevel, "ELM IC version is v%d.%d\n", version_major_, version_minor_);
+        ObdiiLog(kElmLevel, "ELM IC version is v%d.%d\n", version_major_, version_minor_);
     }
 }
 
@@ -623,7 +624,7 @@ bool ObdiiInterfaceElm32x::Elm32xClassifyElmType(const char* text) {
         if (match) {
             ic_type_ = row.type;
             brand_ = row.brand;
-            ObdiiLog(kLevel, "%s", row.log);
+            ObdiiLog(kElmLevel, "%s", row.log);
             return true;
         }
     }
@@ -633,23 +634,23 @@ bool ObdiiInterfaceElm32x::Elm32xClassifyElmType(const char* text) {
 }
 
 bool ObdiiInterfaceElm32x::Elm32xIsSupportedElmIC() {
-    ObdiiLog(kLevel, "Elm32xIsSupportedElmIC()\n");
+    ObdiiLog(kElmLevel, "Elm32xIsSupportedElmIC()\n");
     Elm32xGetElmType(kCommandTimeoutMs);
     switch (ic_type_) {
         case kElmIc320:
-            ObdiiLog(kLevel, "Found supported ELM IC (ELM320 SAE-J1850 PWM)!\n");
+            ObdiiLog(kElmLevel, "Found supported ELM IC (ELM320 SAE-J1850 PWM)!\n");
             return true;
         case kElmIc322:
-            ObdiiLog(kLevel, "Found supported ELM IC (ELM322 SAE-J1850 VPW)!\n");
+            ObdiiLog(kElmLevel, "Found supported ELM IC (ELM322 SAE-J1850 VPW)!\n");
             return true;
         case kElmIc323:
-            ObdiiLog(kLevel, "Found supported ELM IC (ELM323 ISO-9141-2)!\n");
+            ObdiiLog(kElmLevel, "Found supported ELM IC (ELM323 ISO-9141-2)!\n");
             return true;
         case kElmIc327:
-            ObdiiLog(kLevel, "Found supported ELM IC (ELM327 PWM,VPW,ISO,KWP,CAN)!\n");
+            ObdiiLog(kElmLevel, "Found supported ELM IC (ELM327 PWM,VPW,ISO,KWP,CAN)!\n");
             return true;
         default:
-            ObdiiLog(kLevel, "Supported ELM IC not found!\n");
+            ObdiiLog(kElmLevel, "Supported ELM IC not found!\n");
             ObdiiLog(1, "Unknown ELM interface detected!\n");
             return false;
     }
@@ -665,7 +666,7 @@ bool ObdiiInterfaceElm32x::Elm32xIsElmAtLeast(uint32_t type, uint32_t brand, uin
 // ---- Detection and connection ----
 
 ObdiiResultCode ObdiiInterfaceElm32x::ApplyNeededSettings() {
-    ObdiiLog(kLevel, "ApplyNeededSettings()\n");
+    ObdiiLog(kElmLevel, "ApplyNeededSettings()\n");
     if (!Elm32xEnableEcho(ExpectsEcho(), kCommandTimeoutMs) ||
         !Elm32xEnableLineFeeds(false, kCommandTimeoutMs)) {
         return kObdiiInterfaceCommFailure;
@@ -679,27 +680,27 @@ ObdiiResultCode ObdiiInterfaceElm32x::ApplyNeededSettings() {
 }
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xDetectElmBaudRate() {
-    ObdiiLog(kLevel, "Elm32xDetectElmBaudRate()\n");
+    ObdiiLog(kElmLevel, "Elm32xDetectElmBaudRate()\n");
     ObdiiDataPort* port = GetDataPort();
     if (port == nullptr) {
-        ObdiiLog(kLevel, "Data port not open!\n");
+        ObdiiLog(kElmLevel, "Data port not open!\n");
         return kObdiiInvalidDataPortType;
     }
     const bool serial = IsSerial(port);
     const bool tcp = port->GetDataPortType() == ObdiiDataPort::kTcp;
     if (detected_baud_rate_ != 0 && serial) {
-        LogRule();
-        ObdiiLog(kLevel, "Baud rate already detected at %u baud...\n", detected_baud_rate_);
-        LogRule();
+        LogElmRule();
+        ObdiiLog(kElmLevel, "Baud rate already detected at %u baud...\n", detected_baud_rate_);
+        LogElmRule();
         return SetSerialRate(port, detected_baud_rate_) ? kObdiiSuccess : kObdiiCommPortConfigError;
     }
     const uint32_t candidates = tcp ? 1 : 3;
     const uint32_t timeout = tcp ? kTcpDetectTimeoutMs : kSerialDetectTimeoutMs;
     for (uint32_t i = 0; i < candidates; ++i) {
         const uint32_t rate = tcp ? 0 : kSerialBaudRates[i];
-        LogRule();
-        ObdiiLog(kLevel, "Trying %u baud...\n", rate);
-        LogRule();
+        LogElmRule();
+        ObdiiLog(kElmLevel, "Trying %u baud...\n", rate);
+        LogElmRule();
         if (serial && !SetSerialRate(port, rate)) return kObdiiCommPortConfigError;
         if (i > 0) {
             port->WriteByte('\r');
@@ -709,7 +710,7 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xDetectElmBaudRate() {
         Elm32xEnableEcho(ExpectsEcho(), timeout);
         port->Flush();
         if (Elm32xEnableLineFeeds(false, timeout) && Elm32xGetElmType(timeout)) {
-            ObdiiLog(kLevel, "%u baud worked!\n", rate);
+            ObdiiLog(kElmLevel, "%u baud worked!\n", rate);
             detected_baud_rate_ = rate;
             ready_or_not_ = Elm32xIsReadyOrNotDevice();
             return kObdiiSuccess;
@@ -719,21 +720,22 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xDetectElmBaudRate() {
 }
 
 bool ObdiiInterfaceElm32x::Elm32xIsReadyOrNotDevice() {
-    ObdiiLog(kLevel, "Elm32xIsReadyOrNotDevice()\n");
+    ObdiiLog(kElmLevel, "Elm32xIsReadyOrNotDevice()\n");
     ObdiiDataPort* port = GetDataPort();
     if (!IsSerial(port)) {
-        ObdiiLog(kLevel,
+        ObdiiLog(kElmLevel,
                  "Elm32xIsReadyOrNotDevice() Data port type isn't RS232, can't be a RoN device!\n");
         return false;
     }
     if (ic_type_ != kElmIc327 || brand_ != kElmBrandElm) {
-        ObdiiLog(kLevel, "Elm32xIsReadyOrNotDevice() ELM IC type isn't a real ELM327, can't be a "
-                         "RoN device!\n");
+        ObdiiLog(kElmLevel,
+                 "Elm32xIsReadyOrNotDevice() ELM IC type isn't a real ELM327, can't be a "
+                 "RoN device!\n");
         return false;
     }
     static const uint8_t kProbe[2] = {0x01, 0x03};
     if (!port->WriteBuffer(kProbe, 2)) {
-        ObdiiLog(kLevel, "Elm32xIsReadyOrNotDevice() Failed to send request!\n");
+        ObdiiLog(kElmLevel, "Elm32xIsReadyOrNotDevice() Failed to send request!\n");
         return false;
     }
     uint8_t answer[4];
@@ -744,18 +746,18 @@ bool ObdiiInterfaceElm32x::Elm32xIsReadyOrNotDevice() {
         if (port->ReadByte(&answer[n])) ++n;
     }
     if (n < 4) {
-        ObdiiLog(kLevel, "Elm32xIsReadyOrNotDevice() Failed to read response!\n");
+        ObdiiLog(kElmLevel, "Elm32xIsReadyOrNotDevice() Failed to read response!\n");
         return false;
     }
     if (answer[0] != 0x01 || answer[1] != 0x83) {
-        ObdiiLog(kLevel, "Elm32xIsReadyOrNotDevice() Incorrect Ready-or-Not response!\n");
+        ObdiiLog(kElmLevel, "Elm32xIsReadyOrNotDevice() Incorrect Ready-or-Not response!\n");
         return false;
     }
-    ObdiiLog(kLevel, "Elm32xIsReadyOrNotDevice() Successfully detected RoN device!!\n");
+    ObdiiLog(kElmLevel, "Elm32xIsReadyOrNotDevice() Successfully detected RoN device!!\n");
     SleepMs(1400);
     static const uint8_t kClear[2] = {'A', '\r'};
     if (!port->WriteBuffer(kClear, 2)) {
-        ObdiiLog(kLevel,
+        ObdiiLog(kElmLevel,
                  "Elm32xIsReadyOrNotDevice() Failed to send command to clear ELM buffer!\n");
         return false;
     }
@@ -770,7 +772,7 @@ void ObdiiInterfaceElm32x::NotifyConnectionState(bool connected) {
 }
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xEstablishElmConnection(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "Elm32xEstablishElmConnection(0x%08x)\n", protocol);
+    ObdiiLog(kElmLevel, "Elm32xEstablishElmConnection(0x%08x)\n", protocol);
     ObdiiResultCode result = Elm32xDetectElmBaudRate();
     if (result != kObdiiSuccess) {
         NotifyConnectionState(false);
@@ -801,7 +803,8 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xEstablishElmConnection(ObdiiProtocol
             ObdProSetBaudRate(6);
         } else if (brand_ == kElmBrandElm && Elm32xIsElmAtLeast(kElmIc327, kElmBrandElm, 1, 2)) {
             if (ready_or_not_) {
-                ObdiiLog(kLevel, "Not switching baud rates because it's a Ready-or-Not device!\n");
+                ObdiiLog(kElmLevel,
+                         "Not switching baud rates because it's a Ready-or-Not device!\n");
             } else {
                 Elm327SetBaudRateDivisor(kElm327FastDivisor);
             }
@@ -886,19 +889,19 @@ ObdiiResultCode ObdiiInterfaceElm32x::Elm32xSearchDataPorts() {
 }
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xOpenConnection(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "Elm32xOpenConnection()\n");
+    ObdiiLog(kElmLevel, "Elm32xOpenConnection()\n");
     if (GetDataPort() == nullptr) {
         ObdiiResultCode result = Elm32xSearchDataPorts();
         if (result != kObdiiSuccess) return result;
     }
     ObdiiResultCode result = Elm32xEstablishElmConnection(protocol);
     if (result != kObdiiSuccess) return result;
-    ObdiiLog(kLevel, "OBD-II connection opened successfully!\n");
+    ObdiiLog(kElmLevel, "OBD-II connection opened successfully!\n");
     return kObdiiSuccess;
 }
 
 ObdiiResultCode ObdiiInterfaceElm32x::Elm32xCloseConnection() {
-    ObdiiLog(kLevel, "Elm32xCloseConnection()\n");
+    ObdiiLog(kElmLevel, "Elm32xCloseConnection()\n");
     if (ic_type_ == kElmIc327 && GetDataPort() != nullptr) Elm32xElm327ProtocolClose();
     current_protocol_ = 0;
     std::memset(last_header_, 0, sizeof last_header_);

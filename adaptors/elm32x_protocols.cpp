@@ -9,11 +9,11 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kProtocolsLevel = 7;
 
 // A line of 118 "=" characters around a detection step.
-void LogRule() {
-    ObdiiLog(kLevel, "%s\n",
+void LogProtocolsRule() {
+    ObdiiLog(kProtocolsLevel, "%s\n",
              "==========================================================="
              "===========================================================");
 }
@@ -73,58 +73,58 @@ ObdiiProtocolCode ObdiiInterfaceElm32x::ElmProtocolToCode(uint32_t elm_protocol)
 }
 
 bool ObdiiInterfaceElm32x::Elm32xPerformBusInit(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "Elm32xPerformBusInit(0x%08x)\n", protocol);
+    ObdiiLog(kProtocolsLevel, "Elm32xPerformBusInit(0x%08x)\n", protocol);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        ObdiiLog(kLevel, "Sending Mode $01 Pid $00 to start bus init...\n");
+        ObdiiLog(kProtocolsLevel, "Sending Mode $01 Pid $00 to start bus init...\n");
         if (!WriteString("0100\r", 500)) continue;
-        ObdiiLog(kLevel, "Waiting 20 seconds for bus initialization...\n");
+        ObdiiLog(kProtocolsLevel, "Waiting 20 seconds for bus initialization...\n");
         BaseString reply;
         if (!WaitForPrompt(&reply, 250, 20000, '>')) continue;
-        ObdiiLog(kLevel, "Got reply: %s\n", reply.c_str());
+        ObdiiLog(kProtocolsLevel, "Got reply: %s\n", reply.c_str());
         if (!IsErrorResponse(reply.c_str())) {
-            ObdiiLog(kLevel, "Bus initialization worked.\n");
+            ObdiiLog(kProtocolsLevel, "Bus initialization worked.\n");
             return true;
         }
         if (GetIcType() == kElmIc327 && !Elm32xElm327SetProtocolAuto(0)) return false;
         if (attempt == 2) break;
         if (attempt == 1) {
-            ObdiiLog(kLevel, "Bus init failed. Trying again in 6 seconds.\n");
+            ObdiiLog(kProtocolsLevel, "Bus init failed. Trying again in 6 seconds.\n");
             SleepMs(6000);
         }
-        ObdiiLog(kLevel, "Bus init failed. Resetting ELM chip.\n");
+        ObdiiLog(kProtocolsLevel, "Bus init failed. Resetting ELM chip.\n");
         Elm32xResetDevice();
         ApplyNeededSettings();
     }
-    ObdiiLog(kLevel, "Bus initialization failed.\n");
+    ObdiiLog(kProtocolsLevel, "Bus initialization failed.\n");
     return false;
 }
 
 bool ObdiiInterfaceElm32x::Elm32xPerformManualBusInit(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "Elm32xPerformManualBusInit(0x%08x)\n", protocol);
+    ObdiiLog(kProtocolsLevel, "Elm32xPerformManualBusInit(0x%08x)\n", protocol);
     if (GetIcType() != kElmIc327) {
-        ObdiiLog(kLevel, "Error: manual bus initialization only works for the ELM327!\n");
+        ObdiiLog(kProtocolsLevel, "Error: manual bus initialization only works for the ELM327!\n");
         return false;
     }
-    ObdiiLog(kLevel, "Disabling memory function for manual bus initialization...\n");
+    ObdiiLog(kProtocolsLevel, "Disabling memory function for manual bus initialization...\n");
     if (!Elm327EnableMemory(false)) {
-        ObdiiLog(kLevel, "Error disabling memory function!\n");
+        ObdiiLog(kProtocolsLevel, "Error disabling memory function!\n");
         return false;
     }
     const bool found = Elm32xManualBusInitTryAllProtocols(protocol);
-    ObdiiLog(kLevel, "Re-enabling memory function...\n");
+    ObdiiLog(kProtocolsLevel, "Re-enabling memory function...\n");
     if (!Elm327EnableMemory(true)) {
-        ObdiiLog(kLevel, "Error re-enabling memory function!\n");
+        ObdiiLog(kProtocolsLevel, "Error re-enabling memory function!\n");
         return false;
     }
     if (found) return true;
-    ObdiiLog(kLevel, "Manual bus initialization failed. Resetting ELM device...\n");
+    ObdiiLog(kProtocolsLevel, "Manual bus initialization failed. Resetting ELM device...\n");
     Elm32xResetDevice();
     ApplyNeededSettings();
     return false;
 }
 
 bool ObdiiInterfaceElm32x::Elm32xManualBusInitTryAllProtocols(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "Elm32xManualBusInitTryAllProtocols(0x%08x)\n", protocol);
+    ObdiiLog(kProtocolsLevel, "Elm32xManualBusInitTryAllProtocols(0x%08x)\n", protocol);
     ProtocolStep steps[sizeof kSteps / sizeof kSteps[0]];
     std::memcpy(steps, kSteps, sizeof steps);
     // A version 1.3 or later tries 500 kbit/s CAN first (and again later).
@@ -134,35 +134,35 @@ bool ObdiiInterfaceElm32x::Elm32xManualBusInitTryAllProtocols(ObdiiProtocolCode 
     }
     for (const ProtocolStep& step : steps) {
         if (step.action == kSkip) continue;
-        LogRule();
-        ObdiiLog(kLevel, "Elm32xManualBusInitTryAllProtocols() %s...\n", step.text);
-        LogRule();
+        LogProtocolsRule();
+        ObdiiLog(kProtocolsLevel, "Elm32xManualBusInitTryAllProtocols() %s...\n", step.text);
+        LogProtocolsRule();
         if (step.action == kDelay) {
             SleepMs(step.value);
             continue;
         }
         if (step.action != kTryProtocol) {
-            ObdiiLog(kLevel, "ERROR: UNKNOWN ELM PROTOCOL ACTION TYPE!\n");
+            ObdiiLog(kProtocolsLevel, "ERROR: UNKNOWN ELM PROTOCOL ACTION TYPE!\n");
             continue;
         }
         if (!Elm327TryProtocol(static_cast<int>(step.value))) continue;
-        ObdiiLog(kLevel, "Sending Mode $01 Pid $00 to start manual bus init...\n");
+        ObdiiLog(kProtocolsLevel, "Sending Mode $01 Pid $00 to start manual bus init...\n");
         if (!WriteString("0100\r", 500)) continue;
-        ObdiiLog(kLevel, "Waiting 6 seconds for manual bus initialization...\n");
+        ObdiiLog(kProtocolsLevel, "Waiting 6 seconds for manual bus initialization...\n");
         BaseString reply;
         if (!WaitForPrompt(&reply, 250, 6000, '>')) continue;
-        ObdiiLog(kLevel, "Got reply: %s\n", reply.c_str());
+        ObdiiLog(kProtocolsLevel, "Got reply: %s\n", reply.c_str());
         if (!IsErrorResponse(reply.c_str())) {
-            ObdiiLog(kLevel, "Manual bus initialization worked.\n");
+            ObdiiLog(kProtocolsLevel, "Manual bus initialization worked.\n");
             return true;
         }
         if (IsErr94Response(reply.c_str())) {
-            ObdiiLog(kLevel,
+            ObdiiLog(kProtocolsLevel,
                      "ERR94 DETECTED!!!*********************************************************"
                      "***********\n");
-            ObdiiLog(kLevel, "Re-applying needed settings...\n");
+            ObdiiLog(kProtocolsLevel, "Re-applying needed settings...\n");
             ApplyNeededSettings();
-            ObdiiLog(kLevel,
+            ObdiiLog(kProtocolsLevel,
                      "ERR94 HANDLED - RESUMING DETECTION PROCESS...*****************************"
                      "***********\n");
         }
@@ -195,20 +195,20 @@ uint32_t ObdiiInterfaceElm32x::Elm32xElm327DescribeProtocolByNumber() {
 }
 
 ObdiiProtocolCode ObdiiInterfaceElm32x::Elm32xGetProtocolTypeFromCar() {
-    ObdiiLog(kLevel, "Elm32xGetProtocolTypeFromCar()\n");
+    ObdiiLog(kProtocolsLevel, "Elm32xGetProtocolTypeFromCar()\n");
     switch (GetIcType()) {
         case kElmIc320:
-            ObdiiLog(kLevel, "ELM320 protocol type PWM\n");
+            ObdiiLog(kProtocolsLevel, "ELM320 protocol type PWM\n");
             return kProtocolObdiiJ1850Pwm;
         case kElmIc322:
-            ObdiiLog(kLevel, "ELM322 protocol type VPW\n");
+            ObdiiLog(kProtocolsLevel, "ELM322 protocol type VPW\n");
             return kProtocolObdiiJ1850Vpw;
         case kElmIc323: {
             if (!Elm32xSetWakeFromOptions()) return 0;
             const ObdiiProtocolCode code = Elm32xIsItIsoOrKwp();
-            ObdiiLog(kLevel, (code & 0xFF) == kProtocolTypeIso14230
-                                 ? "ELM323 protocol type ISO14230\n"
-                                 : "ELM323 protocol type ISO9141\n");
+            ObdiiLog(kProtocolsLevel, (code & 0xFF) == kProtocolTypeIso14230
+                                          ? "ELM323 protocol type ISO14230\n"
+                                          : "ELM323 protocol type ISO9141\n");
             return code;
         }
         case kElmIc327: {
@@ -217,44 +217,44 @@ ObdiiProtocolCode ObdiiInterfaceElm32x::Elm32xGetProtocolTypeFromCar() {
                                    : Elm32xElm327DescribeProtocolByNumber();
             for (const ElmProtocol& p : kElmProtocols) {
                 if (p.number == n) {
-                    ObdiiLog(kLevel, "%s", p.log);
+                    ObdiiLog(kProtocolsLevel, "%s", p.log);
                     return p.code;
                 }
             }
-            ObdiiLog(kLevel, "ELM327 protocol type UNKNOWN\n");
+            ObdiiLog(kProtocolsLevel, "ELM327 protocol type UNKNOWN\n");
             return 0;
         }
-        default: ObdiiLog(kLevel, "ELM32x protocol type UNKNOWN\n"); return 0;
+        default: ObdiiLog(kProtocolsLevel, "ELM32x protocol type UNKNOWN\n"); return 0;
     }
 }
 
 ObdiiProtocolCode ObdiiInterfaceElm32x::Elm32xIsItIsoOrKwp() {
-    ObdiiLog(kLevel, "Elm32xIsItIsoOrKwp()\n");
-    ObdiiLog(kLevel, "Showing headers...\n");
+    ObdiiLog(kProtocolsLevel, "Elm32xIsItIsoOrKwp()\n");
+    ObdiiLog(kProtocolsLevel, "Showing headers...\n");
     Elm32xShowHeaders(true);
-    ObdiiLog(kLevel, "Sending Mode $01 Pid $00...\n");
+    ObdiiLog(kProtocolsLevel, "Sending Mode $01 Pid $00...\n");
     if (!WriteString("0100\r", 500)) return 0;
-    ObdiiLog(kLevel, "Receiving reply...\n");
+    ObdiiLog(kProtocolsLevel, "Receiving reply...\n");
     ElmLineRecord record;
     if (Elm32xReceiveBytesWithTimeout(&record, 100, 500) != kElmLineData) return 0;
     BaseString rest;
     WaitForPrompt(&rest, 100, 500, '>');
-    ObdiiLog(kLevel, "Got reply, length = 0x%02X\n", record.count);
+    ObdiiLog(kProtocolsLevel, "Got reply, length = 0x%02X\n", record.count);
     if (record.count == 0 || record.count >= 128) return 0;
-    ObdiiLog(kLevel, "Header byte is 0x%02X\n", record.bytes[0]);
+    ObdiiLog(kProtocolsLevel, "Header byte is 0x%02X\n", record.bytes[0]);
     if (record.bytes[0] == 0x48) {
-        ObdiiLog(kLevel, "Protocol type is ISO9141\n");
+        ObdiiLog(kProtocolsLevel, "Protocol type is ISO9141\n");
         return kProtocolObdiiIso9141SlowInit;
     }
-    ObdiiLog(kLevel, "Protocol type is ISO14230\n");
+    ObdiiLog(kProtocolsLevel, "Protocol type is ISO14230\n");
     return kProtocolObdiiIso14230FastInit;
 }
 
 ObdiiResultCode ObdiiInterfaceElm32x::ConnectOnSpecificProtocol(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "ConnectOnSpecificProtocol(0x%08x)\n", protocol);
+    ObdiiLog(kProtocolsLevel, "ConnectOnSpecificProtocol(0x%08x)\n", protocol);
     if (GetIcType() != kElmIc327) return kObdiiInterfaceNotSupported;
     if (((protocol >> 8) & 0xFF) != 0) {
-        ObdiiLog(kLevel, "ConnectOnSpecificProtocol() Unsupported pin assignment!");
+        ObdiiLog(kProtocolsLevel, "ConnectOnSpecificProtocol() Unsupported pin assignment!");
         return kObdiiProtocolNotSupported;
     }
     const uint32_t init = (protocol >> 16) & 0xFF;
@@ -267,7 +267,7 @@ ObdiiResultCode ObdiiInterfaceElm32x::ConnectOnSpecificProtocol(ObdiiProtocolCod
         case kProtocolTypeIso9141:
         case kProtocolTypeFordIso9141:
             if (init & 0x04) {
-                ObdiiLog(kLevel,
+                ObdiiLog(kProtocolsLevel,
                          "ConnectOnSpecificProtocol() Invalid combination of ISO-9141 and fast "
                          "init!");
                 return kObdiiInvalidProtocol;
@@ -281,20 +281,22 @@ ObdiiResultCode ObdiiInterfaceElm32x::ConnectOnSpecificProtocol(ObdiiProtocolCod
             break;
         case kProtocolTypeIso15765_11Bit:
             if (rate != 0x41 && rate != 0x42) {
-                ObdiiLog(kLevel, "ConnectOnSpecificProtocol() Invalid baud rate for 11-bit CAN!");
+                ObdiiLog(kProtocolsLevel,
+                         "ConnectOnSpecificProtocol() Invalid baud rate for 11-bit CAN!");
                 return kObdiiInvalidProtocol;
             }
             n = rate == 0x41 ? 6 : 8;
             break;
         case kProtocolTypeIso15765_29Bit:
             if (rate != 0x41 && rate != 0x42) {
-                ObdiiLog(kLevel, "ConnectOnSpecificProtocol() Invalid baud rate for 29-bit CAN!");
+                ObdiiLog(kProtocolsLevel,
+                         "ConnectOnSpecificProtocol() Invalid baud rate for 29-bit CAN!");
                 return kObdiiInvalidProtocol;
             }
             n = rate == 0x41 ? 7 : 9;
             break;
         default:
-            ObdiiLog(kLevel, "ConnectOnSpecificProtocol() Unknown protocol!");
+            ObdiiLog(kProtocolsLevel, "ConnectOnSpecificProtocol() Unknown protocol!");
             return kObdiiProtocolNotSupported;
     }
     if (bypass && !BypassInit()) return kObdiiInterfaceCommFailure;
@@ -303,6 +305,6 @@ ObdiiResultCode ObdiiInterfaceElm32x::ConnectOnSpecificProtocol(ObdiiProtocolCod
     if (!Elm327EnableMemory(true)) return kObdiiInterfaceCommFailure;
     if (!tried) return kObdiiProtocolDetectError;
     if (bypass && !BypassInit()) return kObdiiInterfaceCommFailure;
-    ObdiiLog(kLevel, "ConnectOnSpecificProtocol() Success!");
+    ObdiiLog(kProtocolsLevel, "ConnectOnSpecificProtocol() Success!");
     return kObdiiSuccess;
 }

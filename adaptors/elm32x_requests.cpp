@@ -11,7 +11,7 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kRequestsLevel = 7;
 // What a line that began before its time-out may take beyond it.
 const uint32_t kLateLineMs = 250;
 
@@ -22,31 +22,31 @@ bool IsTcp(ObdiiDataPort* port) {
 }  // namespace
 
 ObdiiResultCode ObdiiInterfaceElm32x::PingInterface() {
-    ObdiiLog(kLevel, "ObdiiInterfaceElm32x::PingInterface()");
+    ObdiiLog(kRequestsLevel, "ObdiiInterfaceElm32x::PingInterface()");
     DoWaitForPrompt();
     if (Elm32xIdentify()) {
-        ObdiiLog(kLevel, "Interface ping successful!");
+        ObdiiLog(kRequestsLevel, "Interface ping successful!");
         return kObdiiSuccess;
     }
-    ObdiiLog(kLevel, "Interface ping failed!");
+    ObdiiLog(kRequestsLevel, "Interface ping failed!");
     return kObdiiInterfaceCommFailure;
 }
 
 void ObdiiInterfaceElm32x::DoWaitForPrompt() {
     if (!prompt_pending_) return;
-    ObdiiLog(kLevel, "ObdiiInterfaceElm32x::DoWaitForPrompt()");
+    ObdiiLog(kRequestsLevel, "ObdiiInterfaceElm32x::DoWaitForPrompt()");
     const uint32_t limit =
         static_cast<uint32_t>(ReadOption(ObdiiOptions::kTessoldResponseTimeout, 200.0));
     Stopwatch watch;
     watch.Start();
     while (prompt_pending_ && watch.ElapsedMs() < limit && !IsDataPortGone()) {
-        ObdiiLog(kLevel, "DoWaitForPrompt() Waiting for prompt (%u ms)...\n", limit);
+        ObdiiLog(kRequestsLevel, "DoWaitForPrompt() Waiting for prompt (%u ms)...\n", limit);
         Elm32xReceiveMessage(20);
         ObdiiDataPort* port = GetDataPort();
         // The nudge only when the prompt has not come within the wait: a byte sent after the
         // prompt delays the next answer on a link that holds back small writes.
         if (prompt_pending_ && IsTcp(port)) {
-            ObdiiLog(kLevel, "Elm32xSendMessage() Nudging TCP port...\n");
+            ObdiiLog(kRequestsLevel, "Elm32xSendMessage() Nudging TCP port...\n");
             port->WriteByte(0x20);
         }
     }
@@ -78,7 +78,7 @@ bool ObdiiInterfaceElm32x::Elm32xSetHeaderIfChanged(const ObdiiMessage& message)
 }
 
 bool ObdiiInterfaceElm32x::Elm32xSendMessage(const ObdiiMessage& message) {
-    ObdiiLog(kLevel, "Elm32xSendMessage()\n");
+    ObdiiLog(kRequestsLevel, "Elm32xSendMessage()\n");
     DoWaitForPrompt();
     // What the drain delivered answers the earlier request, not this one.
     ClearReceiveQueue();
@@ -106,9 +106,9 @@ bool ObdiiInterfaceElm32x::Elm32xSendMessage(const ObdiiMessage& message) {
 }
 
 bool ObdiiInterfaceElm32x::Elm32xReceiveMessage(uint32_t timeout_ms) {
-    ObdiiLog(kLevel, "Elm32xReceiveMessage() Timeout = %u\n", timeout_ms);
+    ObdiiLog(kRequestsLevel, "Elm32xReceiveMessage() Timeout = %u\n", timeout_ms);
     if (IsTcp(GetDataPort()) && timeout_ms >= 200 && timeout_ms < 500) {
-        ObdiiLog(kLevel,
+        ObdiiLog(kRequestsLevel,
                  "Elm32xReceiveMessage() Increasing Timeout value to compensate for delayed "
                  "ACK problem...\n");
         timeout_ms += 300;
@@ -143,7 +143,7 @@ bool ObdiiInterfaceElm32x::Elm32xReceiveMessage(uint32_t timeout_ms) {
 
 uint32_t ObdiiInterfaceElm32x::DeliverLine(const ElmLineRecord& record, bool can) {
     if (record.count <= 3) {
-        ObdiiLog(kLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
+        ObdiiLog(kRequestsLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
                  static_cast<int>(record.count));
         return 0;
     }
@@ -152,12 +152,12 @@ uint32_t ObdiiInterfaceElm32x::DeliverLine(const ElmLineRecord& record, bool can
 }
 
 uint32_t ObdiiInterfaceElm32x::Elm32xProcessReceivedDataBytes(const ElmLineRecord& record) {
-    ObdiiLog(kLevel, "Elm32xProcessReceivedDataBytes()\n");
+    ObdiiLog(kRequestsLevel, "Elm32xProcessReceivedDataBytes()\n");
     // Three header bytes, the data, and with headers shown the check byte, which is no data.
     uint32_t data_end = record.count;
     if (headers_shown_) {
         if (record.count < 5) {
-            ObdiiLog(kLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
+            ObdiiLog(kRequestsLevel, "Elm32xReceiveMessage(): not enough data bytes (%d)\n",
                      static_cast<int>(record.count));
             return 0;
         }
@@ -173,7 +173,7 @@ uint32_t ObdiiInterfaceElm32x::Elm32xProcessReceivedDataBytes(const ElmLineRecor
 }
 
 uint32_t ObdiiInterfaceElm32x::Elm32xProcessReceivedDataBytesIso15765(const ElmLineRecord& record) {
-    ObdiiLog(kLevel, "Elm32xProcessReceivedDataBytesIso15765()\n");
+    ObdiiLog(kRequestsLevel, "Elm32xProcessReceivedDataBytesIso15765()\n");
     CanFrameRecord frame;
     uint32_t pos = 0;
     if (ProtocolType() == kProtocolTypeIso15765_11Bit) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
-const uint32_t kCommandWaitMs = 500;
+const uint32_t kOzenLevel = 7;
+const uint32_t kOzenCommandWaitMs = 500;
 const uint32_t kBetweenBytesMs = 100;
 const uint32_t kConnectWaitMs = 30000;
 const uint32_t kDisconnectKLineWaitMs = 6000;
@@ -30,7 +30,7 @@ bool IsKLine(ObdiiProtocolCode protocol) {
     return type == kProtocolTypeIso9141 || type == kProtocolTypeIso14230;
 }
 
-bool IsCan(ObdiiProtocolCode protocol) {
+bool OzenIsCan(ObdiiProtocolCode protocol) {
     const uint32_t type = GetProtocolType(protocol);
     return type == kProtocolTypeIso15765_11Bit || type == kProtocolTypeIso15765_29Bit;
 }
@@ -74,17 +74,17 @@ bool ObdiiInterfaceOzen::OzenSendRequest(const uint8_t* bytes, uint32_t length, 
     ObdiiDataPort* port = GetDataPort();
     if (port == nullptr || !port->WriteBuffer(bytes, length)) return false;
     if (!wait_for_ack) return true;
-    ObdiiLog(kLevel, "Waiting for ACK...");
+    ObdiiLog(kOzenLevel, "Waiting for ACK...");
     Stopwatch watch;
     watch.Start();
     do {
         uint8_t byte = 0;
         if (port->ReadByte(&byte) && byte == kAcknowledge) {
-            ObdiiLog(kLevel, "Found ACK!");
+            ObdiiLog(kOzenLevel, "Found ACK!");
             return true;
         }
     } while (watch.ElapsedMs() < ack_timeout_ms && !IsDataPortGone());
-    ObdiiLog(kLevel, "Timeout while waiting for ACK!");
+    ObdiiLog(kOzenLevel, "Timeout while waiting for ACK!");
     return false;
 }
 
@@ -106,7 +106,7 @@ uint32_t ObdiiInterfaceOzen::OzenReceiveResponse(uint8_t* buffer, uint32_t size,
         }
         if (IsDataPortGone()) break;
         if (watch.ElapsedMs() > timeout) {
-            ObdiiLog(kLevel, "OzenReceiveResponse(): Timeout while waiting for more data.");
+            ObdiiLog(kOzenLevel, "OzenReceiveResponse(): Timeout while waiting for more data.");
             break;
         }
     }
@@ -126,22 +126,22 @@ bool ObdiiInterfaceOzen::Command(uint8_t command, uint32_t wait_ms, uint16_t* va
 }
 
 bool ObdiiInterfaceOzen::OzenReadSerialNumber() {
-    return Command(kCommandSerialNumber, kCommandWaitMs, &serial_number_);
+    return Command(kCommandSerialNumber, kOzenCommandWaitMs, &serial_number_);
 }
 
 bool ObdiiInterfaceOzen::OzenReadVersionNumber() {
-    return Command(kCommandVersion, kCommandWaitMs, &version_number_);
+    return Command(kCommandVersion, kOzenCommandWaitMs, &version_number_);
 }
 
 bool ObdiiInterfaceOzen::OzenReadFoundProtocol() {
-    if (!Command(kCommandFoundProtocol, kCommandWaitMs, &found_protocol_)) return false;
+    if (!Command(kCommandFoundProtocol, kOzenCommandWaitMs, &found_protocol_)) return false;
     current_protocol_ = ProtocolFromBits(found_protocol_, current_protocol_);
     return true;
 }
 
 bool ObdiiInterfaceOzen::OzenReadChipIdent() {
-    if (!Command(kCommandChipIdent, kCommandWaitMs, &chip_ident_)) return false;
-    ObdiiLog(kLevel, "Ozen chip ident: %d", chip_ident_);
+    if (!Command(kCommandChipIdent, kOzenCommandWaitMs, &chip_ident_)) return false;
+    ObdiiLog(kOzenLevel, "Ozen chip ident: %d", chip_ident_);
     return true;
 }
 
@@ -149,16 +149,16 @@ bool ObdiiInterfaceOzen::OzenConnectToEcu() {
     uint16_t bits = 0;
     if (!Command(kCommandConnectToEcu, kConnectWaitMs, &bits)) return false;
     current_protocol_ = ProtocolFromBits(bits, current_protocol_);
-    ObdiiLog(kLevel, "Connected to ECU using protocol: 0x%04X", bits);
+    ObdiiLog(kOzenLevel, "Connected to ECU using protocol: 0x%04X", bits);
     return true;
 }
 
 bool ObdiiInterfaceOzen::OzenDisconnect() {
-    const uint32_t wait = IsKLine(current_protocol_) ? kDisconnectKLineWaitMs : kCommandWaitMs;
+    const uint32_t wait = IsKLine(current_protocol_) ? kDisconnectKLineWaitMs : kOzenCommandWaitMs;
     current_protocol_ = 0;
     uint16_t bits = 0;
     if (!Command(kCommandDisconnect, wait, &bits)) return false;
-    ObdiiLog(kLevel, "Disconnected from ECU using protocol: 0x%04X", bits);
+    ObdiiLog(kOzenLevel, "Disconnected from ECU using protocol: 0x%04X", bits);
     return true;
 }
 
@@ -166,7 +166,7 @@ bool ObdiiInterfaceOzen::OzenSendObdiiEobdGenericCommand(const uint8_t* bytes, u
     const uint8_t command = kCommandGeneric;
     if (!OzenSendRequest(&command, 1, true, kAckWaitMs) ||
         !OzenSendRequest(bytes, length % 256, false, 0)) {
-        ObdiiLog(kLevel, "OzenSendObdiiEobdGenericCommand() Failed to send request!");
+        ObdiiLog(kOzenLevel, "OzenSendObdiiEobdGenericCommand() Failed to send request!");
         return false;
     }
     return true;
@@ -184,7 +184,7 @@ ObdiiResultCode ObdiiInterfaceOzen::OzenDetectBaudRate() {
     if (port == nullptr || port->GetDataPortType() != ObdiiDataPort::kSerial ||
         !static_cast<ObdiiDataPortRs232*>(port)->SetLineSettings(
             9600, 8, ObdiiDataPortRs232::kParityNone, 0, false)) {
-        ObdiiLog(kLevel, "Error configuring COMM port.");
+        ObdiiLog(kOzenLevel, "Error configuring COMM port.");
         return kObdiiCommPortConfigError;
     }
     port->Flush();
@@ -193,7 +193,7 @@ ObdiiResultCode ObdiiInterfaceOzen::OzenDetectBaudRate() {
     uint8_t answer[3];
     if (OzenReceiveResponse(answer, sizeof answer, kDetectWaitMs, kBetweenBytesMs) == 3 &&
         answer[0] == kCommandVersion) {
-        ObdiiLog(kLevel, "Found baud rate! Baud rate is 9600.");
+        ObdiiLog(kOzenLevel, "Found baud rate! Baud rate is 9600.");
         return kObdiiSuccess;
     }
     return kObdiiInterfaceCommFailure;
@@ -232,8 +232,8 @@ bool ObdiiInterfaceOzen::IsValidMode01Pid00Reply(const uint8_t* bytes, uint32_t 
     if (valid && GetProtocolType(current_protocol_) != kProtocolTypeIso15765_29Bit) {
         valid = bytes[5] == 0x41 && bytes[6] == 0x00;
     }
-    ObdiiLog(kLevel, valid ? "Found valid Mode $01 Pid $00 message reply!"
-                           : "Invalid Mode $01 Pid $00 message reply!");
+    ObdiiLog(kOzenLevel, valid ? "Found valid Mode $01 Pid $00 message reply!"
+                               : "Invalid Mode $01 Pid $00 message reply!");
     return valid;
 }
 
@@ -262,7 +262,7 @@ ObdiiResultCode ObdiiInterfaceOzen::TryMode01Pid00() {
 }
 
 ObdiiResultCode ObdiiInterfaceOzen::TryToConnect(ObdiiProtocolCode protocol) {
-    ObdiiLog(kLevel, "ObdiiInterfaceOzen::TryToConnect(%u)", protocol);
+    ObdiiLog(kOzenLevel, "ObdiiInterfaceOzen::TryToConnect(%u)", protocol);
     if (current_protocol_ == 0) {
         if (!OzenConnectToEcu()) return kObdiiInterfaceCommFailure;
         if (current_protocol_ == 0) return kObdiiProtocolDetectError;
@@ -320,8 +320,9 @@ ObdiiResultCode ObdiiInterfaceOzen::ReEstablishVehicleCommunications() {
 
 int ObdiiInterfaceOzen::RealSendObdiiMessage(const ObdiiMessage& message) {
     if (message.GetMessageType() != 1) {
-        ObdiiLog(kLevel, "ObdiiInterfaceOzen::RealSendObdiiMessage() Failed to send non-functional "
-                         "message!");
+        ObdiiLog(kOzenLevel,
+                 "ObdiiInterfaceOzen::RealSendObdiiMessage() Failed to send non-functional "
+                 "message!");
         return 0;
     }
     return OzenSendObdiiEobdGenericCommand(message.GetDataBytes(), message.GetDataLength()) ? 1 : 0;
@@ -346,7 +347,7 @@ uint32_t ObdiiInterfaceOzen::ProcessReceivedDataBytesIso15765(const uint8_t* byt
 
 int ObdiiInterfaceOzen::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
     if (!IsSupportedProtocol()) {
-        ObdiiLog(kLevel, "Unknown protocol type.\n");
+        ObdiiLog(kOzenLevel, "Unknown protocol type.\n");
         return 0;
     }
     const ObdiiProtocolCode protocol = current_protocol_;
@@ -360,14 +361,14 @@ int ObdiiInterfaceOzen::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
                                                    watch.RemainingMs(timeout_ms), kBetweenBytesMs);
         if (count == 0) continue;
         if (bytes[0] != kCommandGeneric) {
-            ObdiiLog(kLevel, "Ozen device gave the wrong response command.\n");
+            ObdiiLog(kOzenLevel, "Ozen device gave the wrong response command.\n");
             continue;
         }
         if (count < 2 || bytes[1] == 0) {
-            ObdiiLog(kLevel, "Ozen device says there was no response from the vehicle.\n");
+            ObdiiLog(kOzenLevel, "Ozen device says there was no response from the vehicle.\n");
             continue;
         }
-        if (IsCan(protocol)) {
+        if (OzenIsCan(protocol)) {
             delivered += ProcessReceivedDataBytesIso15765(bytes, count);
             continue;
         }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const uint32_t kLevel = 7;
+const uint32_t kT16Level = 7;
 const uint32_t kDumpLevel = 240;
 // How long the rest of a frame may take once its first bytes came.
 const uint32_t kPartialExtraMs = 2000;
@@ -31,7 +31,7 @@ const uint8_t kPwmInitRequest[] = {0x61, 0x6A, 0xF1, 0x01, 0x00};
 const uint8_t kIsoInitRequest[] = {0x68, 0x6A, 0xF1, 0x01, 0x00};
 const uint8_t kKwpInitRequest[] = {0xC1, 0x33, 0xF1, 0x81};
 
-bool IsCan(ObdiiProtocolCode protocol) {
+bool T16IsCan(ObdiiProtocolCode protocol) {
     const uint32_t type = GetProtocolType(protocol);
     return type == kProtocolTypeIso15765_11Bit || type == kProtocolTypeIso15765_29Bit;
 }
@@ -187,7 +187,8 @@ int ObdiiInterfaceT16::T16SendRequestMessage(uint8_t command, uint8_t byte_count
                                              const uint8_t* data, bool with_byte_count) {
     const uint32_t room = with_byte_count ? kMaxPayload : kMaxPayload + 1;
     if (byte_count > room) {
-        ObdiiLog(kLevel, "T16SendRequestMessage(): %u data bytes do not fit the request frame!\n",
+        ObdiiLog(kT16Level,
+                 "T16SendRequestMessage(): %u data bytes do not fit the request frame!\n",
                  byte_count);
         return 0;
     }
@@ -218,7 +219,7 @@ bool ObdiiInterfaceT16::SendFrame() {
 
 bool ObdiiInterfaceT16::T16IsValidSumCheckResponse(const uint8_t* frame) {
     if (Sum(frame, 1, 12) == frame[13]) return true;
-    ObdiiLog(kLevel, "T16IsValidSumCheckResponse(): invalid sum check\n");
+    ObdiiLog(kT16Level, "T16IsValidSumCheckResponse(): invalid sum check\n");
     return false;
 }
 
@@ -243,11 +244,11 @@ int ObdiiInterfaceT16::T16ReceiveResponseMessage(uint8_t* command, uint8_t* data
             if (IsDataPortGone()) return 0;
             const uint32_t elapsed = watch.ElapsedMs();
             if (have == 0 && elapsed >= timeout_ms) {
-                ObdiiLog(kLevel, "T16ReceiveResponseMessage(): timeout (no data)\n");
+                ObdiiLog(kT16Level, "T16ReceiveResponseMessage(): timeout (no data)\n");
                 return 0;
             }
             if (have > 0 && elapsed >= timeout_ms + kPartialExtraMs) {
-                ObdiiLog(kLevel, "T16ReceiveResponseMessage(): timeout (partial response)\n");
+                ObdiiLog(kT16Level, "T16ReceiveResponseMessage(): timeout (partial response)\n");
                 return 0;
             }
             if (usb) SleepMs(1);  // HID reads never wait; serial reads wait a little themselves
@@ -269,13 +270,13 @@ int ObdiiInterfaceT16::T16ReceiveResponseMessage(uint8_t* command, uint8_t* data
             data[0] = error_code_;
             return 1;
         }
-        ObdiiLog(kLevel, "Sum check error!\n");
+        ObdiiLog(kT16Level, "Sum check error!\n");
         if (resends >= kMaxSumCheckResends) {
             // An adaptor that keeps reporting sum errors must not hold the worker for ever.
-            ObdiiLog(kLevel, "Giving up after %d resends.\n", resends);
+            ObdiiLog(kT16Level, "Giving up after %d resends.\n", resends);
             return 0;
         }
-        ObdiiLog(kLevel, "Retrying...\n");
+        ObdiiLog(kT16Level, "Retrying...\n");
         ++resends;
         if (!SendFrame()) return 0;
     }
@@ -381,7 +382,7 @@ bool ObdiiInterfaceT16::T16InitializeInterfaceFromHint(ObdiiProtocolCode hint) {
 
 ObdiiProtocolCode ObdiiInterfaceT16::T16InitializeInterface(ObdiiProtocolCode hint) {
     if (T16InitializeInterfaceFromHint(hint)) {
-        ObdiiLog(kLevel, "Initialization from OBD-II protocol hint (%u) successful!\n", hint);
+        ObdiiLog(kT16Level, "Initialization from OBD-II protocol hint (%u) successful!\n", hint);
         return hint;
     }
     if (T16InitializeInterfaceJ1850_PWM()) return kProtocolObdiiJ1850Pwm;
@@ -397,21 +398,21 @@ ObdiiResultCode ObdiiInterfaceT16::T16DetectBaudRate() {
     if (port != nullptr && port->GetDataPortType() == ObdiiDataPort::kSerial) {
         ObdiiDataPortRs232* serial = static_cast<ObdiiDataPortRs232*>(port);
         for (uint32_t baud : {19200u, 9600u}) {
-            ObdiiLog(kLevel, "Trying %u baud...\n", baud);
+            ObdiiLog(kT16Level, "Trying %u baud...\n", baud);
             serial->SetLineSettings(baud, 8, ObdiiDataPortRs232::kParityNone, 0, false);
             serial->Flush();
             if (T16IsInterfaceConnected()) {
-                ObdiiLog(kLevel, "Baud rate detected!\n");
+                ObdiiLog(kT16Level, "Baud rate detected!\n");
                 return kObdiiSuccess;
             }
         }
     } else if (port != nullptr && port->GetDataPortType() == ObdiiDataPort::kUsbHid) {
         if (T16IsInterfaceConnected()) {
-            ObdiiLog(kLevel, "Found T21 USB HID device!\n");
+            ObdiiLog(kT16Level, "Found T21 USB HID device!\n");
             return kObdiiSuccess;
         }
     }
-    ObdiiLog(kLevel, "Baud rate not detected!\n");
+    ObdiiLog(kT16Level, "Baud rate not detected!\n");
     return kObdiiInterfaceCommFailure;
 }
 
@@ -424,7 +425,7 @@ ObdiiResultCode ObdiiInterfaceT16::EstablishConnection(ObdiiProtocolCode protoco
     const ObdiiProtocolCode found = T16InitializeInterface(protocol);
     if (found == 0) return kObdiiProtocolDetectError;
     current_protocol_ = found;
-    ObdiiLog(kLevel, "OBD-II connection opened successfully!\n");
+    ObdiiLog(kT16Level, "OBD-II connection opened successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -468,7 +469,7 @@ ObdiiResultCode ObdiiInterfaceT16::OpenConnection(ObdiiProtocolCode protocol) {
     ObdiiDataPort* port = GetDataPort();
     const uint32_t type = port->GetDataPortType();
     if (type != ObdiiDataPort::kSerial && type != ObdiiDataPort::kUsbHid) {
-        ObdiiLog(kLevel, "The T16 interface doesn't support this data port type!\n");
+        ObdiiLog(kT16Level, "The T16 interface doesn't support this data port type!\n");
         return kObdiiInvalidDataPortType;
     }
     port->Flush();
@@ -481,7 +482,7 @@ ObdiiResultCode ObdiiInterfaceT16::CloseConnection() {
     error_version_ = 0;
     error_code_ = 0;
     error_capabilities_ = 0;
-    ObdiiLog(kLevel, "OBD-II connection closed successfully!\n");
+    ObdiiLog(kT16Level, "OBD-II connection closed successfully!\n");
     return kObdiiSuccess;
 }
 
@@ -517,10 +518,10 @@ ObdiiResultCode ObdiiInterfaceT16::DetectT16(uint32_t destination) {
     }
     if (have_option) options->SetOptionValue(ObdiiOptions::kT16DestinationAddress, saved);
     if (!found) {
-        ObdiiLog(kLevel, "T16 not detected!\n");
+        ObdiiLog(kT16Level, "T16 not detected!\n");
         return kObdiiInterfaceCommFailure;
     }
-    ObdiiLog(kLevel, "T16 was detected!\n");
+    ObdiiLog(kT16Level, "T16 was detected!\n");
     return kObdiiSuccess;
 }
 
@@ -530,10 +531,10 @@ int ObdiiInterfaceT16::RealSendObdiiMessage(const ObdiiMessage& message) {
     const ObdiiProtocolCode protocol = current_protocol_;
     uint8_t payload[kMaxPayload + 1] = {};
     uint32_t count = 0;
-    if (IsCan(protocol)) {
+    if (T16IsCan(protocol)) {
         // One frame: the data length, then the data; the identifier is the adaptor's.
         if (message.GetDataLength() > kMaxCanData) {
-            ObdiiLog(kLevel, "T16SendMessage(): %u data bytes do not fit one CAN frame!\n",
+            ObdiiLog(kT16Level, "T16SendMessage(): %u data bytes do not fit one CAN frame!\n",
                      message.GetDataLength());
             return 0;
         }
@@ -543,8 +544,8 @@ int ObdiiInterfaceT16::RealSendObdiiMessage(const ObdiiMessage& message) {
     } else {
         const uint32_t total = message.GetHeaderLength() + message.GetDataLength();
         if (total > kMaxPayload) {
-            ObdiiLog(kLevel, "T16SendMessage(): %u message bytes do not fit the request frame!\n",
-                     total);
+            ObdiiLog(kT16Level,
+                     "T16SendMessage(): %u message bytes do not fit the request frame!\n", total);
             return 0;
         }
         std::memcpy(payload, message.GetHeaderBytes(), message.GetHeaderLength());
@@ -562,7 +563,7 @@ int ObdiiInterfaceT16::RealSendObdiiMessage(const ObdiiMessage& message) {
         case kProtocolObdiiIso14230FastInit: command = one ? 0x81 : 0x88; break;
         default:
             if (!IsT16Can(protocol)) {
-                ObdiiLog(kLevel, "Unknown protocol type.\n");
+                ObdiiLog(kT16Level, "Unknown protocol type.\n");
                 return 0;
             }
             command = kCanSendCommand;
@@ -586,13 +587,13 @@ int ObdiiInterfaceT16::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
             break;
         default:
             if (!IsT16Can(protocol)) {
-                ObdiiLog(kLevel, "Unknown protocol type.\n");
+                ObdiiLog(kT16Level, "Unknown protocol type.\n");
                 return 0;
             }
             expected = kResponseCan, no_response = 22;
             break;
     }
-    const bool can = IsCan(protocol);
+    const bool can = T16IsCan(protocol);
     const uint32_t header_length = can ? 4 : 3;
     Stopwatch watch;
     watch.Start();
@@ -605,11 +606,11 @@ int ObdiiInterfaceT16::RealReceivePendingObdiiMessages(uint32_t timeout_ms) {
         first = false;
         if (!T16ReceiveResponseMessage(&command, data, wait)) break;
         if (delivered == 0 && command == kResponseError && data[0] == no_response) {
-            ObdiiLog(kLevel, "T16 says there was no response from the vehicle.\n");
+            ObdiiLog(kT16Level, "T16 says there was no response from the vehicle.\n");
             return 0;
         }
         if (command != expected && (alternative == 0 || command != alternative)) {
-            ObdiiLog(kLevel, "T16 gave the wrong response command.\n");
+            ObdiiLog(kT16Level, "T16 gave the wrong response command.\n");
             continue;
         }
         ObdiiMessage message;

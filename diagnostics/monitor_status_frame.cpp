@@ -22,10 +22,10 @@
 
 namespace {
 
-wxColour ToColour(const RgbaColor& c) { return wxColour(c.red, c.green, c.blue, c.alpha); }
+wxColour MonitorToColour(const RgbaColor& c) { return wxColour(c.red, c.green, c.blue, c.alpha); }
 
 // The height of the grid font's characters, as a memory context measures it.
-int CharHeightOf(wxGrid* grid) {
+int MonitorCharHeightOf(wxGrid* grid) {
     wxMemoryDC dc;
     dc.SetFont(grid->GetFont());
     return dc.GetCharHeight();
@@ -40,7 +40,7 @@ void FitGridToRows(wxGrid* grid) {
     grid->SetMinSize(wxSize(std::max(outer.x, grid->GetMinSize().x), outer.y));
 }
 
-std::vector<MonitorRow> RowsOf(const wxGrid* grid) {
+std::vector<MonitorRow> MonitorRowsOf(const wxGrid* grid) {
     std::vector<MonitorRow> rows;
     for (int row = 0; row < grid->GetNumberRows(); ++row) {
         rows.push_back({grid->GetCellValue(row, 0), grid->GetCellValue(row, 1)});
@@ -128,7 +128,7 @@ void MonitorStatusFrame::SetUpGrid(wxGrid* grid, uint32_t firstMonitor, uint32_t
     }
     grid->SetGridCursor(0, 0);
     grid->SetCellHighlightPenWidth(0);
-    const int charHeight = CharHeightOf(grid);
+    const int charHeight = MonitorCharHeightOf(grid);
     grid->SetDefaultRowSize(charHeight + 3, true);
     grid->SetColLabelSize(charHeight + 4);
     grid->DisableDragRowSize();
@@ -162,12 +162,12 @@ void MonitorStatusFrame::SetStatusCell(wxGrid* grid, int row, int column, int32_
     const MonitorStateLook look = LookOfMonitorState(state);
     grid->SetCellValue(row, column, look.Text);
     auto* attr = new wxGridCellAttr;
-    attr->SetBackgroundColour(ToColour(look.Background));
+    attr->SetBackgroundColour(MonitorToColour(look.Background));
     grid->SetAttr(row, column, attr);
 }
 
 wxString MonitorStatusFrame::BuildReportHtml() const {
-    return BuildMonitorStatusReportHtml(RowsOf(continuous_), RowsOf(nonContinuous_));
+    return BuildMonitorStatusReportHtml(MonitorRowsOf(continuous_), MonitorRowsOf(nonContinuous_));
 }
 
 wxHtmlPrintout* MonitorStatusFrame::BuildPrintHtml() {

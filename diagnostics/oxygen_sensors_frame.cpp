@@ -24,7 +24,7 @@
 
 namespace {
 
-wxColour ToColour(const RgbaColor& c) { return wxColour(c.red, c.green, c.blue, c.alpha); }
+wxColour OxygenToColour(const RgbaColor& c) { return wxColour(c.red, c.green, c.blue, c.alpha); }
 
 // The sensor index of each place of the location grid: per row, left then right.
 int IndexAt(int row, int right) { return row + 4 * right; }
@@ -176,7 +176,7 @@ void OxygenSensorsFrame::UpdateLocations() {
         labels_[k]->SetLabel(O2LocationName(locations_.LayoutFlag, k));
         const O2PresenceLook look = LookOfO2Presence(locationsKnown_, locations_.SensorPresent[k]);
         presence_[k]->SetLabel(look.Text);
-        presence_[k]->SetForegroundColour(ToColour(look.Colour));
+        presence_[k]->SetForegroundColour(OxygenToColour(look.Colour));
     }
     fuel_[0]->SetLabel(FuelSystemStatusText(locations_.FuelSystem1Status));
     fuel_[1]->SetLabel(FuelSystemStatusText(locations_.FuelSystem2Status));

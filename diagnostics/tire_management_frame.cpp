@@ -23,7 +23,7 @@ constexpr int kPressureColumn = 1;
 constexpr int kIdColumn = 4;
 
 // The height of the grid font's characters, as a memory context measures it.
-int CharHeightOf(wxGrid* grid) {
+int TireCharHeightOf(wxGrid* grid) {
     wxMemoryDC dc;
     dc.SetFont(grid->GetFont());
     return dc.GetCharHeight();
@@ -144,7 +144,7 @@ void TireManagementFrame::SetUpGrid() {
         grid_->SetCellValue(static_cast<int>(row), 0,
                             wxGetTranslation(TireLocationName(static_cast<TirePosition>(row))));
     }
-    const int charHeight = CharHeightOf(grid_);
+    const int charHeight = TireCharHeightOf(grid_);
     grid_->SetColLabelSize(charHeight + 4);
     grid_->SetDefaultRowSize(charHeight + 3, true);
     grid_->DisableDragRowSize();

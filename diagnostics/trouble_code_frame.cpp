@@ -42,7 +42,7 @@ void FillList(wxListCtrl* list, const std::vector<TroubleCodeRow>& rows) {
     }
 }
 
-std::vector<TroubleCodeRow> RowsOf(const wxListCtrl* list) {
+std::vector<TroubleCodeRow> TroubleCodeRowsOf(const wxListCtrl* list) {
     std::vector<TroubleCodeRow> rows;
     for (long i = 0; i < list->GetItemCount(); ++i) {
         rows.push_back({list->GetItemText(i, 0), list->GetItemText(i, 1), list->GetItemText(i, 2)});
@@ -298,7 +298,8 @@ void TroubleCodeFrame::SetTroubleCodeDescription(const TroubleCodeDescriptionEve
 }
 
 wxString TroubleCodeFrame::BuildReportHtml() const {
-    return BuildTroubleCodesReportHtml(RowsOf(storedList_), RowsOf(pendingList_));
+    return BuildTroubleCodesReportHtml(TroubleCodeRowsOf(storedList_),
+                                       TroubleCodeRowsOf(pendingList_));
 }
 
 wxHtmlPrintout* TroubleCodeFrame::BuildPrintHtml() {

@@ -10,11 +10,11 @@
 
 namespace {
 
-const int32_t kDefaultTimeout = ObdiiInterface::kDefaultTimeout;
+const int32_t kDtcDefaultTimeout = ObdiiInterface::kDefaultTimeout;
 const uint32_t kGmlanFirstAnswerMs = 500;
 const uint32_t kGmlanReportingMs = 5000;
 
-bool IsIsoTp(ObdiiInterface* link) {
+bool DtcIsIsoTp(ObdiiInterface* link) {
     const uint32_t type = GetProtocolType(link->GetCurrentProtocol());
     return type == kProtocolTypeIso15765_11Bit || type == kProtocolTypeIso15765_29Bit;
 }
@@ -32,7 +32,7 @@ uint16_t CodeAt(const ObdiiMessage& message, uint32_t high) {
 template <typename Handler>
 void ForEachResponse(ObdiiInterface* link, const ObdiiMessage& request, Handler handle) {
     ObdiiMessage response;
-    while (link->ReceiveResponse(request, &response, kDefaultTimeout) != 0) {
+    while (link->ReceiveResponse(request, &response, kDtcDefaultTimeout) != 0) {
         if (!handle(response)) return;
     }
 }
@@ -45,7 +45,7 @@ ObdiiResultCode ScanEmissions(ObdiiLibraryContext* context, uint8_t mode, ObdiiD
     if (link == nullptr) return kObdiiInterfaceNotConnected;
     ObdiiFunctionalMessage request = ObdiiMakeFunctionalRequest({mode});
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
-    const bool isoTp = IsIsoTp(link);
+    const bool isoTp = DtcIsIsoTp(link);
     bool answered = false;
     bool refused = false;
     ForEachResponse(link, request, [&](const ObdiiMessage& response) {
@@ -82,7 +82,7 @@ template <typename Add>
 ObdiiResultCode ReadMode18(ObdiiDiagnosticSystem* system, Add add) {
     ObdiiInterface* link = SystemInterface(system);
     if (link == nullptr) return kObdiiInterfaceNotConnected;
-    if (!IsIsoTp(link)) return kObdiiInvalidProtocol;
+    if (!DtcIsIsoTp(link)) return kObdiiInvalidProtocol;
     ObdiiPhysicalMessage request = ObdiiMakePhysicalRequest(*system, {0x18, 0x00, 0xFF, 0x00});
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
     ForEachResponse(link, request, [&](const ObdiiMessage& response) {
@@ -104,7 +104,7 @@ ObdiiResultCode Clear(ObdiiDiagnosticSystem* system, std::initializer_list<uint8
     ObdiiPhysicalMessage request = ObdiiMakePhysicalRequest(*system, data);
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
     ObdiiMessage response;
-    if (link->ReceiveResponse(request, &response, kDefaultTimeout) != 0 &&
+    if (link->ReceiveResponse(request, &response, kDtcDefaultTimeout) != 0 &&
         response.IsNegativeResponse())
         return kObdiiGeneralResponse;
     return kObdiiSuccess;
@@ -168,7 +168,7 @@ ObdiiResultCode ObdiiDtcService::ReadTroubleCodesMode13Ford(ObdiiDiagnosticSyste
     filter.Read(*this, system->GetContext());
     ObdiiPhysicalMessage request = ObdiiMakePhysicalRequest(*system, {0x13});
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
-    const bool isoTp = IsIsoTp(link);
+    const bool isoTp = DtcIsIsoTp(link);
     ForEachResponse(link, request, [&](const ObdiiMessage& response) {
         ObdiiDtcList found;
         AddEmissionsCodes(response, isoTp, &found);
@@ -186,7 +186,7 @@ ObdiiResultCode ObdiiDtcService::ReadTroubleCodesMode18Ford(ObdiiDiagnosticSyste
     ObdiiLog(3, "ReadTroubleCodesMode18Ford()\n");
     ObdiiInterface* link = SystemInterface(system);
     if (link == nullptr) return kObdiiInterfaceNotConnected;
-    if (!IsIsoTp(link)) return kObdiiInvalidProtocol;
+    if (!DtcIsIsoTp(link)) return kObdiiInvalidProtocol;
     FordFilter filter;
     filter.Read(*this, system->GetContext());
     return ReadMode18(system,
@@ -218,7 +218,7 @@ ObdiiResultCode ObdiiDtcService::ReadTroubleCodesGMLAN(ObdiiDiagnosticSystem* sy
     uint32_t limit = kGmlanFirstAnswerMs;
     ObdiiMessage message;
     while (watch.ElapsedMs() < limit) {
-        if (link->ReceiveObdiiMessage(&message, kDefaultTimeout) == 0) continue;
+        if (link->ReceiveObdiiMessage(&message, kDtcDefaultTimeout) == 0) continue;
         if (message.GetFlag() != kRawCanFrameFlag || message.GetDataByte(0) != 0x81 ||
             !IsMixedModeAddress(*system, message.GetEcuAddress())) {
             ObdiiLog(3, "ReadTroubleCodesGMLAN() Ignoring OBD-II message from ECU $%02X!\n",

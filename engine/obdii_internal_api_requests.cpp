@@ -17,7 +17,7 @@ namespace {
 
 const uint32_t kProgressLevel = 3;
 
-bool IsIsoTp(ObdiiProtocolCode protocol) {
+bool RequestsIsIsoTp(ObdiiProtocolCode protocol) {
     const uint32_t type = GetProtocolType(protocol);
     return type == kProtocolTypeIso15765_11Bit || type == kProtocolTypeIso15765_29Bit;
 }
@@ -369,7 +369,7 @@ ObdiiResultCode ObdiiInternalAPI::SendCustomMessage(uint32_t length, const uint8
     ObdiiInterface* interface = context_->GetInterface();
     if (!interface) return kObdiiInterfaceNotConnected;
     const ObdiiProtocolCode protocol = interface->GetCurrentProtocol();
-    const uint32_t headerLength = IsIsoTp(protocol) ? 4 : 3;
+    const uint32_t headerLength = RequestsIsIsoTp(protocol) ? 4 : 3;
     const uint32_t count = length & 0xFF;
     if (count < headerLength + 1 || !bytes) return kObdiiMessageTooShort;
     ObdiiMessage message;

@@ -13,12 +13,12 @@
 
 namespace {
 
-const int32_t kDefaultTimeout = ObdiiInterface::kDefaultTimeout;
+const int32_t kInfoDefaultTimeout = ObdiiInterface::kDefaultTimeout;
 const uint32_t kVinLength = 17;
 const uint32_t kFordVinOffset = 0x80;
 const uint32_t kFordVidBlockSize = 256;
 
-bool IsIsoTp(ObdiiInterface* link) {
+bool InfoIsIsoTp(ObdiiInterface* link) {
     const uint32_t type = GetProtocolType(link->GetCurrentProtocol());
     return type == kProtocolTypeIso15765_11Bit || type == kProtocolTypeIso15765_29Bit;
 }
@@ -47,7 +47,7 @@ ObdiiPhysicalMessage PhysicalTo(uint32_t ecu, const char* protocols,
 // Sends the request and takes the first answer: 0, 200 unsent, 201 unanswered.
 ObdiiResultCode AskOnce(ObdiiInterface* link, ObdiiMessage& request, ObdiiMessage* response) {
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
-    if (link->ReceiveResponse(request, response, kDefaultTimeout) == 0) return kObdiiNoResponse;
+    if (link->ReceiveResponse(request, response, kInfoDefaultTimeout) == 0) return kObdiiNoResponse;
     return kObdiiSuccess;
 }
 
@@ -123,7 +123,7 @@ ObdiiResultCode ObdiiVehicleInfoReader::DetectEcus() {
     ObdiiFunctionalMessage request = ObdiiMakeFunctionalRequest({0x01, 0x00});
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
     ObdiiMessage response;
-    while (link->ReceiveResponse(request, &response, kDefaultTimeout) != 0)
+    while (link->ReceiveResponse(request, &response, kInfoDefaultTimeout) != 0)
         RecordEcu(response.GetEcuAddress());
     return GetRecordedEcuCount() > 0 ? kObdiiSuccess : kObdiiNoResponse;
 }
@@ -158,7 +158,7 @@ ObdiiResultCode ObdiiVehicleInfoReader::ReadObdCompliance() {
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
     bool answered = false;
     ObdiiMessage response;
-    while (link->ReceiveResponse(request, &response, kDefaultTimeout) != 0) {
+    while (link->ReceiveResponse(request, &response, kInfoDefaultTimeout) != 0) {
         // A refusal names no compliance type.
         if (response.IsNegativeResponse()) continue;
         answered = true;
@@ -183,7 +183,7 @@ ObdiiResultCode ObdiiVehicleInfoReader::CollectMode09Messages(uint8_t infoType,
     ObdiiFunctionalMessage request = ObdiiMakeFunctionalRequest({0x09, infoType});
     if (link->SendObdiiMessage(request, true) == 0) return kObdiiCommunicationError;
     ObdiiMessage response;
-    while (link->ReceiveResponse(request, &response, kDefaultTimeout) != 0)
+    while (link->ReceiveResponse(request, &response, kInfoDefaultTimeout) != 0)
         messages->AddCopy(response);
     return messages->GetCount() > 0 ? kObdiiSuccess : kObdiiNoResponse;
 }
@@ -240,7 +240,7 @@ ObdiiResultCode ObdiiVehicleInfoReader::ReadVinSae() {
     ObdiiInterface* link = Interface();
     if (link == nullptr) return kObdiiInterfaceNotConnected;
     // Outside ISO 15765 the VIN comes in five messages of four bytes, three of them padding.
-    return ReadMode09Value(0x02, kDataVin, "VIN", IsIsoTp(link) ? kVinLength : 20, true);
+    return ReadMode09Value(0x02, kDataVin, "VIN", InfoIsIsoTp(link) ? kVinLength : 20, true);
 }
 
 void ObdiiVehicleInfoReader::RecordManufacturerVin(const BaseString& vin) {

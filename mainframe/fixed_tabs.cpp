@@ -21,7 +21,7 @@
 namespace {
 
 // The main frame's vehicle manager, asked for each time: the frame makes it after its tabs.
-VehicleManager* FrameVehicleManager() {
+VehicleManager* TabsVehicleManager() {
     KestrixFrame* frame = GetKestrixFrame();
     return frame != nullptr ? frame->GetVehicleManager() : nullptr;
 }
@@ -29,14 +29,14 @@ VehicleManager* FrameVehicleManager() {
 KestrixChildFrame* MakeVehicleInfoTab(wxAuiMDIParentFrame* frame, int id, const wxString& title,
                                       const wxSize& size) {
     auto* tab = new VehicleInfoFrame(frame, id, title, wxDefaultPosition, size);
-    tab->SetVehicleManagerLookup(&FrameVehicleManager);
+    tab->SetVehicleManagerLookup(&TabsVehicleManager);
     return tab;
 }
 
 KestrixChildFrame* MakeOwnerInfoTab(wxAuiMDIParentFrame* frame, int id, const wxString& title,
                                     const wxSize& size) {
     auto* tab = new OwnerInfoFrame(frame, id, title, wxDefaultPosition, size);
-    tab->SetVehicleManagerLookup(&FrameVehicleManager);
+    tab->SetVehicleManagerLookup(&TabsVehicleManager);
     return tab;
 }
 

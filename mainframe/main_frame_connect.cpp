@@ -38,7 +38,7 @@ private:
 };
 
 // The settings tab is made with the other tabs, before the frame's vehicle manager.
-VehicleManager* FrameVehicleManager() {
+VehicleManager* ConnectVehicleManager() {
     KestrixFrame* frame = GetKestrixFrame();
     return frame != nullptr ? frame->GetVehicleManager() : nullptr;
 }
@@ -46,7 +46,7 @@ VehicleManager* FrameVehicleManager() {
 }  // namespace
 
 void KestrixFrame::BindConnectCommand() {
-    ConnectionInfoFrame::SetVehicleManagerProvider(&FrameVehicleManager);
+    ConnectionInfoFrame::SetVehicleManagerProvider(&ConnectVehicleManager);
     Bind(wxEVT_MENU, &KestrixFrame::OnConnectMenu, this, kCmdConnect);
 }
 

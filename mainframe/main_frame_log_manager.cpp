@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kFeatureVehicleManager = 14;
+constexpr uint32_t kLogManagerFeatureVehicleManager = 14;
 
 // What the dialog needs of the frame: its fleet database, its log-file manager and the frame's
 // prompts (the installed ones, else the real dialogs).
@@ -42,7 +42,7 @@ private:
 };
 
 void ShowLogFileManager(KestrixFrame& frame) {
-    if (!IsEditionFeatureEnabled(kFeatureVehicleManager)) {
+    if (!IsEditionFeatureEnabled(kLogManagerFeatureVehicleManager)) {
         frame.OpenLogFileFromFile(&frame);
         return;
     }

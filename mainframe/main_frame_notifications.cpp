@@ -27,7 +27,7 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString NotificationsFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The connection results that are the scan tool's fault rather than the vehicle's: the data
 // port would not open, the interface did not answer, the port could not be set up, no
@@ -50,10 +50,10 @@ DiagnosticTabView* ViewOf(KestrixChildFrame* tab) { return dynamic_cast<Diagnost
 void PromptSingleChoice(const ChoiceRequestEvent& request, wxWindow* parent) {
     wxArrayString choices;
     const StringArray& list = request.GetChoices();
-    for (uint32_t i = 0; i < list.Count(); ++i) choices.Add(FromBase(*list.Item(i)));
-    const int index =
-        wxGetSingleChoiceIndex(FromBase(request.GetMessage()), FromBase(request.GetCaption()),
-                               choices, parent, -1, -1, true, 200, 150);
+    for (uint32_t i = 0; i < list.Count(); ++i) choices.Add(NotificationsFromBase(*list.Item(i)));
+    const int index = wxGetSingleChoiceIndex(NotificationsFromBase(request.GetMessage()),
+                                             NotificationsFromBase(request.GetCaption()), choices,
+                                             parent, -1, -1, true, 200, 150);
     AnswerChoiceRequest(request, index);
 }
 
@@ -149,7 +149,7 @@ void KestrixFrame::PostModuleInfoToWorker() {
 }
 
 void KestrixFrame::OnVehicleConnected(VinEvent& event) {
-    CheckConnectedVehicle(FromBase(event.GetVin()));
+    CheckConnectedVehicle(NotificationsFromBase(event.GetVin()));
     if (vehicleManager_) {
         vehicleManager_->SetLastDiagnosticTime(vehicleManager_->GetSelectedVehicleKey());
     }
@@ -422,7 +422,7 @@ void KestrixFrame::OnO2SensorResults(O2SensorResultsEvent& event) {
 
 void KestrixFrame::OnPidValidationDone(PidValidationDoneEvent& event) {
     PrintTraceMessage("PID validation completed! XML PID Info String = %s",
-                      FromBase(event.GetPidInfo()));
+                      NotificationsFromBase(event.GetPidInfo()));
     const int32_t key = vehicleManager_ ? vehicleManager_->GetSelectedVehicleKey() : kNoVehicleKey;
     if (key >= 0) vehicleManager_->SetPidInfo(static_cast<uint32_t>(key), event.GetPidInfo());
     vehiclePidInfo_.FromString(event.GetPidInfo());

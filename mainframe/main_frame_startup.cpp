@@ -35,15 +35,15 @@
 namespace {
 
 constexpr uint32_t kFeaturePlugins = 12;
-constexpr uint32_t kFeatureVehicleManager = 14;
+constexpr uint32_t kStartupFeatureVehicleManager = 14;
 constexpr int kConnectCommandId = 10022;
 constexpr int kFleetOpenAttempts = 3;
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString StartupFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // A help book of the program data folder: the folder holds the book "<last part>.hhp".
 wxString HelpBookPath(const wxString& folder) {
-    const wxString data = FromBase(GetProgramDataFolder(true));
+    const wxString data = StartupFromBase(GetProgramDataFolder(true));
     const wxFileName name(folder, wxPATH_UNIX);
     return data + folder + "/" + name.GetFullName();
 }
@@ -121,7 +121,7 @@ void KestrixFrame::Initialize() {
         }
     }
 
-    if (IsEditionFeatureEnabled(kFeatureVehicleManager)) {
+    if (IsEditionFeatureEnabled(kStartupFeatureVehicleManager)) {
         OpenFleetDatabase();
     } else {
         PostNoVehicleSelection();

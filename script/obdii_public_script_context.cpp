@@ -64,17 +64,17 @@ namespace {
 // Helpers of the natives
 
 // The context of the global whose native is running.
-ObdiiPublicScriptContext* ContextOf(JSContext* cx) {
+ObdiiPublicScriptContext* PublicContextOf(JSContext* cx) {
     return dynamic_cast<ObdiiPublicScriptContext*>(
         ScriptScopeOfGlobal(JS::CurrentGlobalOrNull(cx)));
 }
 
-ObdiiPidScript* PidOf(JSContext* cx) {
-    ObdiiPublicScriptContext* context = ContextOf(cx);
+ObdiiPidScript* PublicPidOf(JSContext* cx) {
+    ObdiiPublicScriptContext* context = PublicContextOf(cx);
     return context ? context->GetScriptPid() : nullptr;
 }
 
-ScriptEngineContext* EngineOf(ObdiiPublicScriptContext* context) {
+ScriptEngineContext* PublicEngineOf(ObdiiPublicScriptContext* context) {
     ObdiiLibraryContext* library = context ? context->GetLibraryContext() : nullptr;
     return library ? library->GetPublicScriptEngine() : nullptr;
 }
@@ -114,7 +114,7 @@ bool PublicObdii_GetCurrentTime(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0)
         return ScriptStop("Script Error: Obdii.GetCurrentTime() does not take any parameters!");
-    ObdiiPublicScriptContext* context = ContextOf(cx);
+    ObdiiPublicScriptContext* context = PublicContextOf(cx);
     ObdiiLibraryContext* library = context ? context->GetLibraryContext() : nullptr;
     const ObdiiScanMode* mode = library ? library->GetScanMode() : nullptr;
     // The 64-bit difference on the clock the values' time stamps count from.
@@ -151,9 +151,10 @@ bool RequestValue(JSContext* cx, unsigned argc, JS::Value* vp, int32_t kind, con
     if (withFrame && args.length() == 2) frame = args[1].toInt32() < 0 ? 0 : args[1].toInt32();
     BaseString uniqueId;
     if (!ScriptValueToText(cx, args[0], &uniqueId)) return false;
-    ObdiiPublicScriptContext* context = ContextOf(cx);
-    if (context == nullptr || !context->RequestPidData(EngineOf(context), kind, uniqueId.c_str(),
-                                                       frame, args.rval().address()))
+    ObdiiPublicScriptContext* context = PublicContextOf(cx);
+    if (context == nullptr ||
+        !context->RequestPidData(PublicEngineOf(context), kind, uniqueId.c_str(), frame,
+                                 args.rval().address()))
         args.rval().setNull();
     return true;
 }
@@ -179,7 +180,7 @@ bool PublicObdii_AddRequiredPid(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1 || !args[0].isString())
         return ScriptStop("Script Error: Obdii.AddRequiredPid() needs one string parameter!");
-    ObdiiPidScript* pid = PidOf(cx);
+    ObdiiPidScript* pid = PublicPidOf(cx);
     if (pid == nullptr) return false;
     BaseString uniqueId;
     if (!ScriptValueToText(cx, args[0], &uniqueId)) return false;
@@ -196,9 +197,9 @@ bool PublicObdii_GetScriptApiVersion(JSContext*, unsigned argc, JS::Value* vp) {
 // Unanswered, reading the current frame stops the script (a test reads 0).
 bool PublicObdii_GetCurrentFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ObdiiPublicScriptContext* context = ContextOf(cx);
+    ObdiiPublicScriptContext* context = PublicContextOf(cx);
     return context != nullptr &&
-           context->RequestPidData(EngineOf(context),
+           context->RequestPidData(PublicEngineOf(context),
                                    ObdiiPublicScriptContext::kRequestCurrentFrame, "",
                                    ObdiiPublicScriptContext::kCurrentFrameIndex,
                                    args.rval().address());
@@ -214,15 +215,15 @@ bool PublicObdii_SetCurrentFrame(JSContext*, unsigned, JS::Value*) {
 // ---------------------------------------------------------------------------------------------
 // Obdii.PidValue
 
-bool PidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
-    ObdiiPidScript* pid = PidOf(cx);
+bool PublicPidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
+    ObdiiPidScript* pid = PublicPidOf(cx);
     return pid != nullptr && ScriptGetPidValueSide(cx, args, *pid->GetPidValue(), english);
 }
 
 // Every write of a side raises its flag.
-bool SetPidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
-    ObdiiPidScript* pid = PidOf(cx);
-    ObdiiPublicScriptContext* context = ContextOf(cx);
+bool PublicSetPidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
+    ObdiiPidScript* pid = PublicPidOf(cx);
+    ObdiiPublicScriptContext* context = PublicContextOf(cx);
     if (pid == nullptr || context == nullptr ||
         !ScriptSetPidValueSide(cx, args, pid->GetUniqueId(), pid->GetPidValue(), english))
         return false;
@@ -233,33 +234,33 @@ bool SetPidValueSide(JSContext* cx, const JS::CallArgs& args, bool english) {
     return true;
 }
 
-bool PidValue_GetEnglish(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return PidValueSide(cx, JS::CallArgsFromVp(argc, vp), true);
+bool PublicPidValue_GetEnglish(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return PublicPidValueSide(cx, JS::CallArgsFromVp(argc, vp), true);
 }
 
-bool PidValue_SetEnglish(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return SetPidValueSide(cx, JS::CallArgsFromVp(argc, vp), true);
+bool PublicPidValue_SetEnglish(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return PublicSetPidValueSide(cx, JS::CallArgsFromVp(argc, vp), true);
 }
 
-bool PidValue_GetMetric(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return PidValueSide(cx, JS::CallArgsFromVp(argc, vp), false);
+bool PublicPidValue_GetMetric(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return PublicPidValueSide(cx, JS::CallArgsFromVp(argc, vp), false);
 }
 
-bool PidValue_SetMetric(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return SetPidValueSide(cx, JS::CallArgsFromVp(argc, vp), false);
+bool PublicPidValue_SetMetric(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return PublicSetPidValueSide(cx, JS::CallArgsFromVp(argc, vp), false);
 }
 
-bool PidValue_GetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool PublicPidValue_GetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ObdiiPidScript* pid = PidOf(cx);
+    ObdiiPidScript* pid = PublicPidOf(cx);
     if (pid == nullptr) return false;
     args.rval().setNumber(pid->GetPidValue()->TimeStamp);
     return true;
 }
 
-bool PidValue_SetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool PublicPidValue_SetTimeStamp(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ObdiiPidScript* pid = PidOf(cx);
+    ObdiiPidScript* pid = PublicPidOf(cx);
     return pid != nullptr &&
            ScriptSetPidTimeStamp(cx, args, pid->GetUniqueId(), pid->GetPidValue());
 }
@@ -278,7 +279,7 @@ bool PidState_SetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!args[1].isString() && !args[1].isNumber())
         return ScriptStop("Script Error: Obdii.PidState.SetDataValue() must take a string or a "
                           "number for the second parameter!");
-    ObdiiPidScript* pid = PidOf(cx);
+    ObdiiPidScript* pid = PublicPidOf(cx);
     if (pid == nullptr) return false;
     BaseString name;
     if (!ScriptValueToText(cx, args[0], &name)) return false;
@@ -300,7 +301,7 @@ bool PidState_GetDataValue(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (args.length() != 1 || !args[0].isString())
         return ScriptStop("Script Error: Obdii.PidState.GetDataValue() requires exactly one string "
                           "parameter!");
-    ObdiiPidScript* pid = PidOf(cx);
+    ObdiiPidScript* pid = PublicPidOf(cx);
     if (pid == nullptr) return false;
     BaseString name;
     if (!ScriptValueToText(cx, args[0], &name)) return false;
@@ -323,7 +324,7 @@ bool PidState_IsDataValueSet(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (args.length() != 1 || !args[0].isString())
         return ScriptStop("Script Error: Obdii.PidState.IsDataValueSet() requires exactly one "
                           "string parameter!");
-    ObdiiPidScript* pid = PidOf(cx);
+    ObdiiPidScript* pid = PublicPidOf(cx);
     if (pid == nullptr) return false;
     BaseString name;
     if (!ScriptValueToText(cx, args[0], &name)) return false;
@@ -336,86 +337,90 @@ bool PidState_IsDataValueSet(JSContext* cx, unsigned argc, JS::Value* vp) {
 // properties; the resolve hook defines them on first use. Any other integer id stops the
 // script.
 
-bool ResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved);
+bool PublicResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved);
 
-const JSClassOps kObjectOps = {
-    nullptr, nullptr, nullptr, nullptr, ResolveObjectId, ScriptMayResolveId,
+const JSClassOps kPublicObjectOps = {
+    nullptr, nullptr, nullptr, nullptr, PublicResolveObjectId, ScriptMayResolveId,
     nullptr, nullptr, nullptr, nullptr,
 };
 
-#define ORV_SCRIPT_CLASS(var, name)                                                            \
-    const JSClass var = {name,   JSCLASS_HAS_RESERVED_SLOTS(1), &kObjectOps, nullptr, nullptr, \
-                         nullptr}
+#define ORV_SCRIPT_CLASS(var, name) \
+    const JSClass var = {           \
+        name, JSCLASS_HAS_RESERVED_SLOTS(1), &kPublicObjectOps, nullptr, nullptr, nullptr}
 
-ORV_SCRIPT_CLASS(kObdiiClass, "Obdii");
-ORV_SCRIPT_CLASS(kPidValueClass, "PidValue");
+ORV_SCRIPT_CLASS(kPublicObdiiClass, "Obdii");
+ORV_SCRIPT_CLASS(kPublicPidValueClass, "PidValue");
 ORV_SCRIPT_CLASS(kPidStateClass, "PidState");
 
 #undef ORV_SCRIPT_CLASS
 
-const ScriptIdAccessor kObdiiIds[] = {
+const ScriptIdAccessor kPublicObdiiIds[] = {
     {1, PublicObdii_GetScriptApiVersion, nullptr},
     {kCurrentFrameId, PublicObdii_GetCurrentFrame, PublicObdii_SetCurrentFrame},
 };
-const ScriptIdAccessor kPidValueIds[] = {
-    {1, PidValue_GetEnglish, PidValue_SetEnglish},
-    {2, PidValue_GetMetric, PidValue_SetMetric},
-    {3, PidValue_GetTimeStamp, PidValue_SetTimeStamp},
+const ScriptIdAccessor kPublicPidValueIds[] = {
+    {1, PublicPidValue_GetEnglish, PublicPidValue_SetEnglish},
+    {2, PublicPidValue_GetMetric, PublicPidValue_SetMetric},
+    {3, PublicPidValue_GetTimeStamp, PublicPidValue_SetTimeStamp},
 };
 
-const ScriptObjectKind kObjectKinds[] = {
-    {&kObdiiClass, "ERROR: (Obdii) Invalid property id: %d", kObdiiIds, 2},
-    {&kPidValueClass, "ERROR: (PidValue) Invalid property id: %d", kPidValueIds, 3},
+const ScriptObjectKind kPublicObjectKinds[] = {
+    {&kPublicObdiiClass, "ERROR: (Obdii) Invalid property id: %d", kPublicObdiiIds, 2},
+    {&kPublicPidValueClass, "ERROR: (PidValue) Invalid property id: %d", kPublicPidValueIds, 3},
     {&kPidStateClass, "ERROR: (PidState) Invalid property id: %d", nullptr, 0},
 };
 
-bool ResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved) {
-    return ScriptResolveId(cx, object, id, resolved, kObjectKinds,
-                           sizeof kObjectKinds / sizeof kObjectKinds[0]);
+bool PublicResolveObjectId(JSContext* cx, JS::HandleObject object, JS::HandleId id,
+                           bool* resolved) {
+    return ScriptResolveId(cx, object, id, resolved, kPublicObjectKinds,
+                           sizeof kPublicObjectKinds / sizeof kPublicObjectKinds[0]);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Definitions
 
-const unsigned kFunctionFlags = JSPROP_READONLY | JSPROP_PERMANENT;
+const unsigned kPublicFunctionFlags = JSPROP_READONLY | JSPROP_PERMANENT;
 
-const JSFunctionSpec kObdiiFunctions[] = {
-    JS_FN("ConsolePrint", PublicObdii_ConsolePrint, 1, kFunctionFlags),
-    JS_FN("TracePrint", PublicObdii_TracePrint, 1, kFunctionFlags),
-    JS_FN("DebugPrint", PublicObdii_DebugPrint, 1, kFunctionFlags),
-    JS_FN("BreakPoint", PublicObdii_BreakPoint, 0, kFunctionFlags),
-    JS_FN("GetCurrentTime", PublicObdii_GetCurrentTime, 1, kFunctionFlags),
-    JS_FN("GetPidValueEnglish", PublicObdii_GetPidValueEnglish, 1, kFunctionFlags),
-    JS_FN("GetPidValueMetric", PublicObdii_GetPidValueMetric, 1, kFunctionFlags),
-    JS_FN("GetPidMinValueEnglish", PublicObdii_GetPidMinValueEnglish, 1, kFunctionFlags),
-    JS_FN("GetPidMinValueMetric", PublicObdii_GetPidMinValueMetric, 1, kFunctionFlags),
-    JS_FN("GetPidMaxValueEnglish", PublicObdii_GetPidMaxValueEnglish, 1, kFunctionFlags),
-    JS_FN("GetPidMaxValueMetric", PublicObdii_GetPidMaxValueMetric, 1, kFunctionFlags),
-    JS_FN("GetPidAverageValueEnglish", PublicObdii_GetPidAverageValueEnglish, 1, kFunctionFlags),
-    JS_FN("GetPidAverageValueMetric", PublicObdii_GetPidAverageValueMetric, 1, kFunctionFlags),
-    JS_FN("GetPidTimeStamp", PublicObdii_GetPidTimeStamp, 1, kFunctionFlags),
-    JS_FN("AddRequiredPid", PublicObdii_AddRequiredPid, 1, kFunctionFlags),
+const JSFunctionSpec kPublicObdiiFunctions[] = {
+    JS_FN("ConsolePrint", PublicObdii_ConsolePrint, 1, kPublicFunctionFlags),
+    JS_FN("TracePrint", PublicObdii_TracePrint, 1, kPublicFunctionFlags),
+    JS_FN("DebugPrint", PublicObdii_DebugPrint, 1, kPublicFunctionFlags),
+    JS_FN("BreakPoint", PublicObdii_BreakPoint, 0, kPublicFunctionFlags),
+    JS_FN("GetCurrentTime", PublicObdii_GetCurrentTime, 1, kPublicFunctionFlags),
+    JS_FN("GetPidValueEnglish", PublicObdii_GetPidValueEnglish, 1, kPublicFunctionFlags),
+    JS_FN("GetPidValueMetric", PublicObdii_GetPidValueMetric, 1, kPublicFunctionFlags),
+    JS_FN("GetPidMinValueEnglish", PublicObdii_GetPidMinValueEnglish, 1, kPublicFunctionFlags),
+    JS_FN("GetPidMinValueMetric", PublicObdii_GetPidMinValueMetric, 1, kPublicFunctionFlags),
+    JS_FN("GetPidMaxValueEnglish", PublicObdii_GetPidMaxValueEnglish, 1, kPublicFunctionFlags),
+    JS_FN("GetPidMaxValueMetric", PublicObdii_GetPidMaxValueMetric, 1, kPublicFunctionFlags),
+    JS_FN("GetPidAverageValueEnglish", PublicObdii_GetPidAverageValueEnglish, 1,
+          kPublicFunctionFlags),
+    JS_FN("GetPidAverageValueMetric", PublicObdii_GetPidAverageValueMetric, 1,
+          kPublicFunctionFlags),
+    JS_FN("GetPidTimeStamp", PublicObdii_GetPidTimeStamp, 1, kPublicFunctionFlags),
+    JS_FN("AddRequiredPid", PublicObdii_AddRequiredPid, 1, kPublicFunctionFlags),
     JS_FS_END,
 };
 
 const JSFunctionSpec kPidStateFunctions[] = {
-    JS_FN("GetDataValue", PidState_GetDataValue, 1, kFunctionFlags),
-    JS_FN("SetDataValue", PidState_SetDataValue, 2, kFunctionFlags),
-    JS_FN("IsDataValueSet", PidState_IsDataValueSet, 1, kFunctionFlags),
+    JS_FN("GetDataValue", PidState_GetDataValue, 1, kPublicFunctionFlags),
+    JS_FN("SetDataValue", PidState_SetDataValue, 2, kPublicFunctionFlags),
+    JS_FN("IsDataValueSet", PidState_IsDataValueSet, 1, kPublicFunctionFlags),
     JS_FS_END,
 };
 
-const JSPropertySpec kObdiiProperties[] = {
+const JSPropertySpec kPublicObdiiProperties[] = {
     JS_PSG("ScriptApiVersion", PublicObdii_GetScriptApiVersion, JSPROP_PERMANENT),
     JS_PSGS("CurrentFrame", PublicObdii_GetCurrentFrame, PublicObdii_SetCurrentFrame,
             JSPROP_PERMANENT),
     JS_PS_END,
 };
 
-const JSPropertySpec kPidValueProperties[] = {
-    JS_PSGS("English", PidValue_GetEnglish, PidValue_SetEnglish, JSPROP_PERMANENT),
-    JS_PSGS("Metric", PidValue_GetMetric, PidValue_SetMetric, JSPROP_PERMANENT),
-    JS_PSGS("TimeStamp", PidValue_GetTimeStamp, PidValue_SetTimeStamp, JSPROP_PERMANENT),
+const JSPropertySpec kPublicPidValueProperties[] = {
+    JS_PSGS("English", PublicPidValue_GetEnglish, PublicPidValue_SetEnglish, JSPROP_PERMANENT),
+    JS_PSGS("Metric", PublicPidValue_GetMetric, PublicPidValue_SetMetric, JSPROP_PERMANENT),
+    JS_PSGS("TimeStamp", PublicPidValue_GetTimeStamp, PublicPidValue_SetTimeStamp,
+            JSPROP_PERMANENT),
     JS_PS_END,
 };
 
@@ -425,11 +430,11 @@ bool ObdiiPublicScriptContext::DefineClasses(ScriptEngineContext* engine) {
     JSContext* cx = engine->GetContext();
     if (cx == nullptr || GetObject() == nullptr) return false;
     JS::RootedObject global(cx, GetObject()->object);
-    JS::RootedObject obdii(cx, ScriptDefineObject(cx, global, "Obdii", &kObdiiClass, this,
-                                                  kObdiiFunctions, kObdiiProperties));
+    JS::RootedObject obdii(cx, ScriptDefineObject(cx, global, "Obdii", &kPublicObdiiClass, this,
+                                                  kPublicObdiiFunctions, kPublicObdiiProperties));
     if (!obdii) return false;
-    if (!ScriptDefineObject(cx, obdii, "PidValue", &kPidValueClass, this, nullptr,
-                            kPidValueProperties))
+    if (!ScriptDefineObject(cx, obdii, "PidValue", &kPublicPidValueClass, this, nullptr,
+                            kPublicPidValueProperties))
         return false;
     return ScriptDefineObject(cx, obdii, "PidState", &kPidStateClass, this, kPidStateFunctions,
                               nullptr) != nullptr;

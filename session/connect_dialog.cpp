@@ -19,11 +19,11 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString ConnectFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
-wxArrayString ToArray(const StringArray& list) {
+wxArrayString ConnectToArray(const StringArray& list) {
     wxArrayString out;
-    for (uint32_t i = 0; i < list.Count(); ++i) out.Add(FromBase(*list.Item(i)));
+    for (uint32_t i = 0; i < list.Count(); ++i) out.Add(ConnectFromBase(*list.Item(i)));
     return out;
 }
 
@@ -41,8 +41,9 @@ void FillDiagnosticSystemChoice(wxChoice* choice, VehicleManager* manager) {
     const wxString current =
         manager != nullptr ? ReadDefaultDiagnosticSystem(*manager, key) : wxString();
     const bool exists = manager != nullptr && VehicleRowExists(*manager, key);
-    const DiagnosticSystemEntries entries = BuildDiagnosticSystemEntries(
-        exists, current, ToArray(GetDiagnosticSystemIds()), ToArray(GetDiagnosticSystemNames()));
+    const DiagnosticSystemEntries entries =
+        BuildDiagnosticSystemEntries(exists, current, ConnectToArray(GetDiagnosticSystemIds()),
+                                     ConnectToArray(GetDiagnosticSystemNames()));
     for (size_t i = 0; i < entries.ids.size(); ++i) {
         choice->Append(entries.labels[i], new wxStringClientData(entries.ids[i]));
     }
@@ -95,8 +96,9 @@ bool ConnectDialog::Create(wxWindow* parent, wxWindowID id, const wxString& titl
         if (manager_->GetModel(key, model) != 0) model.Clear();
         if (manager_->GetType(key, type) != 0) type.Clear();
     }
-    vehicleLine_->SetLabel(wxString::Format("%s %s %s %s", FromBase(year), FromBase(make),
-                                            FromBase(model), FromBase(type)));
+    vehicleLine_->SetLabel(wxString::Format("%s %s %s %s", ConnectFromBase(year),
+                                            ConnectFromBase(make), ConnectFromBase(model),
+                                            ConnectFromBase(type)));
     Layout();
     Fit();
     return true;

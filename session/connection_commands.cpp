@@ -14,7 +14,7 @@
 namespace {
 
 BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString CommandsFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 const char* const kWifiPorts[] = {
     ObdiiInterfaceElm32x::kRavkoWifiPort,
@@ -23,7 +23,7 @@ const char* const kWifiPorts[] = {
 };
 
 wxString WifiDisplayName(const char* port) {
-    return FromBase(ObdiiInterfaceElm32x::GetPortDisplayName(BaseString(port)));
+    return CommandsFromBase(ObdiiInterfaceElm32x::GetPortDisplayName(BaseString(port)));
 }
 
 }  // namespace

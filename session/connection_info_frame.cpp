@@ -31,7 +31,7 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString InfoFrameFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The rows the connection state disables, per grid.
 const char* const kConnectionEditableRows[] = {"ObdiiInterfacePort", "InterfaceType",
@@ -311,9 +311,9 @@ void ConnectionInfoFrame::UpdateConnectionSettings() {
     if (connected) {
         grid->SetPropertyValue("Connected", _("Yes"));
         grid->SetPropertyValue("Duration", FormatConnectedDuration(connectedSeconds_));
-        grid->SetPropertyValue("Port", FromBase(GetConnectedPortName()));
+        grid->SetPropertyValue("Port", InfoFrameFromBase(GetConnectedPortName()));
         grid->SetPropertyValue("DiagnosticProtocol", GetProtocolName());
-        SetStatusBarText(ConnectionStatusText(true, FromBase(GetDiagnosticSystemName())));
+        SetStatusBarText(ConnectionStatusText(true, InfoFrameFromBase(GetDiagnosticSystemName())));
     } else {
         grid->SetPropertyValue("Connected", _("No"));
         grid->SetPropertyValue("Duration", "00:00:00");

@@ -29,7 +29,7 @@ namespace {
 
 const int kStatusFieldCount = 4;
 
-wxArrayString ToArray(const std::vector<wxString>& texts) {
+wxArrayString PidConfigToArray(const std::vector<wxString>& texts) {
     wxArrayString out;
     out.reserve(texts.size());
     for (const wxString& text : texts) out.Add(text);
@@ -362,7 +362,7 @@ void PidConfigFrame::UpdateCounts() {
 
 void PidConfigFrame::BuildSearchList() {
     const ParameterListing candidates = rows_->SearchCandidates(searchAll_->GetValue());
-    search_->SetCandidates(ToArray(candidates.texts), ToArray(candidates.ids));
+    search_->SetCandidates(PidConfigToArray(candidates.texts), PidConfigToArray(candidates.ids));
     search_->SetFilterOption(0);
     search_->SetNoMatchText(_("(no PID found)"));
     search_->ChangeValue(wxEmptyString);

@@ -17,7 +17,7 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString VehicleManagerFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The row of a key known to be valid.
 uint32_t Row(int32_t key) { return static_cast<uint32_t>(key); }
@@ -68,9 +68,10 @@ void VehicleManager::SelectVehicle(int32_t key) {
         GetType(Row(selectedKey_), type);
         GetVin(Row(selectedKey_), vin);
         GetOwnerName(Row(selectedKey_), owner);
-        PrintInfoMessage("%s",
-                         FormatSelectedVehicleLine(FromBase(year), FromBase(make), FromBase(model),
-                                                   FromBase(type), FromBase(owner), FromBase(vin)));
+        PrintInfoMessage("%s", FormatSelectedVehicleLine(
+                                   VehicleManagerFromBase(year), VehicleManagerFromBase(make),
+                                   VehicleManagerFromBase(model), VehicleManagerFromBase(type),
+                                   VehicleManagerFromBase(owner), VehicleManagerFromBase(vin)));
         PrintDebugMessage("Selected vehicle key is %u.", Row(selectedKey_));
     }
     if (GlobalSettings* settings = GetGlobalSettings()) {

@@ -31,7 +31,7 @@ wxEND_EVENT_TABLE();
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString ManagerDialogFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 struct Column {
     const char* title;
@@ -115,13 +115,13 @@ void VehicleManagerDialog::FillList(int32_t highlightKey) {
             db.GetType(rowKey, type);
             db.GetVin(rowKey, vin);
             db.GetOwnerName(rowKey, owner);
-            const long row = list_->InsertItem(list_->GetItemCount(), FromBase(year));
+            const long row = list_->InsertItem(list_->GetItemCount(), ManagerDialogFromBase(year));
             list_->SetItemData(row, key);
-            list_->SetItem(row, 1, FromBase(make));
-            list_->SetItem(row, 2, FromBase(model));
-            list_->SetItem(row, 3, FromBase(type));
-            list_->SetItem(row, 4, FromBase(vin));
-            list_->SetItem(row, 5, FromBase(owner));
+            list_->SetItem(row, 1, ManagerDialogFromBase(make));
+            list_->SetItem(row, 2, ManagerDialogFromBase(model));
+            list_->SetItem(row, 3, ManagerDialogFromBase(type));
+            list_->SetItem(row, 4, ManagerDialogFromBase(vin));
+            list_->SetItem(row, 5, ManagerDialogFromBase(owner));
             list_->SetItem(row, 6, manager_->FormatLastDiagnosticTime(key));
             if (key == highlightKey) highlighted = row;
         }

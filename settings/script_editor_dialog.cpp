@@ -19,8 +19,8 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString EditorFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+BaseString EditorToBase(const wxString& text) { return BaseString(text.utf8_str()); }
 
 // The language the editor is set up for.
 const char kScriptLanguage[] = "C++";
@@ -204,15 +204,17 @@ void ScriptEditorDialog::InitializeEditorPrefs(const wxString& language) {
 
 void ScriptEditorDialog::FillPropertyGrid() {
     grid_->Clear();
-    grid_->Append(new wxStringProperty(_("Parameter ID"), "UniqueId", FromBase(record_.UniqueId)));
-    grid_->Append(new wxStringProperty(_("Name"), "Name", FromBase(record_.Name)));
-    grid_->Append(new wxStringProperty(_("Category"), "Category", FromBase(record_.Category)));
     grid_->Append(
-        new wxStringProperty(_("Manufacturer"), "Manufacturer", FromBase(record_.Manufacturer)));
+        new wxStringProperty(_("Parameter ID"), "UniqueId", EditorFromBase(record_.UniqueId)));
+    grid_->Append(new wxStringProperty(_("Name"), "Name", EditorFromBase(record_.Name)));
     grid_->Append(
-        new wxStringProperty(_("English Units"), "EnglishUnits", FromBase(record_.EnglishUnits)));
-    grid_->Append(
-        new wxStringProperty(_("Metric Units"), "MetricUnits", FromBase(record_.MetricUnits)));
+        new wxStringProperty(_("Category"), "Category", EditorFromBase(record_.Category)));
+    grid_->Append(new wxStringProperty(_("Manufacturer"), "Manufacturer",
+                                       EditorFromBase(record_.Manufacturer)));
+    grid_->Append(new wxStringProperty(_("English Units"), "EnglishUnits",
+                                       EditorFromBase(record_.EnglishUnits)));
+    grid_->Append(new wxStringProperty(_("Metric Units"), "MetricUnits",
+                                       EditorFromBase(record_.MetricUnits)));
     wxPGChoices priorities(ScriptPriorityChoices());
     grid_->Append(new wxEnumProperty(_("Priority"), "Priority", priorities,
                                      ScriptPriorityChoiceIndex(record_.Priority)));
@@ -223,11 +225,13 @@ void ScriptEditorDialog::FillPropertyGrid() {
     grid_->Append(
         new wxIntProperty(_("Execution Order"), "ExecutionOrder", record_.ExecutionOrder));
     grid_->Refresh();
-    editor_->SetText(FromBase(record_.PidScript));
+    editor_->SetText(EditorFromBase(record_.PidScript));
 }
 
 void ScriptEditorDialog::ReadPropertyGrid(PidScriptInfo& record) const {
-    auto text = [this](const char* name) { return ToBase(grid_->GetPropertyValueAsString(name)); };
+    auto text = [this](const char* name) {
+        return EditorToBase(grid_->GetPropertyValueAsString(name));
+    };
     auto number = [this](const char* name) {
         return static_cast<int32_t>(grid_->GetPropertyValueAsLong(name));
     };
@@ -242,7 +246,7 @@ void ScriptEditorDialog::ReadPropertyGrid(PidScriptInfo& record) const {
     record.EnglishPrecision = number("EnglishPrecision");
     record.MetricPrecision = number("MetricPrecision");
     record.ExecutionOrder = number("ExecutionOrder");
-    record.PidScript = ToBase(editor_->GetText());
+    record.PidScript = EditorToBase(editor_->GetText());
 }
 
 void ScriptEditorDialog::OnTestScript(wxCommandEvent&) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString ListFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+BaseString ListToBase(const wxString& text) { return BaseString(text.utf8_str()); }
 
 const uint32_t kScriptPidsFeature = 11;
 
@@ -64,7 +64,7 @@ bool ScriptListDialog::Create(wxWindow* parent, wxWindowID id, const wxString& t
     if (GlobalSettings* settings = GetGlobalSettings()) {
         records_ = LoadStoredPidScripts(*settings);
     }
-    for (const PidScriptInfo& record : records_) list_->Append(FromBase(record.UniqueId));
+    for (const PidScriptInfo& record : records_) list_->Append(ListFromBase(record.UniqueId));
     return true;
 }
 
@@ -91,7 +91,7 @@ void ScriptListDialog::CreateControls() {
 
 void ScriptListDialog::AppendRecord(const PidScriptInfo& record) {
     records_.push_back(record);
-    list_->Append(FromBase(record.UniqueId));
+    list_->Append(ListFromBase(record.UniqueId));
     list_->SetSelection(static_cast<int>(records_.size() - 1));
 }
 
@@ -126,7 +126,7 @@ void ScriptListDialog::OnEditScript(wxCommandEvent&) {
     SettleEditedScriptId(records_, list_->GetString(static_cast<unsigned>(selection)), edited,
                          *this);
     records_[selection] = edited;
-    list_->SetString(static_cast<unsigned>(selection), FromBase(edited.UniqueId));
+    list_->SetString(static_cast<unsigned>(selection), ListFromBase(edited.UniqueId));
 }
 
 void ScriptListDialog::OnExportScript(wxCommandEvent&) {
@@ -152,11 +152,11 @@ void ScriptListDialog::OnUpdateNeedsSelection(wxUpdateUIEvent& event) {
 }
 
 bool ScriptListDialog::ChooseUniqueScriptId(PidScriptInfo& record) {
-    const wxString id = FromBase(record.UniqueId);
+    const wxString id = ListFromBase(record.UniqueId);
     const wxString answer =
         prompts_->AskText(ScriptIdPromptMessage(id), ScriptIdPromptCaption(), id, this);
     if (answer.empty()) return false;
-    record.UniqueId = ToBase(answer);
+    record.UniqueId = ListToBase(answer);
     return true;
 }
 

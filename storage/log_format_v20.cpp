@@ -7,10 +7,10 @@ using namespace logformat;
 
 namespace {
 
-constexpr uint16_t kMajorVersion = 2;
-constexpr uint32_t kValueHeadSize = 28;
+constexpr uint16_t kV20MajorVersion = 2;
+constexpr uint32_t kV20ValueHeadSize = 28;
 // A head and three text records of 9 bytes at least.
-constexpr uint32_t kMinValueSize = kValueHeadSize + 3 * (kTextHeadSize + 1);
+constexpr uint32_t kV20MinValueSize = kV20ValueHeadSize + 3 * (kTextHeadSize + 1);
 
 }  // namespace
 
@@ -30,7 +30,7 @@ int LogFileFormatV2::Read(ByteStream* source, const char* password, LogProgressC
             rc = -1;  // not "KSTL": perhaps the XML form
         } else {
             SetStartTime(startTime);
-            if (major != kMajorVersion) return kLogUnsupportedVersion;
+            if (major != kV20MajorVersion) return kLogUnsupportedVersion;
             rc = ReadBody(in, password, callback, user);
         }
     }
@@ -52,9 +52,9 @@ int LogFileFormatV2::ReadBody(LogRecordReader& in, const char* password,
         uint32_t valueCount = 0;
         // No bookmark note in this format, whatever the flags say.
         rc = ReadFrameHeader(in, *frame, &valueCount);
-        if (rc == 0) frame->ReserveValues(in.Plausible(valueCount, kMinValueSize));
+        if (rc == 0) frame->ReserveValues(in.Plausible(valueCount, kV20MinValueSize));
         for (uint32_t v = 0; rc == 0 && v < valueCount; ++v) {
-            uint8_t head[kValueHeadSize];
+            uint8_t head[kV20ValueHeadSize];
             rc = in.Read(head, sizeof head);
             if (rc != 0) break;
             if (!HasTag(head, kTagValue)) {

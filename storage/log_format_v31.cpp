@@ -7,10 +7,10 @@ using namespace logformat;
 
 namespace {
 
-constexpr uint16_t kMajorVersion = 3;
-constexpr uint32_t kValueHeadSize = 12;
+constexpr uint16_t kV31MajorVersion = 3;
+constexpr uint32_t kV31ValueHeadSize = 12;
 // A head, the unique id's text record (9 bytes at least) and two doubles.
-constexpr uint32_t kMinValueSize = kValueHeadSize + kTextHeadSize + 1 + 16;
+constexpr uint32_t kV31MinValueSize = kV31ValueHeadSize + kTextHeadSize + 1 + 16;
 
 }  // namespace
 
@@ -30,8 +30,8 @@ int LogFileFormatV3::Read(ByteStream* source, const char* password, LogProgressC
             rc = -1;
         } else {
             SetStartTime(startTime);
-            if (major > kMajorVersion) return kLogUnsupportedVersion;
-            rc = major == kMajorVersion ? ReadBody(in, password, callback, user) : -1;
+            if (major > kV31MajorVersion) return kLogUnsupportedVersion;
+            rc = major == kV31MajorVersion ? ReadBody(in, password, callback, user) : -1;
         }
     }
     input.Release();
@@ -56,9 +56,9 @@ int LogFileFormatV3::ReadBody(LogRecordReader& in, const char* password,
             rc = in.ReadText(note);
             frame->SetBookmarkNote(note.c_str());
         }
-        if (rc == 0) frame->ReserveValues(in.Plausible(valueCount, kMinValueSize));
+        if (rc == 0) frame->ReserveValues(in.Plausible(valueCount, kV31MinValueSize));
         for (uint32_t v = 0; rc == 0 && v < valueCount; ++v) {
-            uint8_t head[kValueHeadSize];
+            uint8_t head[kV31ValueHeadSize];
             rc = in.Read(head, sizeof head);
             if (rc != 0) break;
             if (!HasTag(head, kTagValue)) {

@@ -14,11 +14,11 @@ using namespace logformat;
 
 namespace {
 
-constexpr uint16_t kMajorVersion = 4;
+constexpr uint16_t kV40MajorVersion = 4;
 constexpr uint16_t kMinorVersion = 0;
-constexpr uint32_t kValueHeadSize = 12;
+constexpr uint32_t kV40ValueHeadSize = 12;
 // The smallest value record: a head and two doubles (a text value is 30 bytes at least).
-constexpr uint32_t kMinValueSize = kValueHeadSize + 16;
+constexpr uint32_t kV40MinValueSize = kV40ValueHeadSize + 16;
 
 double FramePercent(uint32_t i, uint32_t count) {
     return static_cast<double>(i) / count * 98.0 + 1.0;
@@ -43,8 +43,8 @@ int LogFileFormatV4::Read(ByteStream* source, const char* password, LogProgressC
             rc = -1;  // not "KSTL": an older format, or none
         } else {
             SetStartTime(startTime);
-            if (major > kMajorVersion) return kLogUnsupportedVersion;
-            rc = major == kMajorVersion ? ReadBody(in, password, callback, user) : -1;
+            if (major > kV40MajorVersion) return kLogUnsupportedVersion;
+            rc = major == kV40MajorVersion ? ReadBody(in, password, callback, user) : -1;
         }
     }
     input.Release();
@@ -95,10 +95,10 @@ int LogFileFormatV4::ReadFrame(LogRecordReader& in, LogFrame& frame) {
         if (rc != 0) return rc;
         frame.SetBookmarkNote(note.c_str());
     }
-    frame.ReserveValues(in.Plausible(valueCount, kMinValueSize));
+    frame.ReserveValues(in.Plausible(valueCount, kV40MinValueSize));
     const LogPidInfoList& descriptions = GetPidInfoList();
     for (uint32_t v = 0; v < valueCount; ++v) {
-        uint8_t head[kValueHeadSize];
+        uint8_t head[kV40ValueHeadSize];
         rc = in.Read(head, sizeof head);
         if (rc != 0) return rc;
         const LogPidInfo* info = descriptions.GetAt(Get32(head));
@@ -214,16 +214,16 @@ int LogFileFormatV4::WriteFrames(LogRecordWriter& out, LogProgressCallback callb
                 }
                 lastIndex[v] = static_cast<uint32_t>(index);
             }
-            uint8_t record[kMinValueSize];
+            uint8_t record[kV40MinValueSize];
             Put32(record, lastIndex[v]);
             Put32(record + 4, value->PidValueType);
             Put32(record + 8, value->TimeStamp);
             if (value->PidValueType == ObdiiPidValue::kTypeNumber) {
                 PutDouble(record + 12, value->MetricValue);
                 PutDouble(record + 20, value->EnglishValue);
-                out.Write(record, kMinValueSize);
+                out.Write(record, kV40MinValueSize);
             } else {
-                out.Write(record, kValueHeadSize);
+                out.Write(record, kV40ValueHeadSize);
                 out.WriteText(value->MetricValueString);
                 out.WriteText(value->EnglishValueString);
             }
@@ -237,7 +237,7 @@ int LogFileFormatV4::WriteFrames(LogRecordWriter& out, LogProgressCallback callb
 void LogFileFormatV4::WriteHead(LogRecordWriter& out) {
     uint8_t header[kFileHeaderSize] = {};
     std::memcpy(header, kTagFile, 4);
-    Put16(header + 4, kMajorVersion);
+    Put16(header + 4, kV40MajorVersion);
     Put16(header + 6, kMinorVersion);
     Put64(header + 8, GetStartTime());
     out.Write(header, sizeof header);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const uint32_t kDriverLevel = 7;
+const uint32_t kWidebandDriverLevel = 7;
 
 // The bits of the word selected by the mask, packed together lowest first.
 uint32_t GatherBits(uint32_t word, uint32_t mask) {
@@ -49,7 +49,7 @@ ObdiiAuxInputLm1::ObdiiAuxInputLm1(ObdiiLinkHost* host, ObdiiDataPort* port)
 ObdiiResultCode ObdiiAuxInputLm1::Worker() {
     const std::vector<uint8_t> bytes = ReadUntilQuiet(16);
     if (bytes.empty()) return kObdiiSuccess;
-    ObdiiLog(kDriverLevel, "Read %u bytes of data from the LM-1.",
+    ObdiiLog(kWidebandDriverLevel, "Read %u bytes of data from the LM-1.",
              static_cast<unsigned>(bytes.size()));
     ProcessBatch(bytes);
     return kObdiiSuccess;
@@ -60,7 +60,7 @@ uint32_t ObdiiAuxInputLm1::HeaderWordCount(uint16_t header) {
 }
 
 void ObdiiAuxInputLm1::ProcessBatch(const std::vector<uint8_t>& bytes) {
-    ObdiiLog(kDriverLevel, "Processing %u bytes of received data from the LM-1.",
+    ObdiiLog(kWidebandDriverLevel, "Processing %u bytes of received data from the LM-1.",
              static_cast<unsigned>(bytes.size()));
     std::vector<uint16_t> words;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -78,9 +78,9 @@ void ObdiiAuxInputLm1::ProcessBatch(const std::vector<uint8_t>& bytes) {
         packet.clear();
         started = true;
         if ((w & 0x2280) == 0x2280) {
-            ObdiiLog(kDriverLevel, "Found serial protocol 2.");
+            ObdiiLog(kWidebandDriverLevel, "Found serial protocol 2.");
             const uint32_t count = HeaderWordCount(w);
-            ObdiiLog(kDriverLevel, "Data word count is %u.", count);
+            ObdiiLog(kWidebandDriverLevel, "Data word count is %u.", count);
             for (uint32_t k = 0; k < count && i + 1 < words.size(); ++k)
                 packet.push_back(words[++i]);
             protocol2 = true;
@@ -96,24 +96,25 @@ void ObdiiAuxInputLm1::ProcessBatch(const std::vector<uint8_t>& bytes) {
         protocol2_ = protocol2;
         header_ = header;
         MarkFrame();
-        if (ObdiiGetLogLevel() >= kDriverLevel) {
-            ObdiiLog(kDriverLevel, "Dumping received LM-1 packet (%u words):",
+        if (ObdiiGetLogLevel() >= kWidebandDriverLevel) {
+            ObdiiLog(kWidebandDriverLevel, "Dumping received LM-1 packet (%u words):",
                      static_cast<unsigned>(packet_.size()));
             for (size_t k = 0; k < packet_.size(); ++k)
-                ObdiiLog(kDriverLevel, "Data word %u: 0x%04X", static_cast<unsigned>(k),
+                ObdiiLog(kWidebandDriverLevel, "Data word %u: 0x%04X", static_cast<unsigned>(k),
                          packet_[k]);
         }
     } else if (packet.empty()) {
-        ObdiiLog(kDriverLevel, "Error: data packet was empty. Using old data packet instead.");
+        ObdiiLog(kWidebandDriverLevel,
+                 "Error: data packet was empty. Using old data packet instead.");
     } else {
-        ObdiiLog(kDriverLevel, "Error: start of packet word not found. This data packet is "
-                               "probably corrupt. Using old data packet instead.");
+        ObdiiLog(kWidebandDriverLevel, "Error: start of packet word not found. This data packet is "
+                                       "probably corrupt. Using old data packet instead.");
     }
     ParsePacket();
 }
 
 void ObdiiAuxInputLm1::ParsePacket() {
-    ObdiiLog(kDriverLevel, "Parsing last data packet.");
+    ObdiiLog(kWidebandDriverLevel, "Parsing last data packet.");
     if (!protocol2_) {
         ParseLm1(0, 8);
         return;
@@ -144,7 +145,7 @@ void ObdiiAuxInputLm1::ParsePacket() {
 }
 
 void ObdiiAuxInputLm1::ParseLm1(size_t start, size_t end) {
-    ObdiiLog(kDriverLevel, "Parsing last LM-1 data packet.");
+    ObdiiLog(kWidebandDriverLevel, "Parsing last LM-1 data packet.");
     auto has = [&](size_t k) { return start + k < end && start + k < packet_.size(); };
     auto word = [&](size_t k) { return static_cast<uint32_t>(packet_[start + k]); };
     if (has(0)) {
@@ -160,29 +161,29 @@ void ObdiiAuxInputLm1::ParseLm1(size_t start, size_t end) {
     for (size_t k = 0; k < 5; ++k) {
         if (has(3 + k)) lm1_.aux[k] = GatherBits(word(3 + k), 0x077F);
     }
-    if (ObdiiGetLogLevel() >= kDriverLevel) {
-        ObdiiLog(kDriverLevel, "Dumping parsed LM-1 packet:");
-        ObdiiLog(kDriverLevel, "Recording to flash: %s", lm1_.recording ? "true" : "false");
-        ObdiiLog(kDriverLevel, "Func/Status: 0x%04X", lm1_.function);
-        ObdiiLog(kDriverLevel, "AFR Multiplier: 0x%04X", lm1_.afrMultiplier);
-        ObdiiLog(kDriverLevel, "Lambda: 0x%04X", lm1_.lambda);
-        ObdiiLog(kDriverLevel, "Battery Divider: 0x%04X", lm1_.batteryDivider);
-        ObdiiLog(kDriverLevel, "Battery Voltage: 0x%04X", lm1_.battery);
+    if (ObdiiGetLogLevel() >= kWidebandDriverLevel) {
+        ObdiiLog(kWidebandDriverLevel, "Dumping parsed LM-1 packet:");
+        ObdiiLog(kWidebandDriverLevel, "Recording to flash: %s", lm1_.recording ? "true" : "false");
+        ObdiiLog(kWidebandDriverLevel, "Func/Status: 0x%04X", lm1_.function);
+        ObdiiLog(kWidebandDriverLevel, "AFR Multiplier: 0x%04X", lm1_.afrMultiplier);
+        ObdiiLog(kWidebandDriverLevel, "Lambda: 0x%04X", lm1_.lambda);
+        ObdiiLog(kWidebandDriverLevel, "Battery Divider: 0x%04X", lm1_.batteryDivider);
+        ObdiiLog(kWidebandDriverLevel, "Battery Voltage: 0x%04X", lm1_.battery);
         for (unsigned k = 0; k < 5; ++k)
-            ObdiiLog(kDriverLevel, "AUX%u: 0x%04X", k + 1, lm1_.aux[k]);
+            ObdiiLog(kWidebandDriverLevel, "AUX%u: 0x%04X", k + 1, lm1_.aux[k]);
     }
 }
 
 void ObdiiAuxInputLm1::ParseLc1(size_t start) {
-    ObdiiLog(kDriverLevel, "Parsing last LC-1 data packet.");
+    ObdiiLog(kWidebandDriverLevel, "Parsing last LC-1 data packet.");
     lc1_.function = GatherBits(packet_[start], 0x3C00);
     lc1_.afrMultiplier = GatherBits(packet_[start], 0x017F);
     if (start + 1 < packet_.size()) lc1_.lambda = GatherBits(packet_[start + 1], 0x3F7F);
-    if (ObdiiGetLogLevel() >= kDriverLevel) {
-        ObdiiLog(kDriverLevel, "Dumping parsed LC-1 packet:");
-        ObdiiLog(kDriverLevel, "Func/Status: 0x%04X", lc1_.function);
-        ObdiiLog(kDriverLevel, "AFR Multiplier: 0x%04X", lc1_.afrMultiplier);
-        ObdiiLog(kDriverLevel, "Lambda: 0x%04X", lc1_.lambda);
+    if (ObdiiGetLogLevel() >= kWidebandDriverLevel) {
+        ObdiiLog(kWidebandDriverLevel, "Dumping parsed LC-1 packet:");
+        ObdiiLog(kWidebandDriverLevel, "Func/Status: 0x%04X", lc1_.function);
+        ObdiiLog(kWidebandDriverLevel, "AFR Multiplier: 0x%04X", lc1_.afrMultiplier);
+        ObdiiLog(kWidebandDriverLevel, "Lambda: 0x%04X", lc1_.lambda);
     }
 }
 
@@ -211,14 +212,15 @@ ObdiiAuxInputAem::ObdiiAuxInputAem(ObdiiLinkHost* host, ObdiiDataPort* port)
 ObdiiResultCode ObdiiAuxInputAem::Worker() {
     const std::vector<uint8_t> bytes = ReadUntilQuiet(16);
     if (bytes.empty()) return kObdiiSuccess;
-    ObdiiLog(kDriverLevel, "Read %u bytes of data from the AEM UEGO controller.",
+    ObdiiLog(kWidebandDriverLevel, "Read %u bytes of data from the AEM UEGO controller.",
              static_cast<unsigned>(bytes.size()));
     ProcessBatch(bytes);
     return kObdiiSuccess;
 }
 
 void ObdiiAuxInputAem::ProcessBatch(const std::vector<uint8_t>& bytes) {
-    ObdiiLog(kDriverLevel, "Processing %u bytes of received data from the AEM UEGO controller.",
+    ObdiiLog(kWidebandDriverLevel,
+             "Processing %u bytes of received data from the AEM UEGO controller.",
              static_cast<unsigned>(bytes.size()));
     std::string line;
     for (uint8_t byte : bytes) {
@@ -226,11 +228,11 @@ void ObdiiAuxInputAem::ProcessBatch(const std::vector<uint8_t>& bytes) {
             if (byte != '\r') line += static_cast<char>(byte);
             continue;
         }
-        ObdiiLog(kDriverLevel, "Processing line: %s.", line.c_str());
+        ObdiiLog(kWidebandDriverLevel, "Processing line: %s.", line.c_str());
         bool valid = true;
         for (char c : line) {
             if ((c < '0' || c > '9') && c != '.') {
-                ObdiiLog(kDriverLevel, "Aborting!!! Found invalid character: %c.", c);
+                ObdiiLog(kWidebandDriverLevel, "Aborting!!! Found invalid character: %c.", c);
                 valid = false;
                 break;
             }
@@ -282,20 +284,20 @@ double Lookup(const double* volts, int rows, double first, double step, double v
 
 bool CheckFrame(const std::vector<uint8_t>& bytes, size_t at, size_t length, const char* name) {
     if (bytes.size() - at < length) {
-        ObdiiLog(kDriverLevel, "%s frame is too short!", name);
+        ObdiiLog(kWidebandDriverLevel, "%s frame is too short!", name);
         return false;
     }
     if (bytes[at] != 0x5A || bytes[at + 1] != 0xA5) {
-        ObdiiLog(kDriverLevel, "%s invalid header bytes!", name);
+        ObdiiLog(kWidebandDriverLevel, "%s invalid header bytes!", name);
         return false;
     }
     uint32_t sum = 0;
     for (size_t i = 0; i < length; ++i) sum += bytes[at + i];
     if ((sum & 0xFF) != 0xFF) {
-        ObdiiLog(kDriverLevel, "%s invalid checksum!", name);
+        ObdiiLog(kWidebandDriverLevel, "%s invalid checksum!", name);
         return false;
     }
-    ObdiiLog(kDriverLevel, "%s found valid frame!", name);
+    ObdiiLog(kWidebandDriverLevel, "%s found valid frame!", name);
     return true;
 }
 
@@ -309,14 +311,14 @@ ObdiiAuxInputTechEdge::ObdiiAuxInputTechEdge(ObdiiLinkHost* host, ObdiiDataPort*
 ObdiiResultCode ObdiiAuxInputTechEdge::Worker() {
     const std::vector<uint8_t> bytes = ReadUntilQuiet(256);
     if (bytes.empty()) return kObdiiSuccess;
-    ObdiiLog(kDriverLevel, "Read %u bytes of data from the TechEdge.",
+    ObdiiLog(kWidebandDriverLevel, "Read %u bytes of data from the TechEdge.",
              static_cast<unsigned>(bytes.size()));
     ProcessBatch(bytes);
     return kObdiiSuccess;
 }
 
 void ObdiiAuxInputTechEdge::ProcessBatch(const std::vector<uint8_t>& bytes) {
-    ObdiiLog(kDriverLevel, "Processing %u bytes of received data from the TechEdge.",
+    ObdiiLog(kWidebandDriverLevel, "Processing %u bytes of received data from the TechEdge.",
              static_cast<unsigned>(bytes.size()));
     std::vector<uint8_t> found;
     uint32_t foundType = 0;
@@ -341,18 +343,20 @@ void ObdiiAuxInputTechEdge::ProcessBatch(const std::vector<uint8_t>& bytes) {
         ++at;
     }
     if (foundType == 0) {
-        ObdiiLog(kDriverLevel, "Error: start of frame byte not found. This data frame is probably "
-                               "corrupt. Using old data frame instead (if any).");
+        ObdiiLog(kWidebandDriverLevel,
+                 "Error: start of frame byte not found. This data frame is probably "
+                 "corrupt. Using old data frame instead (if any).");
         return;
     }
     frame_ = found;
     frameType_ = foundType;
     MarkFrame();
-    if (ObdiiGetLogLevel() >= kDriverLevel) {
-        ObdiiLog(kDriverLevel, "Dumping received TechEdge frame (%u bytes):",
+    if (ObdiiGetLogLevel() >= kWidebandDriverLevel) {
+        ObdiiLog(kWidebandDriverLevel, "Dumping received TechEdge frame (%u bytes):",
                  static_cast<unsigned>(frame_.size()));
         for (size_t i = 0; i < frame_.size(); ++i)
-            ObdiiLog(kDriverLevel, "Data byte %u: 0x%02X", static_cast<unsigned>(i), frame_[i]);
+            ObdiiLog(kWidebandDriverLevel, "Data byte %u: 0x%02X", static_cast<unsigned>(i),
+                     frame_[i]);
     }
 }
 

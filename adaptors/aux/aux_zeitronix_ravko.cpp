@@ -10,7 +10,7 @@
 
 namespace {
 
-const uint32_t kDriverLevel = 7;
+const uint32_t kZeitronixDriverLevel = 7;
 
 std::atomic<ObdiiRavkoImportReporter> gRavkoReporter{nullptr};
 
@@ -30,7 +30,7 @@ ObdiiAuxInputZeitronix::ObdiiAuxInputZeitronix(ObdiiLinkHost* host, ObdiiDataPor
 ObdiiResultCode ObdiiAuxInputZeitronix::Worker() {
     const std::vector<uint8_t> bytes = ReadOnce(128);
     if (bytes.empty()) return kObdiiSuccess;
-    ObdiiLog(kDriverLevel, "Read %u bytes of data from the Zeitronix device.",
+    ObdiiLog(kZeitronixDriverLevel, "Read %u bytes of data from the Zeitronix device.",
              static_cast<unsigned>(bytes.size()));
     ProcessBytes(bytes);
     return kObdiiSuccess;
@@ -72,7 +72,7 @@ ObdiiResultCode ObdiiAuxInputRavko::Worker() {
     const std::vector<uint8_t> bytes = ReadOnce(4096);
     if (bytes.empty()) return kObdiiSuccess;
     totalBytes_ += static_cast<uint32_t>(bytes.size());
-    ObdiiLog(kDriverLevel,
+    ObdiiLog(kZeitronixDriverLevel,
              "Read %u bytes of data from the RAVKO device (%u bytes total since data logging "
              "started).",
              static_cast<unsigned>(bytes.size()), totalBytes_);
@@ -100,7 +100,7 @@ void ObdiiAuxInputRavko::ProcessBytes(const std::vector<uint8_t>& bytes) {
 void ObdiiAuxInputRavko::HandleByte(uint8_t byte) {
     if (importing_ && HandleHeaderByte(byte)) return;
     if (byte & 0x80) {
-        ObdiiLog(kDriverLevel,
+        ObdiiLog(kZeitronixDriverLevel,
                  "RAVKO start bit found, processing existing data (before adding new data)...");
         ProcessBuffer();
         buffer_.clear();
@@ -108,7 +108,7 @@ void ObdiiAuxInputRavko::HandleByte(uint8_t byte) {
     buffer_.push_back(byte);
     // A frame that never stops would grow the buffer without bound.
     if (buffer_.size() > kMaxFrameBytes) {
-        ObdiiLog(kDriverLevel, "Invalid RAVKO data frame!");
+        ObdiiLog(kZeitronixDriverLevel, "Invalid RAVKO data frame!");
         buffer_.clear();
     }
 }
@@ -127,7 +127,7 @@ bool ObdiiAuxInputRavko::HandleHeaderByte(uint8_t byte) {
         if (byte == kExpected[i])
             expect_[i] = false;
         else
-            ObdiiLog(kDriverLevel, kThrown[i], byte);
+            ObdiiLog(kZeitronixDriverLevel, kThrown[i], byte);
         return true;
     }
     if (expect_[4]) {
@@ -135,13 +135,14 @@ bool ObdiiAuxInputRavko::HandleHeaderByte(uint8_t byte) {
         if (byte == 0xFF)
             expect_[4] = false;
         else
-            ObdiiLog(kDriverLevel, "RAVKO (Fast Download): Throwing out byte 0x%02x.", byte);
+            ObdiiLog(kZeitronixDriverLevel, "RAVKO (Fast Download): Throwing out byte 0x%02x.",
+                     byte);
         return true;
     }
     if (expectCount_) {
         expectCount_ = false;
         sensorCount_ = byte;
-        ObdiiLog(kDriverLevel, "RAVKO (Fast Download): sensor count is 0x%02x.", byte);
+        ObdiiLog(kZeitronixDriverLevel, "RAVKO (Fast Download): sensor count is 0x%02x.", byte);
         return true;
     }
     return false;
@@ -158,7 +159,7 @@ void ObdiiAuxInputRavko::ProcessBuffer() {
         }
         size_t skip = 0;
         while (skip < buffer_.size() && !(buffer_[skip] & 0x80)) {
-            ObdiiLog(kDriverLevel, "RAVKO: Throwing out byte 0x%02x.", buffer_[skip]);
+            ObdiiLog(kZeitronixDriverLevel, "RAVKO: Throwing out byte 0x%02x.", buffer_[skip]);
             ++skip;
         }
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(skip));
@@ -174,10 +175,10 @@ void ObdiiAuxInputRavko::ProcessBuffer() {
 }
 
 void ObdiiAuxInputRavko::DecodeFrame(const std::vector<uint8_t>& frame) {
-    ObdiiLog(kDriverLevel, "Processing %u byte data frame from the RAVKO device.",
+    ObdiiLog(kZeitronixDriverLevel, "Processing %u byte data frame from the RAVKO device.",
              static_cast<unsigned>(frame.size()));
     if (frame.size() < 7 || (frame.size() - 2) % 5 != 0) {
-        ObdiiLog(kDriverLevel, "Invalid RAVKO data frame!");
+        ObdiiLog(kZeitronixDriverLevel, "Invalid RAVKO data frame!");
         return;
     }
     MarkFrame();
@@ -189,8 +190,9 @@ void ObdiiAuxInputRavko::DecodeFrame(const std::vector<uint8_t>& frame) {
         const uint16_t address = static_cast<uint16_t>((b[0] & 0x3F) << 6 | (b[1] & 0x3F));
         const uint8_t instance = static_cast<uint8_t>(b[2] & 0x3F);
         const uint16_t value = static_cast<uint16_t>((b[3] & 0x3F) << 6 | (b[4] & 0x3F));
-        ObdiiLog(kDriverLevel, "Found sensor data - ADDR: 0x%02x INST: 0x%02x DATA: 0x%02x",
-                 address, instance, value);
+        ObdiiLog(kZeitronixDriverLevel,
+                 "Found sensor data - ADDR: 0x%02x INST: 0x%02x DATA: 0x%02x", address, instance,
+                 value);
         addresses_.push_back(address);
         instances_.push_back(instance);
         values_.push_back(value);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const uint8_t kPortLogLevel = 9;
+const uint8_t kSerialPortLogLevel = 9;
 
 ObdiiDataPortRs232::PortEnumerator g_port_enumerator = nullptr;
 
@@ -38,9 +38,9 @@ StringArray ObdiiDataPortRs232::EnumValidPorts() {
                                                      : ObdiiDataPortRs232Linux::EnumValidPorts();
     ports.Sort(true, true);
     if (ObdiiGetLogLevel() > 8) {
-        ObdiiLog(kPortLogLevel, "Valid RS232 port list:");
+        ObdiiLog(kSerialPortLogLevel, "Valid RS232 port list:");
         for (uint32_t i = 0; i < ports.Count(); ++i) {
-            ObdiiLog(kPortLogLevel, "Data Port: %s", ports.Item(i)->c_str());
+            ObdiiLog(kSerialPortLogLevel, "Data Port: %s", ports.Item(i)->c_str());
         }
     }
     return ports;
@@ -51,7 +51,7 @@ ObdiiDataPortRs232Linux::ObdiiDataPortRs232Linux() : fd_(-1) {}
 ObdiiDataPortRs232Linux::~ObdiiDataPortRs232Linux() { Close(); }
 
 StringArray ObdiiDataPortRs232Linux::EnumValidPorts(const char* sys_class_tty) {
-    ObdiiLog(kPortLogLevel, "ObdiiDataPortRs232Linux::EnumValidPorts()");
+    ObdiiLog(kSerialPortLogLevel, "ObdiiDataPortRs232Linux::EnumValidPorts()");
     StringArray ports;
     for (const std::string& name : os_serial::ListSerialDevices(sys_class_tty)) {
         if (name.compare(0, 4, "ttyS") == 0) {
@@ -66,19 +66,20 @@ StringArray ObdiiDataPortRs232Linux::EnumValidPorts(const char* sys_class_tty) {
 
 bool ObdiiDataPortRs232Linux::Open(const BaseString& port_id) {
     if (fd_ >= 0) {
-        ObdiiLog(kPortLogLevel, "Port handle not NULL. Must be already open. Returning FALSE...\n");
+        ObdiiLog(kSerialPortLogLevel,
+                 "Port handle not NULL. Must be already open. Returning FALSE...\n");
         return false;
     }
     if (port_id.IsEmpty()) {
-        ObdiiLog(kPortLogLevel, "Port identifier is empty! Returning FALSE...\n");
+        ObdiiLog(kSerialPortLogLevel, "Port identifier is empty! Returning FALSE...\n");
         return false;
     }
     std::string path = os_serial::DevicePathForPortId(port_id.c_str());
     int error = ENOENT;
     int fd = path.empty() ? -1 : os_serial::Open(path.c_str(), &error);
     if (fd < 0) {
-        ObdiiLog(kPortLogLevel, "open(\"%s\") failed for port %s. errno = %d (%s).\n", path.c_str(),
-                 port_id.c_str(), error, strerror(error));
+        ObdiiLog(kSerialPortLogLevel, "open(\"%s\") failed for port %s. errno = %d (%s).\n",
+                 path.c_str(), port_id.c_str(), error, strerror(error));
         return false;
     }
     fd_ = fd;
@@ -101,7 +102,8 @@ bool ObdiiDataPortRs232Linux::SetLineSettings(uint32_t baud, uint8_t data_bits, 
     if (fd_ < 0) return false;
     int error = 0;
     if (!os_serial::SetLine(fd_, baud, ParityFromCode(parity), &error)) {
-        ObdiiLog(kPortLogLevel, "Setting the line of %s to %u baud failed. errno = %d (%s).\n",
+        ObdiiLog(kSerialPortLogLevel,
+                 "Setting the line of %s to %u baud failed. errno = %d (%s).\n",
                  trace_name_.c_str(), baud, error, strerror(error));
         return false;
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const uint8_t kPortLogLevel = 9;
+const uint8_t kSocketPortLogLevel = 9;
 const uint32_t kFlushMs = 49;
 // Datagrams from strangers dropped within one read before the read gives up for now.
 const int kMaxDroppedPerRead = 16;
@@ -39,10 +39,10 @@ BaseString SocketPortName(const char* scheme, const SocketAddress& a) {
 void LogLocalAddress(Socket* socket) {
     SocketAddress local;
     if (socket->GetLocalAddress(&local) == kSocketOk) {
-        ObdiiLog(kPortLogLevel, "Socket local address is %s:%u.\n", local.GetHost().c_str(),
+        ObdiiLog(kSocketPortLogLevel, "Socket local address is %s:%u.\n", local.GetHost().c_str(),
                  local.GetPort());
     } else {
-        ObdiiLog(kPortLogLevel, "Failed to get socket local address!\n");
+        ObdiiLog(kSocketPortLogLevel, "Failed to get socket local address!\n");
     }
 }
 
@@ -69,16 +69,16 @@ bool ObdiiDataPortTcp::Open(const SocketAddress& address, uint32_t timeout_ms) {
     Close();
     const char* host = address.GetHost().c_str();
     unsigned port = address.GetPort();
-    ObdiiLog(kPortLogLevel, "Opening TCP socket connection %s:%u...\n", host, port);
+    ObdiiLog(kSocketPortLogLevel, "Opening TCP socket connection %s:%u...\n", host, port);
     int32_t status = socket_.Create(Socket::kTypeStream, Socket::kNonBlocking | Socket::kSendAll);
     if (status != kSocketOk) {
-        ObdiiLog(kPortLogLevel, "Socket creation failed. Status = %u.\n", status);
+        ObdiiLog(kSocketPortLogLevel, "Socket creation failed. Status = %u.\n", status);
         return false;
     }
     status = socket_.Connect(address, false);
     if (status != kSocketOk) {
-        ObdiiLog(kPortLogLevel, "Error initiating socket connection to %s:%u. Status = %u.\n", host,
-                 port, status);
+        ObdiiLog(kSocketPortLogLevel, "Error initiating socket connection to %s:%u. Status = %u.\n",
+                 host, port, status);
         return false;
     }
     Stopwatch watch;
@@ -87,14 +87,14 @@ bool ObdiiDataPortTcp::Open(const SocketAddress& address, uint32_t timeout_ms) {
         status = socket_.GetConnectStatus();
         if (status == kSocketOk) break;
         if (status != kSocketInProgress) {
-            ObdiiLog(kPortLogLevel, "Socket connection failed while connecting to %s:%u.\n", host,
-                     port);
+            ObdiiLog(kSocketPortLogLevel, "Socket connection failed while connecting to %s:%u.\n",
+                     host, port);
             return false;
         }
         uint32_t elapsed = watch.ElapsedMs();
         if (elapsed > timeout_ms) {
-            ObdiiLog(kPortLogLevel, "Socket connection timed out while connecting to %s:%u.\n",
-                     host, port);
+            ObdiiLog(kSocketPortLogLevel,
+                     "Socket connection timed out while connecting to %s:%u.\n", host, port);
             return false;
         }
         // Waits for the connect to finish instead of spinning; wakes at once when it does.
@@ -102,12 +102,12 @@ bool ObdiiDataPortTcp::Open(const SocketAddress& address, uint32_t timeout_ms) {
         socket_.WaitWritable(static_cast<int>(left < 10 ? left : 10));
     }
     if (!socket_.SetNoDelay(false)) {  // keep Nagle's algorithm
-        ObdiiLog(kPortLogLevel,
+        ObdiiLog(kSocketPortLogLevel,
                  "Error setting nagle mode on socket connected to %s:%u. Status = %u.\n", host,
                  port, 0u);
         return false;
     }
-    ObdiiLog(kPortLogLevel, "Socket successfully connected to %s:%u!\n", host, port);
+    ObdiiLog(kSocketPortLogLevel, "Socket successfully connected to %s:%u!\n", host, port);
     LogLocalAddress(&socket_);
     remote_ = address;
     return true;
@@ -194,10 +194,10 @@ bool ObdiiDataPortUdp::Open(const SocketAddress& address) {
     Close();
     int32_t status = socket_.Create(Socket::kTypeDatagram, Socket::kNonBlocking | Socket::kSendAll);
     if (status != kSocketOk) {
-        ObdiiLog(kPortLogLevel, "Socket creation failed. Status = %u.\n", status);
+        ObdiiLog(kSocketPortLogLevel, "Socket creation failed. Status = %u.\n", status);
         return false;
     }
-    ObdiiLog(kPortLogLevel, "Successfully created UDP socket for target address %s:%u!\n",
+    ObdiiLog(kSocketPortLogLevel, "Successfully created UDP socket for target address %s:%u!\n",
              address.GetHost().c_str(), address.GetPort());
     LogLocalAddress(&socket_);
     target_ = address;
@@ -224,14 +224,14 @@ void ObdiiDataPortUdp::Refill() {
         if (status != kSocketOk) return;
         // The socket is not connected, so anyone may send to it: only the target's datagrams count.
         if (!source_.SameEndpoint(target_)) {
-            ObdiiLog(kPortLogLevel,
+            ObdiiLog(kSocketPortLogLevel,
                      "%s: Dropped a %u byte UDP packet from %s:%u (not the target)\n",
                      GetTraceName(), n, source_.GetHost().c_str(), source_.GetPort());
             ++dropped;
             continue;
         }
-        ObdiiLog(kPortLogLevel, "%s: Received a %u byte UDP packet from %s:%u\n", GetTraceName(), n,
-                 source_.GetHost().c_str(), source_.GetPort());
+        ObdiiLog(kSocketPortLogLevel, "%s: Received a %u byte UDP packet from %s:%u\n",
+                 GetTraceName(), n, source_.GetHost().c_str(), source_.GetPort());
         pending_ = n;
         return;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const uint8_t kLevel = 9;
+const uint8_t kT21Level = 9;
 // More input reports than a flush ever finds queued; bounds the loop on a device that keeps
 // delivering.
 const int kMaxFlushReports = 64;
@@ -115,12 +115,12 @@ bool ObdiiDataPortT21UsbHid::UsableLengths() const {
 
 void ObdiiDataPortT21UsbHid::LogCapabilities() const {
     if (ObdiiGetLogLevel() <= 8) return;
-    ObdiiLog(kLevel, "T21USBHID: %s%X", "Usage Page: ", caps_.usage_page);
-    ObdiiLog(kLevel, "T21USBHID: %s%d",
+    ObdiiLog(kT21Level, "T21USBHID: %s%X", "Usage Page: ", caps_.usage_page);
+    ObdiiLog(kT21Level, "T21USBHID: %s%d",
              "Input Report Byte Length: ", static_cast<int>(caps_.input_length));
-    ObdiiLog(kLevel, "T21USBHID: %s%d",
+    ObdiiLog(kT21Level, "T21USBHID: %s%d",
              "Output Report Byte Length: ", static_cast<int>(caps_.output_length));
-    ObdiiLog(kLevel, "T21USBHID: %s%d",
+    ObdiiLog(kT21Level, "T21USBHID: %s%d",
              "Feature Report Byte Length: ", static_cast<int>(caps_.feature_length));
 }
 
@@ -131,37 +131,38 @@ bool ObdiiDataPortT21UsbHid::Open() {
         int error = 0;
         std::unique_ptr<os_hidraw::Device> device(list->Open(path, &error));
         if (!device) {
-            ObdiiLog(kLevel, "T21USBHID: Failed to open device: %s GetLastError() = %u",
+            ObdiiLog(kT21Level, "T21USBHID: Failed to open device: %s GetLastError() = %u",
                      path.c_str(), static_cast<unsigned>(error));
             continue;
         }
-        ObdiiLog(kLevel, "T21USBHID: Successfully opened device: %s", path.c_str());
+        ObdiiLog(kT21Level, "T21USBHID: Successfully opened device: %s", path.c_str());
         uint16_t vendor = 0;
         uint16_t product = 0;
         if (!device->GetIds(&vendor, &product, &error)) {
-            ObdiiLog(kLevel, "T21USBHID: Failed to get HID attributes! GetLastError() = %u",
+            ObdiiLog(kT21Level, "T21USBHID: Failed to get HID attributes! GetLastError() = %u",
                      static_cast<unsigned>(error));
             continue;  // closed with the device
         }
-        ObdiiLog(kLevel, "T21USBHID: HID device Vendor ID: 0x%04X Product ID: 0x%04X", vendor,
+        ObdiiLog(kT21Level, "T21USBHID: HID device Vendor ID: 0x%04X Product ID: 0x%04X", vendor,
                  product);
         if (vendor != kVendorId || product != kProductId) continue;
-        ObdiiLog(kLevel, "T21USBHID: Found T21 USB HID device! Device path: %s", path.c_str());
+        ObdiiLog(kT21Level, "T21USBHID: Found T21 USB HID device! Device path: %s", path.c_str());
         std::vector<uint8_t> descriptor;
         if (!device->GetReportDescriptor(&descriptor, &error)) {
-            ObdiiLog(kLevel, "T21USBHID: Failed to get the report descriptor! GetLastError() = %u",
+            ObdiiLog(kT21Level,
+                     "T21USBHID: Failed to get the report descriptor! GetLastError() = %u",
                      static_cast<unsigned>(error));
             continue;
         }
         if (!ParseHidReportDescriptor(descriptor.data(), descriptor.size(), &caps_)) {
-            ObdiiLog(kLevel, "T21USBHID: Malformed report descriptor!");
+            ObdiiLog(kT21Level, "T21USBHID: Malformed report descriptor!");
             caps_ = HidCapabilities();
             continue;
         }
         LogCapabilities();
         if (!UsableLengths()) {
             // A report the buffer cannot hold, or none at all, makes the device unusable.
-            ObdiiLog(kLevel,
+            ObdiiLog(kT21Level,
                      "T21USBHID: Unusable report lengths! Input Report Byte Length: %u Output "
                      "Report Byte Length: %u",
                      caps_.input_length, caps_.output_length);
@@ -184,13 +185,13 @@ bool ObdiiDataPortT21UsbHid::Close() {
 
 bool ObdiiDataPortT21UsbHid::DoReadByte(uint8_t* byte) {
     (void)byte;
-    ObdiiLog(kLevel, "T21USBHID: ReadByte() does not work for T21 USB HID data ports.");
+    ObdiiLog(kT21Level, "T21USBHID: ReadByte() does not work for T21 USB HID data ports.");
     return false;
 }
 
 bool ObdiiDataPortT21UsbHid::DoWriteByte(uint8_t byte) {
     (void)byte;
-    ObdiiLog(kLevel, "T21USBHID: WriteByte() does not work for T21 USB HID data ports.");
+    ObdiiLog(kT21Level, "T21USBHID: WriteByte() does not work for T21 USB HID data ports.");
     return false;
 }
 
@@ -199,7 +200,7 @@ bool ObdiiDataPortT21UsbHid::DoReadBuffer(uint8_t* buffer, uint32_t size, uint32
     if (!device_) return false;
     const uint32_t payload = caps_.input_length - 1;
     if (size > payload) {
-        ObdiiLog(kLevel, "T21USBHID: Read of %u bytes is longer than the report's %u.\n", size,
+        ObdiiLog(kT21Level, "T21USBHID: Read of %u bytes is longer than the report's %u.\n", size,
                  payload);
         return false;
     }
@@ -208,26 +209,26 @@ bool ObdiiDataPortT21UsbHid::DoReadBuffer(uint8_t* buffer, uint32_t size, uint32
     int error = 0;
     int n = device_->Read(report, sizeof report, &error);
     if (n < 0) {
-        ObdiiLog(kLevel, "T21USBHID: ReadFile() failed. GetLastError() = %lu.\n",
+        ObdiiLog(kT21Level, "T21USBHID: ReadFile() failed. GetLastError() = %lu.\n",
                  static_cast<unsigned long>(error));
         return false;
     }
     if (n == 0) {
-        ObdiiLog(kLevel, "T21USBHID: ReadBufferWin32() timeout. GetLastError() = %lu.\n",
+        ObdiiLog(kT21Level, "T21USBHID: ReadBufferWin32() timeout. GetLastError() = %lu.\n",
                  static_cast<unsigned long>(EAGAIN));
         return false;
     }
     // The device node leaves out the report-id byte when the reports are not numbered.
     const uint32_t read_length = static_cast<uint32_t>(n) + (caps_.numbered ? 0 : 1);
     if (read_length != caps_.input_length) {
-        ObdiiLog(kLevel,
+        ObdiiLog(kT21Level,
                  "T21USBHID: Error: *BytesRead != pCapabilities->InputReportByteLength. *BytesRead "
                  "= %u pCapabilities->InputReportByteLength = %u GetLastError() = %lu.\n",
                  read_length, caps_.input_length, 0ul);
         return false;
     }
     const uint8_t* data = caps_.numbered ? report + 1 : report;
-    ObdiiLog(kLevel, "T21USBHID: Received HID report. Report ID = %u.\n",
+    ObdiiLog(kT21Level, "T21USBHID: Received HID report. Report ID = %u.\n",
              caps_.numbered ? report[0] : 0u);
     std::memcpy(buffer, data, size);
     *count = size;
@@ -237,7 +238,7 @@ bool ObdiiDataPortT21UsbHid::DoReadBuffer(uint8_t* buffer, uint32_t size, uint32
 bool ObdiiDataPortT21UsbHid::DoWriteBuffer(const uint8_t* buffer, uint32_t size) {
     if (!device_) return false;
     if (size > caps_.output_length - 1) {
-        ObdiiLog(kLevel, "T21USBHID: Write of %u bytes is longer than the report's %u.\n", size,
+        ObdiiLog(kT21Level, "T21USBHID: Write of %u bytes is longer than the report's %u.\n", size,
                  caps_.output_length - 1);
         return false;
     }
@@ -248,19 +249,20 @@ bool ObdiiDataPortT21UsbHid::DoWriteBuffer(const uint8_t* buffer, uint32_t size)
     int error = 0;
     int n = device_->Write(report, caps_.output_length, kWriteWaitMs, &error);
     if (n < 0) {
-        ObdiiLog(kLevel, "T21USBHID: WriteFile() failed. BytesWritten = %u GetLastError() = %lu.\n",
-                 0u, static_cast<unsigned long>(error));
+        ObdiiLog(kT21Level,
+                 "T21USBHID: WriteFile() failed. BytesWritten = %u GetLastError() = %lu.\n", 0u,
+                 static_cast<unsigned long>(error));
         return false;
     }
     if (n == 0) {
-        ObdiiLog(kLevel,
+        ObdiiLog(kT21Level,
                  "T21USBHID: WaitForSingleObject() failed. BytesWritten = %u GetLastError() = "
                  "%lu.\n",
                  0u, static_cast<unsigned long>(error));
         return false;
     }
     if (static_cast<uint32_t>(n) != caps_.output_length) {
-        ObdiiLog(kLevel,
+        ObdiiLog(kT21Level,
                  "T21USBHID: Error: BytesWritten != pCapabilities->OutputReportByteLength. "
                  "BytesWritten = %u pCapabilities->OutputReportByteLength = %u GetLastError() = "
                  "%lu.\n",

@@ -17,8 +17,10 @@ namespace {
 constexpr uint32_t kFeatureVehicleManager = 14;
 constexpr uint32_t kBookmarkBit = 2;
 
-wxString FromBase(const char* text) { return wxString::FromUTF8(text != nullptr ? text : ""); }
-wxString FromBase(const BaseString& text) { return FromBase(text.c_str()); }
+wxString LogFileFromBase(const char* text) {
+    return wxString::FromUTF8(text != nullptr ? text : "");
+}
+wxString LogFileFromBase(const BaseString& text) { return LogFileFromBase(text.c_str()); }
 
 // The local broken-down time of the instant (its own zone offset and daylight saving).
 bool LocalTimeOf(uint64_t utcMs, std::tm& out) {
@@ -137,7 +139,7 @@ void LogFile::SetBookmarkNote(uint32_t index, const wxString& note) {
 }
 
 wxString LogFile::GetBookmarkNote(uint32_t index) const {
-    return FromBase(LogFileApiGetBookmarkNote(index));
+    return LogFileFromBase(LogFileApiGetBookmarkNote(index));
 }
 
 void LogFile::RebuildBookmarkList() {
@@ -216,14 +218,14 @@ void LogFile::ResolvePidInfo() {
 
 // ---- Notes, VIN and properties ----
 
-wxString LogFile::GetNotes() const { return FromBase(LogFileApiGetComment()); }
+wxString LogFile::GetNotes() const { return LogFileFromBase(LogFileApiGetComment()); }
 void LogFile::SetNotes(const wxString& notes) {
     if (GetNotes() == notes) return;
     LogFileApiSetComment(notes.utf8_str().data());
     MarkModified();
 }
 
-wxString LogFile::GetVin() const { return FromBase(LogFileApiGetVin()); }
+wxString LogFile::GetVin() const { return LogFileFromBase(LogFileApiGetVin()); }
 void LogFile::SetVin(const wxString& vin) {
     if (GetVin() == vin) return;
     LogFileApiSetVin(vin.utf8_str().data());
@@ -231,7 +233,7 @@ void LogFile::SetVin(const wxString& vin) {
 }
 
 wxString LogFile::GetTextProperty(const char* key) const {
-    return FromBase(LogFileApiGetExtraInfoString(key));
+    return LogFileFromBase(LogFileApiGetExtraInfoString(key));
 }
 void LogFile::SetTextProperty(const char* key, const wxString& value) {
     if (GetTextProperty(key) == value) return;
@@ -297,7 +299,7 @@ void LogFile::CopyVehicleInfo(FleetDatabase* fleet, int32_t selectedVehicleKey) 
     auto fleetText = [&](int (FleetDatabase::*get)(uint32_t, BaseString&)) {
         BaseString value;
         if (haveRow) (fleet->*get)(key, value);
-        return FromBase(value);
+        return LogFileFromBase(value);
     };
 
     wxString vin;

@@ -19,10 +19,10 @@
 
 namespace {
 
-wxString FromBase(const BaseString* text) {
+wxString CallbacksFromBase(const BaseString* text) {
     return text != nullptr ? wxString::FromUTF8(text->c_str()) : wxString();
 }
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+BaseString CallbacksToBase(const wxString& text) { return BaseString(text.utf8_str()); }
 
 // The reconnect status and its attempt counter: worker thread only.
 StatusScope* gReconnectStatus = nullptr;
@@ -48,7 +48,7 @@ int32_t AnswerValue(const ObdiiPidValue& value, bool english, uint32_t* outKind,
         if (outDouble != nullptr) *outDouble = GetPidValueNumber(value, english);
     } else {
         if (outKind != nullptr) *outKind = ObdiiEventCallbacks::kScriptDataText;
-        if (outText != nullptr) *outText = ToBase(FormatPidValue(value, english));
+        if (outText != nullptr) *outText = CallbacksToBase(FormatPidValue(value, english));
     }
     return 1;
 }
@@ -153,7 +153,8 @@ int32_t OnObdiiMessageReceived(uint32_t length, const uint8_t* bytes) {
 int32_t OnDetectSupportedPidsProgress(const BaseString* pidName, double percent, void* scope) {
     auto* status = static_cast<StatusScope*>(scope);
     if (status == nullptr) return 1;
-    status->SetText(wxGetTranslation("Detecting Supported PIDs...") + "\n" + FromBase(pidName));
+    status->SetText(wxGetTranslation("Detecting Supported PIDs...") + "\n" +
+                    CallbacksFromBase(pidName));
     status->SetProgress(static_cast<int32_t>(percent), 100);
     return status->IsCancelled() ? 0 : 1;
 }
@@ -202,10 +203,12 @@ int32_t OnSetPluginSetting(const BaseString* pluginName, const BaseString* setti
     GlobalSettings* settings = GetGlobalSettings();
     if (settings == nullptr) return 1;
     if (isText) {
-        settings->SetPluginSettingString(FromBase(pluginName), FromBase(settingName),
-                                         FromBase(textValue));
+        settings->SetPluginSettingString(CallbacksFromBase(pluginName),
+                                         CallbacksFromBase(settingName),
+                                         CallbacksFromBase(textValue));
     } else {
-        settings->SetPluginSettingNumber(FromBase(pluginName), FromBase(settingName), numberValue);
+        settings->SetPluginSettingNumber(CallbacksFromBase(pluginName),
+                                         CallbacksFromBase(settingName), numberValue);
     }
     return 1;
 }
@@ -216,14 +219,16 @@ int32_t OnGetPluginSetting(const BaseString* pluginName, const BaseString* setti
     if (settings == nullptr) return 0;
     if (isText) {
         wxString text;
-        if (!settings->GetPluginSettingString(FromBase(pluginName), FromBase(settingName), text)) {
+        if (!settings->GetPluginSettingString(CallbacksFromBase(pluginName),
+                                              CallbacksFromBase(settingName), text)) {
             return 0;
         }
-        if (textValue != nullptr) *textValue = ToBase(text);
+        if (textValue != nullptr) *textValue = CallbacksToBase(text);
         return 1;
     }
     double number = 0.0;
-    if (!settings->GetPluginSettingNumber(FromBase(pluginName), FromBase(settingName), number)) {
+    if (!settings->GetPluginSettingNumber(CallbacksFromBase(pluginName),
+                                          CallbacksFromBase(settingName), number)) {
         return 0;
     }
     if (numberValue != nullptr) *numberValue = number;
@@ -294,7 +299,7 @@ const wxString& OnGaugixText(const wxString& text) {
 const wxString& OnGaugixValueText(const wxString& uniqueId, int32_t kind, int32_t unitFlag) {
     wxString& text = ValueText();
     text.clear();
-    const BaseString id = ToBase(uniqueId);
+    const BaseString id = CallbacksToBase(uniqueId);
     const bool metric = unitFlag == 1;
     if (kind == 1 || kind == 2) {
         PidConfiguration* configuration = GetPidConfiguration();
@@ -318,7 +323,7 @@ const wxString& OnGaugixValueText(const wxString& uniqueId, int32_t kind, int32_
 double OnGaugixValueNumber(const wxString& uniqueId, int32_t kind, int32_t unitFlag) {
     LogFile* log = GetCurrentLogFile();
     if (log == nullptr) return 0.0;
-    const BaseString id = ToBase(uniqueId);
+    const BaseString id = CallbacksToBase(uniqueId);
     ObdiiPidValue value;
     bool found = false;
     switch (kind) {

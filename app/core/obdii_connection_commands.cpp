@@ -18,9 +18,9 @@
 
 namespace {
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-wxString Tr(const char* text) { return wxGetTranslation(text); }
+BaseString ConnectionToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString ConnectionFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString ConnectionTr(const char* text) { return wxGetTranslation(text); }
 
 bool IsNone(const wxString& value) { return value.CmpNoCase("NONE") == 0; }
 
@@ -28,13 +28,13 @@ bool IsNone(const wxString& value) { return value.CmpNoCase("NONE") == 0; }
 void ResetConnectionValues(ObdiiSession& session, bool auxInput) {
     session.Connected = false;
     session.DummyConnection = false;
-    session.ConnectedPortName = ToBase(Tr("N/A"));
+    session.ConnectedPortName = ConnectionToBase(ConnectionTr("N/A"));
     session.ProtocolCode = 0;
     session.DiagnosticSystemId.Clear();
     session.DiagnosticSystemName.Clear();
     if (auxInput) {
         session.AuxInputConnected = false;
-        session.AuxInputPort = ToBase(Tr("N/A"));
+        session.AuxInputPort = ConnectionToBase(ConnectionTr("N/A"));
     }
 }
 
@@ -47,7 +47,7 @@ void OpenObdiiConnectionWorker(const BaseString& diagnosticSystemId, bool dummyC
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
     ApplyObdiiSettings();
-    StatusScope status(Tr("Opening OBD-II Connection..."), false);
+    StatusScope status(ConnectionTr("Opening OBD-II Connection..."), false);
 
     BaseString id = diagnosticSystemId;
     {
@@ -55,15 +55,16 @@ void OpenObdiiConnectionWorker(const BaseString& diagnosticSystemId, bool dummyC
         const StringArray& ids = GetObdiiSession().DiagnosticSystemIds;
         uint32_t index = 0;
         if (!ids.Find(id, &index, true)) {
-            PrintErrorMessage(Tr("ERROR: Unknown diagnostic system: %s\n"), FromBase(id));
+            PrintErrorMessage(ConnectionTr("ERROR: Unknown diagnostic system: %s\n"),
+                              ConnectionFromBase(id));
             const BaseString generic("OBDII_GENERIC");
             if (ids.Count() == 0 || ids.Find(generic, &index, true)) {
                 id = generic;
             } else {
                 id = *ids.Item(0);
             }
-            PrintErrorMessage(Tr("ERROR: Using this diagnostic system instead: %s\n"),
-                              FromBase(id));
+            PrintErrorMessage(ConnectionTr("ERROR: Using this diagnostic system instead: %s\n"),
+                              ConnectionFromBase(id));
         }
     }
 
@@ -81,24 +82,24 @@ void OpenObdiiConnectionWorker(const BaseString& diagnosticSystemId, bool dummyC
     PrintDebugMessage(
         "OpenObdiiConnectionWorker() InterfaceType = %s InterfacePort = %s DiagnosticSystemId = "
         "%s AuxInput1Port = %s AuxInput1Type = %s\n",
-        interfaceType, port, FromBase(id), auxPort, auxType);
+        interfaceType, port, ConnectionFromBase(id), auxPort, auxType);
 
     ObdiiResultCode result;
     if (dummyConnection && (IsNone(auxPort) || IsNone(auxType))) {
-        PrintErrorMessage(Tr("You must select both an aux input port and type!\n"));
+        PrintErrorMessage(ConnectionTr("You must select both an aux input port and type!\n"));
         result = kObdiiUnknownAuxInputType;
     } else {
         // Outside ObdiiLock: a pass-through connection may wait for the user's device choice.
         ObdiiConnectionInfo connection;
-        connection.InterfaceType = ToBase(interfaceType);
-        connection.InterfaceName = ToBase(interfaceName);
-        connection.PortName = ToBase(port);
+        connection.InterfaceType = ConnectionToBase(interfaceType);
+        connection.InterfaceName = ConnectionToBase(interfaceName);
+        connection.PortName = ConnectionToBase(port);
         connection.DiagnosticSystemId = id;
         result = engine->OpenConnection(connection);
     }
 
     if (result == kObdiiSuccess) {
-        PrintInfoMessage(Tr("OBD-II connection successful!\n"));
+        PrintInfoMessage(ConnectionTr("OBD-II connection successful!\n"));
         ObdiiScopedLock lock;
         ObdiiSession& session = GetObdiiSession();
         session.Connected = true;
@@ -111,12 +112,13 @@ void OpenObdiiConnectionWorker(const BaseString& diagnosticSystemId, bool dummyC
             index < session.DiagnosticSystemNames.Count()) {
             session.DiagnosticSystemName = *session.DiagnosticSystemNames.Item(index);
         } else {
-            session.DiagnosticSystemName = ToBase(Tr("Unknown Diagnostic System"));
+            session.DiagnosticSystemName =
+                ConnectionToBase(ConnectionTr("Unknown Diagnostic System"));
         }
         PrintDebugMessage("Vehicle protocol type is %s.\n", GetProtocolName());
     } else {
-        PrintErrorMessage(Tr("Failed to open OBD-II connection! Error %u: %s\n"), result,
-                          FromBase(FormatObdiiError(result)));
+        PrintErrorMessage(ConnectionTr("Failed to open OBD-II connection! Error %u: %s\n"), result,
+                          ConnectionFromBase(FormatObdiiError(result)));
         ObdiiScopedLock lock;
         ResetConnectionValues(GetObdiiSession(), false);
     }
@@ -127,37 +129,38 @@ void OpenObdiiConnectionWorker(const BaseString& diagnosticSystemId, bool dummyC
     Obd2Thread::ReadVin();
     if (IsNone(auxPort) || IsNone(auxType)) return;
     const ObdiiResultCode aux =
-        engine->OpenAuxInput(ToBase(auxPort).c_str(), ToBase(auxType).c_str());
+        engine->OpenAuxInput(ConnectionToBase(auxPort).c_str(), ConnectionToBase(auxType).c_str());
     if (aux != kObdiiSuccess) {
-        PrintInfoMessage(Tr("Failed to connect aux input 1 to %s on %s. Error %u: %s\n"), auxType,
-                         auxPort, aux, FromBase(FormatObdiiError(aux)));
+        PrintInfoMessage(ConnectionTr("Failed to connect aux input 1 to %s on %s. Error %u: %s\n"),
+                         auxType, auxPort, aux, ConnectionFromBase(FormatObdiiError(aux)));
         bool closeDummy;
         {
             ObdiiScopedLock lock;
             ObdiiSession& session = GetObdiiSession();
             session.AuxInputConnected = false;
-            session.AuxInputPort = ToBase(Tr("N/A"));
+            session.AuxInputPort = ConnectionToBase(ConnectionTr("N/A"));
             closeDummy = session.DummyConnection;
         }
         // A dummy connection exists only for its aux input.
         if (closeDummy) Obd2Thread::CloseConnection();
     } else {
-        PrintInfoMessage(Tr("Successfully connected aux input 1 to %s on %s.\n"), auxType, auxPort);
+        PrintInfoMessage(ConnectionTr("Successfully connected aux input 1 to %s on %s.\n"), auxType,
+                         auxPort);
         ObdiiScopedLock lock;
         ObdiiSession& session = GetObdiiSession();
         session.AuxInputConnected = true;
-        session.AuxInputPort = ToBase(auxPort);
+        session.AuxInputPort = ConnectionToBase(auxPort);
     }
 }
 
 void Obd2Thread::CloseConnection() {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(Tr("Closing OBD-II Connection..."), false);
+    StatusScope status(ConnectionTr("Closing OBD-II Connection..."), false);
     if (IsLoggingActive()) StopLogging();
     // One piece under the lock, so that a reader sees either the open or the closed state.
     ObdiiScopedLock lock;
     if (engine != nullptr) engine->CloseConnection();
-    PrintInfoMessage(Tr("OBD-II Connection Closed."));
+    PrintInfoMessage(ConnectionTr("OBD-II Connection Closed."));
     ResetConnectionValues(GetObdiiSession(), true);
     PostMainFrameEvent(ConnectionClosedEvent());
 }
@@ -165,14 +168,14 @@ void Obd2Thread::CloseConnection() {
 void Obd2Thread::DetectT16(const BaseString& portName) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
-    const wxString text = Tr("Detecting T16...");
+    const wxString text = ConnectionTr("Detecting T16...");
     StatusScope status(text, 256, 0, true);
     bool found = false;
     uint32_t address = 0;
     for (; address < 256; ++address) {
-        status.SetText(
-            text + "\n" +
-            wxString::Format(Tr("Scanning destination address %u (0x%02X)"), address, address));
+        status.SetText(text + "\n" +
+                       wxString::Format(ConnectionTr("Scanning destination address %u (0x%02X)"),
+                                        address, address));
         if (status.IsCancelled()) break;
         if (engine->DetectT16(portName.c_str(), address) == kObdiiSuccess) {
             found = true;
@@ -181,21 +184,22 @@ void Obd2Thread::DetectT16(const BaseString& portName) {
         status.Step();
     }
     if (found) {
-        PrintInfoMessage(Tr("Found T16 destination address: %u (0x%02X)\n"), address, address);
+        PrintInfoMessage(ConnectionTr("Found T16 destination address: %u (0x%02X)\n"), address,
+                         address);
         if (GlobalSettings* settings = GetGlobalSettings()) {
             settings->SetT16DestinationAddress(address);
         }
     } else {
-        PrintInfoMessage(Tr("T16 destination address not found!\n"));
+        PrintInfoMessage(ConnectionTr("T16 destination address not found!\n"));
     }
 }
 
 void Obd2Thread::ReadVin() {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(Tr("Retrieving VIN..."), false);
+    StatusScope status(ConnectionTr("Retrieving VIN..."), false);
     BaseString vin;
     if (engine != nullptr && engine->ReadVin(&vin) == kObdiiSuccess) {
-        PrintInfoMessage(Tr("VIN is %s\n"), FromBase(vin));
+        PrintInfoMessage(ConnectionTr("VIN is %s\n"), ConnectionFromBase(vin));
     } else {
         vin.Clear();
     }
@@ -207,12 +211,12 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
                                const BaseString& obdiiKey, uint32_t diagnosticType) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
-    StatusScope status(Tr("Loading OBD-II Parameter Set..."), false);
+    StatusScope status(ConnectionTr("Loading OBD-II Parameter Set..."), false);
     PrintDebugMessage(
         "Selecting vehicle -- Year: %s Make: %s Model: %s Type: %s ObdiiKey: %s DiagnosticType: "
         "0x%08x\n",
-        FromBase(year), FromBase(make), FromBase(model), FromBase(type), FromBase(obdiiKey),
-        diagnosticType);
+        ConnectionFromBase(year), ConnectionFromBase(make), ConnectionFromBase(model),
+        ConnectionFromBase(type), ConnectionFromBase(obdiiKey), diagnosticType);
     if (IsLoggingActive()) StopLogging();
 
     BaseString key = obdiiKey;
@@ -224,7 +228,7 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
     bool ok = true;
     if (engine->SelectVehicle(year.c_str(), make.c_str(), model.c_str(), type.c_str(), key.c_str(),
                               diagnosticType) != kObdiiSuccess) {
-        PrintErrorMessage(Tr("ERROR: Failed to select vehicle!"));
+        PrintErrorMessage(ConnectionTr("ERROR: Failed to select vehicle!"));
         ok = false;
     }
     {
@@ -234,7 +238,7 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
         session.DiagnosticSystemNames.Clear();
         if (engine->GetDiagnosticSystemList(&session.DiagnosticSystemIds,
                                             &session.DiagnosticSystemNames) != kObdiiSuccess) {
-            PrintErrorMessage(Tr("ERROR: Failed to get diagnostic system list!"));
+            PrintErrorMessage(ConnectionTr("ERROR: Failed to get diagnostic system list!"));
             ok = false;
         } else {
             PrintDebugMessage("Diagnostic System List for Selected Vehicle:");
@@ -243,12 +247,13 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
                                             ? *session.DiagnosticSystemNames.Item(i)
                                             : BaseString();
                 PrintDebugMessage("System Id: %s System Name: %s",
-                                  FromBase(*session.DiagnosticSystemIds.Item(i)), FromBase(name));
+                                  ConnectionFromBase(*session.DiagnosticSystemIds.Item(i)),
+                                  ConnectionFromBase(name));
             }
         }
     }
     if (engine->LoadParameterSet() != kObdiiSuccess) {
-        PrintErrorMessage(Tr("ERROR: Failed to load PID set!"));
+        PrintErrorMessage(ConnectionTr("ERROR: Failed to load PID set!"));
         ok = false;
     }
     bool auxOk = true;
@@ -256,7 +261,7 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
         if (engine->AddAuxInputParameters(auxType) != kObdiiSuccess) auxOk = false;
     }
     if (!auxOk) {
-        PrintErrorMessage(Tr("ERROR: Failed to load aux input PIDs!"));
+        PrintErrorMessage(ConnectionTr("ERROR: Failed to load aux input PIDs!"));
         ok = false;
     }
     ReloadPidScripts();
@@ -267,27 +272,28 @@ void Obd2Thread::SelectVehicle(const BaseString& year, const BaseString& make,
 void Obd2Thread::DetectVehicleInfo(const BaseString& moduleInfo) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
-    StatusScope status(Tr("Detecting Vehicle Information..."), false);
+    StatusScope status(ConnectionTr("Detecting Vehicle Information..."), false);
     VehicleModuleInfoXml document;
     if (!document.FromString(moduleInfo)) document.Clear();
 
     const ObdiiResultCode result = engine->ReadModuleInfo();
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to detect vehicle information! Error %u: %s\n"), result,
-                          FromBase(FormatObdiiError(result)));
+        PrintErrorMessage(ConnectionTr("Failed to detect vehicle information! Error %u: %s\n"),
+                          result, ConnectionFromBase(FormatObdiiError(result)));
         return;
     }
     const uint32_t count = engine->GetModuleCount();
-    PrintInfoMessage(Tr("Detected %u on-board modules.\n"), count);
-    PrintDebugMessage(Tr("Modules found:\n"));
+    PrintInfoMessage(ConnectionTr("Detected %u on-board modules.\n"), count);
+    PrintDebugMessage(ConnectionTr("Modules found:\n"));
     const uint32_t protocol = GetProtocolCode();
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t address = engine->GetModule(i);
         const BaseString name = engine->GetModuleName(i);
-        PrintDebugMessage(Tr("Module address $%02X - %s\n"), address, FromBase(name));
+        PrintDebugMessage(ConnectionTr("Module address $%02X - %s\n"), address,
+                          ConnectionFromBase(name));
         document.AddEcu(address, name, protocol);
     }
-    PrintDebugMessage(Tr("Module information:\n"));
+    PrintDebugMessage(ConnectionTr("Module information:\n"));
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t address = engine->GetModule(i);
         const uint32_t items = engine->GetModuleDataCount(address);
@@ -297,15 +303,15 @@ void Obd2Thread::DetectVehicleInfo(const BaseString& moduleInfo) {
             if (engine->GetModuleData(address, j, &dataType, &name, &value) != kObdiiSuccess) {
                 continue;
             }
-            PrintDebugMessage(Tr("$%02X: %s - %s (DataType: %u)\n"), address, FromBase(name),
-                              FromBase(value), dataType);
+            PrintDebugMessage(ConnectionTr("$%02X: %s - %s (DataType: %u)\n"), address,
+                              ConnectionFromBase(name), ConnectionFromBase(value), dataType);
             document.AddEcuDataInfo(address, dataType, name, value);
         }
     }
-    PrintInfoMessage(Tr("Finished detecting vehicle information.\n"));
+    PrintInfoMessage(ConnectionTr("Finished detecting vehicle information.\n"));
     if (count > 0) document.AddDetectedSystem(GetDiagnosticSystemId());
     const BaseString text = document.ToString();
-    PrintDebugMessage("%s", FromBase(text));
+    PrintDebugMessage("%s", ConnectionFromBase(text));
     PostMainFrameEvent(VehicleInfoDetectedEvent(text));
 }
 
@@ -338,7 +344,7 @@ void Obd2Thread::ApplyPidInfoXml(const BaseString& pidInfo, bool load, bool reap
         VehiclePidInfoXml document;
         if (!document.FromString(pidInfo)) document.Clear();
         PrintTraceMessage("PID information has changed! Dumping new XML PID info string:\n");
-        PrintTraceMessage("%s", FromBase(pidInfo));
+        PrintTraceMessage("%s", ConnectionFromBase(pidInfo));
         engine->LoadPidInfoXml(document.GetPidSettingsNode());
     }
     PidConfiguration* configuration = GetPidConfiguration();
@@ -356,7 +362,7 @@ void Obd2Thread::ApplyPidInfoXml(const BaseString& pidInfo, bool load, bool reap
 void Obd2Thread::DetectSupportedPids(uint32_t validationMode, const BaseString& pidInfo) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
-    StatusScope status(Tr("Detecting Supported PIDs..."), 100, 0, true);
+    StatusScope status(ConnectionTr("Detecting Supported PIDs..."), 100, 0, true);
     if (validationMode == 1) {
         PrintDebugMessage("Validation mode is: Normal");
     } else if (validationMode == 2) {

@@ -20,10 +20,12 @@
 
 namespace {
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-wxString Tr(const char* text) { return wxGetTranslation(text); }
-wxString ErrorText(ObdiiResultCode result) { return FromBase(FormatObdiiError(result)); }
+BaseString DiagnosticToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString DiagnosticFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString DiagnosticTr(const char* text) { return wxGetTranslation(text); }
+wxString DiagnosticErrorText(ObdiiResultCode result) {
+    return DiagnosticFromBase(FormatObdiiError(result));
+}
 
 // A value's metric number as a whole number: truncated, and 0 for a number no 32-bit integer
 // holds (a cast of one would be undefined).
@@ -60,7 +62,7 @@ const char* O2PositionText(uint32_t bank, uint32_t sensor) {
 }  // namespace
 
 void Obd2Thread::ScanTroubleCodes() {
-    StatusScope status(Tr("Scanning Diagnostic Trouble Codes..."), false);
+    StatusScope status(DiagnosticTr("Scanning Diagnostic Trouble Codes..."), false);
     TroubleCodesEvent event;
     // The manufacturers of the command do not change what the vehicle reports.
     ReadTroubleCodes(event);
@@ -77,20 +79,24 @@ void Obd2Thread::ReadTroubleCodes(TroubleCodesEvent& event) {
     ObdiiResultCode result = engine->ScanCurrentTroubleCodes();
     event.SetStoredResult(result);
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to read stored diagnostic trouble codes! Error %u: %s"),
-                          result, ErrorText(result));
+        PrintErrorMessage(
+            DiagnosticTr("Failed to read stored diagnostic trouble codes! Error %u: %s"), result,
+            DiagnosticErrorText(result));
     } else {
-        PrintInfoMessage(Tr("Found %u stored trouble codes.\n"), engine->GetTroubleCodeCount());
+        PrintInfoMessage(DiagnosticTr("Found %u stored trouble codes.\n"),
+                         engine->GetTroubleCodeCount());
         PostTroubleCodes(event, false);
     }
     // Each scan replaces the engine's list, so the two lists never mix.
     result = engine->ScanPendingTroubleCodes();
     event.SetPendingResult(result);
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to read pending diagnostic trouble codes! Error %u: %s"),
-                          result, ErrorText(result));
+        PrintErrorMessage(
+            DiagnosticTr("Failed to read pending diagnostic trouble codes! Error %u: %s"), result,
+            DiagnosticErrorText(result));
     } else {
-        PrintInfoMessage(Tr("Found %u pending trouble codes.\n"), engine->GetTroubleCodeCount());
+        PrintInfoMessage(DiagnosticTr("Found %u pending trouble codes.\n"),
+                         engine->GetTroubleCodeCount());
         PostTroubleCodes(event, true);
     }
 }
@@ -114,19 +120,19 @@ void Obd2Thread::PostTroubleCodes(TroubleCodesEvent& event, bool pending) {
 
 void Obd2Thread::ClearTroubleCodes() {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(Tr("Clearing Diagnostic Trouble Codes..."), false);
+    StatusScope status(DiagnosticTr("Clearing Diagnostic Trouble Codes..."), false);
     const ObdiiResultCode result =
         engine != nullptr ? engine->ClearTroubleCodes() : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to clear diagnostic trouble codes! Error %u: %s"), result,
-                          ErrorText(result));
+        PrintErrorMessage(DiagnosticTr("Failed to clear diagnostic trouble codes! Error %u: %s"),
+                          result, DiagnosticErrorText(result));
     }
     PostMainFrameEvent(TroubleCodesClearedEvent(result == kObdiiSuccess));
 }
 
 void Obd2Thread::ReadMiscTroubleCodeInfo() {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(Tr("Retrieving Misc Diagnostic Trouble Code Info..."), false);
+    StatusScope status(DiagnosticTr("Retrieving Misc Diagnostic Trouble Code Info..."), false);
     TroubleCodeInfoEvent event;
     // Each parameter that scans sets its field; one that fails leaves the start value.
     auto scan = [engine](const char* uniqueId, ObdiiPidValue* value) {
@@ -135,7 +141,7 @@ void Obd2Thread::ReadMiscTroubleCodeInfo() {
     };
     ObdiiPidValue value;
     if (scan("SAE.MIL", &value)) {
-        event.SetMilOn(FromBase(value.MetricValueString).Contains("On"));
+        event.SetMilOn(DiagnosticFromBase(value.MetricValueString).Contains("On"));
     }
     value = ObdiiPidValue();
     if (scan("SAE.DTCFRZF", &value)) event.SetFreezeFrameTroubleCode(value.MetricValueString);
@@ -155,9 +161,10 @@ void Obd2Thread::ReadMiscTroubleCodeInfo() {
 void Obd2Thread::LookupTroubleCodeDescription(const BaseString& code,
                                               const StringArray& manufacturers) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(wxString::Format(Tr("Looking up OBD-II Trouble Code (%s) Description..."),
-                                        FromBase(code)),
-                       false);
+    StatusScope status(
+        wxString::Format(DiagnosticTr("Looking up OBD-II Trouble Code (%s) Description..."),
+                         DiagnosticFromBase(code)),
+        false);
     const BaseString description =
         engine != nullptr ? engine->GetTroubleCodeDescriptionHtml(code.c_str(), manufacturers)
                           : BaseString();
@@ -167,7 +174,7 @@ void Obd2Thread::LookupTroubleCodeDescription(const BaseString& code,
 void Obd2Thread::ReadFreezeFrame(uint32_t freezeFrameNumber) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     const uint32_t count = engine != nullptr ? engine->GetParameterCount() : 0;
-    const wxString text = Tr("Retrieving Freeze Frame Data...");
+    const wxString text = DiagnosticTr("Retrieving Freeze Frame Data...");
     StatusScope status(text, static_cast<int32_t>(count), 0, true);
     FreezeFrameDataEvent event;
     // The count is read again each time: the parameter set is the engine's.
@@ -191,27 +198,27 @@ void Obd2Thread::ReadFreezeFrame(uint32_t freezeFrameNumber) {
 
 void Obd2Thread::ReadMonitorStatus() {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(Tr("Retrieving OBD-II Monitor Status..."), false);
+    StatusScope status(DiagnosticTr("Retrieving OBD-II Monitor Status..."), false);
     ObdiiMonitorStatus record = {};
     const ObdiiResultCode result =
         engine != nullptr ? engine->ReadMonitorStatus(&record) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to retrieve OBD-II monitor status! Error %u: %s"), result,
-                          ErrorText(result));
+        PrintErrorMessage(DiagnosticTr("Failed to retrieve OBD-II monitor status! Error %u: %s"),
+                          result, DiagnosticErrorText(result));
     }
     PostMainFrameEvent(MonitorStatusEvent(record));
 }
 
 void Obd2Thread::ReadO2SensorTests() {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    StatusScope status(Tr("Reading Oxygen Sensor Test Results..."), false);
+    StatusScope status(DiagnosticTr("Reading Oxygen Sensor Test Results..."), false);
     ObdiiO2SensorLocations locations = {};
     ObdiiO2SensorTestResults results[8] = {};
     const ObdiiResultCode result =
         engine != nullptr ? engine->ReadO2SensorsPresent(&locations) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to read oxygen sensor info! Error %u: %s"), result,
-                          ErrorText(result));
+        PrintErrorMessage(DiagnosticTr("Failed to read oxygen sensor info! Error %u: %s"), result,
+                          DiagnosticErrorText(result));
         // Whatever the failed read left: no sensor is read.
         locations = ObdiiO2SensorLocations();
     }
@@ -220,7 +227,7 @@ void Obd2Thread::ReadO2SensorTests() {
         if (locations.SensorPresent[k] == 0) continue;
         const uint32_t bank = pid1D ? k / 2 + 1 : k / 4 + 1;
         const uint32_t sensor = pid1D ? k % 2 + 1 : k % 4 + 1;
-        if (const char* text = O2PositionText(bank, sensor)) status.SetText(Tr(text));
+        if (const char* text = O2PositionText(bank, sensor)) status.SetText(DiagnosticTr(text));
         // A position without results keeps its zero record.
         engine->ReadO2SensorTestResults(bank, sensor, locations.LayoutFlag, &results[k]);
     }
@@ -235,10 +242,10 @@ void Obd2Thread::SendCustomMessage(uint8_t length, const uint8_t* bytes) {
     const ObdiiResultCode result =
         engine != nullptr ? engine->SendCustomMessage(length, copy.data()) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to send OBD-II message! Error %u: %s"), result,
-                          ErrorText(result));
+        PrintErrorMessage(DiagnosticTr("Failed to send OBD-II message! Error %u: %s"), result,
+                          DiagnosticErrorText(result));
     } else {
-        PrintInfoMessage(Tr("OBD-II message sent successfully!"));
+        PrintInfoMessage(DiagnosticTr("OBD-II message sent successfully!"));
     }
 }
 
@@ -247,10 +254,10 @@ void Obd2Thread::SendJ1979Message(uint8_t mode, uint8_t pid) {
     const ObdiiResultCode result =
         engine != nullptr ? engine->SendJ1979Message(mode, pid) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to send SAE-J1979 message! Error %u: %s"), result,
-                          ErrorText(result));
+        PrintErrorMessage(DiagnosticTr("Failed to send SAE-J1979 message! Error %u: %s"), result,
+                          DiagnosticErrorText(result));
     } else {
-        PrintInfoMessage(Tr("SAE-J1979 message sent successfully!"));
+        PrintInfoMessage(DiagnosticTr("SAE-J1979 message sent successfully!"));
     }
 }
 
@@ -268,7 +275,7 @@ void ScanPids(const char* name, const wxArrayString& ids, const wxString& status
     for (size_t i = 0; i < ids.size(); ++i) {
         PrintDebugMessage("Obd2Thread::%s() Scanning PID UNIQUE_ID = %s", name, ids[i]);
         ObdiiPidValue value;
-        const ObdiiResultCode result = scan(ToBase(ids[i]), &value);
+        const ObdiiResultCode result = scan(DiagnosticToBase(ids[i]), &value);
         if (result == kObdiiSuccess) {
             PrintDebugMessage("Obd2Thread::%s() Successful! (%s)", name, ids[i]);
         } else {

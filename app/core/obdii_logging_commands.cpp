@@ -13,8 +13,8 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-wxString Tr(const char* text) { return wxGetTranslation(text); }
+wxString LoggingFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString LoggingTr(const char* text) { return wxGetTranslation(text); }
 
 const char* StartedLine(uint32_t sessionType) {
     switch (sessionType) {
@@ -67,11 +67,11 @@ void StartLogging(uint32_t sessionType, uint32_t scanMode, const StringArray& un
     if (result != kObdiiSuccess) {
         session.SessionType = kLogSessionNone;
         session.SessionScanMode = 0;
-        PrintErrorMessage(Tr("Failed to initialize OBD-II data logger! Error %u: %s"), result,
-                          FromBase(FormatObdiiError(result)));
+        PrintErrorMessage(LoggingTr("Failed to initialize OBD-II data logger! Error %u: %s"),
+                          result, LoggingFromBase(FormatObdiiError(result)));
         return;
     }
-    PrintInfoMessage(Tr(StartedLine(sessionType)));
+    PrintInfoMessage(LoggingTr(StartedLine(sessionType)));
     NoteLoggingStart(engine);
     PostMainFrameEvent(LoggingStateEvent(1));
 }
@@ -89,10 +89,10 @@ void StopLogging() {
     session.LoggingStartUtcTime = 0;
     const ObdiiResultCode result = engine->StopLogging();
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to stop OBD-II logging! Error %u: %s"), result,
-                          FromBase(FormatObdiiError(result)));
+        PrintErrorMessage(LoggingTr("Failed to stop OBD-II logging! Error %u: %s"), result,
+                          LoggingFromBase(FormatObdiiError(result)));
     } else {
-        PrintInfoMessage(Tr("OBD-II logging stopped."));
+        PrintInfoMessage(LoggingTr("OBD-II logging stopped."));
     }
     // The session is over also when the engine reported an error.
     PostMainFrameEvent(LoggingStateEvent(2));
@@ -105,12 +105,12 @@ void PauseLogging(uint32_t pauseRequest) {
     const bool pause = pauseRequest != 0;
     const ObdiiResultCode result = pause ? engine->PauseLogging() : engine->ResumeLogging();
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr(pause ? "Failed to pause OBD-II logging! Error %u: %s"
-                                   : "Failed to resume OBD-II logging! Error %u: %s"),
-                          result, FromBase(FormatObdiiError(result)));
+        PrintErrorMessage(LoggingTr(pause ? "Failed to pause OBD-II logging! Error %u: %s"
+                                          : "Failed to resume OBD-II logging! Error %u: %s"),
+                          result, LoggingFromBase(FormatObdiiError(result)));
         return;
     }
-    PrintInfoMessage(Tr(pause ? "OBD-II logging paused." : "OBD-II logging resumed."));
+    PrintInfoMessage(LoggingTr(pause ? "OBD-II logging paused." : "OBD-II logging resumed."));
     PostMainFrameEvent(LoggingStateEvent(pause ? 3 : 4));
 }
 
@@ -136,6 +136,6 @@ void RestartLogging() {
     session.SessionScanMode = 0;
     session.LoggingStartTime = 0;
     session.LoggingStartUtcTime = 0;
-    PrintErrorMessage(Tr("Failed to restart OBD-II data logging! Error %u: %s"), result,
-                      FromBase(FormatObdiiError(result)));
+    PrintErrorMessage(LoggingTr("Failed to restart OBD-II data logging! Error %u: %s"), result,
+                      LoggingFromBase(FormatObdiiError(result)));
 }

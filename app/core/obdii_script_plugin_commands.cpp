@@ -22,10 +22,12 @@
 
 namespace {
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-wxString Tr(const char* text) { return wxGetTranslation(text); }
-wxString ErrorText(ObdiiResultCode result) { return FromBase(FormatObdiiError(result)); }
+BaseString ScriptPluginToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString ScriptPluginFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString ScriptPluginTr(const char* text) { return wxGetTranslation(text); }
+wxString ScriptPluginErrorText(ObdiiResultCode result) {
+    return ScriptPluginFromBase(FormatObdiiError(result));
+}
 
 const uint32_t kScriptPidsFeature = 11;
 const uint32_t kPluginsFeature = 12;
@@ -35,7 +37,7 @@ const uint32_t kImportRefreshMs = 1000;
 StringArray ToStringArray(const wxString& a, const wxString& b, const wxString& c,
                           const wxString& d) {
     StringArray list;
-    for (const wxString* text : {&a, &b, &c, &d}) list.Add(ToBase(*text));
+    for (const wxString* text : {&a, &b, &c, &d}) list.Add(ScriptPluginToBase(*text));
     return list;
 }
 
@@ -119,16 +121,18 @@ void Obd2Thread::ShowPluginSettings(const wxString& pluginPath) {
 void Obd2Thread::TestScript(const PidScriptInfo& info, const ObdiiReplyAddress& replyTo) {
     if (!IsEditionFeatureEnabled(kScriptPidsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    PrintInfoMessage(Tr("Testing script for PID: %s"), FromBase(info.UniqueId));
+    PrintInfoMessage(ScriptPluginTr("Testing script for PID: %s"),
+                     ScriptPluginFromBase(info.UniqueId));
     BaseString text;
     const ObdiiResultCode result =
         engine != nullptr ? engine->ParameterTestPidScript(info, &text) : kObdiiNotInitialized;
-    const wxString message = FromBase(text);
+    const wxString message = ScriptPluginFromBase(text);
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Script Error: %s"), message);
-        PrintErrorMessage(Tr("Test failed! Error %u: %s"), result, ErrorText(result));
+        PrintErrorMessage(ScriptPluginTr("Script Error: %s"), message);
+        PrintErrorMessage(ScriptPluginTr("Test failed! Error %u: %s"), result,
+                          ScriptPluginErrorText(result));
     } else {
-        PrintInfoMessage(Tr("Script tested successfully!"));
+        PrintInfoMessage(ScriptPluginTr("Script tested successfully!"));
     }
     PostObdiiReply(replyTo, ScriptTestResultEvent(result == kObdiiSuccess, message));
 }
@@ -137,7 +141,7 @@ void Obd2Thread::ReloadPidScripts() {
     if (!IsEditionFeatureEnabled(kScriptPidsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
-    PrintInfoMessage(Tr("Loading PID scripts..."));
+    PrintInfoMessage(ScriptPluginTr("Loading PID scripts..."));
     engine->RemovePidScripts();
     uint32_t loaded = 0;
     GlobalSettings* settings = GetGlobalSettings();
@@ -147,13 +151,14 @@ void Obd2Thread::ReloadPidScripts() {
         if (!settings->GetPidScript(i, info)) continue;
         const ObdiiResultCode result = engine->ParameterAddPidScript(info);
         if (result != kObdiiSuccess) {
-            PrintErrorMessage(Tr("Failed to load PID script %s! Error %u: %s"),
-                              FromBase(info.UniqueId), result, ErrorText(result));
+            PrintErrorMessage(ScriptPluginTr("Failed to load PID script %s! Error %u: %s"),
+                              ScriptPluginFromBase(info.UniqueId), result,
+                              ScriptPluginErrorText(result));
         } else {
             ++loaded;
         }
     }
-    PrintInfoMessage(Tr("Loaded %u PID scripts."), loaded);
+    PrintInfoMessage(ScriptPluginTr("Loaded %u PID scripts."), loaded);
 }
 
 // ---- Plugins ----
@@ -161,13 +166,14 @@ void Obd2Thread::ReloadPidScripts() {
 void Obd2Thread::LoadPlugin(const wxString& pluginPath, const ObdiiReplyAddress& replyTo) {
     if (!IsEditionFeatureEnabled(kPluginsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    PrintInfoMessage(Tr("Loading plugin: %s"), pluginPath);
+    PrintInfoMessage(ScriptPluginTr("Loading plugin: %s"), pluginPath);
     const ObdiiResultCode result =
         engine != nullptr ? engine->LoadPlugin(pluginPath.utf8_str()) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to load plugin! Error %u: %s"), result, ErrorText(result));
+        PrintErrorMessage(ScriptPluginTr("Failed to load plugin! Error %u: %s"), result,
+                          ScriptPluginErrorText(result));
     } else {
-        PrintInfoMessage(Tr("Plugin loaded successfully!"));
+        PrintInfoMessage(ScriptPluginTr("Plugin loaded successfully!"));
     }
     // Start-up loads the configured plugins without a reply window.
     if (replyTo.window != nullptr) {
@@ -178,13 +184,14 @@ void Obd2Thread::LoadPlugin(const wxString& pluginPath, const ObdiiReplyAddress&
 void Obd2Thread::UnloadPlugin(const wxString& pluginPath) {
     if (!IsEditionFeatureEnabled(kPluginsFeature)) return;
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
-    PrintInfoMessage(Tr("Unloading plugin: %s"), pluginPath);
+    PrintInfoMessage(ScriptPluginTr("Unloading plugin: %s"), pluginPath);
     const ObdiiResultCode result =
         engine != nullptr ? engine->UnloadPlugin(pluginPath.utf8_str()) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to unload plugin! Error %u: %s"), result, ErrorText(result));
+        PrintErrorMessage(ScriptPluginTr("Failed to unload plugin! Error %u: %s"), result,
+                          ScriptPluginErrorText(result));
     } else {
-        PrintInfoMessage(Tr("Plugin unloaded successfully!"));
+        PrintInfoMessage(ScriptPluginTr("Plugin unloaded successfully!"));
     }
 }
 
@@ -195,7 +202,8 @@ void Obd2Thread::GetPluginList(const ObdiiReplyAddress& replyTo) {
     const ObdiiResultCode result =
         engine != nullptr ? engine->GetPluginList(&paths, &names) : kObdiiNotInitialized;
     if (result != kObdiiSuccess) {
-        PrintErrorMessage(Tr("Failed to get plugin list! Error %u: %s"), result, ErrorText(result));
+        PrintErrorMessage(ScriptPluginTr("Failed to get plugin list! Error %u: %s"), result,
+                          ScriptPluginErrorText(result));
         paths.Clear();
         names.Clear();
     }
@@ -234,7 +242,7 @@ void Obd2Thread::GetVehicleKey(const ObdiiReplyAddress& replyTo, const wxString&
                                &key) != kObdiiSuccess) {
         key.Clear();
     }
-    PostObdiiReply(replyTo, VehicleKeyEvent(FromBase(key)));
+    PostObdiiReply(replyTo, VehicleKeyEvent(ScriptPluginFromBase(key)));
 }
 
 // ---- Data import ----
@@ -242,17 +250,18 @@ void Obd2Thread::GetVehicleKey(const ObdiiReplyAddress& replyTo, const wxString&
 void Obd2Thread::DataImport(const wxString& deviceType, const wxString& dataPort) {
     ObdiiWorkerEngine* engine = GetObdiiWorkerEngine();
     if (engine == nullptr) return;
-    StatusScope status(Tr("Importing Data..."), true);
+    StatusScope status(ScriptPluginTr("Importing Data..."), true);
     Stopwatch stopwatch;
     // The engine reports the download's progress through the download callback, with this
     // scope, which also carries the user's Cancel back.
-    const ObdiiResultCode result =
-        engine->StartAuxDataImport(ToBase(dataPort).c_str(), ToBase(deviceType).c_str(), &status);
+    const ObdiiResultCode result = engine->StartAuxDataImport(
+        ScriptPluginToBase(dataPort).c_str(), ScriptPluginToBase(deviceType).c_str(), &status);
     if (result != kObdiiSuccess) {
-        const wxString text = ErrorText(result);
-        PrintInfoMessage(Tr("Data import failed!"));
+        const wxString text = ScriptPluginErrorText(result);
+        PrintInfoMessage(ScriptPluginTr("Data import failed!"));
         PrintErrorMessage("%s", text);
-        PostErrorMessage(wxString::Format(Tr("Data import failed!\n\n%s"), text), Tr("Error"));
+        PostErrorMessage(wxString::Format(ScriptPluginTr("Data import failed!\n\n%s"), text),
+                         ScriptPluginTr("Error"));
         return;
     }
     {
@@ -275,7 +284,7 @@ void Obd2Thread::DataImport(const wxString& deviceType, const wxString& dataPort
         }
     }
     engine->EndAuxDataImport();
-    PrintInfoMessage(Tr("Data import complete!"));
+    PrintInfoMessage(ScriptPluginTr("Data import complete!"));
     {
         ObdiiScopedLock lock;
         GetObdiiSession().SessionType = kLogSessionNone;

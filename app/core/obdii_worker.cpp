@@ -36,9 +36,9 @@ const uint32_t kExtraDefinitionDatabasesFeature = 15;
 const auto kInitializeWait = std::chrono::seconds(30);
 const char kUnhandledExceptionText[] = "Unhandled exception in OBD-II worker thread!";
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
-BaseString Translated(const char* text) { return ToBase(wxGetTranslation(text)); }
+BaseString WorkerToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString WorkerFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+BaseString Translated(const char* text) { return WorkerToBase(wxGetTranslation(text)); }
 
 // Everything ObdiiLock guards. Never destroyed: a detached worker may outlive static
 // destruction at exit.
@@ -171,7 +171,7 @@ ObdiiSession& GetObdiiSession() { return State().session; }
 
 void InitObdiiLibrary() {
     GlobalSettings* settings = GetGlobalSettings();
-    const BaseString language = settings != nullptr ? ToBase(settings->GetLocale()) : "EN";
+    const BaseString language = settings != nullptr ? WorkerToBase(settings->GetLocale()) : "EN";
     StartRendezvous& rendezvous = Rendezvous();
     {
         ObdiiScopedLock lock;
@@ -215,7 +215,7 @@ void InitObdiiLibrary() {
         const ObdiiResultCode result = rendezvous.result;
         guard.unlock();
         PrintErrorMessage(wxGetTranslation("Failed to initialize OBD-II library!\n"));
-        PrintErrorMessage("%s", FromBase(FormatObdiiError(result)));
+        PrintErrorMessage("%s", WorkerFromBase(FormatObdiiError(result)));
     }
 }
 
@@ -606,7 +606,7 @@ wxArrayString ListInterfacePorts(bool withNone, bool withAuto, bool withCom) {
     for (const char* port : kComPorts) ports.Add(wxGetTranslation(port));
     const StringArray found = ObdiiDataPortRs232::EnumValidPorts();
     for (uint32_t i = 0; i < found.Count(); ++i) {
-        const wxString device = FromBase(*found.Item(i));
+        const wxString device = WorkerFromBase(*found.Item(i));
         // ttyS devices come as COM names: the first sixteen are listed already and the others
         // are no keys.
         if (IsDeviceOrSocketPortKey(device) && ports.Index(device) == wxNOT_FOUND) {
@@ -646,7 +646,7 @@ double GetPidValueNumber(const ObdiiPidValue& value, bool english) {
 
 wxString FormatPidNumber(const ObdiiPidValue& value, bool english, const ObdiiPidInfo* info) {
     if (value.PidValueType != ObdiiPidValue::kTypeNumber) {
-        return FromBase(english ? value.EnglishValueString : value.MetricValueString);
+        return WorkerFromBase(english ? value.EnglishValueString : value.MetricValueString);
     }
     const double number = GetPidValueNumber(value, english);
     if (!std::isfinite(number)) return "### NAN or INF ###";
@@ -659,7 +659,7 @@ wxString FormatPidNumber(const ObdiiPidValue& value, bool english, const ObdiiPi
 
 wxString FormatPidValue(const ObdiiPidValue& value, bool english) {
     if (value.PidValueType != ObdiiPidValue::kTypeNumber) {
-        return FromBase(english ? value.EnglishValueString : value.MetricValueString);
+        return WorkerFromBase(english ? value.EnglishValueString : value.MetricValueString);
     }
     ObdiiPidInfo info;
     PidConfiguration* configuration = GetPidConfiguration();
@@ -668,7 +668,8 @@ wxString FormatPidValue(const ObdiiPidValue& value, bool english) {
 }
 
 BaseString FormatObdiiError(ObdiiResultCode code) {
-    return ToBase(wxGetTranslation(wxString::FromUTF8(ObdiiInternalAPI::GetResultCodeText(code))));
+    return WorkerToBase(
+        wxGetTranslation(wxString::FromUTF8(ObdiiInternalAPI::GetResultCodeText(code))));
 }
 
 void PostErrorMessage(const wxString& message, const wxString& caption) {

@@ -19,8 +19,8 @@ RecursiveLock* StatusListLock() {
     return lock;
 }
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+BaseString StatusToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+wxString StatusFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 }  // namespace
 
@@ -175,7 +175,7 @@ wxString FormatStatusSpan(int64_t ms) {
 
 StatusView StatusViewOf(const StatusInfo& status, int64_t nowMs) {
     StatusView view;
-    view.Description = FromBase(status.Text);
+    view.Description = StatusFromBase(status.Text);
     view.Description.Replace("&", "&&");
     view.CancelEnabled = status.CancelAllowed && !status.Cancelled;
     view.ButtonRowShown = status.CancelAllowed;
@@ -216,7 +216,7 @@ void StatusScope::Begin(const wxString& text, bool cancelAllowed) {
     PrintInfoMessage("%s", text);
     Id = gNextStatusId.fetch_add(1);
     CancelAllowed = cancelAllowed;
-    Text = ToBase(text);
+    Text = StatusToBase(text);
     StartTime = CurrentTimeMs() / 1000 * 1000;
     Post();
 }
@@ -224,7 +224,7 @@ void StatusScope::Begin(const wxString& text, bool cancelAllowed) {
 StatusScope::~StatusScope() { PostEnd(); }
 
 void StatusScope::SetText(const wxString& text) {
-    const BaseString value = ToBase(text);
+    const BaseString value = StatusToBase(text);
     if (Text.DiffersFromText(value.c_str())) {
         PrintDebugMessage("STATUS: %s", text);
         Text = value;

@@ -17,7 +17,7 @@ void TechnicalLogSink(ObdiiMessageKind, const wxString& text) {
     if (TechnicalLog* log = gSinkLog.load()) log->Append(text);
 }
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
+BaseString TechnicalLogToBase(const wxString& text) { return BaseString(text.utf8_str()); }
 
 // Writes the text to the stream in one write and flushes it.
 void WriteLine(BlockStream* stream, const wxString& text) {
@@ -69,8 +69,8 @@ bool TechnicalLog::WriteReportLocked(const wxString& path, bool fatal, bool onMa
     }
     text_ += wxString::Format("Saving techlog: %s\n", path);
     const wxScopedCharBuffer bytes = text_.utf8_str();
-    return WriteBufferToFile(ToBase(path), bytes.data(), static_cast<uint32_t>(bytes.length()),
-                             kTechLogEncoding, nullptr) == 0;
+    return WriteBufferToFile(TechnicalLogToBase(path), bytes.data(),
+                             static_cast<uint32_t>(bytes.length()), kTechLogEncoding, nullptr) == 0;
 }
 
 bool TechnicalLog::EnableSequential(const wxString& path) {
@@ -85,7 +85,7 @@ bool TechnicalLog::EnableSequential(const wxString& path) {
     // The blocks go straight into the target rather than into a file renamed at the end:
     // the file must hold every line while the program runs.
     FileStream* file = new FileStream;
-    if (file->Open(ToBase(path), kStreamWrite, kStreamCreateAlways) != 0) {
+    if (file->Open(TechnicalLogToBase(path), kStreamWrite, kStreamCreateAlways) != 0) {
         delete file;
         return false;
     }

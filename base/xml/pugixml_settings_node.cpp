@@ -15,7 +15,7 @@ namespace {
 // The buffer follows the bytes that really arrive, so a damaged container that claims a huge
 // size costs at most this much before the short read is found.
 constexpr int64_t kInitialBuffer = 16 << 20;
-constexpr uint32_t kReadPiece = 1u << 20;
+constexpr uint32_t kPugixmlReadPiece = 1u << 20;
 constexpr size_t kSlack = 10;
 
 pugi::xml_node Node(XmlElementHandle h) {
@@ -56,7 +56,7 @@ bool PugiXmlSettingsNode::Parse(ByteStream* stream) {
     if (buffer == nullptr) return false;
     size_t filled = 0;
     while (filled < total) {
-        uint32_t want = static_cast<uint32_t>(std::min<size_t>(total - filled, kReadPiece));
+        uint32_t want = static_cast<uint32_t>(std::min<size_t>(total - filled, kPugixmlReadPiece));
         if (filled + want + kSlack > capacity) {
             // Grow by doubling, never past the stated size.
             size_t grown = std::min(std::max(capacity * 2, filled + want + kSlack), total + kSlack);

@@ -7,7 +7,7 @@
 #include "base/xml/xml_document_io.h"
 
 namespace {
-constexpr int kNumberBufferSize = 200;
+constexpr int kTinyxmlNumberBufferSize = 200;
 }
 
 TinyXmlSettingsNode::TinyXmlSettingsNode(int32_t textMode)
@@ -147,8 +147,8 @@ const char* TinyXmlSettingsNode::SetElementText(XmlElementHandle element, const 
 
 const char* TinyXmlSettingsNode::SetElementDouble(XmlElementHandle element, double value) {
     if (element == nullptr) return kXmlEmptyText;
-    char text[kNumberBufferSize];
-    DoubleToText(text, kNumberBufferSize, value);
+    char text[kTinyxmlNumberBufferSize];
+    DoubleToText(text, kTinyxmlNumberBufferSize, value);
     return Result(TinySetElementText(TinyElement(element), text));
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t kMaxXmlTextSize = 0x7FFFFFF0;
 // The text is read in pieces so that what is allocated follows the bytes that really arrive,
 // not a size a damaged container claims.
-constexpr uint32_t kReadPiece = 1u << 20;
+constexpr uint32_t kDocumentReadPiece = 1u << 20;
 constexpr int64_t kInitialReserve = 16 << 20;
 
 // Texts keep their white space, so values with leading blanks or line breaks read back as
@@ -75,7 +75,8 @@ bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int enco
     text.reserve(static_cast<size_t>(size < kInitialReserve ? size : kInitialReserve));
     int64_t remaining = size;
     while (remaining > 0) {
-        uint32_t piece = remaining < kReadPiece ? static_cast<uint32_t>(remaining) : kReadPiece;
+        uint32_t piece =
+            remaining < kDocumentReadPiece ? static_cast<uint32_t>(remaining) : kDocumentReadPiece;
         size_t at = text.size();
         text.resize(at + piece);
         if (!stream->Read(&text[at], piece)) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kNumberBufferSize = 200;
+constexpr int kHelperNumberBufferSize = 200;
 
 TiXmlElement* E(XmlElementHandle h) { return TinyElement(h); }
 
@@ -119,8 +119,8 @@ const char* XmlSetElementText(XmlElementHandle element, const char* text) {
 
 const char* XmlSetElementDouble(XmlElementHandle element, double value) {
     if (element == nullptr) return kXmlEmptyText;
-    char text[kNumberBufferSize];
-    DoubleToText(text, kNumberBufferSize, value);
+    char text[kHelperNumberBufferSize];
+    DoubleToText(text, kHelperNumberBufferSize, value);
     return Out(TinySetElementText(E(element), text));
 }
 
@@ -278,20 +278,20 @@ XmlElementHandle XmlSetChildUInt32(XmlElementHandle parent, const char* name, ui
 }
 
 XmlElementHandle XmlSetChildInt64(XmlElementHandle parent, const char* name, int64_t value) {
-    char text[kNumberBufferSize];
+    char text[kHelperNumberBufferSize];
     Int64ToText(value, text, 10);
     return SetChildUtf8(parent, name, text);
 }
 
 XmlElementHandle XmlSetChildUInt64(XmlElementHandle parent, const char* name, uint64_t value) {
-    char text[kNumberBufferSize];
+    char text[kHelperNumberBufferSize];
     UInt64ToText(value, text, 10);
     return SetChildUtf8(parent, name, text);
 }
 
 XmlElementHandle XmlSetChildDouble(XmlElementHandle parent, const char* name, double value) {
-    char text[kNumberBufferSize];
-    DoubleToText(text, kNumberBufferSize, value);
+    char text[kHelperNumberBufferSize];
+    DoubleToText(text, kHelperNumberBufferSize, value);
     return SetChildUtf8(parent, name, text);
 }
 
@@ -305,7 +305,7 @@ XmlElementHandle XmlWriteBlob(XmlElementHandle parent, const char* name, const v
     const char* utf8Name = XmlToUtf8(name);
     if (utf8Name == nullptr) return nullptr;
     TiXmlElement* element = new TiXmlElement(utf8Name);
-    char sizeText[kNumberBufferSize];
+    char sizeText[kHelperNumberBufferSize];
     UInt32ToText(size, sizeText, 10);
     TinyAttachAttribute(element, new TiXmlAttribute("data_blob_size", sizeText));
     TinyAttachAttribute(element, new TiXmlAttribute("encoding_type", "104"));

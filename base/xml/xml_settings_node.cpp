@@ -8,7 +8,7 @@
 namespace {
 
 // Room for any decimal number and for DoubleToText's longest text.
-constexpr int kNumberBufferSize = 200;
+constexpr int kNodeNumberBufferSize = 200;
 
 bool IsYes(const char* text) { return text != nullptr && std::strcmp(text, "yes") == 0; }
 
@@ -246,13 +246,13 @@ XmlElementHandle XmlSettingsNode::SetChildUInt32(XmlElementHandle parent, const 
 }
 XmlElementHandle XmlSettingsNode::SetChildInt64(XmlElementHandle parent, const char* name,
                                                 int64_t value) {
-    char text[kNumberBufferSize];
+    char text[kNodeNumberBufferSize];
     Int64ToText(value, text, 10);
     return SetChildNumberText(parent, name, text);
 }
 XmlElementHandle XmlSettingsNode::SetChildUInt64(XmlElementHandle parent, const char* name,
                                                  uint64_t value) {
-    char text[kNumberBufferSize];
+    char text[kNodeNumberBufferSize];
     UInt64ToText(value, text, 10);
     return SetChildNumberText(parent, name, text);
 }
@@ -281,7 +281,7 @@ XmlElementHandle XmlSettingsNode::WriteChildBlob(XmlElementHandle parent, const 
     if (parent == nullptr) return nullptr;
     XmlElementHandle element = CreateElement(name);
     if (element == nullptr) return nullptr;
-    char sizeText[kNumberBufferSize];
+    char sizeText[kNodeNumberBufferSize];
     UInt32ToText(size, sizeText, 10);
     AddAttribute(element, ModeText("data_blob_size", 0), ModeText(sizeText, 1));
     AddAttribute(element, ModeText("encoding_type", 0), ModeText("104", 1));
@@ -527,19 +527,19 @@ int XmlSettingsNode::SetAttributeUInt32(XmlElementHandle element, const char* na
     return SetAttributeUInt64(element, name, value);
 }
 int XmlSettingsNode::SetAttributeInt64(XmlElementHandle element, const char* name, int64_t value) {
-    char text[kNumberBufferSize];
+    char text[kNodeNumberBufferSize];
     Int64ToText(value, text, 10);
     return SetAttributeNumberText(element, name, text);
 }
 int XmlSettingsNode::SetAttributeUInt64(XmlElementHandle element, const char* name,
                                         uint64_t value) {
-    char text[kNumberBufferSize];
+    char text[kNodeNumberBufferSize];
     UInt64ToText(value, text, 10);
     return SetAttributeNumberText(element, name, text);
 }
 int XmlSettingsNode::SetAttributeDouble(XmlElementHandle element, const char* name, double value) {
-    char text[kNumberBufferSize];
-    DoubleToText(text, kNumberBufferSize, value);
+    char text[kNodeNumberBufferSize];
+    DoubleToText(text, kNodeNumberBufferSize, value);
     return SetAttributeNumberText(element, name, text);
 }
 int XmlSettingsNode::SetAttributeBool(XmlElementHandle element, const char* name, int32_t value) {

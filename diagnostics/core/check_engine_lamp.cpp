@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Point {
+struct LampPoint {
     double x, y;
 };
 
 // The engine outline and its inner contour, in the units of the second scale; the two run in
 // opposite directions, so that the non-zero rule makes the inner one a hole.
-const Point kOutline[] = {
+const LampPoint kLampOutline[] = {
     {1453, 0},    {1453, 0},    {3113, 0},    {3113, 195},  {2651, 195},  {2651, 342},
     {3447, 342},  {3516, 342},  {3535, 401},  {3722, 774},  {4203, 774},  {4203, 1186},
     {4419, 1186}, {4419, 833},  {4881, 833},  {4910, 882},  {5175, 1353}, {5185, 1402},
@@ -28,7 +28,7 @@ const Point kOutline[] = {
     {1345, 381},  {1374, 342},  {1424, 342},  {1915, 342},  {1915, 195},  {1453, 195},
     {1453, 0},
 };
-const Point kInner[] = {
+const LampPoint kInner[] = {
     {1473, 538},  {1473, 538},  {1257, 823},  {1227, 862},  {1178, 862},  {962, 862},
     {815, 1009},  {815, 2256},  {942, 2373},  {1561, 2373}, {1600, 2373}, {1630, 2403},
     {2082, 2884}, {3879, 2884}, {3948, 2835}, {3948, 2373}, {4596, 2373}, {4596, 2737},
@@ -37,9 +37,9 @@ const Point kInner[] = {
 };
 
 template <size_t N>
-void AddPolygon(cairo_t* cr, const Point (&points)[N]) {
+void AddPolygon(cairo_t* cr, const LampPoint (&points)[N]) {
     cairo_move_to(cr, points[0].x, points[0].y);
-    for (const Point& p : points) cairo_line_to(cr, p.x, p.y);
+    for (const LampPoint& p : points) cairo_line_to(cr, p.x, p.y);
     cairo_close_path(cr);
 }
 
@@ -89,7 +89,7 @@ void DrawCheckEngineLamp(CairoImage& image, const RgbaColor& lamp, const RgbaCol
     // The band spans the width and the top 62% of the box.
     cairo_scale(cr, 0.01928, 0.02);
     cairo_new_path(cr);
-    AddPolygon(cr, kOutline);
+    AddPolygon(cr, kLampOutline);
     AddPolygon(cr, kInner);
     lamp.SetSource(cr);
     cairo_fill(cr);

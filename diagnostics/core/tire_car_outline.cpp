@@ -10,9 +10,9 @@
 namespace {
 
 const RgbaColor kBodyFill(192, 192, 192, 255);
-const RgbaColor kOutline(128, 128, 128, 255);
+const RgbaColor kCarOutline(128, 128, 128, 255);
 
-struct Point {
+struct CarPoint {
     double x, y;
 };
 
@@ -21,7 +21,7 @@ void Rectangle(cairo_t* cr, double x, double y, double width, double height) {
     cairo_rectangle(cr, x, y, width, height);
 }
 
-void Polygon(cairo_t* cr, const Point* points, size_t count) {
+void Polygon(cairo_t* cr, const CarPoint* points, size_t count) {
     cairo_move_to(cr, points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
     cairo_close_path(cr);
@@ -52,9 +52,9 @@ void AddBodyPath(cairo_t* cr) {
     Rectangle(cr, 18.3, 39, 3, 22);
     Rectangle(cr, 77.3, 39, 3, 22);
     // Front centre piece.
-    const Point frontCentre[] = {{38.911, 35.805}, {38.911, 17.974}, {41.768, 17.974},
-                                 {43.265, 16.405}, {54.965, 16.405}, {55.918, 17.974},
-                                 {59.455, 17.974}, {59.455, 35.948}};
+    const CarPoint frontCentre[] = {{38.911, 35.805}, {38.911, 17.974}, {41.768, 17.974},
+                                    {43.265, 16.405}, {54.965, 16.405}, {55.918, 17.974},
+                                    {59.455, 17.974}, {59.455, 35.948}};
     Polygon(cr, frontCentre, std::size(frontCentre));
     // Rear centre piece.
     cairo_move_to(cr, 39.163, 73.588);
@@ -98,7 +98,7 @@ void AddComb(cairo_t* cr, double x1, double x2, double x3, double y0) {
 }
 
 // The right-front tire's outline; the others are it moved down and mirrored.
-const Point kRightFrontTire[] = {
+const CarPoint kRightFrontTire[] = {
     {73.649, 19.171}, {83.371, 19.171}, {84.371, 20.171}, {84.371, 22.798},
     {85.314, 22.798}, {85.314, 33.808}, {84.371, 33.808}, {84.371, 35.529},
     {83.371, 36.529}, {73.649, 36.529}, {72.649, 35.529}, {72.649, 20.171},
@@ -107,7 +107,7 @@ constexpr double kRearOffset = 44.3;
 constexpr double kMirror = 98.6;
 
 void DrawTire(cairo_t* cr, bool rear, bool left, const RgbaColor& color, const LineStyle& outline) {
-    Point points[std::size(kRightFrontTire)];
+    CarPoint points[std::size(kRightFrontTire)];
     for (size_t i = 0; i < std::size(kRightFrontTire); ++i) {
         points[i].x = left ? kMirror - kRightFrontTire[i].x : kRightFrontTire[i].x;
         points[i].y = rear ? kRightFrontTire[i].y + kRearOffset : kRightFrontTire[i].y;
@@ -139,7 +139,7 @@ void DrawTireCarOutline(CairoImage& image, const RgbaColor& background, const Rg
     FillStyle bodyFill;
     bodyFill.SetColor(kBodyFill);
     LineStyle outline;
-    outline.SetColor(kOutline);
+    outline.SetColor(kCarOutline);
     outline.SetWidth(0.5);
 
     AddBodyPath(cr);

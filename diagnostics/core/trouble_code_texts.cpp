@@ -6,7 +6,7 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString TroubleCodeFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The heading, font, table and title row of one list of the printable page.
 wxString ReportTableStart(const wxString& heading) {
@@ -46,9 +46,9 @@ std::vector<TroubleCodeRow> BuildTroubleCodeRows(const TroubleCodeEntryArray& en
     for (uint32_t i = 0; i < entries.Count(); ++i) {
         const TroubleCodeEntry& entry = entries.Item(i);
         TroubleCodeRow row;
-        row.Code = FromBase(entry.Code);
+        row.Code = TroubleCodeFromBase(entry.Code);
         row.Description = entry.Description.IsEmpty() ? _("Unknown Diagnostic Trouble Code")
-                                                      : FromBase(entry.Description);
+                                                      : TroubleCodeFromBase(entry.Description);
         row.Ecu = FormatEcuAddress(entry.EcuAddress);
         rows.push_back(row);
     }
@@ -135,7 +135,7 @@ wxString BuildTroubleCodesReportHtml(const std::vector<TroubleCodeRow>& stored,
 
 std::vector<ExtraInfoRow> BuildExtraInfoRows(const TroubleCodeInfoEvent& info, bool connected) {
     const wxString none = _("N/A");
-    const wxString freezeFrame = FromBase(info.GetFreezeFrameTroubleCode());
+    const wxString freezeFrame = TroubleCodeFromBase(info.GetFreezeFrameTroubleCode());
     std::vector<ExtraInfoRow> rows = {
         {_("Malfunction Indicator Lamp (MIL) Status:"), info.IsMilOn() ? _("On") : _("Off")},
         {_("DTC that caused freeze frame data storage:"),

@@ -9,7 +9,7 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString OwnerFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
 
 using TextGetter = int (FleetDatabase::*)(uint32_t, BaseString&);
@@ -18,7 +18,7 @@ using TextSetter = int (FleetDatabase::*)(uint32_t, const BaseString&);
 wxString ReadText(FleetDatabase& db, uint32_t row, TextGetter get) {
     BaseString text;
     (db.*get)(row, text);
-    return FromBase(text);
+    return OwnerFromBase(text);
 }
 
 // No row can have a negative key: such a write fails as one for a key without a row does.

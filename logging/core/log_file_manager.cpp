@@ -21,7 +21,7 @@ const char kLogFileFilter[] = wxTRANSLATE("Log Files (*.lgf)|*.lgf|All Files (*.
 namespace {
 
 constexpr uint32_t kFeatureVehicleManager = 14;
-constexpr int32_t kProgressRange = 100;
+constexpr int32_t kLogManagerProgressRange = 100;
 
 const FrameFileDialogDef kOpenLogFileDialog = {wxTRANSLATE("Open Log File"), kLogFileFilter, false,
                                                "lgf"};
@@ -31,8 +31,8 @@ const FrameFileDialogDef kSaveLogFileDialog = {wxTRANSLATE("Save Log File"), kLo
 // The last whole percent the progress callback reported, shared by every operation.
 int gLastPercent = 0;
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str().data()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+BaseString LogManagerToBase(const wxString& text) { return BaseString(text.utf8_str().data()); }
+wxString LogManagerFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 class ManagerLock {
 public:
@@ -131,7 +131,7 @@ int LogFileManager::ProgressCallback(double percent, void* user) {
     const int whole = static_cast<int>(percent);
     if (whole != gLastPercent) {
         gLastPercent = whole;
-        if (scope != nullptr) scope->SetProgress(whole, kProgressRange);
+        if (scope != nullptr) scope->SetProgress(whole, kLogManagerProgressRange);
     }
     return scope != nullptr && scope->IsCancelled() ? 0 : 1;
 }
@@ -220,12 +220,12 @@ void LogFileManager::OpenedAs(const wxString& name, bool inDatabase, int32_t log
 bool LogFileManager::OpenLogFile(const wxString& path) {
     if (!NewLogFile(false)) return false;
     StatusScope scope(wxString::Format(wxGetTranslation("Opening Log File: %s"), path),
-                      kProgressRange, 0, true);
+                      kLogManagerProgressRange, 0, true);
     if (host_ != nullptr) host_->SendStop();
-    const BaseString file = ToBase(path);
+    const BaseString file = LogManagerToBase(path);
     int result = LogFileApiOpenFile(file.c_str(), nullptr, &ProgressCallback, &scope);
     if (result == kLogPasswordMismatch) {
-        const BaseString password = ToBase(PromptPassword());
+        const BaseString password = LogManagerToBase(PromptPassword());
         result = LogFileApiOpenFile(file.c_str(), password.c_str(), &ProgressCallback, &scope);
     }
     if (result != kLogOk) {
@@ -252,9 +252,9 @@ bool LogFileManager::OpenLogFileFromDatabase(int32_t logFileKey) {
                   wxGetTranslation("Error"));
         return false;
     }
-    const wxString logName = FromBase(name);
+    const wxString logName = LogManagerFromBase(name);
     StatusScope scope(wxString::Format(wxGetTranslation("Opening Log File: %s"), logName),
-                      kProgressRange, 0, true);
+                      kLogManagerProgressRange, 0, true);
     host_->SendStop();
     MemoryStream* raw = nullptr;
     error = fleet->GetLogFileData(static_cast<uint32_t>(logFileKey), raw);
@@ -267,7 +267,7 @@ bool LogFileManager::OpenLogFileFromDatabase(int32_t logFileKey) {
     }
     int result = LogFileApiReadStream(stream.get(), nullptr, &ProgressCallback, &scope);
     if (result == kLogPasswordMismatch) {
-        const BaseString password = ToBase(PromptPassword());
+        const BaseString password = LogManagerToBase(PromptPassword());
         stream->Seek(0, 0);
         result = LogFileApiReadStream(stream.get(), password.c_str(), &ProgressCallback, &scope);
     }
@@ -284,11 +284,12 @@ bool LogFileManager::OpenLogFileFromDatabase(int32_t logFileKey) {
 
 bool LogFileManager::SaveLogFile(const wxString& path) {
     StatusScope scope(wxString::Format(wxGetTranslation("Saving log File: %s"), path),
-                      kProgressRange, 0, true);
+                      kLogManagerProgressRange, 0, true);
     logFile_.ResolvePidInfo();
     // Changes from here on (frames recorded while the bytes are written) are not in the file.
     const uint64_t mark = ChangeMark();
-    const int result = LogFileApiSaveFile(ToBase(path).c_str(), "", &ProgressCallback, &scope);
+    const int result =
+        LogFileApiSaveFile(LogManagerToBase(path).c_str(), "", &ProgressCallback, &scope);
     if (result != kLogOk) {
         ReportWriteFailure(result, path);
         return false;
@@ -300,7 +301,7 @@ bool LogFileManager::SaveLogFile(const wxString& path) {
 bool LogFileManager::SaveLogFileToDatabase(int32_t logFileKey, const wxString& name,
                                            int32_t vehicleKey) {
     StatusScope scope(wxString::Format(wxGetTranslation("Saving log File: %s"), name),
-                      kProgressRange, 0, true);
+                      kLogManagerProgressRange, 0, true);
     logFile_.ResolvePidInfo();
     const uint64_t mark = ChangeMark();
     MemoryStream stream;
@@ -315,16 +316,16 @@ bool LogFileManager::SaveLogFileToDatabase(int32_t logFileKey, const wxString& n
     stream.Seek(0, 0);
     FleetDatabase* fleet = host_ != nullptr ? host_->GetFleetDatabase() : nullptr;
     const uint64_t time = static_cast<uint64_t>(logFile_.GetStartTime());
-    const BaseString comment = ToBase(logFile_.GetNotes());
+    const BaseString comment = LogManagerToBase(logFile_.GetNotes());
     // A negative vehicle key is stored as the database's "no vehicle" (its unsigned form).
     const uint32_t vehicle = static_cast<uint32_t>(vehicleKey);
     uint32_t key = static_cast<uint32_t>(logFileKey);
     int error = kFleetNotOpen;
     if (fleet != nullptr) {
         error = logFileKey < 0
-                    ? fleet->AddLogFile(key, vehicle, ToBase(name), time, comment,
+                    ? fleet->AddLogFile(key, vehicle, LogManagerToBase(name), time, comment,
                                         static_cast<uint64_t>(size), stream.GetData())
-                    : fleet->UpdateLogFile(key, vehicle, ToBase(name), time, comment,
+                    : fleet->UpdateLogFile(key, vehicle, LogManagerToBase(name), time, comment,
                                            static_cast<uint64_t>(size), stream.GetData());
     }
     if (error != kFleetOk) {

@@ -18,10 +18,10 @@
 namespace {
 
 constexpr double kBytesPerMegabyte = 1048576.0;
-constexpr int32_t kProgressRange = 100;
+constexpr int32_t kRecordsProgressRange = 100;
 
-BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str().data()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+BaseString RecordsToBase(const wxString& text) { return BaseString(text.utf8_str().data()); }
+wxString RecordsFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // A negative key names no vehicle; the database stores that as its unsigned form.
 uint32_t RowKey(int32_t key) { return static_cast<uint32_t>(key); }
@@ -48,7 +48,7 @@ int ImportProgressCallback(double percent, void* user) {
     const int whole = static_cast<int>(percent);
     if (whole != gLastImportPercent) {
         gLastImportPercent = whole;
-        if (scope != nullptr) scope->SetProgress(whole, kProgressRange);
+        if (scope != nullptr) scope->SetProgress(whole, kRecordsProgressRange);
     }
     return scope != nullptr && scope->IsCancelled() ? 0 : 1;
 }
@@ -92,7 +92,7 @@ StoredLogListing ListStoredLogs(FleetDatabase* fleet, StoredLogFilter filter, in
         if (!ReadInfo(fleet, key, info)) continue;
         StoredLogRow row;
         row.key = key;
-        row.name = FromBase(info.name);
+        row.name = RecordsFromBase(info.name);
         row.vehicle = DescribeVehicle(*fleet, static_cast<int32_t>(info.vehicle));
         row.time = LogFile::FormatStartTimeOf(info.time);
         row.size = FormatMegabytes(info.size);
@@ -104,13 +104,13 @@ StoredLogListing ListStoredLogs(FleetDatabase* fleet, StoredLogFilter filter, in
 
 wxString StoredLogComment(FleetDatabase* fleet, int32_t key) {
     StoredLogInfo info;
-    return ReadInfo(fleet, key, info) ? FromBase(info.comment) : wxString();
+    return ReadInfo(fleet, key, info) ? RecordsFromBase(info.comment) : wxString();
 }
 
 bool StoredLogName(FleetDatabase* fleet, int32_t key, wxString& name) {
     StoredLogInfo info;
     if (!ReadInfo(fleet, key, info)) return false;
-    name = FromBase(info.name);
+    name = RecordsFromBase(info.name);
     return true;
 }
 
@@ -130,9 +130,9 @@ bool ImportStoredLog(StoredLogHost& host, wxWindow* parent) {
 int ImportLogFileToDatabase(FleetDatabase* fleet, LogFilePrompts& prompts, const wxString& path,
                             const wxString& name, int32_t vehicleKey) {
     StatusScope scope(wxString::Format(wxGetTranslation("Importing Log File: %s"), path),
-                      kProgressRange, 0, true);
+                      kRecordsProgressRange, 0, true);
     FileStream file;
-    int error = file.Open(ToBase(path), kStreamRead, kStreamOpenExisting);
+    int error = file.Open(RecordsToBase(path), kStreamRead, kStreamOpenExisting);
     if (error != kStreamOk) {
         ReportImportFailure(prompts, wxTRANSLATE("Error opening log file for import! Error %u."),
                             wxTRANSLATE("Error opening log file for import!"), error, path);
@@ -167,7 +167,7 @@ int ImportLogFileToDatabase(FleetDatabase* fleet, LogFilePrompts& prompts, const
     uint32_t key = 0;
     error = fleet == nullptr
                 ? kFleetNotOpen
-                : fleet->AddLogFile(key, RowKey(vehicleKey), ToBase(name), time, comment,
+                : fleet->AddLogFile(key, RowKey(vehicleKey), RecordsToBase(name), time, comment,
                                     static_cast<uint64_t>(size), data.GetData());
     if (error != kFleetOk) {
         ReportImportFailure(prompts, wxTRANSLATE("Error importing log file to database! Error %u."),
@@ -197,7 +197,7 @@ bool ExportStoredLog(StoredLogHost& host, int32_t key, wxWindow* parent) {
 
 bool ExportLogDataToFile(ByteStream& data, const wxString& path) {
     PrintInfoMessage(wxGetTranslation("Exporting log file: %s"), path);
-    const int error = ReplaceFile(ToBase(path).c_str(), kStreamCreateFailed,
+    const int error = ReplaceFile(RecordsToBase(path).c_str(), kStreamCreateFailed,
                                   [&](SafeFileWriter& file) { return data.CopyTo(file.Stream()); });
     if (error != kStreamOk) {
         PrintErrorMessage("%s", wxGetTranslation("Log file export failed!"));
@@ -212,7 +212,7 @@ bool ExportLogDataToFile(ByteStream& data, const wxString& path) {
 bool RenameStoredLog(StoredLogHost& host, int32_t key, const wxString& newName) {
     FleetDatabase* fleet = host.GetFleetDatabase();
     if (newName.empty() || fleet == nullptr || key < 0) return false;
-    if (fleet->RenameLogFile(RowKey(key), ToBase(newName)) != kFleetOk) return false;
+    if (fleet->RenameLogFile(RowKey(key), RecordsToBase(newName)) != kFleetOk) return false;
     host.GetLogFileManager().RecordRenamed(key, newName);
     return true;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kElementName[] = "connection_info_data";
+const char kConnectionInfoElement[] = "connection_info_data";
 const char kPrimaryEcu[] = "primary_ecu";
 const char kModuleInfo[] = "vehicle_module_info_v1";
 const char kIsoKwpKeepAliveInterval[] = "iso_kwp_keep_alive_interval";
@@ -51,7 +51,7 @@ XmlElementHandle ConnectionInfo::WriteXml() {
     int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
     if (rc != 0) return nullptr;
-    XmlElementHandle element = XmlCreateElement(kElementName);
+    XmlElementHandle element = XmlCreateElement(kConnectionInfoElement);
     XmlSetChildUInt32(element, kPrimaryEcu, primaryEcu_);
     XmlSetChildText(element, kModuleInfo, moduleInfo_.Text());
     XmlSetChildUInt32(element, kIsoKwpKeepAliveInterval,

@@ -8,11 +8,11 @@
 
 namespace {
 
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString SettingsRulesFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // Negative keys name no vehicle; as unsigned they match no row, so reads fail as for a
 // missing row.
-uint32_t RowKey(int32_t key) { return static_cast<uint32_t>(key); }
+uint32_t SettingsRowKey(int32_t key) { return static_cast<uint32_t>(key); }
 
 const char* const kAuxInputTypes[] = {"LM-1", "AEM", "TechEdge", "Zeitronix", "RAVKO"};
 
@@ -26,8 +26,8 @@ uint32_t Clamp(int64_t value, uint32_t low, uint32_t high) {
 
 wxString ReadDefaultDiagnosticSystem(FleetDatabase& db, int32_t key) {
     BaseString id;
-    if (db.GetDefaultDiagnosticSystem(RowKey(key), id) != kFleetOk) return wxString();
-    return FromBase(id);
+    if (db.GetDefaultDiagnosticSystem(SettingsRowKey(key), id) != kFleetOk) return wxString();
+    return SettingsRulesFromBase(id);
 }
 
 DiagnosticSystemEntries BuildDiagnosticSystemEntries(bool vehicleExists, const wxString& currentId,
@@ -60,14 +60,15 @@ uint32_t ClampResponseTimeout(int64_t milliseconds) {
 VehicleGridValues ReadVehicleGridValues(FleetDatabase& db, int32_t key) {
     VehicleGridValues values;
     if (!db.IsOpen()) return values;
-    if (db.GetIsoKwpKeepaliveInterval(RowKey(key), values.isoKwpKeepAliveInterval) != kFleetOk) {
+    if (db.GetIsoKwpKeepaliveInterval(SettingsRowKey(key), values.isoKwpKeepAliveInterval) !=
+        kFleetOk) {
         values.isoKwpKeepAliveInterval = 0;
     }
-    if (db.GetObdiiResponseTimeout(RowKey(key), values.obdiiResponseTimeout) != kFleetOk) {
+    if (db.GetObdiiResponseTimeout(SettingsRowKey(key), values.obdiiResponseTimeout) != kFleetOk) {
         values.obdiiResponseTimeout = 0;
     }
     bool disable = false;
-    if (db.GetDisableMode09Support(RowKey(key), disable) == kFleetOk) {
+    if (db.GetDisableMode09Support(SettingsRowKey(key), disable) == kFleetOk) {
         values.disableMode09Support = disable;
     }
     return values;
@@ -75,9 +76,9 @@ VehicleGridValues ReadVehicleGridValues(FleetDatabase& db, int32_t key) {
 
 void WriteVehicleGridValues(FleetDatabase& db, int32_t key, const VehicleGridValues& values) {
     if (key < 0) return;
-    db.SetIsoKwpKeepaliveInterval(RowKey(key), values.isoKwpKeepAliveInterval);
-    db.SetObdiiResponseTimeout(RowKey(key), values.obdiiResponseTimeout);
-    db.SetDisableMode09Support(RowKey(key), values.disableMode09Support);
+    db.SetIsoKwpKeepaliveInterval(SettingsRowKey(key), values.isoKwpKeepAliveInterval);
+    db.SetObdiiResponseTimeout(SettingsRowKey(key), values.obdiiResponseTimeout);
+    db.SetDisableMode09Support(SettingsRowKey(key), values.disableMode09Support);
 }
 
 wxArrayString AuxInputTypeChoices() {
@@ -123,16 +124,17 @@ std::vector<ModuleTreeModule> BuildModuleTree(VehicleModuleInfoXml& modules) {
     for (uint32_t i = 0; i < count; ++i) {
         ModuleTreeModule module;
         module.address = modules.GetEcuAddress(i);
-        module.label =
-            wxString::Format("$%02X - %s", module.address, FromBase(modules.GetEcuName(i)));
+        module.label = wxString::Format("$%02X - %s", module.address,
+                                        SettingsRulesFromBase(modules.GetEcuName(i)));
         const uint32_t items = modules.GetEcuDataInfoCount(module.address);
         for (uint32_t j = 0; j < items; ++j) {
             uint32_t kind = 0;
             BaseString name, value;
             if (!modules.GetEcuDataInfo(module.address, j, kind, name, value)) continue;
             ModuleTreeItem item;
-            item.label = wxString::Format("%s: %s", FromBase(name), FromBase(value));
-            item.image = ModuleDataItemImage(FromBase(name));
+            item.label = wxString::Format("%s: %s", SettingsRulesFromBase(name),
+                                          SettingsRulesFromBase(value));
+            item.image = ModuleDataItemImage(SettingsRulesFromBase(name));
             module.items.push_back(item);
         }
         tree.push_back(module);
@@ -153,7 +155,7 @@ PrimaryEcuEntries BuildPrimaryEcuEntries(VehicleModuleInfoXml& modules,
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t address = modules.GetEcuAddress(i);
         entries.labels.Add(wxString::Format(wxGetTranslation("$%02X - %s"), address,
-                                            FromBase(modules.GetEcuName(i))));
+                                            SettingsRulesFromBase(modules.GetEcuName(i))));
         entries.addresses.push_back(address);
         if (entries.selected < 0 && address == primaryEcuAddress) {
             entries.selected = static_cast<int>(i);
@@ -164,6 +166,6 @@ PrimaryEcuEntries BuildPrimaryEcuEntries(VehicleModuleInfoXml& modules,
 
 uint32_t ReadPrimaryEcuAddress(FleetDatabase& db, int32_t key) {
     uint32_t address = 0;
-    if (db.GetPrimaryEcuAddress(RowKey(key), address) != kFleetOk) address = 0;
+    if (db.GetPrimaryEcuAddress(SettingsRowKey(key), address) != kFleetOk) address = 0;
     return address;
 }

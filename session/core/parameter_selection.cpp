@@ -8,13 +8,13 @@ const char kParameterFilterAll[] = "All";
 
 namespace {
 
-const char kInternalCategory[] = "Internal";
+const char kSelectionInternalCategory[] = "Internal";
 
-bool IsInternal(const ObdiiPidInfo& info) {
-    return wxString::FromUTF8(info.Category).IsSameAs(kInternalCategory, false);
+bool SelectionIsInternal(const ObdiiPidInfo& info) {
+    return wxString::FromUTF8(info.Category).IsSameAs(kSelectionInternalCategory, false);
 }
 
-bool FilterKeeps(const wxString& choice, const wxString& value) {
+bool SelectionFilterKeeps(const wxString& choice, const wxString& value) {
     return choice.IsSameAs(kParameterFilterAll, false) || choice.IsSameAs(value, false);
 }
 
@@ -68,7 +68,8 @@ ParameterChoiceItems FillParameterChoice(const PidConfiguration& table, Paramete
     if (find(kParameterFilterAll) == items.end()) items.push_back(kParameterFilterAll);
     ForEachRow(table, [&](const ObdiiPidInfo& info) {
         const wxString value = ParameterFilterValue(info, kind);
-        if (kind == ParameterFilterKind::kCategory && value.IsSameAs(kInternalCategory, false)) {
+        if (kind == ParameterFilterKind::kCategory &&
+            value.IsSameAs(kSelectionInternalCategory, false)) {
             return;
         }
         if (find(value) == items.end()) items.push_back(value);
@@ -84,13 +85,14 @@ ParameterChoiceItems FillParameterChoice(const PidConfiguration& table, Paramete
 ParameterListing ListParameters(const PidConfiguration& table, const ParameterFilter& filter) {
     ParameterListing listing;
     ForEachRow(table, [&](const ObdiiPidInfo& info) {
-        if (IsInternal(info)) return;
+        if (SelectionIsInternal(info)) return;
         if (filter.supportedOnly && info.Supported == 0) return;
-        if (!FilterKeeps(filter.category,
-                         ParameterFilterValue(info, ParameterFilterKind::kCategory)) ||
-            !FilterKeeps(filter.type, ParameterFilterValue(info, ParameterFilterKind::kType)) ||
-            !FilterKeeps(filter.manufacturer,
-                         ParameterFilterValue(info, ParameterFilterKind::kManufacturer))) {
+        if (!SelectionFilterKeeps(filter.category,
+                                  ParameterFilterValue(info, ParameterFilterKind::kCategory)) ||
+            !SelectionFilterKeeps(filter.type,
+                                  ParameterFilterValue(info, ParameterFilterKind::kType)) ||
+            !SelectionFilterKeeps(filter.manufacturer,
+                                  ParameterFilterValue(info, ParameterFilterKind::kManufacturer))) {
             return;
         }
         listing.texts.push_back(ParameterDisplayText(info));

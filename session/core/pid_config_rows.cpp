@@ -9,17 +9,17 @@
 
 namespace {
 
-const char kInternalCategory[] = "Internal";
+const char kPidRowsInternalCategory[] = "Internal";
 
 wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 
 std::string Key(const wxString& text) { return std::string(text.utf8_str()); }
 
-bool IsInternal(const ObdiiPidInfo& info) {
-    return Utf8(info.Category).IsSameAs(kInternalCategory, false);
+bool PidRowsIsInternal(const ObdiiPidInfo& info) {
+    return Utf8(info.Category).IsSameAs(kPidRowsInternalCategory, false);
 }
 
-bool FilterKeeps(const wxString& filter, const wxString& value) {
+bool PidRowsFilterKeeps(const wxString& filter, const wxString& value) {
     return filter.IsSameAs(kParameterFilterAll, false) || filter.IsSameAs(value, false);
 }
 
@@ -81,10 +81,10 @@ std::vector<wxString> PidConfigRows::GetChoiceItems(PidConfigFilter filter) cons
 }
 
 bool PidConfigRows::MatchesFilters(const ObdiiPidInfo& info) const {
-    if (IsInternal(info)) return false;
+    if (PidRowsIsInternal(info)) return false;
     if (supportedOnly_ && info.Supported == 0) return false;
-    if (!FilterKeeps(filters_[0], Utf8(info.Category))) return false;
-    if (!FilterKeeps(filters_[2], Utf8(info.Manufacturer))) return false;
+    if (!PidRowsFilterKeeps(filters_[0], Utf8(info.Category))) return false;
+    if (!PidRowsFilterKeeps(filters_[2], Utf8(info.Manufacturer))) return false;
     const wxString& type = filters_[1];
     if (type.IsSameAs(kParameterFilterAll, false)) return true;
     const wxString typeName = Utf8(GetParameterTypeName(info.ParameterType));
@@ -129,7 +129,7 @@ PidConfigRows::RebuildResult PidConfigRows::RebuildList() {
         result.rowsChanged = true;
 
         const wxString category = Utf8(info.Category);
-        if (!category.IsSameAs(kInternalCategory, false)) {
+        if (!category.IsSameAs(kPidRowsInternalCategory, false)) {
             AddChoice(PidConfigFilter::kCategory, Key(category), category, result);
         }
         AddChoice(PidConfigFilter::kType, std::to_string(info.ParameterType),
@@ -222,7 +222,7 @@ PidConfigCounts PidConfigRows::GetCounts() const {
     ObdiiPidInfo info;
     for (uint32_t row = 0; row < count; ++row) {
         if (!configuration_.GetPidInfoByIndex(static_cast<int32_t>(row), info)) break;
-        if (IsInternal(info)) continue;
+        if (PidRowsIsInternal(info)) continue;
         ++counts.total;
         if (info.Supported != 0) ++counts.supported;
         if (configuration_.IsPidSelected(info.UniqueId)) ++counts.selected;

@@ -12,7 +12,7 @@ namespace {
 
 const char* const kDefaultPids[] = {"SAE.RPM", "SAE.VSS", "SAE.MAP", "SAE.IAT", "SAE.ECT"};
 
-const char kElementName[] = "pid_config_data";
+const char kPidConfigElement[] = "pid_config_data";
 const char kVehiclePidInfo[] = "vehicle_pid_info_v1";
 const char kSelectedPidList[] = "selected_pid_list";
 const char kSelectedPid[] = "pid";
@@ -254,7 +254,7 @@ XmlElementHandle PidConfiguration::SaveXml() const {
     int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
     if (rc != 0) return nullptr;
-    XmlElementHandle element = XmlCreateElement(kElementName);
+    XmlElementHandle element = XmlCreateElement(kPidConfigElement);
     XmlSetChildText(element, kVehiclePidInfo, "");
     XmlElementHandle list = XmlAddChildElement(element, kSelectedPidList);
     StringArray ids = GetSelectedPids();

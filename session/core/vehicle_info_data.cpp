@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kElementName[] = "vehicle_info_data";
+const char kVehicleInfoElement[] = "vehicle_info_data";
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void VehicleInfoData::LoadXml(XmlElementHandle element) {
     ScopedUnlock unlock(&lock_, rc);
     if (rc != 0) return;
     Clear();
-    if (std::strcmp(XmlGetElementName(element), kElementName) != 0) return;
+    if (std::strcmp(XmlGetElementName(element), kVehicleInfoElement) != 0) return;
     for (const Child& child : kChildren) {
         if (child.text != nullptr) {
             this->*child.text = wxString::FromUTF8(XmlGetChildText(element, child.name));
@@ -67,7 +67,7 @@ XmlElementHandle VehicleInfoData::SaveXml() const {
     int rc = LockRecursiveLock(lock_);
     ScopedUnlock unlock(&lock_, rc);
     if (rc != 0) return nullptr;
-    XmlElementHandle element = XmlCreateElement(kElementName);
+    XmlElementHandle element = XmlCreateElement(kVehicleInfoElement);
     for (const Child& child : kChildren) {
         if (child.text != nullptr) {
             XmlSetChildText(element, child.name, (this->*child.text).utf8_str());

@@ -10,20 +10,20 @@
 namespace {
 
 BaseString ToBase(const wxString& text) { return BaseString(text.utf8_str()); }
-wxString FromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
+wxString ManagerRulesFromBase(const BaseString& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The database's unsigned key; only called for keys that are not negative.
-uint32_t RowKey(int32_t key) { return static_cast<uint32_t>(key); }
+uint32_t ManagerRowKey(int32_t key) { return static_cast<uint32_t>(key); }
 
 }  // namespace
 
 bool VehicleRowExists(FleetDatabase& db, int32_t key) {
-    return key >= 0 && db.VehicleExists(RowKey(key)) == kFleetOk;
+    return key >= 0 && db.VehicleExists(ManagerRowKey(key)) == kFleetOk;
 }
 
 wxString FormatLastDiagnosticTime(FleetDatabase& db, int32_t key) {
     uint64_t ms = 0;
-    if (key < 0 || db.GetLastDiagnosticTime(RowKey(key), ms) != kFleetOk) ms = 0;
+    if (key < 0 || db.GetLastDiagnosticTime(ManagerRowKey(key), ms) != kFleetOk) ms = 0;
     if (ms == 0) return wxGetTranslation("Never");
     const wxDateTime time(wxLongLong(static_cast<wxLongLong_t>(ms)));
     return time.Format("%b %d %Y %I:%M %p");
@@ -31,14 +31,16 @@ wxString FormatLastDiagnosticTime(FleetDatabase& db, int32_t key) {
 
 wxString DescribeVehicle(FleetDatabase& db, int32_t key) {
     BaseString year, make, model, type, owner;
-    if (key < 0 || db.GetYear(RowKey(key), year) != kFleetOk ||
-        db.GetMake(RowKey(key), make) != kFleetOk || db.GetModel(RowKey(key), model) != kFleetOk ||
-        db.GetType(RowKey(key), type) != kFleetOk ||
-        db.GetOwnerName(RowKey(key), owner) != kFleetOk) {
+    if (key < 0 || db.GetYear(ManagerRowKey(key), year) != kFleetOk ||
+        db.GetMake(ManagerRowKey(key), make) != kFleetOk ||
+        db.GetModel(ManagerRowKey(key), model) != kFleetOk ||
+        db.GetType(ManagerRowKey(key), type) != kFleetOk ||
+        db.GetOwnerName(ManagerRowKey(key), owner) != kFleetOk) {
         return wxGetTranslation("Invalid Vehicle");
     }
-    return wxString::Format("%s %s %s %s (%s)", FromBase(year), FromBase(make), FromBase(model),
-                            FromBase(type), FromBase(owner));
+    return wxString::Format("%s %s %s %s (%s)", ManagerRulesFromBase(year),
+                            ManagerRulesFromBase(make), ManagerRulesFromBase(model),
+                            ManagerRulesFromBase(type), ManagerRulesFromBase(owner));
 }
 
 wxString FormatSelectedVehicleLine(const wxString& year, const wxString& make,
@@ -54,7 +56,7 @@ wxString FormatSelectedVehicleLine(const wxString& year, const wxString& make,
 VehicleConnectionSettings ReadVehicleConnectionSettings(FleetDatabase& db, int32_t key) {
     VehicleConnectionSettings settings;
     if (!VehicleRowExists(db, key)) return settings;
-    const uint32_t row = RowKey(key);
+    const uint32_t row = ManagerRowKey(key);
     if (db.GetIsoKwpKeepaliveInterval(row, settings.isoKwpKeepAliveInterval) != kFleetOk) {
         settings.isoKwpKeepAliveInterval = 0;
     }
@@ -73,11 +75,11 @@ VehicleConnectionSettings ReadVehicleConnectionSettings(FleetDatabase& db, int32
 
 int ReadVehicleSettings(FleetDatabase& db, int32_t key, VehicleSettingsValues& values) {
     if (key < 0) return kFleetQueryFailed;
-    const uint32_t row = RowKey(key);
+    const uint32_t row = ManagerRowKey(key);
     BaseString text;
     int rc = db.GetObdiiKey(row, text);
     if (rc != kFleetOk) return rc;
-    values.obdiiKey = FromBase(text);
+    values.obdiiKey = ManagerRulesFromBase(text);
     rc = db.GetDiagnosticType(row, values.diagnosticType);
     if (rc != kFleetOk) return rc;
     struct Column {
@@ -92,7 +94,7 @@ int ReadVehicleSettings(FleetDatabase& db, int32_t key, VehicleSettingsValues& v
     for (const Column& column : columns) {
         rc = (db.*column.get)(row, text);
         if (rc != kFleetOk) return rc;
-        *column.value = FromBase(text);
+        *column.value = ManagerRulesFromBase(text);
     }
     return kFleetOk;
 }
@@ -113,7 +115,7 @@ int WriteVehicleSettings(FleetDatabase& db, int32_t& key, bool add,
         }
     } else {
         if (key < 0) return kFleetUpdateFailed;
-        const uint32_t row = RowKey(key);
+        const uint32_t row = ManagerRowKey(key);
         rc = db.SetObdiiKey(row, ToBase(values.obdiiKey));
         if (rc == kFleetOk) rc = db.SetDiagnosticType(row, values.diagnosticType);
         if (rc == kFleetOk) rc = db.SetYear(row, ToBase(values.year));
@@ -122,7 +124,7 @@ int WriteVehicleSettings(FleetDatabase& db, int32_t& key, bool add,
         if (rc == kFleetOk) rc = db.SetType(row, ToBase(values.type));
         if (rc != kFleetOk) return rc;
     }
-    const uint32_t row = RowKey(key);
+    const uint32_t row = ManagerRowKey(key);
     rc = db.SetOwnerName(row, ToBase(values.ownerName));
     if (rc == kFleetOk) rc = db.SetVin(row, ToBase(values.vin));
     return rc;
@@ -147,14 +149,14 @@ void CheckConnectedVehicle(FleetDatabase& db, VinCheckInteractions& ui, const wx
         const int32_t key = ui.GetSelectedVehicleKey();
         const bool exists = VehicleRowExists(db, key);
         BaseString stored;
-        if (exists && db.GetVin(RowKey(key), stored) != kFleetOk) stored.Clear();
+        if (exists && db.GetVin(ManagerRowKey(key), stored) != kFleetOk) stored.Clear();
         const bool same = !stored.IsEmpty() && stored.CompareNoCase(detected.c_str()) == 0;
         uint32_t matchKey = 0;
         const bool match = !same && db.FindVehicleByVin(detected, matchKey) == kFleetOk;
 
         if (exists) {
             if (stored.IsEmpty() && !match) {
-                db.SetVin(RowKey(key), detected);
+                db.SetVin(ManagerRowKey(key), detected);
                 return;
             }
             if (same) return;
@@ -171,7 +173,7 @@ void CheckConnectedVehicle(FleetDatabase& db, VinCheckInteractions& ui, const wx
                 break;
             case VinCheckInteractions::kUpdateVin:
                 if (exists) {
-                    db.SetVin(RowKey(key), detected);
+                    db.SetVin(ManagerRowKey(key), detected);
                     return;
                 }
                 break;

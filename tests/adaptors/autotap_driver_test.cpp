@@ -26,7 +26,7 @@
 namespace {
 
 // The wait for an answer that comes: only a broken driver waits it out.
-const int32_t kAnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
+const int32_t kAutotapAnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 
 using Bytes = std::vector<uint8_t>;
 
@@ -246,7 +246,7 @@ TEST_P(AutotapFirmwareTest, RebootsDetectsAndRunsAt115200UntilClosed) {
     request.SetValidProtocolsFromCode(kProtocolAllObdii);
     ASSERT_TRUE(driver_->SendObdiiMessage(request, true));
     ObdiiMessage answer;
-    ASSERT_EQ(1, driver_->ReceiveResponse(request, &answer, kAnswerWaitMs));
+    ASSERT_EQ(1, driver_->ReceiveResponse(request, &answer, kAutotapAnswerWaitMs));
     EXPECT_EQ(64, answer.GetDataByte(2));
     ASSERT_EQ(1u, sim_->Messages().size());
     EXPECT_EQ(Bytes({0x40}), sim_->Messages()[0].part1);

@@ -20,10 +20,10 @@
 
 namespace {
 
-std::vector<std::pair<uint32_t, uint32_t>> g_states;
+std::vector<std::pair<uint32_t, uint32_t>> g_asyncStates;
 
-int32_t RecordState(uint32_t changed, uint32_t state) {
-    g_states.push_back({changed, state});
+int32_t AsyncRecordState(uint32_t changed, uint32_t state) {
+    g_asyncStates.push_back({changed, state});
     return 1;
 }
 
@@ -63,9 +63,9 @@ protected:
         driver_.reset(new ObdiiInterfaceElm32x(
             BaseString("ELM"), CreateSerialDataPort(BaseString(link_.DevicePath().c_str()))));
         driver_->SetContext(&context_);
-        g_states.clear();
+        g_asyncStates.clear();
         SetObdiiCallback(*context_.GetEventCallbacks(), ObdiiEventCallbacks::kNotifyConnectionState,
-                         &RecordState);
+                         &AsyncRecordState);
     }
     void TearDown() override {
         driver_.reset();
@@ -102,7 +102,7 @@ TEST_F(Elm32xAsync, InstalledPortEndsInEstablishWithoutReadyOrNot) {
     EXPECT_TRUE(run.Visited(kElmAsyncIsReadyOrNotDeviceWaitForResponse));
     EXPECT_FALSE(run.Visited(kElmAsyncIsReadyOrNotDeviceSleep));
     // Nothing at 9600 (the rate is told to be unconnected), found at 38400.
-    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {1, 1}}), g_states);
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {1, 1}}), g_asyncStates);
     EXPECT_EQ((std::vector<std::string>{"", "ATE1", "ATL0", "ATI"}), elm_->HeardLines());
     EXPECT_TRUE(log.Has("Data port already provided, using it..."));
     EXPECT_TRUE(log.Has("Found ELM interface on " + link_.DevicePath() + "!"));
@@ -128,8 +128,8 @@ TEST_F(Elm32xAsync, SilentAdaptorFailsEveryRateAndEndsInDoneWith109) {
     EXPECT_EQ(3u, log.Count("Failed to detect ELM interface on "));
     EXPECT_TRUE(log.Has("No more baud rates left to try!"));
     EXPECT_TRUE(log.Has("No more data ports left to try!"));
-    EXPECT_EQ(3u, g_states.size());
-    for (const auto& s : g_states) EXPECT_EQ(std::make_pair(1u, 0u), s);
+    EXPECT_EQ(3u, g_asyncStates.size());
+    for (const auto& s : g_asyncStates) EXPECT_EQ(std::make_pair(1u, 0u), s);
 }
 
 TEST_F(Elm32xAsync, ReadyOrNotAnswerLeadsThroughTheSettings) {
@@ -260,11 +260,11 @@ TEST(Elm32xAsyncTcp, OneCandidateWithoutARate) {
 
 // ---- Port search ----
 
-std::string g_pty;
+std::string g_asyncPty;
 
 StringArray Ports() {
     StringArray ports;
-    if (!g_pty.empty()) ports.Add(BaseString(g_pty.c_str()));
+    if (!g_asyncPty.empty()) ports.Add(BaseString(g_asyncPty.c_str()));
     return ports;
 }
 
@@ -282,7 +282,7 @@ protected:
         for (size_t i = 0; i < 3; ++i) {
             ObdiiInterfaceElm32x::SetWifiAdaptorHost(kSpecial[i], saved_[i].c_str());
         }
-        g_pty.clear();
+        g_asyncPty.clear();
     }
     const char* const kSpecial[3] = {ObdiiInterfaceElm32x::kRavkoWifiPort,
                                      ObdiiInterfaceElm32x::kElmCanIIWlanPort,
@@ -296,7 +296,7 @@ TEST_F(Elm32xAsyncSearch, FindsTheAdaptorOnTheFirstPort) {
     sim::Vehicle vehicle;
     sim::Elm327 elm(&link, &vehicle);
     elm.Start();
-    g_pty = link.DevicePath();
+    g_asyncPty = link.DevicePath();
     ObdiiInterfaceElm32x driver(BaseString("ELM"));
     driver.OpenConnectionEx(kProtocolAllObdii);
     LogCapture log(7);
@@ -310,9 +310,9 @@ TEST_F(Elm32xAsyncSearch, FindsTheAdaptorOnTheFirstPort) {
     EXPECT_TRUE(driver.GetAsyncWorkerData()->search_all_ports);
     EXPECT_EQ(4u, driver.GetAsyncWorkerData()->port_list.Count());
     EXPECT_TRUE(log.Has("No data port set, searching all data ports!"));
-    EXPECT_TRUE(log.Has("Checking " + g_pty + "..."));
+    EXPECT_TRUE(log.Has("Checking " + g_asyncPty + "..."));
     ASSERT_NE(nullptr, driver.GetDataPort());
-    EXPECT_STREQ(g_pty.c_str(), driver.GetDataPort()->GetPortName().c_str());
+    EXPECT_STREQ(g_asyncPty.c_str(), driver.GetDataPort()->GetPortName().c_str());
     elm.Stop();
 }
 

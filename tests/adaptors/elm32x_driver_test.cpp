@@ -27,28 +27,28 @@ using Command = sim::Elm327::Command;
 // A wait for a line that is already on its way: only a broken driver reaches it.
 const uint32_t kLineWaitMs = static_cast<uint32_t>(testwait::kDeadline.count());
 
-std::vector<std::pair<uint32_t, uint32_t>> g_states;
+std::vector<std::pair<uint32_t, uint32_t>> g_driverStates;
 
-int32_t RecordState(uint32_t changed, uint32_t state) {
-    g_states.push_back({changed, state});
+int32_t DriverRecordState(uint32_t changed, uint32_t state) {
+    g_driverStates.push_back({changed, state});
     return 1;
 }
 
 // A simulated ELM327 on a pseudo-terminal and the driver on the other end.
-class Elm32xRig {
+class DriverElmRig {
 public:
-    explicit Elm32xRig(const sim::Elm327::Config& config = sim::Elm327::Config()) {
+    explicit DriverElmRig(const sim::Elm327::Config& config = sim::Elm327::Config()) {
         EXPECT_TRUE(link.Create());
         elm.reset(new sim::Elm327(&link, &vehicle, config));
         elm->Start();
         driver.reset(new ObdiiInterfaceElm32x(
             BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
         driver->SetContext(&context);
-        g_states.clear();
+        g_driverStates.clear();
         SetObdiiCallback(*context.GetEventCallbacks(), ObdiiEventCallbacks::kNotifyConnectionState,
-                         &RecordState);
+                         &DriverRecordState);
     }
-    ~Elm32xRig() {
+    ~DriverElmRig() {
         driver.reset();
         elm->Stop();
     }
@@ -417,7 +417,7 @@ TEST(Elm32xLines, ElevenBitCanIdentifiers) {
           {"07 E8 03 41 0D 32\r", kElmLineData, {0x07, 0xE8, 0x03, 0x41, 0x0D, 0x32}}}},
     };
     for (const Setup& s : kSetups) {
-        Elm32xRig rig(WithIdentity(s.identity));
+        DriverElmRig rig(WithIdentity(s.identity));
         ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500))
             << s.identity;
         rig.elm->Stop();  // the test writes the adaptor's side itself
@@ -428,7 +428,7 @@ TEST(Elm32xLines, ElevenBitCanIdentifiers) {
 // ---- Connection sequence ----
 
 TEST(Elm32xConnect, PtyAt38400GivesTheWrittenSequenceAndSwitchesTo115200) {
-    Elm32xRig rig;
+    DriverElmRig rig;
     LogCapture log(7);
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     EXPECT_EQ(kProtocolObdiiIso15765_11Bit500, rig.driver->GetCurrentProtocol());
@@ -454,8 +454,8 @@ TEST(Elm32xConnect, PtyAt38400GivesTheWrittenSequenceAndSwitchesTo115200) {
     EXPECT_TRUE(log.Has("38400 baud worked!"));
     EXPECT_TRUE(log.Has("Elm32xIsReadyOrNotDevice() Failed to read response!"));
     EXPECT_FALSE(rig.driver->IsReadyOrNot());
-    ASSERT_FALSE(g_states.empty());
-    EXPECT_EQ(std::make_pair(1u, 1u), g_states.back());
+    ASSERT_FALSE(g_driverStates.empty());
+    EXPECT_EQ(std::make_pair(1u, 1u), g_driverStates.back());
     EXPECT_TRUE(rig.elm->HeadersOn());
 
     // The link works at the new rate.
@@ -476,11 +476,11 @@ TEST(Elm32xConnect, PtyAt38400GivesTheWrittenSequenceAndSwitchesTo115200) {
 }
 
 TEST(Elm32xConnect, SilentAdaptorGivesCommunicationFailureAndNotConnected) {
-    Elm32xRig rig;
+    DriverElmRig rig;
     rig.elm->SetSilent(true);
     EXPECT_EQ(kObdiiInterfaceCommFailure, rig.driver->OpenConnection(kProtocolAllObdii));
-    ASSERT_EQ(1u, g_states.size());
-    EXPECT_EQ(std::make_pair(1u, 0u), g_states[0]);
+    ASSERT_EQ(1u, g_driverStates.size());
+    EXPECT_EQ(std::make_pair(1u, 0u), g_driverStates[0]);
     EXPECT_EQ(0u, rig.driver->GetCurrentProtocol());
     // Every rate was tried, each with its echo and line-feed commands only.
     EXPECT_EQ(2u + 3u + 3u, rig.elm->Commands().size());
@@ -515,7 +515,7 @@ TEST(Elm32xConnect, OverTcpEchoIsSwitchedOffAndNeverRead) {
 
 // With versions compared as one number, a v2.0 chip counts as v1.2 and v1.3 or later.
 TEST(Elm32xConnect, Version20SwitchesBaudAndTriesCanFirst) {
-    Elm32xRig rig(WithIdentity("ELM327 v2.0"));
+    DriverElmRig rig(WithIdentity("ELM327 v2.0"));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     std::vector<std::string> lines = rig.elm->HeardLines();
     auto has = [&](const char* l) {
@@ -528,7 +528,7 @@ TEST(Elm32xConnect, Version20SwitchesBaudAndTriesCanFirst) {
 }
 
 TEST(Elm32xConnect, Version11StaysAt38400) {
-    Elm32xRig rig(WithIdentity("ELM327 v1.1"));
+    DriverElmRig rig(WithIdentity("ELM327 v1.1"));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     for (const std::string& line : rig.elm->HeardLines())
         EXPECT_EQ(std::string::npos, line.find("BRD"));
@@ -540,7 +540,7 @@ TEST(Elm32xConnect, Version11StaysAt38400) {
 TEST(Elm32xConnect, RefusedBaudSwitchKeepsTheOldRate) {
     sim::Elm327::Config config;
     config.baud_divisor = false;
-    Elm32xRig rig(config);
+    DriverElmRig rig(config);
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     EXPECT_EQ(38400u, rig.DriverBaud());
     EXPECT_EQ(38400u, rig.driver->GetDetectedBaudRate());
@@ -548,7 +548,7 @@ TEST(Elm32xConnect, RefusedBaudSwitchKeepsTheOldRate) {
 }
 
 TEST(Elm32xConnect, ObdProSwitchesWithAtscs) {
-    Elm32xRig rig(WithIdentity("OBDPro v1.1"));
+    DriverElmRig rig(WithIdentity("OBDPro v1.1"));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     std::vector<std::string> lines = rig.elm->HeardLines();
     EXPECT_EQ("ATSCS 6", lines.back());
@@ -562,7 +562,7 @@ TEST(Elm32xConnect, ObdProSwitchesWithAtscs) {
 }
 
 TEST(Elm32xConnect, SecondDetectionOnlySetsTheKnownRate) {
-    Elm32xRig rig;
+    DriverElmRig rig;
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     rig.elm->ClearCommands();
     LogCapture log(7);
@@ -573,21 +573,21 @@ TEST(Elm32xConnect, SecondDetectionOnlySetsTheKnownRate) {
 
 TEST(Elm32xConnect, JunkAndBannerBeforeTheFirstCommandAreFlushed) {
     sim::Elm327::Config config;
-    Elm32xRig rig(config);
+    DriverElmRig rig(config);
     rig.elm->SendUnsolicited(std::string("\xF8\x80\x00\x7Fjunk\r\rELM327 v1.5\r\r>", 21));
     ASSERT_TRUE(testwait::WaitUntil([&] { return rig.link.BytesToDriver() == 21; }));
     EXPECT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
 }
 
 TEST(Elm32xConnect, PromptInItsOwnReadIsWaitedFor) {
-    Elm32xRig rig;
+    DriverElmRig rig;
     rig.elm->SetSplitPrompt(40);
     EXPECT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     EXPECT_EQ(kObdiiSuccess, rig.driver->PingInterface());
 }
 
 TEST(Elm32xConnect, ReEstablishDetectsAgainAndCountsFailures) {
-    Elm32xRig rig;
+    DriverElmRig rig;
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     rig.elm->ClearCommands();
     // The adaptor still runs at 115200: detection finds it at the third rate.
@@ -610,7 +610,7 @@ TEST(Elm32xConnect, ReEstablishDetectsAgainAndCountsFailures) {
 
 std::string g_search_pty;
 
-StringArray SearchPorts() {
+StringArray ElmSearchPorts() {
     StringArray ports;
     ports.Add(BaseString("/dev/orvanetessold-no-such-port"));
     if (!g_search_pty.empty()) ports.Add(BaseString(g_search_pty.c_str()));
@@ -620,7 +620,7 @@ StringArray SearchPorts() {
 class Elm32xSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        ObdiiDataPortRs232::SetPortEnumerator(&SearchPorts);
+        ObdiiDataPortRs232::SetPortEnumerator(&ElmSearchPorts);
         for (const char* p :
              {ObdiiInterfaceElm32x::kRavkoWifiPort, ObdiiInterfaceElm32x::kElmCanIIWlanPort,
               ObdiiInterfaceElm32x::kElmCanWlanPort}) {

@@ -18,9 +18,9 @@
 
 namespace {
 
-class Elm32xRig {
+class ProtocolsElmRig {
 public:
-    explicit Elm32xRig(const sim::Elm327::Config& config) {
+    explicit ProtocolsElmRig(const sim::Elm327::Config& config) {
         EXPECT_TRUE(link.Create());
         elm.reset(new sim::Elm327(&link, &vehicle, config));
         elm->Start();
@@ -28,7 +28,7 @@ public:
             BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
         driver->SetContext(&context);
     }
-    ~Elm32xRig() {
+    ~ProtocolsElmRig() {
         driver.reset();
         elm->Stop();
     }
@@ -40,7 +40,7 @@ public:
     std::unique_ptr<ObdiiInterfaceElm32x> driver;
 };
 
-sim::Elm327::Config Chip(const char* identity, int protocol) {
+sim::Elm327::Config ProtocolsChip(const char* identity, int protocol) {
     sim::Elm327::Config c;
     c.identity = identity;
     c.protocol = protocol;
@@ -66,7 +66,7 @@ std::vector<std::string> Trials(const std::vector<std::string>& lines) {
 // ---- The ELM327's protocol trials ----
 
 TEST(Elm32xProtocolTrials, Version15TriesCanFirstAndEndsOnIso9141) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 3));
+    ProtocolsElmRig rig(ProtocolsChip("ELM327 v1.5", 3));
     LogCapture log(7);
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     EXPECT_EQ(kProtocolObdiiIso9141SlowInit, rig.driver->GetCurrentProtocol());
@@ -87,14 +87,14 @@ TEST(Elm32xProtocolTrials, Version15TriesCanFirstAndEndsOnIso9141) {
 }
 
 TEST(Elm32xProtocolTrials, Version12StartsWithJ1850Vpw) {
-    Elm32xRig rig(Chip("ELM327 v1.2", 3));
+    ProtocolsElmRig rig(ProtocolsChip("ELM327 v1.2", 3));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
     EXPECT_EQ(kProtocolObdiiIso9141SlowInit, rig.driver->GetCurrentProtocol());
     EXPECT_EQ((std::vector<std::string>{"ATTP2", "ATTP1", "ATTP3"}), Trials(rig.elm->HeardLines()));
 }
 
 TEST(Elm32xProtocolTrials, Err94ReappliesTheSettingsAndGoesOn) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 7));
+    ProtocolsElmRig rig(ProtocolsChip("ELM327 v1.5", 7));
     rig.elm->ForceAnswer("ERR94");
     LogCapture log(7);
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii));
@@ -122,7 +122,7 @@ TEST(Elm32xBusInit, NoDataIsRetriedAfterRearmingTheSearchAndAReset) {
         {"OBDPro v1.1", "ATSPA0", "ATCAF1", "ATDPN"},
     };
     for (const Case& c : kCases) {
-        Elm32xRig rig(Chip(c.identity, 6));
+        ProtocolsElmRig rig(ProtocolsChip(c.identity, 6));
         rig.elm->ForceAnswer("NO DATA");
         LogCapture log(7);
         ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii)) << c.identity;
@@ -154,7 +154,7 @@ TEST(Elm32xBusInit, SingleProtocolChipsAndTheElm323Decision) {
         {"AGV2055 v1.0", 3, kProtocolObdiiIso9141SlowInit},
     };
     for (const Case& c : kCases) {
-        Elm32xRig rig(Chip(c.identity, c.protocol));
+        ProtocolsElmRig rig(ProtocolsChip(c.identity, c.protocol));
         ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii)) << c.identity;
         EXPECT_EQ(c.code, rig.driver->GetCurrentProtocol()) << c.identity << " " << c.protocol;
         std::vector<std::string> lines = rig.elm->HeardLines();
@@ -248,7 +248,7 @@ TEST(Elm32xProtocolReportEndToEnd, EachBrandReportsItsOwnWay) {
         {"OBDPro v1.1", 1, "ATDPN", kProtocolObdiiJ1850Pwm},
     };
     for (const Case& c : kCases) {
-        Elm32xRig rig(Chip(c.identity, c.protocol));
+        ProtocolsElmRig rig(ProtocolsChip(c.identity, c.protocol));
         ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolAllObdii)) << c.identity;
         EXPECT_EQ(c.code, rig.driver->GetCurrentProtocol()) << c.identity;
         std::vector<std::string> lines = rig.elm->HeardLines();
@@ -290,7 +290,7 @@ TEST(Elm32xSpecificProtocol, SelectionTable) {
         {kProtocolFordUbp, kObdiiProtocolNotSupported, none},
         {0x41010016, kObdiiProtocolNotSupported, none},  // no such type
     };
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    ProtocolsElmRig rig(ProtocolsChip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     for (const Case& c : kCases) {
         rig.elm->ClearCommands();
@@ -300,7 +300,7 @@ TEST(Elm32xSpecificProtocol, SelectionTable) {
 }
 
 TEST(Elm32xSpecificProtocol, OnlyForElm327TypeChips) {
-    Elm32xRig rig(Chip("ELM323 v2.0", 3));
+    ProtocolsElmRig rig(ProtocolsChip("ELM323 v2.0", 3));
     EXPECT_EQ(kObdiiInterfaceNotSupported,
               rig.driver->OpenConnection(kProtocolObdiiIso9141SlowInit));
 }

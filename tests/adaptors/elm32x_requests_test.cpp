@@ -27,9 +27,9 @@ const int32_t kWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 // For requests that get no answer: the base waits out the whole time-out.
 const int32_t kShortWaitMs = 300;
 
-class Elm32xRig {
+class RequestsElmRig {
 public:
-    explicit Elm32xRig(const sim::Elm327::Config& config) {
+    explicit RequestsElmRig(const sim::Elm327::Config& config) {
         EXPECT_TRUE(link.Create());
         elm.reset(new sim::Elm327(&link, &vehicle, config));
         elm->Start();
@@ -37,7 +37,7 @@ public:
             BaseString("ELM"), CreateSerialDataPort(BaseString(link.DevicePath().c_str()))));
         driver->SetContext(&context);
     }
-    ~Elm32xRig() {
+    ~RequestsElmRig() {
         driver.reset();
         elm->Stop();
     }
@@ -49,7 +49,7 @@ public:
     std::unique_ptr<ObdiiInterfaceElm32x> driver;
 };
 
-sim::Elm327::Config Chip(const char* identity, int protocol) {
+sim::Elm327::Config RequestsChip(const char* identity, int protocol) {
     sim::Elm327::Config c;
     c.identity = identity;
     c.protocol = protocol;
@@ -85,7 +85,7 @@ bool Exchange(ObdiiInterfaceElm32x* driver, ObdiiMessage request, int32_t count,
 }
 
 TEST(Elm32xRequests, CountDigitOnVersion13AndHeaderOnlyWhenItChanges) {
-    Elm32xRig rig(Chip("ELM327 v1.3", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.3", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     rig.elm->ClearCommands();
     rig.vehicle.SetSpeed(88);
@@ -108,7 +108,7 @@ TEST(Elm32xRequests, CountDigitOnVersion13AndHeaderOnlyWhenItChanges) {
 }
 
 TEST(Elm32xRequests, NoCountDigitBeforeVersion13) {
-    Elm32xRig rig(Chip("ELM327 v1.2", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.2", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     rig.elm->ClearCommands();
     ObdiiMessage answer;
@@ -119,7 +119,7 @@ TEST(Elm32xRequests, NoCountDigitBeforeVersion13) {
 // A multi-frame VIN is one message and the receive ends at the prompt after it. A prompt that
 // comes only after the receive ended is owed, and the next request first drains it.
 TEST(Elm32xRequests, MultiFrameVinAndTheOwedPrompt) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 6));
     rig.vehicle.SetVin("WVWZZZ1KZ8W123456");
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     ObdiiMessage answer;
@@ -161,7 +161,7 @@ TEST(Elm32xRequests, MultiFrameVinAndTheOwedPrompt) {
 }
 
 TEST(Elm32xRequests, SeveralEcusAnswer) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     ObdiiMessage request = Request(0x01, 0x00);
     ASSERT_TRUE(rig.driver->SendObdiiMessage(request, true));
@@ -194,7 +194,7 @@ TEST(Elm32xRequests, HeadersOfEveryProtocolAndNoCheckByteInTheData) {
         {9, kProtocolObdiiIso15765_29Bit250, {0x18, 0xDA, 0xF1, 0x10}, 0x10},
     };
     for (const Case& c : kCases) {
-        Elm32xRig rig(Chip("ELM327 v1.5", c.elm_protocol));
+        RequestsElmRig rig(RequestsChip("ELM327 v1.5", c.elm_protocol));
         rig.vehicle.SetRpm(1726.5);
         ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(c.code)) << c.elm_protocol;
         ObdiiMessage answer;
@@ -216,7 +216,7 @@ TEST(Elm32xRequests, ErrorAnswersDeliverNothing) {
                                     "STOPPED",
                                     "?",
                                     "41 0D"};
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     rig.vehicle.SetSpeed(42);
     for (const char* text : kAnswers) {
@@ -241,7 +241,7 @@ TEST(Elm32xRequests, AnswersEndAtTheirPrompt) {
         {"STOPPED", 0x0D, false}, {"BUFFER FULL", 0x0D, false}, {nullptr, 0x0D, true},
         {nullptr, 0x0B, false},  // unsupported: the chip's own NO DATA after its wait
     };
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     for (const Case& c : kCases) {
         const std::string name = c.forced != nullptr ? c.forced : "vehicle";
@@ -263,9 +263,9 @@ TEST(Elm32xRequests, AnswersEndAtTheirPrompt) {
 // is found when it is the later one.
 TEST(Elm32xRequests, SecondEcuAnswerIsNotLost) {
     for (int later_ms : {0, 40}) {
-        sim::Elm327::Config config = Chip("ELM327 v1.5", 6);
+        sim::Elm327::Config config = RequestsChip("ELM327 v1.5", 6);
         config.later_ecu_ms = later_ms;
-        Elm32xRig rig(config);
+        RequestsElmRig rig(config);
         ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
         LogCapture log(7);
         ObdiiMessage request = Request(0x01, 0x00);
@@ -290,7 +290,7 @@ TEST(Elm32xRequests, SecondEcuAnswerIsNotLost) {
 }
 
 TEST(Elm32xRequests, ShortDataLineIsDropped) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 2));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 2));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiJ1850Vpw));
     rig.elm->ForceAnswer("48 6B 10");
     LogCapture log(7);
@@ -300,7 +300,7 @@ TEST(Elm32xRequests, ShortDataLineIsDropped) {
 }
 
 TEST(Elm32xRequests, NoAnswerFromTheVehicle) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     ObdiiMessage answer;
     // PID $0B is not supported: the chip waits out its time-out and answers NO DATA.
@@ -309,7 +309,7 @@ TEST(Elm32xRequests, NoAnswerFromTheVehicle) {
 }
 
 TEST(Elm32xRequests, LostLinkFailsTheSendAndThePing) {
-    Elm32xRig rig(Chip("ELM327 v1.5", 6));
+    RequestsElmRig rig(RequestsChip("ELM327 v1.5", 6));
     ASSERT_EQ(kObdiiSuccess, rig.driver->OpenConnection(kProtocolObdiiIso15765_11Bit500));
     rig.elm->LoseLink();
     ASSERT_TRUE(testwait::WaitUntil([&] { return rig.elm->LinkLost(); }));

@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<ObdiiDataPortRs232> port_;
 };
 
-sim::Elm327::Config Chip(const char* identity, int protocol) {
+sim::Elm327::Config SimChip(const char* identity, int protocol) {
     sim::Elm327::Config c;
     c.identity = identity;
     c.protocol = protocol;
@@ -59,7 +59,7 @@ sim::Elm327::Config Chip(const char* identity, int protocol) {
 }
 
 TEST_F(Elm327Wire, EchoPromptSearchAndHeaders) {
-    Start(Chip("ELM327 v1.5", 6));
+    Start(SimChip("ELM327 v1.5", 6));
     vehicle_.SetSpeed(50);
     EXPECT_EQ("ATI\rELM327 v1.5\r\r>", Ask("ATI"));
     EXPECT_EQ("ATE0\rOK\r\r>", Ask("ATE0"));
@@ -88,7 +88,7 @@ TEST_F(Elm327Wire, EchoPromptSearchAndHeaders) {
 // A carriage return alone repeats the last command: the answer comes again, from the values
 // the vehicle has now, and with the echo on the echo is the empty line.
 TEST_F(Elm327Wire, ACarriageReturnAloneRepeatsTheLastCommand) {
-    Start(Chip("ELM327 v1.5", 6));
+    Start(SimChip("ELM327 v1.5", 6));
     vehicle_.SetRpm(1726);
     EXPECT_EQ("\r>", Ask(""));  // nothing to repeat yet: the echo and the prompt
     EXPECT_EQ("ATE0\rOK\r\r>", Ask("ATE0"));
@@ -104,7 +104,7 @@ TEST_F(Elm327Wire, ACarriageReturnAloneRepeatsTheLastCommand) {
 }
 
 TEST_F(Elm327Wire, MultiFrameAnswersWithAndWithoutHeaders) {
-    Start(Chip("ELM327 v1.5", 6));
+    Start(SimChip("ELM327 v1.5", 6));
     vehicle_.SetVin("1HGCM82633A004352");
     Ask("ATE0");
     EXPECT_EQ("SEARCHING...\r014\r0: 49 02 01 31 48 47 \r1: 43 4D 38 32 36 33 33 \r"
@@ -133,7 +133,7 @@ TEST_F(Elm327Wire, NonCanHeadersCarryTheCheckByte) {
         elm_.reset();
         port_.reset();
         link_.Drop();
-        Start(Chip("ELM327 v1.5", c.protocol));
+        Start(SimChip("ELM327 v1.5", c.protocol));
         vehicle_.SetSpeed(50);
         vehicle_.SetEcuCount(1);
         Ask("ATE0");
@@ -144,7 +144,7 @@ TEST_F(Elm327Wire, NonCanHeadersCarryTheCheckByte) {
 }
 
 TEST_F(Elm327Wire, ProtocolFailuresAsTheChipReportsThem) {
-    Start(Chip("ELM327 v1.5", 6));
+    Start(SimChip("ELM327 v1.5", 6));
     Ask("ATE0");
     EXPECT_EQ("OK\r\r>", Ask("ATTP3"));
     EXPECT_EQ("BUS INIT: ...ERROR\r\r>", Ask("0100"));
@@ -162,12 +162,12 @@ TEST_F(Elm327Wire, ProtocolFailuresAsTheChipReportsThem) {
 }
 
 TEST_F(Elm327Wire, NoVehicleIsUnableToConnect) {
-    Start(Chip("ELM327 v1.5", 0));
+    Start(SimChip("ELM327 v1.5", 0));
     EXPECT_EQ("0100\rSEARCHING...\rUNABLE TO CONNECT\r\r>", Ask("0100"));
 }
 
 TEST_F(Elm327Wire, OlderVersionsRefuseTheCountDigitAndTheBaudDivisor) {
-    Start(Chip("ELM327 v1.1", 6));
+    Start(SimChip("ELM327 v1.1", 6));
     Ask("ATE0");
     EXPECT_EQ("?\r\r>", Ask("01001"));
     EXPECT_EQ("?\r\r>", Ask("ATBRD 23"));
@@ -176,7 +176,7 @@ TEST_F(Elm327Wire, OlderVersionsRefuseTheCountDigitAndTheBaudDivisor) {
 
 // At another rate the chip hears nothing; its own rate comes back with ATZ.
 TEST_F(Elm327Wire, OnlyItsOwnRateIsHeard) {
-    Start(Chip("ELM327 v1.5", 6), 9600);
+    Start(SimChip("ELM327 v1.5", 6), 9600);
     ASSERT_TRUE(port_->WriteBuffer(reinterpret_cast<const uint8_t*>("ATI\r"), 4));
     // The chip took the line in without hearing it, and nothing came back in a look at the port.
     ASSERT_TRUE(testwait::WaitUntil([&] { return elm_->Commands().size() == 1; }));
@@ -192,7 +192,7 @@ TEST_F(Elm327Wire, OnlyItsOwnRateIsHeard) {
 
 // Replies come at the line rate: 8N1 is ten bits a character.
 TEST_F(Elm327Wire, RepliesArePacedAtTheLineRate) {
-    Start(Chip("ELM327 v1.5", 6), 9600);
+    Start(SimChip("ELM327 v1.5", 6), 9600);
     elm_.reset();
     sim::Elm327::Config config;
     config.baud = 9600;

@@ -17,7 +17,7 @@
 namespace {
 
 // The wait for an answer that comes: only a broken driver waits it out.
-const int32_t kAnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
+const int32_t kJ2534AnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 
 using passthru_test::DeviceFolders;
 using passthru_test::DeviceJson;
@@ -335,7 +335,7 @@ TEST_F(J2534DriverTest, KLineAndJ1850ConnectWithTheirInitialisation) {
         ASSERT_EQ(kObdiiSuccess, request.SetValidProtocolsFromCode(kProtocolAllObdii));
         ASSERT_EQ(1, driver_->SendObdiiMessage(request, true));
         ObdiiMessage answer;
-        ASSERT_EQ(1, driver_->ReceiveResponse(request, &answer, kAnswerWaitMs));
+        ASSERT_EQ(1, driver_->ReceiveResponse(request, &answer, kJ2534AnswerWaitMs));
         EXPECT_EQ(0x41, answer.GetDataByte(0));
         EXPECT_EQ(0x0D, answer.GetDataByte(1));
         EXPECT_TRUE(gPauses.empty());

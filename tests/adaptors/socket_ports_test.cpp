@@ -29,7 +29,9 @@ const ClockSource kSteppedClock = {nullptr, SteppedNow};
 
 const int kAcceptWaitMs = static_cast<int>(testwait::kDeadline.count());
 
-const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* PortBytes(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 std::string FarRead(sim::Link* far, size_t expected) {
     std::string got;
@@ -157,7 +159,7 @@ TEST_F(TcpPortTest, WrittenTextAndItsTrace) {
     EXPECT_STREQ("TCP", port_->GetTraceName());
     EXPECT_EQ(Loopback("tcp", far_.Port()), port_->GetPortName().c_str());
     LogCapture log(9);
-    ASSERT_TRUE(port_->WriteBuffer(Bytes("AT\r"), 3));
+    ASSERT_TRUE(port_->WriteBuffer(PortBytes("AT\r"), 3));
     EXPECT_EQ("AT\r", FarRead(&far_, 3));
     auto lines = log.Lines();
     ASSERT_EQ(1u, lines.size());
@@ -293,7 +295,7 @@ protected:
         port_ = CreateObdiiDataPort(BaseString(Loopback("udp", far_.Port()).c_str()));
         ASSERT_NE(nullptr, port_);
         // The far end learns the port's address from its first datagram.
-        ASSERT_TRUE(port_->WriteBuffer(Bytes("ATZ\r"), 4));
+        ASSERT_TRUE(port_->WriteBuffer(PortBytes("ATZ\r"), 4));
         EXPECT_EQ("ATZ\r", FarRead(&far_, 4));
         ASSERT_TRUE(far_.HasPeer());
     }
@@ -332,7 +334,7 @@ TEST_F(UdpPortTest, ByteReadsTakeFromTheFront) {
 
 TEST_F(UdpPortTest, DatagramsFromStrangersAreDropped) {
     LogCapture log(9);
-    ASSERT_TRUE(far_.WriteFromStranger(Bytes("EVIL"), 4));
+    ASSERT_TRUE(far_.WriteFromStranger(PortBytes("EVIL"), 4));
     ASSERT_TRUE(far_.Write(std::string("GOOD")));
     uint8_t buf[16];
     uint32_t n = 0;

@@ -444,11 +444,11 @@ TEST_F(T16Test, CloseClearsTheProtocolAndReEstablishInitialisesAgain) {
 }
 
 // The automatic port search: USB first (no T21 present here), then the serial ports.
-std::string g_pty;
-StringArray SearchPorts() {
+std::string g_t16Pty;
+StringArray T16SearchPorts() {
     StringArray ports;
     ports.Add(BaseString("/dev/orvanetessold-no-such-port"));
-    ports.Add(BaseString(g_pty.c_str()));
+    ports.Add(BaseString(g_t16Pty.c_str()));
     return ports;
 }
 
@@ -458,8 +458,8 @@ TEST(T16Search, FindsTheAdaptorOnASerialPortAfterUsb) {
     sim::Vehicle vehicle;
     sim::T16 t16(&link, &vehicle, sim::T16::Config());
     t16.Start();
-    g_pty = link.DevicePath();
-    ObdiiDataPortRs232::SetPortEnumerator(&SearchPorts);
+    g_t16Pty = link.DevicePath();
+    ObdiiDataPortRs232::SetPortEnumerator(&T16SearchPorts);
     FakeHidList none({{"/dev/hidraw0", 0x046D, 0xC077, VendorDescriptor(8, 8)}});
     TestLinkHost host;
     std::unique_ptr<ObdiiInterface> driver(
@@ -472,10 +472,10 @@ TEST(T16Search, FindsTheAdaptorOnASerialPortAfterUsb) {
     EXPECT_TRUE(log.Contains("Checking USB..."));
     EXPECT_TRUE(log.Contains("T16 interface not found on USB!"));
     EXPECT_TRUE(log.Contains("T16 interface not found on /dev/orvanetessold-no-such-port!"));
-    EXPECT_TRUE(log.Contains("Found T16 interface on " + g_pty + "!"));
+    EXPECT_TRUE(log.Contains("Found T16 interface on " + g_t16Pty + "!"));
     EXPECT_TRUE(none.At(0).closed);
     ASSERT_NE(nullptr, driver->GetDataPort());
-    EXPECT_EQ(g_pty, driver->GetDataPort()->GetPortName().c_str());
+    EXPECT_EQ(g_t16Pty, driver->GetDataPort()->GetPortName().c_str());
     t16.Stop();
 }
 

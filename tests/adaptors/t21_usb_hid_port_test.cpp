@@ -23,7 +23,7 @@
 namespace {
 
 // The wait for an answer that comes: only a broken driver waits it out.
-const int32_t kAnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
+const int32_t kT21AnswerWaitMs = static_cast<int32_t>(testwait::kDeadline.count());
 
 using Bytes = std::vector<uint8_t>;
 
@@ -271,7 +271,7 @@ TEST(T21Driver, ConnectsOnPortUsbThroughTheSimulatedT16) {
     request.SetValidProtocolsFromCode(kProtocolAllObdii);
     ASSERT_TRUE(driver->SendObdiiMessage(request, true));
     ObdiiMessage answer;
-    ASSERT_EQ(1, driver->ReceiveResponse(request, &answer, kAnswerWaitMs));
+    ASSERT_EQ(1, driver->ReceiveResponse(request, &answer, kT21AnswerWaitMs));
     EXPECT_EQ(64, answer.GetDataByte(2));
 }
 

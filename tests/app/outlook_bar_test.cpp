@@ -28,14 +28,14 @@ enum : int {
     kNowhereId = 20005,
 };
 
-void Pump() { PumpWindowEvents(); }
+void OutlookPump() { PumpWindowEvents(); }
 
 class OutlookBarTest : public ::testing::Test {
 protected:
     void SetUp() override { ORV_NEED_DISPLAY(); }
     void TearDown() override {
         if (frame_ != nullptr) frame_->Destroy();
-        Pump();
+        OutlookPump();
     }
     void Open(long style, wxSize size = wxSize(140, 400)) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "outlook bar", wxPoint(0, 0), wxSize(400, 500));
@@ -63,7 +63,7 @@ protected:
         bar_->AddItem("Nowhere", kNowhereId);
         frame_->Show();
         bar_->SetSize(size);
-        Pump();
+        OutlookPump();
     }
     // The centre of an item's cell in window coordinates (the bar is not scrolled).
     wxPoint Centre(int item) {
@@ -124,7 +124,7 @@ TEST_F(OutlookBarTest, CellsAndScrollingFollowTheFontAndTheLayout) {
         EXPECT_EQ(wxSize(scrolling.virtualWidth, scrolling.virtualHeight), bar_->GetVirtualSize());
         frame_->Destroy();
         frame_ = nullptr;
-        Pump();
+        OutlookPump();
     }
 }
 

@@ -48,19 +48,19 @@ private:
     }
 };
 
-void Pump() { guitest::DrainEvents(); }
+void StatusPump() { guitest::DrainEvents(); }
 
 class StatusDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORV_NEED_DISPLAY();
         frame_ = new StandInFrame;
-        Pump();
+        StatusPump();
     }
     void TearDown() override {
         if (frame_ != nullptr) {
             frame_->Destroy();
-            Pump();
+            StatusPump();
         }
         ConsoleMessage message;
         while (PopConsoleMessage(message)) {
@@ -104,7 +104,7 @@ TEST_F(StatusDialogTest, AScopeOnTheGuiThreadShowsAndHidesTheDialogBeforeControl
 TEST_F(StatusDialogTest, ProgressAndCancelAsShownOnScreen) {
     StatusDialog* dialog = frame_->dialog;
     StatusScope scope("Reading trouble codes & freeze frames", 100, 40, true);
-    Pump();
+    StatusPump();
     EXPECT_EQ("Reading trouble codes && freeze frames", Description()->GetLabel());
     EXPECT_EQ("Reading trouble codes & freeze frames", Description()->GetLabelText());
     EXPECT_TRUE(Gauge()->IsShown());

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Bytes(const BaseString& s) { return std::string(s.c_str(), s.Length()); }
+std::string ConvertedBytes(const BaseString& s) { return std::string(s.c_str(), s.Length()); }
 
 std::u16string Units(const WideString& w) { return std::u16string(w.c_str(), w.Length()); }
 
@@ -52,13 +52,13 @@ TEST(WideToUtf8, EncodingTable) {
     for (const Case& c : cases) {
         BaseString out("stale");
         WideToUtf8(c.in.c_str(), out, -1);
-        EXPECT_EQ(c.out, Bytes(out));
+        EXPECT_EQ(c.out, ConvertedBytes(out));
         BaseString ansi("stale");
         WideToAnsi(c.in.c_str(), ansi, -1);  // the narrow set is UTF-8
-        EXPECT_EQ(c.out, Bytes(ansi));
+        EXPECT_EQ(c.out, ConvertedBytes(ansi));
         WideString w;
         w.AppendText(c.in.c_str());
-        EXPECT_EQ(c.out, Bytes(WideToAnsiString(w)));
+        EXPECT_EQ(c.out, ConvertedBytes(WideToAnsiString(w)));
     }
 }
 
@@ -108,20 +108,21 @@ TEST(Utf8, RoundTrips) {
         EXPECT_EQ(wide, Units(w));
         BaseString back;
         WideToUtf8(w.c_str(), back, -1);
-        EXPECT_EQ(text, Bytes(back));
+        EXPECT_EQ(text, ConvertedBytes(back));
 
         // Narrow text is UTF-8: both directions pass the bytes through.
-        EXPECT_EQ(text, Bytes(AnsiToUtf8String(BaseString(text.c_str()))));
-        EXPECT_EQ(text, Bytes(Utf8ToAnsiString(BaseString(text.c_str()))));
-        EXPECT_EQ(text, Bytes(WideToAnsiString(w)));
+        EXPECT_EQ(text, ConvertedBytes(AnsiToUtf8String(BaseString(text.c_str()))));
+        EXPECT_EQ(text, ConvertedBytes(Utf8ToAnsiString(BaseString(text.c_str()))));
+        EXPECT_EQ(text, ConvertedBytes(WideToAnsiString(w)));
 
         if (c.codePoint <= 0xFF) {
             BaseString latin1;
             Utf8ToLatin1(text.c_str(), latin1, -1);
-            EXPECT_EQ(std::string("<") + static_cast<char>(c.codePoint) + ">", Bytes(latin1));
+            EXPECT_EQ(std::string("<") + static_cast<char>(c.codePoint) + ">",
+                      ConvertedBytes(latin1));
             BaseString utf8;
             Latin1ToUtf8(latin1.c_str(), utf8, -1);
-            EXPECT_EQ(text, Bytes(utf8));
+            EXPECT_EQ(text, ConvertedBytes(utf8));
         }
     }
 }
@@ -129,9 +130,9 @@ TEST(Utf8, RoundTrips) {
 TEST(Latin1, Table) {
     BaseString out("stale");
     Latin1ToUtf8("\x7F\xE9", out, -1);
-    EXPECT_EQ("\x7F\xC3\xA9", Bytes(out));
+    EXPECT_EQ("\x7F\xC3\xA9", ConvertedBytes(out));
     Latin1ToUtf8("\xFF\x80 ", out, -1);
-    EXPECT_EQ("\xC3\xBF\xC2\x80 ", Bytes(out));
+    EXPECT_EQ("\xC3\xBF\xC2\x80 ", ConvertedBytes(out));
 
     struct Case {
         std::string in;
@@ -147,7 +148,7 @@ TEST(Latin1, Table) {
         ExactText text(c.in);
         BaseString r("stale");
         Utf8ToLatin1(text.p, r, -1);
-        EXPECT_EQ(c.out, Bytes(r)) << c.in;
+        EXPECT_EQ(c.out, ConvertedBytes(r)) << c.in;
     }
 }
 
@@ -186,19 +187,19 @@ TEST(TextConversion, MaximumCounts) {
     auto narrow = [](void (*f)(const char*, BaseString&, int32_t), const char* in, int32_t max) {
         BaseString out;
         f(in, out, max);
-        return Bytes(out);
+        return ConvertedBytes(out);
     };
     auto wide = [](const char16_t* in, int32_t max) {
         BaseString out;
         WideToUtf8(in, out, max);
-        return Bytes(out);
+        return ConvertedBytes(out);
     };
     auto toWide = [](const char* in, int32_t max) {
         WideString out;
         Utf8ToWide(in, out, max);
         BaseString back;
         WideToUtf8(out.c_str(), back, -1);
-        return Bytes(back);
+        return ConvertedBytes(back);
     };
     const Case cases[] = {
         {"ansi 3 bytes", narrow(AnsiToUtf8Core, "abcdef", 3), "abc"},
@@ -230,11 +231,11 @@ TEST(TextConversion, MaximumCounts) {
 TEST(TextConversion, OutputMayBeTheInput) {
     BaseString s("caf\xC3\xA9");
     AnsiToUtf8(s, s);
-    EXPECT_EQ("caf\xC3\xA9", Bytes(s));
+    EXPECT_EQ("caf\xC3\xA9", ConvertedBytes(s));
     Utf8ToLatin1(s.c_str(), s, -1);
-    EXPECT_EQ("caf\xE9", Bytes(s));
+    EXPECT_EQ("caf\xE9", ConvertedBytes(s));
     Latin1ToUtf8(s.c_str(), s, -1);
-    EXPECT_EQ("caf\xC3\xA9", Bytes(s));
+    EXPECT_EQ("caf\xC3\xA9", ConvertedBytes(s));
 }
 
 // ---------------------------------------------------------------------------------------------

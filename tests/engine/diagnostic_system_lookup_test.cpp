@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kPass[] = "tests";
+const char kLookupPass[] = "tests";
 
 const char kDatabase[] =
     "CREATE TABLE _OBDII_MASTER_LIST_ (COMPATIBILITY_LEVEL INTEGER, DATABASE_REVISION INTEGER);"
@@ -43,12 +43,12 @@ protected:
         const std::string path = folder_.Path("defs");
         {
             PSqlDatabase db;
-            db.Open(path.c_str(), 0x02 | 0x04, PSqlDatabase::kEncryptionAes128, kPass);
+            db.Open(path.c_str(), 0x02 | 0x04, PSqlDatabase::kEncryptionAes128, kLookupPass);
             db.ExecuteUpdate(kDatabase);
             db.Close();
         }
         database_.reset(new ObdiiDatabase(&context_));
-        ASSERT_TRUE(database_->Open(path.c_str(), kPass));
+        ASSERT_TRUE(database_->Open(path.c_str(), kLookupPass));
         system_.reset(new ObdiiDiagnosticSystem(database_.get()));
         system_->SetTargetAddressText("$7E0");
         system_->SetResponseAddressText("$7E8");

@@ -18,14 +18,14 @@
 
 namespace {
 
-struct Bus {
+struct DtcBus {
     int elm_protocol;
     ObdiiProtocolCode code;
     uint32_t engine_ecu;
     uint32_t transmission_ecu;
 };
 
-class DtcSimTest : public ::testing::TestWithParam<Bus> {
+class DtcSimTest : public ::testing::TestWithParam<DtcBus> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(link_.Create());
@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_P(DtcSimTest, ReadPendingAndClear) {
-    const Bus bus = GetParam();
+    const DtcBus bus = GetParam();
     // Four codes take two messages outside CAN; the same code from both ECUs is listed twice.
     vehicle_.SetDtcs(0, {0x0143, 0xC100, 0x0301, 0x0420});
     vehicle_.SetDtcs(1, {0x0301});
@@ -120,9 +120,9 @@ TEST_P(DtcSimTest, ReadPendingAndClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, DtcSimTest,
-                         ::testing::Values(Bus{6, kProtocolObdiiIso15765_11Bit500, 0x7E8, 0x7E9},
-                                           Bus{2, kProtocolObdiiJ1850Vpw, 0x10, 0x18}),
-                         [](const ::testing::TestParamInfo<Bus>& info) {
+                         ::testing::Values(DtcBus{6, kProtocolObdiiIso15765_11Bit500, 0x7E8, 0x7E9},
+                                           DtcBus{2, kProtocolObdiiJ1850Vpw, 0x10, 0x18}),
+                         [](const ::testing::TestParamInfo<DtcBus>& info) {
                              return "ElmProtocol" + std::to_string(info.param.elm_protocol);
                          });
 

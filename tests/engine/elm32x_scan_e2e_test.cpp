@@ -24,7 +24,7 @@
 namespace {
 
 const uint32_t kEngineEcu = 0x7E8;
-const size_t kFrames = 100;
+const size_t kElmFrames = 100;
 
 // The vehicle of frame k.
 struct FrameValues {
@@ -44,22 +44,22 @@ struct SeenFrame {
     std::vector<std::pair<std::string, double>> values;
     bool ended = false;
 };
-sim::Vehicle* gVehicle = nullptr;
-std::vector<SeenFrame> gFrames;
+sim::Vehicle* gElmVehicle = nullptr;
+std::vector<SeenFrame> gElmFrames;
 
-int32_t OnLogging(uint32_t flags, void* record) {
+int32_t ElmOnLogging(uint32_t flags, void* record) {
     if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
         // The frame's requests are sent after its start: change the vehicle now.
-        const FrameValues v = ValuesOf(gFrames.size());
-        gVehicle->SetRpm(v.rpm);
-        gVehicle->SetSpeed(static_cast<int>(v.speed));
-        gVehicle->SetCoolant(static_cast<int>(v.coolant));
-        gFrames.push_back({v, {}, false});
+        const FrameValues v = ValuesOf(gElmFrames.size());
+        gElmVehicle->SetRpm(v.rpm);
+        gElmVehicle->SetSpeed(static_cast<int>(v.speed));
+        gElmVehicle->SetCoolant(static_cast<int>(v.coolant));
+        gElmFrames.push_back({v, {}, false});
     } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd) {
-        if (!gFrames.empty()) gFrames.back().ended = true;
-    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
+        if (!gElmFrames.empty()) gElmFrames.back().ended = true;
+    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gElmFrames.empty()) {
         const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
-        gFrames.back().values.emplace_back(value->UniqueId.c_str(), value->EnglishValue);
+        gElmFrames.back().values.emplace_back(value->UniqueId.c_str(), value->EnglishValue);
     }
     return 0;
 }
@@ -99,9 +99,10 @@ TEST(Elm32xScanEndToEnd, LoggedValuesFollowTheVehicleEveryFrame) {
         EXPECT_EQ(kEngineEcu, pid->GetValidEcuAddress(0));
     }
 
-    gVehicle = &vehicle;
-    gFrames.clear();
-    SetObdiiCallback(*context.GetEventCallbacks(), ObdiiEventCallbacks::kNotifyLogging, &OnLogging);
+    gElmVehicle = &vehicle;
+    gElmFrames.clear();
+    SetObdiiCallback(*context.GetEventCallbacks(), ObdiiEventCallbacks::kNotifyLogging,
+                     &ElmOnLogging);
     context.SetScanMode(CreateObdiiScanMode(&context, ObdiiScanMode::kLoggingModeSinglePid));
     StringArray ids;
     for (const char* id : {"SAE.RPM", "SAE.VSS", "SAE.ECT"}) ids.Add(BaseString(id));
@@ -111,15 +112,17 @@ TEST(Elm32xScanEndToEnd, LoggedValuesFollowTheVehicleEveryFrame) {
     Stopwatch bound;
     bound.Start();
     while (bound.ElapsedMs() < 60000) {
-        if (gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended)) break;
+        if (gElmFrames.size() > kElmFrames ||
+            (gElmFrames.size() == kElmFrames && gElmFrames.back().ended))
+            break;
         context.GetScanMode()->Worker();
     }
-    ASSERT_GE(gFrames.size(), kFrames);
+    ASSERT_GE(gElmFrames.size(), kElmFrames);
     EXPECT_EQ(kObdiiSuccess, context.GetScanMode()->Stop());
 
-    for (size_t k = 0; k < kFrames; ++k) {
+    for (size_t k = 0; k < kElmFrames; ++k) {
         SCOPED_TRACE(k);
-        const SeenFrame& frame = gFrames[k];
+        const SeenFrame& frame = gElmFrames[k];
         EXPECT_TRUE(frame.ended);
         ASSERT_EQ(3u, frame.values.size());
         EXPECT_EQ("SAE.RPM", frame.values[0].first);
@@ -134,15 +137,15 @@ TEST(Elm32xScanEndToEnd, LoggedValuesFollowTheVehicleEveryFrame) {
     for (const std::string& line : elm.HeardLines()) {
         if (line == "010C1" || line == "010D1" || line == "01051") ++requests;
     }
-    EXPECT_GE(requests, 3 * kFrames);
-    EXPECT_LE(requests, 3 * kFrames + 3);
+    EXPECT_GE(requests, 3 * kElmFrames);
+    EXPECT_LE(requests, 3 * kElmFrames + 3);
 
     context.SetScanMode(nullptr);
     context.SetInterface(nullptr);
     driver->CloseConnection();
     driver.reset();
     elm.Stop();
-    gVehicle = nullptr;
+    gElmVehicle = nullptr;
 }
 
 }  // namespace

@@ -27,10 +27,10 @@
 namespace {
 
 using StateList = std::vector<std::pair<uint32_t, uint32_t>>;
-StateList gStates;
+StateList gFacadeStates;
 
-int32_t OnConnectionState(uint32_t changed, uint32_t state) {
-    gStates.emplace_back(changed, state);
+int32_t FacadeOnConnectionState(uint32_t changed, uint32_t state) {
+    gFacadeStates.emplace_back(changed, state);
     return 1;
 }
 
@@ -46,7 +46,7 @@ int32_t OnProgress(const BaseString* id, double percent, void*) {
     return gProgressAnswer;
 }
 
-std::vector<std::string> Texts(const StringArray& list) {
+std::vector<std::string> FacadeTexts(const StringArray& list) {
     std::vector<std::string> out;
     for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list.Item(i)->c_str());
     return out;
@@ -65,11 +65,11 @@ ObdiiResultCode LoadProgramDatabases(ObdiiInternalAPI* api) {
 class FacadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gStates.clear();
+        gFacadeStates.clear();
         gProgress.clear();
         gProgressAnswer = 1;
         ASSERT_EQ(kObdiiSuccess, api_.Initialize("EN"));
-        api_.SetCallback(ObdiiEventCallbacks::kNotifyConnectionState, &OnConnectionState);
+        api_.SetCallback(ObdiiEventCallbacks::kNotifyConnectionState, &FacadeOnConnectionState);
         api_.SetCallback(ObdiiEventCallbacks::kReportValidationProgress, &OnProgress);
     }
     void TearDown() override {
@@ -204,11 +204,11 @@ TEST_F(FacadeTest, EveryRequestWithoutAConnectionGivesItsCode) {
     EXPECT_EQ(0u, api_.GetModuleCount());
     EXPECT_EQ(0u, api_.GetTroubleCodeCount());
     // Only the closes reported anything: no adaptor, no vehicle, not reconnecting.
-    for (const auto& state : gStates) EXPECT_EQ(std::make_pair(7u, 0u), state);
+    for (const auto& state : gFacadeStates) EXPECT_EQ(std::make_pair(7u, 0u), state);
 }
 
 TEST_F(FacadeTest, CallbackSlotsOptionsAndResultTexts) {
-    EXPECT_EQ(kObdiiIndexOutOfRange, api_.SetCallback(9, &OnConnectionState));
+    EXPECT_EQ(kObdiiIndexOutOfRange, api_.SetCallback(9, &FacadeOnConnectionState));
     EXPECT_EQ(kObdiiSuccess, api_.SetCallback(ObdiiEventCallbacks::kReportProgress, nullptr));
     EXPECT_EQ(kObdiiUnknownOption, api_.SetOption(ObdiiOptions::kTessoldResponseTimeout, 500));
     EXPECT_EQ(kObdiiUnknownOption, api_.SetOption(13, 1));
@@ -236,7 +236,7 @@ TEST_F(FacadeTest, UnknownDiagnosticSystemCreatesNoDriver) {
     EXPECT_EQ(kObdiiInvalidInterfaceType, api_.OpenConnection(elm));
     elm.PortName = "/dev/null/not-a-port";
     EXPECT_EQ(kObdiiDataPortOpenFailed, api_.OpenConnection(elm));
-    EXPECT_TRUE(gStates.empty());
+    EXPECT_TRUE(gFacadeStates.empty());
     EXPECT_FALSE(api_.IsConnected());
 }
 
@@ -245,9 +245,9 @@ TEST_F(FacadeTest, UnknownDiagnosticSystemCreatesNoDriver) {
 TEST_F(FacadeTest, DummyConnectsWithoutAVehicleInAnyLetterCase) {
     for (const char* type : {"DUMMY", "dummy", "Dummy"}) {
         SCOPED_TRACE(type);
-        gStates.clear();
+        gFacadeStates.clear();
         ASSERT_EQ(kObdiiSuccess, ConnectDummy(type));
-        EXPECT_EQ(StateList({{3, 1}}), gStates);
+        EXPECT_EQ(StateList({{3, 1}}), gFacadeStates);
         EXPECT_TRUE(api_.IsConnected());
         EXPECT_EQ(kProtocolNone, api_.GetActiveProtocol());
         EXPECT_EQ(nullptr, api_.GetContext()->GetDiagnosticSystem());
@@ -255,7 +255,7 @@ TEST_F(FacadeTest, DummyConnectsWithoutAVehicleInAnyLetterCase) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(kObdiiSuccess, api_.ObdiiWorker());
         EXPECT_EQ(kObdiiNoVehicleSelected, api_.SendJ1979Message(1, 0));
         EXPECT_EQ(kObdiiSuccess, api_.CloseConnection());
-        EXPECT_EQ(StateList({{3, 1}, {7, 0}}), gStates);
+        EXPECT_EQ(StateList({{3, 1}, {7, 0}}), gFacadeStates);
         EXPECT_FALSE(api_.IsConnected());
     }
 }
@@ -306,7 +306,7 @@ protected:
     std::vector<std::string> files_;
 };
 
-const char kMaster[] =
+const char kFacadeMaster[] =
     "CREATE TABLE _OBDII_MASTER_LIST_ (COMPATIBILITY_LEVEL INTEGER, DATABASE_REVISION INTEGER);"
     "INSERT INTO _OBDII_MASTER_LIST_ VALUES (1, 1);";
 const char kVehicleTable[] =
@@ -319,7 +319,7 @@ const char kSystemTable[] =
     "PARAMETERS TEXT, DTC_DESCRIPTIONS TEXT, READ_DTC_MODES TEXT, PENDING_DTC_MODES TEXT, "
     "CLEAR_DTC_MODES TEXT, ECU_INFO_MODES TEXT, ECU_PING TEXT, DIAGNOSTIC_SESSION TEXT);";
 
-std::string SystemRow(const char* id, int priority) {
+std::string FacadeSystemRow(const char* id, int priority) {
     return std::string("INSERT INTO _DIAGNOSTIC_SYSTEM_MASTER_LIST_ VALUES ('") + id +
            "', '', 'System " + id + "', 'Maker', " + std::to_string(priority) +
            ", 'FUNC', '', 'ALL_OBDII', '', '', 'OBDII', '', 'T_A', 'OBDII', 'OBDII', 'OBDII', "
@@ -336,7 +336,7 @@ std::string DtcTables(const char* table, const char* maker, const char* descript
 }
 
 TEST_F(FacadeDatabaseTest, LoadingKeepsOnlyDatabasesThatOpen) {
-    const std::string good = Make("good", kMaster);
+    const std::string good = Make("good", kFacadeMaster);
     EXPECT_EQ(kObdiiSuccess, api_.LoadDatabase(good.c_str(), kPass));
     EXPECT_EQ(kObdiiDatabaseOpenError, api_.LoadDatabase(good.c_str(), "wrong"));
     EXPECT_EQ(kObdiiDatabaseOpenError, api_.LoadDatabase((folder_ + "/absent").c_str(), kPass));
@@ -350,25 +350,25 @@ TEST_F(FacadeDatabaseTest, SelectionListsKeyLookupAndVehicleLoadsOverTwoFiles) {
     // Both files hold two rows of SYS_A, so loading it fails in each (the first row is kept);
     // file B also gives K4 a malformed variable list.
     const std::string a =
-        Make("a", std::string(kMaster) + kVehicleTable +
+        Make("a", std::string(kFacadeMaster) + kVehicleTable +
                       "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '2004', 'Zeta', 'Mk2', "
                       "'Coupe', 'A=1', '', 'SYS_A');"
                       "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K2', '2004', 'alpha', 'One', "
                       "'', '', '', 'SYS_A');"
                       "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K4', '1999', 'Zeta', 'Mk1', "
                       "'', '', '', 'SYS_A');" +
-                      kSystemTable + SystemRow("SYS_A", 2) + SystemRow("SYS_A", 2) +
-                      SystemRow("SYS_B", 1) + DtcTables("T_A", "Acme", "Desc A"));
+                      kSystemTable + FacadeSystemRow("SYS_A", 2) + FacadeSystemRow("SYS_A", 2) +
+                      FacadeSystemRow("SYS_B", 1) + DtcTables("T_A", "Acme", "Desc A"));
     const std::string b =
-        Make("b", std::string(kMaster) + kVehicleTable +
+        Make("b", std::string(kFacadeMaster) + kVehicleTable +
                       "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '2004', 'Zeta', 'Mk2', "
                       "'Coupe', '', '', 'SYS_A');"
                       "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K3', '2004', 'Beta', 'X', "
                       "'', '', '', 'SYS_B');"
                       "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K4', '1999', 'Zeta', 'Mk1', "
                       "'', 'B=2|C', '', 'SYS_A');" +
-                      kSystemTable + SystemRow("SYS_A", 2) + SystemRow("SYS_A", 2) +
-                      SystemRow("SYS_B", 1) + DtcTables("T_B", "ACME", "Desc B") +
+                      kSystemTable + FacadeSystemRow("SYS_A", 2) + FacadeSystemRow("SYS_A", 2) +
+                      FacadeSystemRow("SYS_B", 1) + DtcTables("T_B", "ACME", "Desc B") +
                       "INSERT INTO _DTC_MASTER_LIST_ VALUES ('T_C', 'Other');");
     ASSERT_EQ(kObdiiSuccess, api_.LoadDatabase(a.c_str(), kPass));
     ASSERT_EQ(kObdiiSuccess, api_.LoadDatabase(b.c_str(), kPass));
@@ -377,10 +377,10 @@ TEST_F(FacadeDatabaseTest, SelectionListsKeyLookupAndVehicleLoadsOverTwoFiles) {
     years.Add("stale");
     ASSERT_EQ(kObdiiSuccess, api_.GetVehicleSelectionLists("2004", "Zeta", "Mk2", "", &years,
                                                            &makes, &models, &types));
-    EXPECT_EQ((std::vector<std::string>{"1999", "2004"}), Texts(years));
-    EXPECT_EQ((std::vector<std::string>{"alpha", "Beta", "Zeta"}), Texts(makes));
-    EXPECT_EQ((std::vector<std::string>{"Mk2"}), Texts(models));
-    EXPECT_EQ((std::vector<std::string>{"Coupe"}), Texts(types));
+    EXPECT_EQ((std::vector<std::string>{"1999", "2004"}), FacadeTexts(years));
+    EXPECT_EQ((std::vector<std::string>{"alpha", "Beta", "Zeta"}), FacadeTexts(makes));
+    EXPECT_EQ((std::vector<std::string>{"Mk2"}), FacadeTexts(models));
+    EXPECT_EQ((std::vector<std::string>{"Coupe"}), FacadeTexts(types));
 
     BaseString key("unchanged");
     EXPECT_EQ(kObdiiNotFound, api_.FindVehicleKey("2004", "Nobody", "X", "", &key));
@@ -394,19 +394,19 @@ TEST_F(FacadeDatabaseTest, SelectionListsKeyLookupAndVehicleLoadsOverTwoFiles) {
               api_.SelectVehicle("2004", "Zeta", "Mk2", "Coupe", "K1", 0));
     StringArray ids, names;
     ASSERT_EQ(kObdiiSuccess, api_.GetDiagnosticSystemList(&ids, &names));
-    EXPECT_EQ((std::vector<std::string>{"SYS_A", "SYS_A"}), Texts(ids));
-    EXPECT_EQ((std::vector<std::string>{"System SYS_A", "System SYS_A"}), Texts(names));
+    EXPECT_EQ((std::vector<std::string>{"SYS_A", "SYS_A"}), FacadeTexts(ids));
+    EXPECT_EQ((std::vector<std::string>{"System SYS_A", "System SYS_A"}), FacadeTexts(names));
     EXPECT_EQ(kObdiiVehicleSettingsLoadError,
               api_.SelectVehicle("1999", "Zeta", "Mk1", "", "K4", 0));
     EXPECT_EQ(kObdiiSuccess, api_.SelectVehicle("2004", "Beta", "X", "", "K3", 0));
     ASSERT_EQ(kObdiiSuccess, api_.GetDiagnosticSystemList(&ids, &names));
-    EXPECT_EQ((std::vector<std::string>{"SYS_B"}), Texts(ids));
+    EXPECT_EQ((std::vector<std::string>{"SYS_B"}), FacadeTexts(ids));
 
     // Trouble-code manufacturers: each once, first spelling and place kept.
     StringArray makers;
     makers.Add("stale");
     EXPECT_EQ((std::vector<std::string>{"Acme", "Other"}),
-              Texts(api_.GetTroubleCodeManufacturers(&makers)));
+              FacadeTexts(api_.GetTroubleCodeManufacturers(&makers)));
     // Descriptions: every database that has the code for those makers, each row once.
     StringArray wanted;
     wanted.Add("acme");
@@ -428,15 +428,15 @@ TEST_F(FacadeTest, ProgramDatabasesSelectTheGenericVehicle) {
     ASSERT_NO_FATAL_FAILURE(SelectGeneric());
     StringArray ids, names;
     ASSERT_EQ(kObdiiSuccess, api_.GetDiagnosticSystemList(&ids, &names));
-    EXPECT_EQ((std::vector<std::string>{"OBDII_GENERIC"}), Texts(ids));
-    EXPECT_EQ((std::vector<std::string>{"Generic OBD-II (SAE J1979)"}), Texts(names));
+    EXPECT_EQ((std::vector<std::string>{"OBDII_GENERIC"}), FacadeTexts(ids));
+    EXPECT_EQ((std::vector<std::string>{"Generic OBD-II (SAE J1979)"}), FacadeTexts(names));
     StringArray years, makes, models, types;
     ASSERT_EQ(kObdiiSuccess,
               api_.GetVehicleSelectionLists("", "", "", "", &years, &makes, &models, &types));
     EXPECT_EQ(0u, years.Count());  // the generic row has no year
     StringArray makers;
     EXPECT_EQ((std::vector<std::string>{"Generic"}),
-              Texts(api_.GetTroubleCodeManufacturers(&makers)));
+              FacadeTexts(api_.GetTroubleCodeManufacturers(&makers)));
     StringArray generic;
     generic.Add("Generic");
     EXPECT_STREQ("<tr><td><b>Generic</b></td><td>O2 Sensor Circuit Low Voltage (Bank 1 Sensor "
@@ -447,10 +447,10 @@ TEST_F(FacadeTest, ProgramDatabasesSelectTheGenericVehicle) {
 // ---- Parameters ----
 
 // A parameter of the test's own: its primary validation answers from a table.
-class TestPid : public ObdiiPid {
+class FacadeTestPid : public ObdiiPid {
 public:
-    TestPid(ObdiiLibraryContext* context, const char* id, uint32_t type,
-            ObdiiResultCode primary = kObdiiSuccess)
+    FacadeTestPid(ObdiiLibraryContext* context, const char* id, uint32_t type,
+                  ObdiiResultCode primary = kObdiiSuccess)
         : ObdiiPid(context), primary_(primary) {
         SetUniqueId(id);
         SetParameterType(type);
@@ -487,7 +487,8 @@ TEST_F(FacadeTest, ParameterInformationAndSettings) {
 
     // An auxiliary type reads 10000; a long name is cut to the record's field.
     ObdiiLibraryContext* context = api_.GetContext();
-    TestPid* aux = new TestPid(context, "AUX.LONG", ObdiiPid::kParameterTypeAuxTechEdge);
+    FacadeTestPid* aux =
+        new FacadeTestPid(context, "AUX.LONG", ObdiiPid::kParameterTypeAuxTechEdge);
     aux->SetName(std::string(200, 'n').c_str());
     context->GetParameterSet()->AddParameter(aux);
     ASSERT_EQ(kObdiiSuccess, api_.GetParameterInfo("AUX.LONG", &info));
@@ -522,7 +523,7 @@ TEST_F(FacadeTest, ParameterInformationAndSettings) {
     // Script PIDs go, the others stay.
     const uint32_t count = api_.GetParameterCount();
     context->GetParameterSet()->AddParameter(
-        new TestPid(context, "SCRIPT.ONE", ObdiiPid::kParameterTypeScript));
+        new FacadeTestPid(context, "SCRIPT.ONE", ObdiiPid::kParameterTypeScript));
     EXPECT_EQ(kObdiiSuccess, api_.RemovePidScripts());
     EXPECT_EQ(count, api_.GetParameterCount());
     EXPECT_EQ(kObdiiParameterNotFound, api_.GetParameterInfo("SCRIPT.ONE", &info));
@@ -555,9 +556,9 @@ protected:
         ObdiiLibraryContext* context = api_.GetContext();
         context->GetParameterSet()->Clear();
         context->GetParameterSet()->AddParameter(
-            new TestPid(context, "T.A", 100, kObdiiNoResponse));
-        context->GetParameterSet()->AddParameter(new TestPid(context, "T.B", 100));
-        context->GetParameterSet()->AddParameter(new TestPid(context, "T.C", 100));
+            new FacadeTestPid(context, "T.A", 100, kObdiiNoResponse));
+        context->GetParameterSet()->AddParameter(new FacadeTestPid(context, "T.B", 100));
+        context->GetParameterSet()->AddParameter(new FacadeTestPid(context, "T.C", 100));
     }
 };
 

@@ -64,22 +64,22 @@ private:
     Counters* c_;
 };
 
-std::vector<std::pair<uint32_t, uint32_t>> gStates;
+std::vector<std::pair<uint32_t, uint32_t>> gWorkerStates;
 int32_t gAnswer = 1;
 
-int32_t OnConnectionState(uint32_t changed, uint32_t state) {
-    gStates.emplace_back(changed, state);
+int32_t WorkerOnConnectionState(uint32_t changed, uint32_t state) {
+    gWorkerStates.emplace_back(changed, state);
     return gAnswer;
 }
 
 class FacadeWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gStates.clear();
+        gWorkerStates.clear();
         gAnswer = 1;
         ASSERT_EQ(kObdiiSuccess, api_.Initialize("EN"));
         ASSERT_EQ(kObdiiSuccess, api_.SetCallback(ObdiiEventCallbacks::kNotifyConnectionState,
-                                                  &OnConnectionState));
+                                                  &WorkerOnConnectionState));
     }
 
     // Places a fake link in the context, as a successful connection would.
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(FacadeWorkerTest, StepWithoutConnectionDoesNothing) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(kObdiiSuccess, api_.ObdiiWorker());
-    EXPECT_TRUE(gStates.empty());
+    EXPECT_TRUE(gWorkerStates.empty());
     EXPECT_FALSE(api_.IsConnected());
 }
 
@@ -110,7 +110,7 @@ TEST_F(FacadeWorkerTest, StepWithHealthyLinkReportsNothing) {
     EXPECT_EQ(kObdiiSuccess, api_.ObdiiWorker());
     EXPECT_EQ(1, counters_.vehiclePings);
     EXPECT_EQ(0, counters_.adaptorPings);
-    EXPECT_TRUE(gStates.empty());
+    EXPECT_TRUE(gWorkerStates.empty());
 }
 
 using StateList = std::vector<std::pair<uint32_t, uint32_t>>;
@@ -172,7 +172,7 @@ TEST_P(FacadeLostLinkTest, ReportsAndAsks) {
     EXPECT_EQ(kObdiiError, api_.ObdiiWorker());
     EXPECT_GE(watch.ElapsedMs(), ObdiiInternalAPI::kLostLinkPauseMs);
 
-    EXPECT_EQ(c.states, gStates);
+    EXPECT_EQ(c.states, gWorkerStates);
     EXPECT_EQ(c.connectedAfter, api_.IsConnected());
     EXPECT_EQ(!c.connectedAfter, counters_.deleted);
     EXPECT_EQ(1, counters_.adaptorPings);
@@ -201,16 +201,16 @@ TEST_F(FacadeWorkerTest, FailedReconnectTriesBackOffAndEachOneIsAsked) {
     const int64_t start = pidtest::Now();
     for (int64_t t = 0; t <= 100000 && api_.IsConnected(); t += 250) {
         pidtest::Now() = start + t;
-        const size_t before = gStates.size();
+        const size_t before = gWorkerStates.size();
         if (asked.size() == 7) gAnswer = 0;  // the user stops at the eighth question
         api_.ObdiiWorker();
-        if (gStates.size() > before) asked.push_back(t);
+        if (gWorkerStates.size() > before) asked.push_back(t);
     }
     EXPECT_EQ((std::vector<int64_t>{0, 1000, 3000, 7000, 15000, 31000, 61000, 91000}), asked);
     StateList expected(8, {7, 5});
     expected.push_back({4, 0});
     expected.push_back({7, 0});
-    EXPECT_EQ(expected, gStates);
+    EXPECT_EQ(expected, gWorkerStates);
     EXPECT_EQ(8, counters_.vehiclePings);
     EXPECT_EQ(7, counters_.reestablished);
     EXPECT_FALSE(api_.IsConnected());  // the user's answer closed the connection
@@ -226,11 +226,11 @@ TEST_F(FacadeWorkerTest, AnEndedReconnectWaitAsksAtTheNextStep) {
     link->reestablishResult = kObdiiInterfaceCommFailure;
     api_.ObdiiWorker();  // the first try fails: the next one in a second
     api_.ObdiiWorker();
-    EXPECT_EQ(StateList({{7, 5}}), gStates);
+    EXPECT_EQ(StateList({{7, 5}}), gWorkerStates);
     api_.EndReconnectWait();
     gAnswer = 0;
     api_.ObdiiWorker();
-    EXPECT_EQ(StateList({{7, 5}, {7, 5}, {4, 0}, {7, 0}}), gStates);
+    EXPECT_EQ(StateList({{7, 5}, {7, 5}, {4, 0}, {7, 0}}), gWorkerStates);
     EXPECT_FALSE(api_.IsConnected());
 }
 
@@ -247,7 +247,7 @@ TEST_F(FacadeWorkerTest, AVehicleAnsweringAgainEndsTheLostState) {
     api_.ObdiiWorker();  // fails again: the wait doubles
     pidtest::Now() += 2 * ObdiiInternalAPI::kFirstReconnectDelayMs;
     api_.ObdiiWorker();  // the ping answers
-    EXPECT_EQ(StateList({{7, 5}, {7, 5}, {7, 3}}), gStates);
+    EXPECT_EQ(StateList({{7, 5}, {7, 5}, {7, 3}}), gWorkerStates);
     EXPECT_FALSE(api_.GetContext()->IsLinkLost());
     EXPECT_TRUE(api_.IsConnected());
 }
@@ -332,7 +332,7 @@ TEST_F(FacadeWorkerTest, ScanModeShareOfAStepIsBoundedByTheWorkerTimeout) {
 
 std::vector<uint32_t> gLogging;  // what slot 1 heard: frame start 1, frame end 2, value 4
 
-int32_t OnLogging(uint32_t flags, void*) {
+int32_t WorkerOnLogging(uint32_t flags, void*) {
     gLogging.push_back(flags);
     return 0;
 }
@@ -343,7 +343,8 @@ TEST_F(FacadeWorkerTest, NoFrameIsLoggedWhileTheLinkIsLost) {
     pidtest::FakeClock clock;
     FakeLink* link = Connect();
     ObdiiLibraryContext* context = api_.GetContext();
-    ASSERT_EQ(kObdiiSuccess, api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &OnLogging));
+    ASSERT_EQ(kObdiiSuccess,
+              api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &WorkerOnLogging));
     ASSERT_EQ(kObdiiSuccess, api_.SetOption(ObdiiOptions::kWorkerTimeout, 0));  // a handler a step
     uint32_t scans = 0;
     StringArray ids;
@@ -372,7 +373,7 @@ TEST_F(FacadeWorkerTest, NoFrameIsLoggedWhileTheLinkIsLost) {
     ASSERT_GE(gLogging.size(), 5u);
     gLogging.resize(5);  // the frame's end may come with the next frame's start
     EXPECT_EQ((std::vector<uint32_t>{1, 4, 4, 4, 2}), gLogging);  // one whole frame
-    EXPECT_EQ(StateList({{7, 5}, {7, 3}}), gStates);
+    EXPECT_EQ(StateList({{7, 5}, {7, 3}}), gWorkerStates);
 }
 
 TEST(FacadeLifetime, DestroyingTheFacadeClosesALinkLeftOpen) {

@@ -29,38 +29,38 @@ using passthru_test::DeviceJson;
 using passthru_test::Sim;
 using passthru_test::SimLibrary;
 
-const size_t kFrames = 50;
+const size_t kJ2534Frames = 50;
 
-struct Frame {
+struct ScanFrame {
     double rpm, speed, coolant;
     std::vector<std::pair<std::string, double>> values;
     bool ended = false;
 };
-std::vector<Frame> gFrames;
-sim::Vehicle* gVehicle = nullptr;
-std::vector<std::pair<uint32_t, uint32_t>> gStates;
+std::vector<ScanFrame> gJ2534Frames;
+sim::Vehicle* gJ2534Vehicle = nullptr;
+std::vector<std::pair<uint32_t, uint32_t>> gJ2534States;
 
 int32_t OnState(uint32_t changed, uint32_t state) {
-    gStates.emplace_back(changed, state);
+    gJ2534States.emplace_back(changed, state);
     return 1;
 }
 
-int32_t OnLogging(uint32_t flags, void* record) {
+int32_t J2534OnLogging(uint32_t flags, void* record) {
     if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
-        const size_t k = gFrames.size();
-        Frame f;
+        const size_t k = gJ2534Frames.size();
+        ScanFrame f;
         f.rpm = 800.0 + 41.5 * static_cast<double>(k);
         f.speed = static_cast<double>((k * 11) % 256);
         f.coolant = static_cast<double>(static_cast<int>((k * 5) % 255) - 40);
-        gVehicle->SetRpm(f.rpm);
-        gVehicle->SetSpeed(static_cast<int>(f.speed));
-        gVehicle->SetCoolant(static_cast<int>(f.coolant));
-        gFrames.push_back(f);
-    } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd && !gFrames.empty()) {
-        gFrames.back().ended = true;
-    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
+        gJ2534Vehicle->SetRpm(f.rpm);
+        gJ2534Vehicle->SetSpeed(static_cast<int>(f.speed));
+        gJ2534Vehicle->SetCoolant(static_cast<int>(f.coolant));
+        gJ2534Frames.push_back(f);
+    } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd && !gJ2534Frames.empty()) {
+        gJ2534Frames.back().ended = true;
+    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gJ2534Frames.empty()) {
         const ObdiiPidValue* v = static_cast<const ObdiiPidValue*>(record);
-        gFrames.back().values.emplace_back(v->UniqueId.c_str(), v->EnglishValue);
+        gJ2534Frames.back().values.emplace_back(v->UniqueId.c_str(), v->EnglishValue);
     }
     return 0;
 }
@@ -68,8 +68,8 @@ int32_t OnLogging(uint32_t flags, void* record) {
 class J2534FacadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gStates.clear();
-        gFrames.clear();
+        gJ2534States.clear();
+        gJ2534Frames.clear();
         sim_ = &Sim(ORV_PASSTHRU_0404);
         folders_.AddHome("sim.json", DeviceJson("Sim", sim_->path));
         ASSERT_EQ(kObdiiSuccess, api_.Initialize("EN"));
@@ -87,7 +87,7 @@ protected:
     void TearDown() override {
         api_.StopLogging();
         api_.CloseConnection();
-        gVehicle = nullptr;
+        gJ2534Vehicle = nullptr;
     }
 
     ObdiiConnectionInfo Connection() const {
@@ -108,7 +108,7 @@ TEST_F(J2534FacadeTest, WholeScan) {
     vehicle->SetDtcs(0, {0x0143, 0xC100});
     vehicle->SetDtcs(1, {0x0143});
     ASSERT_EQ(kObdiiSuccess, api_.OpenConnection(Connection()));
-    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {3, 3}}), gStates);
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {3, 3}}), gJ2534States);
     EXPECT_EQ(kProtocolObdiiIso15765_11Bit500, api_.GetActiveProtocol());
 
     ASSERT_EQ(kObdiiSuccess, api_.ScanCurrentTroubleCodes());
@@ -136,18 +136,20 @@ TEST_F(J2534FacadeTest, WholeScan) {
         pid->SetValidationMode(ObdiiPid::kValidationNormal);
         ASSERT_EQ(kObdiiSuccess, pid->PrimaryValidate()) << id;
     }
-    gVehicle = vehicle;
-    api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &OnLogging);
+    gJ2534Vehicle = vehicle;
+    api_.SetCallback(ObdiiEventCallbacks::kNotifyLogging, &J2534OnLogging);
     ASSERT_EQ(kObdiiSuccess, api_.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, ids));
     for (int step = 0; step < 100000; ++step) {
-        if (gFrames.size() > kFrames || (gFrames.size() == kFrames && gFrames.back().ended)) break;
+        if (gJ2534Frames.size() > kJ2534Frames ||
+            (gJ2534Frames.size() == kJ2534Frames && gJ2534Frames.back().ended))
+            break;
         api_.ObdiiWorker();
     }
-    ASSERT_GE(gFrames.size(), kFrames);
+    ASSERT_GE(gJ2534Frames.size(), kJ2534Frames);
     EXPECT_EQ(kObdiiSuccess, api_.StopLogging());
-    for (size_t k = 0; k < kFrames; ++k) {
+    for (size_t k = 0; k < kJ2534Frames; ++k) {
         SCOPED_TRACE(k);
-        const Frame& f = gFrames[k];
+        const ScanFrame& f = gJ2534Frames[k];
         EXPECT_TRUE(f.ended);
         ASSERT_EQ(3u, f.values.size());
         EXPECT_EQ(std::make_pair(std::string("TEST.RPM"), f.rpm), f.values[0]);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kPass[] = "tests";
+const char kReaderPass[] = "tests";
 
 // Records the engine log while it lives.
 class LogLines {
@@ -62,7 +62,7 @@ private:
     }
 };
 
-const char kMaster[] =
+const char kReaderMaster[] =
     "CREATE TABLE _OBDII_MASTER_LIST_ (COMPATIBILITY_LEVEL INTEGER, DATABASE_REVISION INTEGER);"
     "INSERT INTO _OBDII_MASTER_LIST_ VALUES (1, 7);";
 
@@ -74,7 +74,7 @@ const char kSystemColumns[] =
     "CLEAR_DTC_MODES TEXT, ECU_INFO_MODES TEXT, ECU_PING TEXT, DIAGNOSTIC_SESSION TEXT);";
 
 // A system row with the given id, priority and German name (NULL when empty).
-std::string SystemRow(const std::string& id, int priority, const std::string& nameDe = "") {
+std::string ReaderSystemRow(const std::string& id, int priority, const std::string& nameDe = "") {
     return "INSERT INTO _DIAGNOSTIC_SYSTEM_MASTER_LIST_ VALUES ('" + id + "', 'comment of " + id +
            "', 'Name " + id + "', " + (nameDe.empty() ? "NULL" : "'" + nameDe + "'") +
            ", 'Maker', " + std::to_string(priority) +
@@ -89,7 +89,7 @@ protected:
     std::string MakeDatabase(const std::string& name, const std::string& sql) {
         const std::string path = folder_.Path(name);
         PSqlDatabase db;
-        db.Open(path.c_str(), 0x02 | 0x04, PSqlDatabase::kEncryptionAes128, kPass);
+        db.Open(path.c_str(), 0x02 | 0x04, PSqlDatabase::kEncryptionAes128, kReaderPass);
         db.ExecuteUpdate(sql.c_str());
         db.Close();
         return path;
@@ -97,7 +97,7 @@ protected:
 
     std::unique_ptr<ObdiiDatabase> OpenDatabase(const std::string& path) {
         std::unique_ptr<ObdiiDatabase> database(new ObdiiDatabase(&context_));
-        if (!database->Open(path.c_str(), kPass)) return nullptr;
+        if (!database->Open(path.c_str(), kReaderPass)) return nullptr;
         database->SetVehicle(&vehicle_);
         return database;
     }
@@ -107,7 +107,7 @@ protected:
     ObdiiVehicle vehicle_;
 };
 
-std::vector<std::string> Texts(const StringArray& list) {
+std::vector<std::string> ReaderTexts(const StringArray& list) {
     std::vector<std::string> out;
     for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list.Item(i)->c_str());
     return out;
@@ -119,7 +119,7 @@ TEST_F(ObdiiDatabaseReaderTest, OpensOnlyCompatibleFilesWithTheRightPassPhrase) 
         std::string sql;
         bool opens;
     } cases[] = {
-        {"good", kMaster, true},
+        {"good", kReaderMaster, true},
         {"level 2",
          "CREATE TABLE _OBDII_MASTER_LIST_ (COMPATIBILITY_LEVEL INTEGER, DATABASE_REVISION "
          "INTEGER); INSERT INTO _OBDII_MASTER_LIST_ VALUES (2, 7);",
@@ -148,19 +148,19 @@ TEST_F(ObdiiDatabaseReaderTest, OpensOnlyCompatibleFilesWithTheRightPassPhrase) 
         const std::string path = MakeDatabase("compat" + std::to_string(n++), c.sql);
         LogLines log;
         ObdiiDatabase database(&context_);
-        EXPECT_EQ(c.opens, database.Open(path.c_str(), kPass));
+        EXPECT_EQ(c.opens, database.Open(path.c_str(), kReaderPass));
         EXPECT_EQ(!c.opens, log.Has("This is an invalid or incompatible OBD-II database!\n"));
         EXPECT_TRUE(log.Has("Opening database file: " + path + "\n"));
         EXPECT_EQ(c.opens, log.Has("Successfully opened database!\n"));
     }
 
-    const std::string good = MakeDatabase("pass", kMaster);
+    const std::string good = MakeDatabase("pass", kReaderMaster);
     LogLines log;
     ObdiiDatabase wrong(&context_);
     EXPECT_FALSE(wrong.Open(good.c_str(), "wrong"));
     EXPECT_TRUE(log.HasPrefix("Failed to open database file! "));
     ObdiiDatabase missing(&context_);
-    EXPECT_FALSE(missing.Open(folder_.Path("absent").c_str(), kPass));
+    EXPECT_FALSE(missing.Open(folder_.Path("absent").c_str(), kReaderPass));
 }
 
 const char kVehicles[] =
@@ -178,30 +178,31 @@ const char kVehicles[] =
 
 TEST_F(ObdiiDatabaseReaderTest, SelectionListsAreSortedDistinctAndWithoutEmptyValues) {
     std::unique_ptr<ObdiiDatabase> db =
-        OpenDatabase(MakeDatabase("v", std::string(kMaster) + kVehicles));
+        OpenDatabase(MakeDatabase("v", std::string(kReaderMaster) + kVehicles));
     ASSERT_TRUE(db);
-    EXPECT_EQ((std::vector<std::string>{"1999", "2004", "2010"}), Texts(db->GetYearList()));
-    EXPECT_EQ((std::vector<std::string>{"Alpha", "Zeta"}), Texts(db->GetMakeList("2004")));
-    EXPECT_EQ((std::vector<std::string>{"Mk1", "Mk2"}), Texts(db->GetModelList("2004", "Zeta")));
+    EXPECT_EQ((std::vector<std::string>{"1999", "2004", "2010"}), ReaderTexts(db->GetYearList()));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Zeta"}), ReaderTexts(db->GetMakeList("2004")));
+    EXPECT_EQ((std::vector<std::string>{"Mk1", "Mk2"}),
+              ReaderTexts(db->GetModelList("2004", "Zeta")));
     EXPECT_EQ((std::vector<std::string>{"Coupe", "Estate"}),
-              Texts(db->GetTypeList("2004", "Zeta", "Mk2")));
-    EXPECT_TRUE(Texts(db->GetTypeList("2004", "Alpha", "One")).empty());
-    EXPECT_TRUE(Texts(db->GetTypeList("1999", "Zeta", "Mk1")).empty());
-    EXPECT_EQ((std::vector<std::string>{"O'Brien"}), Texts(db->GetMakeList("2010")));
+              ReaderTexts(db->GetTypeList("2004", "Zeta", "Mk2")));
+    EXPECT_TRUE(ReaderTexts(db->GetTypeList("2004", "Alpha", "One")).empty());
+    EXPECT_TRUE(ReaderTexts(db->GetTypeList("1999", "Zeta", "Mk1")).empty());
+    EXPECT_EQ((std::vector<std::string>{"O'Brien"}), ReaderTexts(db->GetMakeList("2010")));
 
     StringArray years, makes, models, types;
     years.Add("earlier");
     EXPECT_EQ(kObdiiSuccess, db->GetVehicleSelectionLists("2004", "Zeta", "Mk2", "ignored", &years,
                                                           &makes, &models, &types));
-    EXPECT_EQ((std::vector<std::string>{"earlier", "1999", "2004", "2010"}), Texts(years));
-    EXPECT_EQ((std::vector<std::string>{"Alpha", "Zeta"}), Texts(makes));
-    EXPECT_EQ((std::vector<std::string>{"Mk1", "Mk2"}), Texts(models));
-    EXPECT_EQ((std::vector<std::string>{"Coupe", "Estate"}), Texts(types));
+    EXPECT_EQ((std::vector<std::string>{"earlier", "1999", "2004", "2010"}), ReaderTexts(years));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Zeta"}), ReaderTexts(makes));
+    EXPECT_EQ((std::vector<std::string>{"Mk1", "Mk2"}), ReaderTexts(models));
+    EXPECT_EQ((std::vector<std::string>{"Coupe", "Estate"}), ReaderTexts(types));
 
     // A file without the vehicle table gives empty lists.
-    std::unique_ptr<ObdiiDatabase> bare = OpenDatabase(MakeDatabase("bare", kMaster));
+    std::unique_ptr<ObdiiDatabase> bare = OpenDatabase(MakeDatabase("bare", kReaderMaster));
     ASSERT_TRUE(bare);
-    EXPECT_TRUE(Texts(bare->GetYearList()).empty());
+    EXPECT_TRUE(ReaderTexts(bare->GetYearList()).empty());
 }
 
 // The facade's search: every database in turn until one answers 0.
@@ -220,10 +221,10 @@ TEST_F(ObdiiDatabaseReaderTest, KeyLookupGoesOnToTheFileThatHasTheVehicle) {
         "TYPE TEXT, VEHICLE_VARS TEXT, DIAGNOSTIC_SYSTEMS TEXT);"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('SECOND', '2012', 'Beta', 'B', 'Van', '', '');";
     std::unique_ptr<ObdiiDatabase> first =
-        OpenDatabase(MakeDatabase("first", std::string(kMaster) + kVehicles));
+        OpenDatabase(MakeDatabase("first", std::string(kReaderMaster) + kVehicles));
     std::unique_ptr<ObdiiDatabase> second =
-        OpenDatabase(MakeDatabase("second", std::string(kMaster) + kOther));
-    std::unique_ptr<ObdiiDatabase> none = OpenDatabase(MakeDatabase("none", kMaster));
+        OpenDatabase(MakeDatabase("second", std::string(kReaderMaster) + kOther));
+    std::unique_ptr<ObdiiDatabase> none = OpenDatabase(MakeDatabase("none", kReaderMaster));
     ASSERT_TRUE(first && second && none);
 
     BaseString key("untouched");
@@ -252,7 +253,7 @@ TEST_F(ObdiiDatabaseReaderTest, KeyLookupGoesOnToTheFileThatHasTheVehicle) {
 }
 
 TEST_F(ObdiiDatabaseReaderTest, VehicleQueryAddsGenericRowsAndEscapesTheKey) {
-    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("q", kMaster));
+    std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("q", kReaderMaster));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("2004", "Zeta", "Mk2", "Coupe", "O'K", 0);
     EXPECT_STREQ("SELECT * FROM _VEHICLE_MASTER_LIST_ WHERE (OBDII_KEY = 'O''K');",
@@ -271,7 +272,7 @@ TEST_F(ObdiiDatabaseReaderTest, VehicleVariablesAndEcuVariantsAccumulateOverTheR
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', 'NO_OBDII_MODE_09=1', '', '');"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('BAD', 'GOOD=1|EMPTY=', '', '');";
     std::unique_ptr<ObdiiDatabase> db =
-        OpenDatabase(MakeDatabase("vars", std::string(kMaster) + kRows));
+        OpenDatabase(MakeDatabase("vars", std::string(kReaderMaster) + kRows));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 1);
     EXPECT_TRUE(db->LoadVehicleInformation());
@@ -281,7 +282,7 @@ TEST_F(ObdiiDatabaseReaderTest, VehicleVariablesAndEcuVariantsAccumulateOverTheR
     EXPECT_TRUE(vehicle_.GetVehicleVariableString("FORMULA", &value));
     EXPECT_STREQ("a=b", value.c_str());
     EXPECT_TRUE(vehicle_.HasVehicleVariable("NO_OBDII_MODE_09"));
-    EXPECT_EQ((std::vector<std::string>{"V8", "MT"}), Texts(vehicle_.GetEcuVariants()));
+    EXPECT_EQ((std::vector<std::string>{"V8", "MT"}), ReaderTexts(vehicle_.GetEcuVariants()));
 
     // A variable item with an empty value fails after the items before it were added.
     vehicle_.SetVehicle("", "", "", "", "BAD", 0);
@@ -302,7 +303,7 @@ TEST_F(ObdiiDatabaseReaderTest, MissingEcuVariantColumnSelectsTheVehicleWithoutV
                          "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', 'A=1', '');"
                          "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', 'B=2', '');";
     std::unique_ptr<ObdiiDatabase> db =
-        OpenDatabase(MakeDatabase("novar", std::string(kMaster) + kRows));
+        OpenDatabase(MakeDatabase("novar", std::string(kReaderMaster) + kRows));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 1);
     LogLines log;
@@ -316,12 +317,13 @@ TEST_F(ObdiiDatabaseReaderTest, MissingEcuVariantColumnSelectsTheVehicleWithoutV
 
 TEST_F(ObdiiDatabaseReaderTest, LoadsEveryFieldOfADiagnosticSystemRow) {
     const std::string sql =
-        std::string(kMaster) +
+        std::string(kReaderMaster) +
         "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS TEXT, "
         "DIAGNOSTIC_SYSTEMS TEXT);"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '', 'S5,,S1');"
         "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('OBDII_GENERIC', '', 'S3');" +
-        kSystemColumns + SystemRow("S5", 5) + SystemRow("S1", 1, "Erstes") + SystemRow("S3", 3);
+        kSystemColumns + ReaderSystemRow("S5", 5) + ReaderSystemRow("S1", 1, "Erstes") +
+        ReaderSystemRow("S3", 3);
     std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("sys", sql));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 1);
@@ -347,15 +349,15 @@ TEST_F(ObdiiDatabaseReaderTest, LoadsEveryFieldOfADiagnosticSystemRow) {
     EXPECT_STREQ("ALL_OBDII", s->GetProtocolName().c_str());
     EXPECT_EQ(11u, s->GetProtocolSet().Count());
     EXPECT_EQ((std::vector<std::string>{"PASS($7E8,$7E0)", "FLOW($7E0,$7E8)"}),
-              Texts(s->GetMessageFilters()));
-    EXPECT_EQ((std::vector<std::string>{"MODS"}), Texts(s->GetModuleNameTables()));
-    EXPECT_EQ((std::vector<std::string>{"OBDII"}), Texts(s->GetScanModes()));
-    EXPECT_EQ((std::vector<std::string>{"P1", "P2"}), Texts(s->GetParameterTables()));
-    EXPECT_EQ((std::vector<std::string>{"D1", "", "D2"}), Texts(s->GetTroubleCodeTables()));
-    EXPECT_EQ((std::vector<std::string>{"OBDII", "MODE$19_GM"}), Texts(s->GetReadDtcModes()));
-    EXPECT_EQ((std::vector<std::string>{"OBDII"}), Texts(s->GetPendingDtcModes()));
-    EXPECT_EQ((std::vector<std::string>{"OBDII", "MODE$14"}), Texts(s->GetClearDtcModes()));
-    EXPECT_EQ((std::vector<std::string>{"OBDII", "PING"}), Texts(s->GetEcuInfoModes()));
+              ReaderTexts(s->GetMessageFilters()));
+    EXPECT_EQ((std::vector<std::string>{"MODS"}), ReaderTexts(s->GetModuleNameTables()));
+    EXPECT_EQ((std::vector<std::string>{"OBDII"}), ReaderTexts(s->GetScanModes()));
+    EXPECT_EQ((std::vector<std::string>{"P1", "P2"}), ReaderTexts(s->GetParameterTables()));
+    EXPECT_EQ((std::vector<std::string>{"D1", "", "D2"}), ReaderTexts(s->GetTroubleCodeTables()));
+    EXPECT_EQ((std::vector<std::string>{"OBDII", "MODE$19_GM"}), ReaderTexts(s->GetReadDtcModes()));
+    EXPECT_EQ((std::vector<std::string>{"OBDII"}), ReaderTexts(s->GetPendingDtcModes()));
+    EXPECT_EQ((std::vector<std::string>{"OBDII", "MODE$14"}), ReaderTexts(s->GetClearDtcModes()));
+    EXPECT_EQ((std::vector<std::string>{"OBDII", "PING"}), ReaderTexts(s->GetEcuInfoModes()));
     EXPECT_STREQ("01_00", s->GetEcuPingMode().c_str());
     EXPECT_STREQ("10_92", s->GetSessionInitCommand().c_str());
     EXPECT_STREQ("$3E", s->GetSessionKeepAliveCommand().c_str());
@@ -370,12 +372,12 @@ TEST_F(ObdiiDatabaseReaderTest, LoadsEveryFieldOfADiagnosticSystemRow) {
 }
 
 TEST_F(ObdiiDatabaseReaderTest, BadSystemRowsFailTheLoad) {
-    const std::string duplicate = std::string(kMaster) +
+    const std::string duplicate = std::string(kReaderMaster) +
                                   "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, "
                                   "VEHICLE_VARS TEXT, DIAGNOSTIC_SYSTEMS TEXT);"
                                   "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '', 'S1,S2');" +
-                                  kSystemColumns + SystemRow("S1", 1) + SystemRow("S1", 2) +
-                                  SystemRow("S2", 2);
+                                  kSystemColumns + ReaderSystemRow("S1", 1) +
+                                  ReaderSystemRow("S1", 2) + ReaderSystemRow("S2", 2);
     std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("dup", duplicate));
     ASSERT_TRUE(db);
     vehicle_.SetVehicle("", "", "", "", "K1", 0);
@@ -388,7 +390,7 @@ TEST_F(ObdiiDatabaseReaderTest, BadSystemRowsFailTheLoad) {
 
     // A missing column (here ECU_PING) keeps the system out.
     const std::string missing =
-        std::string(kMaster) +
+        std::string(kReaderMaster) +
         "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS TEXT, "
         "DIAGNOSTIC_SYSTEMS TEXT); INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '', 'S1');"
         "CREATE TABLE _DIAGNOSTIC_SYSTEM_MASTER_LIST_ (SYSTEM_ID TEXT, COMMENT TEXT, SYSTEM_NAME "
@@ -406,18 +408,19 @@ TEST_F(ObdiiDatabaseReaderTest, BadSystemRowsFailTheLoad) {
     EXPECT_TRUE(log.HasPrefix("ObdiiDatabase::LoadDiagnosticSystem(): Unhandled SQL Exception: "));
 
     // Files without the master tables load nothing and succeed.
-    std::unique_ptr<ObdiiDatabase> bare = OpenDatabase(MakeDatabase("bare", kMaster));
+    std::unique_ptr<ObdiiDatabase> bare = OpenDatabase(MakeDatabase("bare", kReaderMaster));
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->LoadDiagnosticSystems());
     EXPECT_TRUE(bare->LoadVehicleInformation());
 }
 
 TEST_F(ObdiiDatabaseReaderTest, TranslatedColumnsFallBackToThePlainColumn) {
-    const std::string sql = std::string(kMaster) +
+    const std::string sql = std::string(kReaderMaster) +
                             "CREATE TABLE _VEHICLE_MASTER_LIST_ (OBDII_KEY TEXT, VEHICLE_VARS "
                             "TEXT, DIAGNOSTIC_SYSTEMS TEXT);"
                             "INSERT INTO _VEHICLE_MASTER_LIST_ VALUES ('K1', '', 'S1,S2');" +
-                            kSystemColumns + SystemRow("S1", 1, "Erstes") + SystemRow("S2", 2) +
+                            kSystemColumns + ReaderSystemRow("S1", 1, "Erstes") +
+                            ReaderSystemRow("S2", 2) +
                             "CREATE TABLE T (NAME TEXT, NAME_XX TEXT);"
                             "INSERT INTO T VALUES ('plain', 'injected');";
     std::unique_ptr<ObdiiDatabase> db = OpenDatabase(MakeDatabase("lang", sql));
@@ -491,10 +494,11 @@ const char kTroubleCodes[] =
 TEST_F(ObdiiDatabaseReaderTest, LooksTroubleCodesUpByTableAndByManufacturer) {
     LogLines log;
     std::unique_ptr<ObdiiDatabase> db =
-        OpenDatabase(MakeDatabase("dtc", std::string(kMaster) + kTroubleCodes));
+        OpenDatabase(MakeDatabase("dtc", std::string(kReaderMaster) + kTroubleCodes));
     ASSERT_TRUE(db);
     EXPECT_TRUE(log.Has("Loaded information about 2 trouble code tables.\n"));
-    EXPECT_EQ((std::vector<std::string>{"SAE", "Maker"}), Texts(db->GetTroubleCodeManufacturers()));
+    EXPECT_EQ((std::vector<std::string>{"SAE", "Maker"}),
+              ReaderTexts(db->GetTroubleCodeManufacturers()));
 
     struct Case {
         const char* language;
@@ -540,20 +544,21 @@ TEST_F(ObdiiDatabaseReaderTest, LooksTroubleCodesUpByTableAndByManufacturer) {
         db->LookupTroubleCodeByManufacturers("P0301", manufacturers, &descriptions, &rowMakers));
     EXPECT_EQ((std::vector<std::string>{"kept", "Maker text one", "Maker text two",
                                         "Cylinder 1 Misfire Detected"}),
-              Texts(descriptions));
-    EXPECT_EQ((std::vector<std::string>{"kept", "Maker", "Maker II", "SAE"}), Texts(rowMakers));
+              ReaderTexts(descriptions));
+    EXPECT_EQ((std::vector<std::string>{"kept", "Maker", "Maker II", "SAE"}),
+              ReaderTexts(rowMakers));
     StringArray none, noneMakers;
     EXPECT_FALSE(db->LookupTroubleCodeByManufacturers("P0420", manufacturers, &none, &noneMakers));
 
     // Without _DTC_MASTER_LIST_ the file opens with no tables listed.
-    std::unique_ptr<ObdiiDatabase> bare = OpenDatabase(MakeDatabase("bare", kMaster));
+    std::unique_ptr<ObdiiDatabase> bare = OpenDatabase(MakeDatabase("bare", kReaderMaster));
     ASSERT_TRUE(bare);
     EXPECT_EQ(0u, bare->GetTroubleCodeManufacturers().Count());
 }
 
 TEST_F(ObdiiDatabaseReaderTest, ModuleNameRangesAreInclusive) {
     std::unique_ptr<ObdiiDatabase> db =
-        OpenDatabase(MakeDatabase("mod", std::string(kMaster) + kTroubleCodes));
+        OpenDatabase(MakeDatabase("mod", std::string(kReaderMaster) + kTroubleCodes));
     ASSERT_TRUE(db);
     StringArray tables;
     tables.Add("NO_SUCH_TABLE");
@@ -603,7 +608,7 @@ TEST(ObdiiDatabaseTextTest, ListsNumbersAndQuotes) {
     };
     for (const Split& s : splits) {
         SCOPED_TRACE(s.text);
-        EXPECT_EQ(s.items, Texts(ObdiiDatabase::SplitList(s.text, s.separator)));
+        EXPECT_EQ(s.items, ReaderTexts(ObdiiDatabase::SplitList(s.text, s.separator)));
     }
 
     struct Number {

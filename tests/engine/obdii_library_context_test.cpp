@@ -14,7 +14,7 @@
 namespace {
 
 // Records every call; fails the step numbered failAt (1 to 6) of creating the runtimes.
-class RecordingHost : public ObdiiScriptHost {
+class LibraryRecordingHost : public ObdiiScriptHost {
 public:
     std::vector<std::string> calls;
     int failAt = 0;
@@ -89,7 +89,7 @@ class WithHost : public ::testing::Test {
 protected:
     void SetUp() override { ObdiiSetScriptHost(&host); }
     void TearDown() override { ObdiiSetScriptHost(nullptr); }
-    RecordingHost host;
+    LibraryRecordingHost host;
 };
 
 TEST(ObdiiLibraryContext, NewContext) {
@@ -277,13 +277,13 @@ TEST(ObdiiScriptHost, WithoutAScriptEngineNothingIsCreatedAndNothingCompiles) {
 struct Base {
     virtual ~Base() = default;
 };
-int gDeleted = 0;
+int gLibraryDeleted = 0;
 struct Derived : Base {
-    ~Derived() override { ++gDeleted; }
+    ~Derived() override { ++gLibraryDeleted; }
 };
 
 TEST(ObdiiOwnedPtr, DeletesThePreviousObjectAndOnDestruction) {
-    gDeleted = 0;
+    gLibraryDeleted = 0;
     {
         ObdiiOwnedPtr<Base> owned;
         EXPECT_EQ(nullptr, owned.Get());
@@ -291,15 +291,15 @@ TEST(ObdiiOwnedPtr, DeletesThePreviousObjectAndOnDestruction) {
         owned.Reset(first);
         EXPECT_EQ(first, owned.Get());
         owned.Reset(first);  // the same object again is kept, not deleted
-        EXPECT_EQ(0, gDeleted);
+        EXPECT_EQ(0, gLibraryDeleted);
         owned.Reset(new Derived);
-        EXPECT_EQ(1, gDeleted);
+        EXPECT_EQ(1, gLibraryDeleted);
         owned.Reset();
-        EXPECT_EQ(2, gDeleted);
+        EXPECT_EQ(2, gLibraryDeleted);
         EXPECT_EQ(nullptr, owned.Get());
         owned.Reset(new Derived);
     }
-    EXPECT_EQ(3, gDeleted);
+    EXPECT_EQ(3, gLibraryDeleted);
 }
 
 }  // namespace

@@ -13,17 +13,17 @@
 
 namespace {
 
-int gDeleted = 0;
+int gSetDeleted = 0;
 
 // Counts its deletion; its validation result is a flag, written as the attribute "written"
 // and read back by counting.
-class TestPid : public ObdiiPid {
+class SetTestPid : public ObdiiPid {
 public:
-    TestPid(ObdiiLibraryContext* context, const char* id, bool validated = false)
+    SetTestPid(ObdiiLibraryContext* context, const char* id, bool validated = false)
         : ObdiiPid(context), validated(validated) {
         SetUniqueId(id);
     }
-    ~TestPid() override { ++gDeleted; }
+    ~SetTestPid() override { ++gSetDeleted; }
     bool HasValidEcuList() const override { return validated; }
     void ResetValidation() override { ++resets; }
     void WriteValidEcusXml(XmlElementHandle element) override {
@@ -39,10 +39,10 @@ public:
 
 class ParameterSetTest : public ::testing::Test {
 protected:
-    void SetUp() override { gDeleted = 0; }
+    void SetUp() override { gSetDeleted = 0; }
     void TearDown() override { ObdiiSetAuxPidFactory(nullptr); }
-    TestPid* Add(const char* id, bool validated = false) {
-        auto* pid = new TestPid(&context_, id, validated);
+    SetTestPid* Add(const char* id, bool validated = false) {
+        auto* pid = new SetTestPid(&context_, id, validated);
         set_.AddParameter(pid);
         return pid;
     }
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ParameterSetTest, FindIsExactAndFindIndexIgnoresCase) {
-    TestPid* rpm = Add("SAE.RPM");
+    SetTestPid* rpm = Add("SAE.RPM");
     Add("SAE.VSS");
     EXPECT_EQ(2u, set_.GetCount());
     EXPECT_EQ(rpm, set_.Find("SAE.RPM"));
@@ -64,21 +64,21 @@ TEST_F(ParameterSetTest, FindIsExactAndFindIndexIgnoresCase) {
 }
 
 TEST_F(ParameterSetTest, DuplicateIdsFindTheFirstAndRemovalKeepsTheIndexSound) {
-    TestPid* first = Add("SAE.RPM");
-    TestPid* second = Add("SAE.RPM");
+    SetTestPid* first = Add("SAE.RPM");
+    SetTestPid* second = Add("SAE.RPM");
     Add("SAE.VSS");
     EXPECT_EQ(first, set_.Find("SAE.RPM"));
 
     // Removing the second of two equal ids must not leave the index pointing at it.
     set_.RemoveAt(1);
-    EXPECT_EQ(1, gDeleted);
+    EXPECT_EQ(1, gSetDeleted);
     EXPECT_EQ(first, set_.Find("SAE.RPM"));
     EXPECT_EQ(2u, set_.GetCount());
     EXPECT_NE(nullptr, set_.Find("SAE.VSS"));
 
     second = Add("SAE.RPM");
     set_.RemoveParameter("sae.rpm");  // the first match in any case: the first one added
-    EXPECT_EQ(2, gDeleted);
+    EXPECT_EQ(2, gSetDeleted);
     EXPECT_EQ(second, set_.Find("SAE.RPM"));
     EXPECT_EQ(second, set_.GetAt(1));
 
@@ -87,7 +87,7 @@ TEST_F(ParameterSetTest, DuplicateIdsFindTheFirstAndRemovalKeepsTheIndexSound) {
     EXPECT_EQ(2u, set_.GetCount());
 
     set_.Clear();
-    EXPECT_EQ(4, gDeleted);
+    EXPECT_EQ(4, gSetDeleted);
     EXPECT_EQ(0u, set_.GetCount());
     EXPECT_EQ(nullptr, set_.Find("SAE.RPM"));
 }
@@ -95,10 +95,10 @@ TEST_F(ParameterSetTest, DuplicateIdsFindTheFirstAndRemovalKeepsTheIndexSound) {
 TEST_F(ParameterSetTest, DestroyingTheSetDeletesItsPids) {
     {
         ObdiiParameterSet set(&context_);
-        set.AddParameter(new TestPid(&context_, "A"));
-        set.AddParameter(new TestPid(&context_, "B"));
+        set.AddParameter(new SetTestPid(&context_, "A"));
+        set.AddParameter(new SetTestPid(&context_, "B"));
     }
-    EXPECT_EQ(2, gDeleted);
+    EXPECT_EQ(2, gSetDeleted);
 }
 
 // ---- Auxiliary-input PIDs ----
@@ -115,7 +115,7 @@ ObdiiPid* MakeAuxPid(ObdiiLibraryContext* context, ObdiiAuxInput* input, uint32_
                      uint32_t code, uint32_t kind) {
     EXPECT_EQ(gInput, input);
     gMade.push_back({type, code, kind});
-    auto* pid = new TestPid(context, "AUX");
+    auto* pid = new SetTestPid(context, "AUX");
     pid->SetParameterType(type);
     return pid;
 }
@@ -236,9 +236,9 @@ TEST_F(ValidationXmlTest, WritingRewritesDropsKeepsAndAppends) {
 }
 
 TEST_F(ValidationXmlTest, ReadingGivesEachNamedPidItsChildAndResetsTheRest) {
-    TestPid* a = Add("A");
-    TestPid* b = Add("B");
-    TestPid* c = Add("C");
+    SetTestPid* a = Add("A");
+    SetTestPid* b = Add("B");
+    SetTestPid* c = Add("C");
     Child("pid", "A");
     Child("entry", "C");  // the element name does not matter
     Child("pid", "UNKNOWN");

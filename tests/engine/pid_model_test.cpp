@@ -23,7 +23,7 @@ int64_t FakeNow() { return gNow; }
 const ClockSource kFakeClock = {nullptr, &FakeNow};
 
 // Compiles every text except "bad ..." and records what it compiled and released.
-class RecordingHost : public ObdiiScriptHost {
+class ModelRecordingHost : public ObdiiScriptHost {
 public:
     bool CreateRuntime(uint32_t, ScriptRuntime** runtime) override {
         *runtime = nullptr;
@@ -137,7 +137,7 @@ protected:
         SetClockSource(nullptr);
     }
 
-    RecordingHost host_;
+    ModelRecordingHost host_;
     ObdiiLibraryContext* context_ = nullptr;
 };
 

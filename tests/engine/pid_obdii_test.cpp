@@ -26,7 +26,7 @@ using pidtest::EcuAnswer;
 using pidtest::FakeVehicleLink;
 typedef std::vector<uint8_t> Bytes;
 
-const uint32_t kEngine = 0x7E8;
+const uint32_t kPidObdiiEngine = 0x7E8;
 const uint32_t kGearbox = 0x7E9;
 
 class PidObdiiTest : public ::testing::Test {
@@ -60,12 +60,12 @@ protected:
     void TwoEcuVehicle() {
         link_.responder = [](const Bytes& request) -> std::vector<ObdiiMessage> {
             if (request == Bytes{0x01, 0x00})
-                return {EcuAnswer(kEngine, {0x41, 0x00, 0xBE, 0x1F, 0xA8, 0x13}),
+                return {EcuAnswer(kPidObdiiEngine, {0x41, 0x00, 0xBE, 0x1F, 0xA8, 0x13}),
                         EcuAnswer(kGearbox, {0x41, 0x00, 0x00, 0x10, 0x00, 0x00})};
             if (request == Bytes{0x01, 0x20})
-                return {EcuAnswer(kEngine, {0x41, 0x20, 0x80, 0x00, 0x00, 0x00})};
+                return {EcuAnswer(kPidObdiiEngine, {0x41, 0x20, 0x80, 0x00, 0x00, 0x00})};
             if (request == Bytes{0x01, 0x0C})
-                return {EcuAnswer(kEngine, {0x41, 0x0C, 0x1A, 0xF8}),
+                return {EcuAnswer(kPidObdiiEngine, {0x41, 0x0C, 0x1A, 0xF8}),
                         EcuAnswer(kGearbox, {0x41, 0x0C, 0x0F, 0xA0})};
             return {};
         };
@@ -151,7 +151,7 @@ TEST_F(PidObdiiTest, AnUnknownRequestTypeFailsEveryStepWith13) {
     EXPECT_EQ(kObdiiNotImplemented, pid->SendRequest());
     EXPECT_EQ(kObdiiNotImplemented, pid->ReceiveResponseMessage(message, &message, true));
     EXPECT_EQ(kObdiiNotImplemented,
-              pid->ExtractRawValueFromResponse(EcuAnswer(kEngine, {0x41, 0x01, 0x00})));
+              pid->ExtractRawValueFromResponse(EcuAnswer(kPidObdiiEngine, {0x41, 0x01, 0x00})));
     EXPECT_EQ(kObdiiNotImplemented, pid->AggressiveValidation(false));
     EXPECT_TRUE(log.Has("PID T: Failed to generate request message."));
     EXPECT_TRUE(link_.sent.empty());
@@ -173,9 +173,10 @@ TEST_F(PidObdiiTest, RequestProtocolIsTheCurrentOneWhenThePidHasItsType) {
 
 TEST_F(PidObdiiTest, SynchronousScanReadsTheFieldAndFreezeFramesOneByteLater) {
     link_.responder = [](const Bytes& request) -> std::vector<ObdiiMessage> {
-        if (request == Bytes{0x01, 0x0C}) return {EcuAnswer(kEngine, {0x41, 0x0C, 0x1A, 0xF8})};
+        if (request == Bytes{0x01, 0x0C})
+            return {EcuAnswer(kPidObdiiEngine, {0x41, 0x0C, 0x1A, 0xF8})};
         if (request == Bytes{0x02, 0x0C, 0x00})
-            return {EcuAnswer(kEngine, {0x42, 0x0C, 0x00, 0x0F, 0xA0})};
+            return {EcuAnswer(kPidObdiiEngine, {0x42, 0x0C, 0x00, 0x0F, 0xA0})};
         return {};
     };
     ObdiiPidObdii* rpm = J1979Pid("SAE.RPM", 0x0C);
@@ -191,7 +192,7 @@ TEST_F(PidObdiiTest, SendingTellsTheInterfaceHowManyAnswersToExpect) {
     TwoEcuVehicle();
     ObdiiPidObdii* rpm = J1979Pid("SAE.RPM", 0x0C);
     ASSERT_EQ(kObdiiSuccess, rpm->SendRequest());
-    rpm->AddValidEcu(kEngine);
+    rpm->AddValidEcu(kPidObdiiEngine);
     rpm->AddValidEcu(kGearbox);
     ASSERT_EQ(kObdiiSuccess, rpm->SendRequest());
     ObdiiMessage request;
@@ -210,9 +211,9 @@ TEST_F(PidObdiiTest, ReceiveAndExtractPollsWithoutWaiting) {
     // The fake clock moves only while the link waits: a poll, not the response time-out.
     EXPECT_LT(pidtest::Now() - before, 10);
 
-    link_.pending.push_back(EcuAnswer(kEngine, {0x7F, 0x01, 0x12}));
+    link_.pending.push_back(EcuAnswer(kPidObdiiEngine, {0x7F, 0x01, 0x12}));
     EXPECT_EQ(kObdiiGeneralResponse, rpm->ReceiveAndExtract());
-    link_.pending.push_back(EcuAnswer(kEngine, {0x41, 0x0C, 0x01, 0x02}));
+    link_.pending.push_back(EcuAnswer(kPidObdiiEngine, {0x41, 0x0C, 0x01, 0x02}));
     EXPECT_EQ(kObdiiSuccess, rpm->ReceiveAndExtract());
     EXPECT_EQ(0x0102u, rpm->RawValue().GetBytesAsUint32());
 }
@@ -235,7 +236,7 @@ TEST(BitmapPositionTest, RangeByteDataByteAndMask) {
         EXPECT_EQ(c.byte, position.dataByte);
         EXPECT_EQ(c.mask, position.mask);
     }
-    const ObdiiMessage bitmap = EcuAnswer(kEngine, {0x41, 0x00, 0xBE, 0x1F, 0xA8, 0x13});
+    const ObdiiMessage bitmap = EcuAnswer(kPidObdiiEngine, {0x41, 0x00, 0xBE, 0x1F, 0xA8, 0x13});
     EXPECT_TRUE(ObdiiBitmapListsPid(bitmap, 0x01));   // 0xBE bit 7
     EXPECT_FALSE(ObdiiBitmapListsPid(bitmap, 0x02));  // 0xBE bit 6
     EXPECT_TRUE(ObdiiBitmapListsPid(bitmap, 0x20));   // 0x13 bit 0
@@ -267,7 +268,7 @@ TEST_F(PidObdiiTest, BitmapWithDataByteDBit0AsksForTheNextRange) {
     pid->SetParameterId(0x0C);
     const IntArray ecus = pid->GetEcusSupportingThisPidThroughMode01Pid00();
     ASSERT_EQ(2u, ecus.Count());
-    EXPECT_EQ(static_cast<int32_t>(kEngine), *ecus.ItemPtr(0));
+    EXPECT_EQ(static_cast<int32_t>(kPidObdiiEngine), *ecus.ItemPtr(0));
     EXPECT_EQ(static_cast<int32_t>(kGearbox), *ecus.ItemPtr(1));
 }
 
@@ -294,7 +295,7 @@ TEST_F(PidObdiiTest, TwoEcusEachKeepTheirOwnRawValueAndValidationStopsWhenBothAn
     // On the fake clock: it did not wait out the response time-out.
     EXPECT_LT(pidtest::Now() - before, 300);
     ASSERT_EQ(2u, rpm->GetValidEcuCount());
-    EXPECT_EQ(0x1AF8u, RawOf(*rpm, kEngine));
+    EXPECT_EQ(0x1AF8u, RawOf(*rpm, kPidObdiiEngine));
     EXPECT_EQ(0x0FA0u, RawOf(*rpm, kGearbox));
     EXPECT_TRUE(rpm->IsSupported());
     EXPECT_TRUE(log.Has("PID SAE.RPM is (supposedly) supported. Trying aggressive validation"));
@@ -322,7 +323,7 @@ TEST_F(PidObdiiTest, ValidationSendsNoAnswerCountHowEverManyEcusAreListed) {
         link_.responder = [listing](const Bytes& request) -> std::vector<ObdiiMessage> {
             std::vector<ObdiiMessage> out;
             for (int i = 0; i < std::max(listing, 1); ++i) {
-                const uint32_t ecu = kEngine + static_cast<uint32_t>(i);
+                const uint32_t ecu = kPidObdiiEngine + static_cast<uint32_t>(i);
                 if (request == Bytes{0x01, 0x00})
                     out.push_back(EcuAnswer(ecu, {0x41, 0x00, 0x00,
                                                   static_cast<uint8_t>(listing ? 0x10 : 0), 0, 0}));
@@ -360,7 +361,7 @@ TEST_F(PidObdiiTest, AnswersReceivedTogetherInAWaitAsLongAsTheTimeOutAllCount) {
                                           : ObdiiPid::kValidationNormal);
         EXPECT_EQ(kObdiiSuccess, rpm->PrimaryValidate());
         ASSERT_EQ(2u, rpm->GetValidEcuCount());
-        EXPECT_EQ(0x1AF8u, RawOf(*rpm, kEngine));
+        EXPECT_EQ(0x1AF8u, RawOf(*rpm, kPidObdiiEngine));
         EXPECT_EQ(0x0FA0u, RawOf(*rpm, kGearbox));
     }
 }
@@ -379,7 +380,7 @@ TEST_F(PidObdiiTest, AggressiveValidationWithoutTheListListensUntilTheTimeOut) {
 TEST_F(PidObdiiTest, NormalValidationOfAnUnlistedPidClearsTheList) {
     TwoEcuVehicle();
     ObdiiPidObdii* pid = J1979Pid("SAE.PID02", 0x02);
-    pid->AddValidEcu(kEngine);  // from an earlier validation
+    pid->AddValidEcu(kPidObdiiEngine);  // from an earlier validation
     pid->SetValidationMode(ObdiiPid::kValidationNormal);
     EXPECT_EQ(kObdiiSuccess, pid->PrimaryValidate());
     EXPECT_EQ(0u, pid->GetValidEcuCount());
@@ -389,7 +390,8 @@ TEST_F(PidObdiiTest, NormalValidationOfAnUnlistedPidClearsTheList) {
 
 TEST_F(PidObdiiTest, APhysicalPidWithANegativeAnswerIsNotSupportedAfterOneReceive) {
     link_.responder = [](const Bytes&) -> std::vector<ObdiiMessage> {
-        return {EcuAnswer(kEngine, {0x7F, 0x22, 0x31}), EcuAnswer(kEngine, {0x62, 0x19, 0x40, 1})};
+        return {EcuAnswer(kPidObdiiEngine, {0x7F, 0x22, 0x31}),
+                EcuAnswer(kPidObdiiEngine, {0x62, 0x19, 0x40, 1})};
     };
     ObdiiPidObdii* pid = J1979Pid("MFG.X", 0x1940);
     pid->SetRequestType(ObdiiPid::kRequestMode22);
@@ -406,7 +408,7 @@ TEST_F(PidObdiiTest, APhysicalPidWithANegativeAnswerIsNotSupportedAfterOneReceiv
 
 TEST_F(PidObdiiTest, AFailedSendKeepsTheEarlierValidation) {
     ObdiiPidObdii* pid = J1979Pid("SAE.RPM", 0x0C);
-    pid->AddValidEcu(kEngine);
+    pid->AddValidEcu(kPidObdiiEngine);
     link_.send_result = false;
     EXPECT_EQ(kObdiiSuccess, pid->AggressiveValidation(false));
     EXPECT_EQ(1u, pid->GetValidEcuCount());
@@ -486,10 +488,10 @@ TEST_F(PidObdiiTest, ValidationXmlRoundTripKeepsUnknownPidsAndDropsUnvalidatedOn
     loaded.ReadValidationXml(XmlGetRootElement(document));
     XmlDeleteDocument(document);
     ASSERT_EQ(2u, rpm2->GetValidEcuCount());
-    EXPECT_EQ(kEngine, rpm2->GetValidEcuAddress(0));
+    EXPECT_EQ(kPidObdiiEngine, rpm2->GetValidEcuAddress(0));
     EXPECT_EQ(kGearbox, rpm2->GetValidEcuAddress(1));
     ObdiiRawValue raw;
-    ASSERT_TRUE(rpm2->GetValidEcuRawValue(kEngine, &raw));
+    ASSERT_TRUE(rpm2->GetValidEcuRawValue(kPidObdiiEngine, &raw));
     EXPECT_EQ(0u, raw.GetByteCount());
     EXPECT_EQ(0u, maf2->GetValidEcuCount());
     ASSERT_EQ(1u, speed2->GetValidEcuCount());

@@ -24,7 +24,7 @@ using pidtest::EcuAnswer;
 using pidtest::FakeVehicleLink;
 typedef std::vector<uint8_t> Bytes;
 
-const uint32_t kEngine = 0x7E8;
+const uint32_t kScanModeEngine = 0x7E8;
 
 // What callback slots 1 and 2 were given, in order.
 struct Event {
@@ -78,15 +78,15 @@ int32_t RecordTerminal(uint32_t length, const uint8_t* bytes) {
     return 0;
 }
 
-struct Frame {
+struct ModeFrame {
     uint32_t kind;
     std::vector<std::string> ids;
 };
 
 // The frames of the event log; every value must lie inside a frame and every frame must end
 // with its own kind.
-std::vector<Frame> Frames() {
-    std::vector<Frame> frames;
+std::vector<ModeFrame> Frames() {
+    std::vector<ModeFrame> frames;
     bool open = false;
     for (const Event& e : gEvents) {
         if (e.flags == ObdiiEventCallbacks::kLoggingFrameStart) {
@@ -131,7 +131,7 @@ protected:
         link_.responder = [this](const Bytes& request) -> std::vector<ObdiiMessage> {
             auto it = answers_.find(request);
             if (it == answers_.end()) return {};
-            return {EcuAnswer(kEngine, it->second)};
+            return {EcuAnswer(kScanModeEngine, it->second)};
         };
     }
     void TearDown() override {
@@ -157,7 +157,7 @@ protected:
         AddProtocolsFromCode(kProtocolAllObdii, protocols);
         p->SetProtocolSet(protocols);
         p->ResetValue();
-        p->AddValidEcu(kEngine);
+        p->AddValidEcu(kScanModeEngine);
         context_.GetParameterSet()->AddParameter(p);
         return p;
     }
@@ -192,10 +192,10 @@ protected:
     std::map<Bytes, Bytes> answers_;
 };
 
-std::vector<Frame> ExpectedPriorityFrames(size_t count, bool withPriority3) {
+std::vector<ModeFrame> ExpectedPriorityFrames(size_t count, bool withPriority3) {
     // First all PIDs, then ten priority-1 frames per priority-2 frame, and (with a priority-3
     // PID) a priority-3 frame after every fifth priority-2 frame.
-    std::vector<Frame> frames = {{1, {"A", "B", "C", "D"}}};
+    std::vector<ModeFrame> frames = {{1, {"A", "B", "C", "D"}}};
     uint32_t p1 = 1, p2 = 0;
     while (frames.size() < count) {
         if (p2 >= 5) {
@@ -213,7 +213,7 @@ std::vector<Frame> ExpectedPriorityFrames(size_t count, bool withPriority3) {
     return frames;
 }
 
-void ExpectFrames(const std::vector<Frame>& expected, const std::vector<Frame>& actual) {
+void ExpectFrames(const std::vector<ModeFrame>& expected, const std::vector<ModeFrame>& actual) {
     ASSERT_EQ(expected.size(), actual.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -233,7 +233,7 @@ TEST_F(ScanModeTest, FrameLogByPriority) {
     Answer({0x01, 0x0F}, {0x41, 0x0F, 15});
     ObdiiScanMode* scan = Start({"A", "B", "C", "D"});
     RunFrames(scan, 22);
-    const std::vector<Frame> frames = Frames();
+    const std::vector<ModeFrame> frames = Frames();
     ExpectFrames(ExpectedPriorityFrames(22, false), frames);
     EXPECT_EQ(2u, frames[10].kind);  // frame 11
     EXPECT_EQ(2u, frames[21].kind);  // frame 22
@@ -263,7 +263,7 @@ TEST_F(ScanModeTest, EmptyPriority3FramesAreSilent) {
     AddPid("E", 0x11, 3);
     scan = Start({"A", "B", "C", "D", "E"});
     RunFrames(scan, count);
-    std::vector<Frame> expected = ExpectedPriorityFrames(count, true);
+    std::vector<ModeFrame> expected = ExpectedPriorityFrames(count, true);
     expected[0].ids.push_back("E");
     ExpectFrames(expected, Frames());
     EXPECT_EQ(3u, Frames()[55].kind);  // after the fifth priority-2 frame
@@ -303,7 +303,7 @@ TEST_F(ScanModeTest, PostScanTimesOutWith12AndTheFrameGoesOn) {
     for (int step = 0; step < 10000 && FrameEnds() < 1; ++step) results.push_back(scan->Worker());
     ASSERT_EQ(1u, FrameEnds());
     EXPECT_NE(results.end(), std::find(results.begin(), results.end(), kObdiiTimeout));
-    const std::vector<Frame> frames = Frames();
+    const std::vector<ModeFrame> frames = Frames();
     ASSERT_EQ(1u, frames.size());
     EXPECT_EQ(std::vector<std::string>{"A"}, frames[0].ids);
     // A time-out is the response time-out (option 6) after the request.
@@ -427,7 +427,7 @@ TEST_F(ScanModeTest, TerminalModePassesEveryMessageOn) {
     EXPECT_EQ(nullptr, CreateObdiiScanMode(&context_, 3));
     ObdiiScanMode* scan = Start({}, kObdiiSuccess, ObdiiScanMode::kLoggingModeTerminal);
     EXPECT_EQ(ObdiiScanMode::kLoggingModeTerminal, scan->GetLoggingMode());
-    link_.pending.push_back(EcuAnswer(kEngine, {0x41, 0x0C, 0x1A, 0xF8}));
+    link_.pending.push_back(EcuAnswer(kScanModeEngine, {0x41, 0x0C, 0x1A, 0xF8}));
     link_.pending.push_back(EcuAnswer(0x7E9, {0x41, 0x0D, 0x20}));
     EXPECT_EQ(kObdiiSuccess, scan->Worker());
     EXPECT_EQ((std::vector<Bytes>{{0x00, 0x00, 0x07, 0xE8, 0x41, 0x0C, 0x1A, 0xF8},

@@ -61,14 +61,14 @@ protected:
 
 // ---- Through the driver and the simulated ELM327 ----
 
-struct Bus {
+struct InfoBus {
     int elm_protocol;
     ObdiiProtocolCode code;
     uint32_t engine_ecu;
     uint32_t transmission_ecu;
 };
 
-class SimulatedBus : public ::testing::TestWithParam<Bus> {
+class SimulatedBus : public ::testing::TestWithParam<InfoBus> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(link_.Create());
@@ -136,12 +136,13 @@ TEST_P(SimulatedBus, DetectEcusAndObdCompliance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, SimulatedBus,
-                         ::testing::Values(Bus{6, kProtocolObdiiIso15765_11Bit500, 0x7E8, 0x7E9},
-                                           Bus{7, kProtocolObdiiIso15765_29Bit500, 0x10, 0x18},
-                                           Bus{1, kProtocolObdiiJ1850Pwm, 0x10, 0x18},
-                                           Bus{2, kProtocolObdiiJ1850Vpw, 0x10, 0x18},
-                                           Bus{3, kProtocolObdiiIso9141SlowInit, 0x10, 0x18}),
-                         [](const ::testing::TestParamInfo<Bus>& info) {
+                         ::testing::Values(InfoBus{6, kProtocolObdiiIso15765_11Bit500, 0x7E8,
+                                                   0x7E9},
+                                           InfoBus{7, kProtocolObdiiIso15765_29Bit500, 0x10, 0x18},
+                                           InfoBus{1, kProtocolObdiiJ1850Pwm, 0x10, 0x18},
+                                           InfoBus{2, kProtocolObdiiJ1850Vpw, 0x10, 0x18},
+                                           InfoBus{3, kProtocolObdiiIso9141SlowInit, 0x10, 0x18}),
+                         [](const ::testing::TestParamInfo<InfoBus>& info) {
                              return "ElmProtocol" + std::to_string(info.param.elm_protocol);
                          });
 

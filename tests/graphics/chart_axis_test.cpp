@@ -129,7 +129,7 @@ TEST(ChartAxisTest, LabelPrecisionAndTexts) {
 }
 
 // Pixel helpers on the 1000 x 1000 canvas.
-struct Canvas : WhiteCanvas {
+struct AxisCanvas : WhiteCanvas {
     bool Dark(int x, int y) const { return Red(x, y) < 100; }
     // A 1-pixel line centred on a pixel edge covers the two pixels beside it by half.
     bool Line(int x, int y) const { return Red(x - 1, y) + Red(x, y) < 330; }
@@ -141,7 +141,7 @@ TEST(ChartAxisTest, DefaultAxisDrawsTicksLabelsGridAndTitle) {
     Chart chart;
     ChartPlotArea area(&chart);
     ChartAxis axis(&area);
-    Canvas c;
+    AxisCanvas c;
     axis.Draw(c.s.cr(), 1000, 1000);
     std::string path = std::string(ORV_TEST_BINARY_DIR) + "/chart_default_axis.png";
     EXPECT_TRUE(c.s.WritePng(path.c_str())) << path;
@@ -209,7 +209,7 @@ TEST(ChartAxisTest, PowerAxisDrawsNoGridOverTheAreasTopAndBottomEdges) {
     axis.GetMajorGrid().step = 50;
     axis.GetMajorTicks().step = 50;
     axis.GetLabelSpacing().step = 50;
-    Canvas c;
+    AxisCanvas c;
     axis.Draw(c.s.cr(), 1000, 1000);
     for (int x : {300, 500, 800}) {
         EXPECT_FALSE(c.Grey(x, 150)) << x;  // 500 on the top edge
@@ -243,7 +243,7 @@ TEST(ChartAxisTest, VerticalTitlesTurnByTheirSide) {
         axis.GetLabelItem().GetTextStyle().SetSize(0.01, 0.01);
         axis.GetMajorTicks().step = 1000;
         axis.GetTitle().SetText("Power");
-        Canvas c;
+        AxisCanvas c;
         axis.Draw(c.s.cr(), 1000, 1000);
         EXPECT_EQ(k.rotation, axis.GetTitle().GetRotation());
         EXPECT_EQ(k.titleX, axis.GetTitle().GetPosition().x);

@@ -16,8 +16,8 @@ constexpr int kSide = 400;
 constexpr double kScale = kSide / 100.0;
 
 // A transparent 400 x 400 surface with the canvas matrix set.
-struct Canvas {
-    Canvas() : s(kSide, kSide) { cairo_scale(s.cr(), kScale, kScale); }
+struct ItemsCanvas {
+    ItemsCanvas() : s(kSide, kSide) { cairo_scale(s.cr(), kScale, kScale); }
     cairo_t* cr() const { return s.cr(); }
     TestSurface s;
 };
@@ -60,7 +60,7 @@ TEST(ChartTextItemTest, DefaultIsBlackTextCentredOnItsAnchor) {
     EXPECT_TRUE(item.GetLineStyle().IsNone());
     EXPECT_EQ(0.1, item.GetLineStyle().Width());
 
-    Canvas c;
+    ItemsCanvas c;
     item.Draw(c.cr(), kSide, kSide);
     EXPECT_TRUE(CopyPathElements(c.cr()).empty());  // stroked without preserve
     InkBox box = InkBounds(c.s, 0.02);
@@ -125,7 +125,7 @@ TEST(ChartTextItemTest, HorizontalCodesJustifyEveryLineAboutTheAnchor) {
         {kJustifyLeft, 0.0}, {kJustifyRight, 1.0}, {kJustifyCenter, 0.5}, {0, 0.0}};
     TestSurface left(kSide, kSide);
     for (const Case& k : cases) {
-        Canvas c;
+        ItemsCanvas c;
         ChartTextItem item;
         item.SetText("Ab\nLonger line");
         item.GetTextStyle().SetSize(4.0, 4.0);
@@ -161,7 +161,7 @@ TEST(ChartTextItemTest, HorizontalCodesJustifyEveryLineAboutTheAnchor) {
 
 TEST(ChartTextItemTest, VerticalCodesStackLinesDownFromTopOrUpFromBottom) {
     auto extents = [](int code, double* top, double* bottom, ChartSize* size) {
-        Canvas c;
+        ItemsCanvas c;
         ChartTextItem item;
         item.SetText("H\nH\nH");
         item.GetTextStyle().SetSize(4.0, 4.0);
@@ -188,7 +188,7 @@ TEST(ChartTextItemTest, VerticalCodesStackLinesDownFromTopOrUpFromBottom) {
 }
 
 TEST(ChartTextItemTest, SolidOutlineLiesOverTheFill) {
-    Canvas c;
+    ItemsCanvas c;
     ChartTextItem item;
     item.SetText("I");
     item.GetTextStyle().SetSize(40.0, 40.0);
@@ -221,7 +221,7 @@ TEST(ChartTextItemTest, SolidOutlineLiesOverTheFill) {
 }
 
 TEST(ChartTextItemTest, MeasureIsTheBlockSizeWhateverThePlacement) {
-    Canvas c;
+    ItemsCanvas c;
     ChartTextItem item;
     item.SetText("Wide line\nab");
     ChartSize both = item.Measure(c.cr(), kSide, kSide);
@@ -362,10 +362,10 @@ CairoImage Quarters() {
     return image;
 }
 
-constexpr uint32_t kRed = 0xFFFF0000u;    // top left
-constexpr uint32_t kBlue = 0xFF0000FFu;   // top right
-constexpr uint32_t kGreen = 0xFF00FF00u;  // bottom left
-constexpr uint32_t kWhite = 0xFFFFFFFFu;  // bottom right
+constexpr uint32_t kRed = 0xFFFF0000u;         // top left
+constexpr uint32_t kBlue = 0xFF0000FFu;        // top right
+constexpr uint32_t kGreen = 0xFF00FF00u;       // bottom left
+constexpr uint32_t kItemsWhite = 0xFFFFFFFFu;  // bottom right
 
 TEST(ChartPictureItemTest, ImageFillsItsBoxExactly) {
     struct Case {
@@ -375,7 +375,7 @@ TEST(ChartPictureItemTest, ImageFillsItsBoxExactly) {
     const Case cases[] = {
         {{30.0, 30.0}, {40.0, 10.0}}, {{50.0, 50.0}, {40.0, 40.0}}, {{60.0, 40.0}, {10.0, 60.0}}};
     for (const Case& k : cases) {
-        Canvas c;
+        ItemsCanvas c;
         ChartPictureItem item;
         item.SetImage(Quarters());
         item.SetPosition(k.centre);
@@ -395,8 +395,8 @@ TEST(ChartPictureItemTest, ImageFillsItsBoxExactly) {
         EXPECT_EQ(kBlue, c.s.Pixel(midX + 2, midY - 3)) << where;
         EXPECT_EQ(kGreen, c.s.Pixel(left + 2, bottom - 3)) << where;
         EXPECT_EQ(kGreen, c.s.Pixel(midX - 3, midY + 2)) << where;
-        EXPECT_EQ(kWhite, c.s.Pixel(right - 3, bottom - 3)) << where;
-        EXPECT_EQ(kWhite, c.s.Pixel(midX + 2, midY + 2)) << where;
+        EXPECT_EQ(kItemsWhite, c.s.Pixel(right - 3, bottom - 3)) << where;
+        EXPECT_EQ(kItemsWhite, c.s.Pixel(midX + 2, midY + 2)) << where;
         // The filter softens the edge by a pixel: it lies on the box's edge when the pixel
         // inside is more than half covered and the one outside less; further out is empty.
         auto edge = [&](int inX, int inY, int outX, int outY, int farX, int farY) {
@@ -417,7 +417,7 @@ TEST(ChartPictureItemTest, ImageFillsItsBoxExactly) {
 
 TEST(ChartPictureItemTest, OpacityScalesThePaint) {
     for (int opacity : {128, 0, 255}) {
-        Canvas c;
+        ItemsCanvas c;
         ChartPictureItem item;
         item.SetImage(Quarters());
         item.SetOpacity(opacity);
@@ -431,7 +431,7 @@ TEST(ChartPictureItemTest, OpacityScalesThePaint) {
 }
 
 TEST(ChartPictureItemTest, EmptyImageShowsTheWhiteBoxWithARedDashedFrame) {
-    Canvas c;
+    ItemsCanvas c;
     ChartPictureItem item;
     EXPECT_EQ(20.0, item.GetSize().width);
     EXPECT_EQ(20.0, item.GetSize().height);
@@ -439,8 +439,8 @@ TEST(ChartPictureItemTest, EmptyImageShowsTheWhiteBoxWithARedDashedFrame) {
     item.SetSize(ChartSize{30.0, 10.0});
     item.Draw(c.cr(), kSide, kSide);
     // The box is 140..260 x 180..220; the frame is 1.2 pixels wide on its edge.
-    EXPECT_EQ(kWhite, c.s.Pixel(200, 200));
-    EXPECT_EQ(kWhite, c.s.Pixel(142, 182));
+    EXPECT_EQ(kItemsWhite, c.s.Pixel(200, 200));
+    EXPECT_EQ(kItemsWhite, c.s.Pixel(142, 182));
     EXPECT_EQ(0u, c.s.Pixel(200, 176));
     EXPECT_EQ(0u, c.s.Pixel(200, 224));
     // Along the top edge outside the fill: red dashes of 4 pixels, gaps of 2.
@@ -474,7 +474,7 @@ TEST(ChartPictureItemTest, EmptyImageShowsTheWhiteBoxWithARedDashedFrame) {
 
 TEST(ChartPictureItemTest, BoxWithoutAreaLeavesTheContextUsable) {
     for (ChartSize size : {ChartSize{0.0, 10.0}, ChartSize{10.0, 0.0}}) {
-        Canvas c;
+        ItemsCanvas c;
         ChartPictureItem item;
         item.SetImage(Quarters());
         item.SetSize(size);
@@ -491,7 +491,7 @@ TEST(ChartPictureItemTest, ImageIsCopiedIn) {
     image.Release();
     EXPECT_EQ(400, item.GetImage().GetWidth());
     EXPECT_EQ(100, item.GetImage().GetHeight());
-    Canvas c;
+    ItemsCanvas c;
     item.Draw(c.cr(), kSide, kSide);
     EXPECT_EQ(kRed, c.s.Pixel(90, 90));
 }

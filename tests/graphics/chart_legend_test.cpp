@@ -178,7 +178,7 @@ TEST(ChartLegendTest, FitLabelShortensToAPrefixAndEllipsis) {
 }
 
 // The legend box over a white canvas of 1000 x 1000 (10 pixels per unit).
-using Canvas = WhiteCanvas;
+using LegendCanvas = WhiteCanvas;
 
 TEST(ChartLegendTest, BoxShadowSymbolsAndTextOnlyLabels) {
     ChartDataPidSeries series;
@@ -210,7 +210,7 @@ TEST(ChartLegendTest, BoxShadowSymbolsAndTextOnlyLabels) {
     legend.AddEntry(orphan);
     legend.SetRows(4);
     legend.SetHeight(20);
-    Canvas c;
+    LegendCanvas c;
     legend.DrawEntries(c.s.cr(), 1000, 1000);
     std::string path = std::string(ORV_TEST_BINARY_DIR) + "/chart_legend.png";
     EXPECT_TRUE(c.s.WritePng(path.c_str())) << path;

@@ -186,8 +186,8 @@ TEST(ChartSeriesTest, OnePointRunLeavesNoMark) {
 
 // A context whose user units are 1/1000 of a pixel, so the path's fixed-point device
 // coordinates keep the marker's points to 1e-5 units.
-struct FinePath {
-    FinePath() : s(4, 4) { cairo_scale(s.cr(), 1000, 1000); }
+struct SeriesFinePath {
+    SeriesFinePath() : s(4, 4) { cairo_scale(s.cr(), 1000, 1000); }
     TestSurface s;
 };
 
@@ -232,7 +232,7 @@ TEST(ChartSeriesTest, MarkerTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        FinePath f;
+        SeriesFinePath f;
         ASSERT_TRUE(ChartDataPidSeries::AppendMarkerPath(f.s.cr(), c.kind, 50, 50, 2));
         std::vector<PathElement> path = CopyPathElements(f.s.cr());
         ASSERT_FALSE(path.empty());
@@ -249,7 +249,7 @@ TEST(ChartSeriesTest, MarkerTable) {
         }
     }
     for (int kind : {0, 13, 99, -1}) {
-        FinePath f;
+        SeriesFinePath f;
         EXPECT_FALSE(ChartDataPidSeries::AppendMarkerPath(f.s.cr(), kind, 50, 50, 2)) << kind;
         EXPECT_TRUE(CopyPathElements(f.s.cr()).empty()) << kind;
     }
@@ -265,7 +265,7 @@ TEST(ChartSeriesTest, StarVerticesAlternateInnerAndOuter) {
         {kMarkerStar5, 5, 0.4}, {kMarkerStar6, 6, 0.5}, {kMarkerStar10, 10, 2.0 * 2 / 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        FinePath f;
+        SeriesFinePath f;
         ChartDataPidSeries::AppendMarkerPath(f.s.cr(), c.kind, 50, 50, 2);
         std::vector<std::vector<double>> points = Vertices(CopyPathElements(f.s.cr()));
         ASSERT_EQ(size_t(2 * c.points), points.size());
@@ -279,7 +279,7 @@ TEST(ChartSeriesTest, StarVerticesAlternateInnerAndOuter) {
         }
     }
     // Kind 10's bottom inner vertex, the 5th vertex (0, 36, 72, 108, 144, 180 degrees).
-    FinePath f;
+    SeriesFinePath f;
     ChartDataPidSeries::AppendMarkerPath(f.s.cr(), kMarkerStar5, 50, 50, 2);
     std::vector<std::vector<double>> points = Vertices(CopyPathElements(f.s.cr()));
     EXPECT_NEAR(50, points[5][0], 1e-5);

@@ -11,7 +11,7 @@ namespace {
 
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }
 constexpr uint32_t kDefaultBackground = (226u << 16) | (230u << 8) | 238u;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kChartWhite = 0xFFFFFF;
 
 // Counts its destructions.
 class CountedLegend : public ChartLegend {
@@ -56,7 +56,8 @@ TEST(ChartCanvasTest, DefaultPlotAreaCoversColumns100To899AndRows50To449) {
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 1000; ++x) {
             bool inside = x >= 100 && x <= 899 && y >= 50 && y <= 449;
-            ASSERT_EQ(inside ? kWhite : kDefaultBackground, Rgb(s.Pixel(x, y))) << x << "," << y;
+            ASSERT_EQ(inside ? kChartWhite : kDefaultBackground, Rgb(s.Pixel(x, y)))
+                << x << "," << y;
         }
     }
     std::string path = std::string(ORV_TEST_BINARY_DIR) + "/chart_plot_area.png";
@@ -77,10 +78,10 @@ TEST(ChartCanvasTest, PlotAreaShadowIsAnLStripBelowAndRight) {
     EXPECT_EQ(shade, Rgb(s.Pixel(500, 902)));
     EXPECT_EQ(shade, Rgb(s.Pixel(902, 500)));
     EXPECT_EQ(shade, Rgb(s.Pixel(902, 902)));
-    EXPECT_EQ(kWhite, Rgb(s.Pixel(500, 906)));  // below the strip
-    EXPECT_EQ(kWhite, Rgb(s.Pixel(102, 902)));  // the strip starts 0.5 in
-    EXPECT_EQ(kWhite, Rgb(s.Pixel(902, 102)));
-    EXPECT_EQ(kWhite, Rgb(s.Pixel(500, 500)));
+    EXPECT_EQ(kChartWhite, Rgb(s.Pixel(500, 906)));  // below the strip
+    EXPECT_EQ(kChartWhite, Rgb(s.Pixel(102, 902)));  // the strip starts 0.5 in
+    EXPECT_EQ(kChartWhite, Rgb(s.Pixel(902, 102)));
+    EXPECT_EQ(kChartWhite, Rgb(s.Pixel(500, 500)));
 }
 
 TEST(ChartCanvasTest, BufferIsReusedAtOneSizeAndReplacedAtAnother) {

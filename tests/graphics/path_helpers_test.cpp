@@ -13,9 +13,9 @@ double DistanceFrom(double cx, double cy, double x, double y) { return std::hypo
 
 // cairo keeps paths in 24.8 fixed point on the device: a context scaled by 4096 gives user
 // coordinates to about 1e-6.
-class FinePath {
+class HelpersFinePath {
 public:
-    FinePath() : s(1, 1) { cairo_scale(s.cr(), 4096, 4096); }
+    HelpersFinePath() : s(1, 1) { cairo_scale(s.cr(), 4096, 4096); }
     cairo_t* cr() const { return s.cr(); }
 
 private:
@@ -24,7 +24,7 @@ private:
 constexpr double kFine = 2e-6;
 
 TEST(PathHelpersTest, EllipseIsFourQuartersFromTheRightmostPoint) {
-    FinePath s;
+    HelpersFinePath s;
     AppendEllipsePath(s.cr(), 0, 0, 10, 5);
     auto path = CopyPathElements(s.cr());
     ASSERT_GE(path.size(), 6u);
@@ -46,7 +46,7 @@ TEST(PathHelpersTest, EllipseIsFourQuartersFromTheRightmostPoint) {
 
 // The arc's curve elements after the initial move_to.
 std::vector<PathElement> ArcFromOrigin(double rx, double ry, bool large, bool sweep) {
-    FinePath s;
+    HelpersFinePath s;
     cairo_move_to(s.cr(), 0, 0);
     AppendEllipticalArc(s.cr(), rx, ry, 0, large, sweep, 10, 0);
     auto path = CopyPathElements(s.cr());
@@ -88,14 +88,14 @@ TEST(PathHelpersTest, EllipticalArcFollowsTheEndpointRules) {
     auto line = ArcFromOrigin(0, 5, false, false);
     ASSERT_EQ(1u, line.size());
     EXPECT_EQ(CAIRO_PATH_LINE_TO, line[0].type);
-    FinePath s;
+    HelpersFinePath s;
     cairo_move_to(s.cr(), 3, 3);
     AppendEllipticalArc(s.cr(), 5, 5, 30, true, true, 3, 3);
     EXPECT_EQ(1u, CopyPathElements(s.cr()).size());
 }
 
 TEST(PathHelpersTest, RoundedRectangleLimitsItsRadii) {
-    FinePath s;
+    HelpersFinePath s;
     AppendRoundedRectangle(s.cr(), 0, 0, 20, 10, 50, 50);  // limited to 10 and 5: an ellipse
     auto path = CopyPathElements(s.cr());
     int curves = 0;
@@ -151,7 +151,7 @@ TEST(PathHelpersTest, DeviceRoundedRectangleHasCircularCornersOnTheDevice) {
 }
 
 TEST(PathHelpersTest, CentredEllipseArcStretchesACircle) {
-    FinePath s;
+    HelpersFinePath s;
     AppendCentredEllipseArc(s.cr(), 10, 10, 10, 5, 0, M_PI / 2, false);
     auto path = CopyPathElements(s.cr());
     ASSERT_GE(path.size(), 2u);
@@ -174,7 +174,7 @@ TEST(PathHelpersTest, CentredEllipseArcStretchesACircle) {
 }
 
 TEST(PathHelpersTest, SmoothCurveControlsFollowTheTangents) {
-    FinePath s;
+    HelpersFinePath s;
     const GraphicsPoint points[] = {{0, 0}, {10, 10}, {20, 0}};
     ASSERT_TRUE(AppendSmoothCurve(s.cr(), points, 3, 0.8));
     auto path = CopyPathElements(s.cr());

@@ -30,9 +30,9 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
-constexpr int64_t kStart = 1700000000000ll;
+constexpr int64_t kPanelStart = 1700000000000ll;
 
 // A main frame stand-in with the four status fields.
 class HostFrame : public wxFrame, public KestrixTabHost {
@@ -137,10 +137,10 @@ protected:
     }
     // Frames 100 ms apart.
     void AddFrames(uint32_t count) {
-        log_->SetStartTime(kStart);
+        log_->SetStartTime(kPanelStart);
         const uint32_t first = log_->GetFrameCount();
         for (uint32_t i = first; i < first + count; ++i) {
-            log_->BeginFrame(kStart + 100ll * i);
+            log_->BeginFrame(kPanelStart + 100ll * i);
             log_->EndFrame();
         }
     }

@@ -21,9 +21,9 @@ namespace {
 using logfiletest::ReadFile;
 using logfiletest::Utf8;
 
-constexpr uint64_t kStart = 1700000000000ull;
+constexpr uint64_t kExportStart = 1700000000000ull;
 
-void Click(wxWindow* dialog, int id) {
+void ExportClick(wxWindow* dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(dialog->FindWindow(id));
     dialog->GetEventHandler()->ProcessEvent(click);
@@ -70,7 +70,7 @@ protected:
         folder_ = pattern;
         SetPidConfiguration(&pids_);
         SetCurrentLogFile(&manager_.GetLogFile());
-        logfiletest::RecordSampleLog(manager_.GetLogFile(), 6, kStart);
+        logfiletest::RecordSampleLog(manager_.GetLogFile(), 6, kExportStart);
     }
     void TearDown() override {
         SetCurrentLogFile(nullptr);
@@ -96,7 +96,7 @@ TEST_F(LogFileExportDialogTest, EachPreviewColumnHoldsItsHeadingAndHeaderRowsWho
     PumpWindowEvents();
     wxCheckListBox* special = dialog.GetSpecialRowsList();
     for (const char* row : {"PID", "Name", "Title", "Units", "Title and Units"}) Tick(special, row);
-    Click(&dialog, LogFileExportDialog::kSelectAllId);
+    ExportClick(&dialog, LogFileExportDialog::kSelectAllId);
     PumpWindowEvents();
     wxGrid* grid = dialog.GetPreviewGrid();
     ASSERT_EQ(8, grid->GetNumberCols());
@@ -150,7 +150,7 @@ TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
                                         "1|801", "2|802", "3|803", "4|804", "5|805"}),
               GridRows(grid));
 
-    Click(&dialog, LogFileExportDialog::kSelectAllId);
+    ExportClick(&dialog, LogFileExportDialog::kSelectAllId);
     EXPECT_EQ(8u, Ticked(parameters).size());
     EXPECT_EQ((std::vector<std::string>{"PID", "Units"}), Ticked(special));
     EXPECT_EQ(8, grid->GetNumberCols());
@@ -158,7 +158,7 @@ TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
     PumpWindowEvents();
     EXPECT_TRUE(SaveWindowScreenshot(&dialog, "log_file_export_dialog.png"));
 
-    Click(&dialog, LogFileExportDialog::kClearAllId);
+    ExportClick(&dialog, LogFileExportDialog::kClearAllId);
     EXPECT_TRUE(Ticked(parameters).empty());
     EXPECT_EQ((std::vector<std::string>{"PID", "Units"}), Ticked(special));
     EXPECT_EQ(0, grid->GetNumberCols());
@@ -168,7 +168,7 @@ TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
     Tick(parameters, "Frame Number");
     Tick(parameters, "SAE.VSS.");
     prompts_.filePath = folder_ + "/trip";
-    Click(&dialog, LogFileExportDialog::kExportId);
+    ExportClick(&dialog, LogFileExportDialog::kExportId);
     EXPECT_EQ("file: Export Logged Data []", prompts_.asked.back());
     EXPECT_EQ(
         "\"Frame Number\",\"SAE.VSS\",\r\n\"Frame Number\",\"\",\r\n\"0\",\"0\",\r\n\"1\",\"0.5\","
@@ -182,7 +182,7 @@ TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
     prompts_.asked.clear();
     prompts_.filePath = folder_ + "/trip";
     prompts_.replaceAnswer = false;
-    Click(&dialog, LogFileExportDialog::kExportId);
+    ExportClick(&dialog, LogFileExportDialog::kExportId);
     EXPECT_EQ((std::vector<std::string>{"file: Export Logged Data []",
                                         "replace? " + folder_ + "/trip.csv",
                                         "file: Export Logged Data []"}),
@@ -190,20 +190,20 @@ TEST_F(LogFileExportDialogTest, TicksBuildThePreviewAndExportWritesIt) {
     EXPECT_EQ("old", ReadFile(folder_ + "/trip.csv"));
     prompts_.filePath = folder_ + "/trip";
     prompts_.replaceAnswer = true;
-    Click(&dialog, LogFileExportDialog::kExportId);
+    ExportClick(&dialog, LogFileExportDialog::kExportId);
     EXPECT_EQ("replace? " + folder_ + "/trip.csv", prompts_.asked.back());
     EXPECT_EQ(exported, ReadFile(folder_ + "/trip.csv"));
 
     // A folder that does not exist: the error box, the dialog stays open.
     prompts_.filePath = folder_ + "/missing/trip.csv";
-    Click(&dialog, LogFileExportDialog::kExportId);
+    ExportClick(&dialog, LogFileExportDialog::kExportId);
     EXPECT_EQ("error: Error: Failed to open output file!", prompts_.asked.back());
     EXPECT_TRUE(dialog.IsShown());
 
     // The chooser cancelled: nothing happens.
     const size_t asked = prompts_.asked.size();
     prompts_.filePath.clear();
-    Click(&dialog, LogFileExportDialog::kExportId);
+    ExportClick(&dialog, LogFileExportDialog::kExportId);
     EXPECT_EQ(asked + 1, prompts_.asked.size());
     dialog.Hide();
 }

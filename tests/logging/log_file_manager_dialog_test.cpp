@@ -30,7 +30,7 @@ namespace {
 
 using logfiletest::Utf8;
 
-constexpr uint64_t kStart = 1700000000000ull;  // Nov 14 2023 22:13:20 UTC
+constexpr uint64_t kManagerDialogStart = 1700000000000ull;  // Nov 14 2023 22:13:20 UTC
 
 // The frame's side: opens recorded and answered from the script.
 class FakeDialogHost : public LogManagerDialogHost {
@@ -89,9 +89,9 @@ protected:
         host_.logHost = &logHost_;
         first_ = AddVehicle("2004", "Make", "Ada");
         second_ = AddVehicle("1999", "Other", "Bo");
-        morning_ = AddRecord(first_, "Morning", kStart, 1572864, "first notes");
+        morning_ = AddRecord(first_, "Morning", kManagerDialogStart, 1572864, "first notes");
         noon_ = AddRecord(second_, "Noon", 0, 524288, "second notes");
-        evening_ = AddRecord(first_, "Evening", kStart + 3600000, 10, "third notes");
+        evening_ = AddRecord(first_, "Evening", kManagerDialogStart + 3600000, 10, "third notes");
         host_.selectedVehicle = first_;
         SetLogManagerQuestions(&questions_);
     }
@@ -239,10 +239,10 @@ TEST_F(LogFileManagerDialogTest, FiltersSelectionAndButtonStatesFollowTheList) {
 }
 
 TEST_F(LogFileManagerDialogTest, ColumnsShowTheirTextsWholeSideBySide) {
-    AddRecord(first_, "Highway run to the coast and back, the second day", kStart, 2000000,
-              "long name");
+    AddRecord(first_, "Highway run to the coast and back, the second day", kManagerDialogStart,
+              2000000, "long name");
     const int32_t wide = AddVehicle("2011", "Manufacturer With A Long Name", "Owner");
-    AddRecord(wide, "Short", kStart, 10, "");
+    AddRecord(wide, "Short", kManagerDialogStart, 10, "");
     LogFileManagerDialog& dialog = Open();
     for (int filter : {kLogManagerCurrentVehicleId, kLogManagerAllVehiclesId}) {
         SCOPED_TRACE(filter);

@@ -28,7 +28,7 @@ namespace {
 using logviewtest::Number;
 using logviewtest::Utf8;
 
-constexpr int64_t kStart = 1700000000000ll;
+constexpr int64_t kPropertiesStart = 1700000000000ll;
 
 // A 250-frame log in a manager without a frame, with speed and battery voltage described.
 class LogFilePropertiesDialogTest : public ::testing::Test {
@@ -42,9 +42,9 @@ protected:
         configuration_.SetPidInfoTable(2, table);
         SetPidConfiguration(&configuration_);
         LogFile& log = manager_.GetLogFile();
-        log.SetStartTime(kStart);
+        log.SetStartTime(kPropertiesStart);
         for (uint32_t i = 0; i < 250; ++i) {
-            log.BeginFrame(kStart + 1000 + 200 * i);
+            log.BeginFrame(kPropertiesStart + 1000 + 200 * i);
             log.AddPidValue(Number("SAE.VSS", 62.137, 100));
             log.AddPidValue(Number("SAE.VPWR", 12.5, 12.5));
             if (i == 7) log.MarkPauseFrame();

@@ -15,11 +15,12 @@
 #include "session/core/vehicle_manager_rules.h"
 #include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 #include "tests/logging/core/log_file_manager_fixture.h"
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 wxTextCtrl* NameField(wxWindow* dialog) {
     return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(SaveLogFileDialog::kNameFieldId));
@@ -34,7 +35,7 @@ bool SaveEnabled(wxWindow* dialog) {
     return dialog->FindWindow(wxID_OK)->IsEnabled();
 }
 
-void Click(wxWindow* dialog, int id) {
+void SaveClick(wxWindow* dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(dialog->FindWindow(id));
     dialog->GetEventHandler()->ProcessEvent(click);
@@ -76,7 +77,7 @@ protected:
         wxTextCtrl* notes = NotesField(dialog);
         shownNotes = Utf8(notes->GetValue());
         if (typeNotes) notes->ChangeValue(wxString::FromUTF8(notesTyped.c_str()));
-        Click(dialog, button);
+        SaveClick(dialog, button);
     }
     void Exit(wxDialog*) override {}
 };

@@ -24,8 +24,6 @@
 
 namespace progtest {
 
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
-
 int ModalAnswers::Enter(wxDialog* dialog) {
     auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
     if (box == nullptr) {

@@ -23,6 +23,7 @@
 #include "mainframe/fixed_tabs.h"
 #include "mainframe/kestrix_frame.h"
 #include "session/connection_prompt_dialogs.h"
+#include "tests/app/core/app_core_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -33,7 +34,7 @@ class wxListCtrl;
 
 namespace progtest {
 
-std::string Utf8(const wxString& text);
+using apptest::Utf8;
 
 // A vehicle row (2004 Make Model Sedan, the VIN given) in the fleet database file, which is
 // made when missing; its key.

@@ -22,7 +22,7 @@ namespace {
 
 using progtest::Utf8;
 
-std::string Rgb(const wxColour& c) {
+std::string DiagnosticRgb(const wxColour& c) {
     return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
            std::to_string(c.Blue());
 }
@@ -33,7 +33,7 @@ std::vector<std::string> Statuses(MonitorStatusFrame* tab) {
     for (wxGrid* grid : {tab->GetContinuousGrid(), tab->GetNonContinuousGrid()}) {
         for (int row = 0; row < grid->GetNumberRows(); ++row) {
             out.push_back(Utf8(grid->GetCellValue(row, 1)) + "/" +
-                          Rgb(grid->GetCellBackgroundColour(row, 1)));
+                          DiagnosticRgb(grid->GetCellBackgroundColour(row, 1)));
         }
     }
     return out;
@@ -153,7 +153,7 @@ protected:
         EXPECT_EQ("0.600", list->GetItemText(0, 2));
         EXPECT_EQ("1.200", list->GetItemText(8, 2));
         EXPECT_EQ("Present", tab_->GetPresenceText(5)->GetLabel());
-        EXPECT_EQ("0,0,255", Rgb(tab_->GetPresenceText(5)->GetForegroundColour()));
+        EXPECT_EQ("0,0,255", DiagnosticRgb(tab_->GetPresenceText(5)->GetForegroundColour()));
         EXPECT_EQ("Closed Loop", tab_->GetFuelText(0)->GetLabel());
         EXPECT_EQ("Unknown", tab_->GetFuelText(1)->GetLabel());
         EXPECT_TRUE(Screenshot(screenshot));

@@ -73,9 +73,9 @@ private:
 
 // A tab that notes every value ("id@time stamp"), frame and refresh; slowValueMs makes each
 // value take that long.
-class RecordingTab : public KestrixChildFrame {
+class RateRecordingTab : public KestrixChildFrame {
 public:
-    RecordingTab(wxAuiMDIParentFrame* parent, const wxString& name) {
+    RateRecordingTab(wxAuiMDIParentFrame* parent, const wxString& name) {
         Create(parent, wxID_ANY, name);
     }
     void OnPidValue(const ObdiiPidValue* value) override {
@@ -127,7 +127,7 @@ protected:
             InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
         WaitForValidatedSystem();
         for (int i = 0; i < 3; ++i) {
-            tabs_.push_back(new RecordingTab(frame_, wxString::Format("recording %d", i)));
+            tabs_.push_back(new RateRecordingTab(frame_, wxString::Format("recording %d", i)));
             frame_->AddDynamicTab(tabs_.back());
         }
         for (KestrixChildFrame* tab : frame_->GetAllTabs()) {
@@ -169,7 +169,7 @@ protected:
         const auto stamp = [](const std::string& entry) {
             return std::stoul(entry.substr(entry.find('@') + 1));
         };
-        for (RecordingTab* tab : tabs_) {
+        for (RateRecordingTab* tab : tabs_) {
             SCOPED_TRACE(progtest::Utf8(tab->GetTitle()));
             EXPECT_EQ(tabs_[0]->values, tab->values);
             EXPECT_EQ(tabs_[0]->frames, tab->frames);
@@ -201,7 +201,7 @@ protected:
     progtest::CountingConnectionPrompts notices_;
     TimedFrame* timed_ = nullptr;
     DataViewFrame* dataView_ = nullptr;
-    std::vector<RecordingTab*> tabs_;
+    std::vector<RateRecordingTab*> tabs_;
 };
 
 TEST_F(LiveDataRateTest, TenSecondsUnpacedKeepEveryValueAndTheEventLoopAnswers) {

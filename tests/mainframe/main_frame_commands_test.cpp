@@ -57,12 +57,12 @@
 
 namespace {
 
-void Pump() { PumpWindowEvents(true); }
+void CommandsPump() { PumpWindowEvents(true); }
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 // Answers every prompt as told and keeps what was asked.
-class RecordingPrompts : public CommandPrompts {
+class CommandsRecordingPrompts : public CommandPrompts {
 public:
     void ShowError(const wxString& text, const wxString& caption) override {
         Shown.push_back("error: " + Utf8(caption) + ": " + Utf8(text));
@@ -219,7 +219,7 @@ std::string CommandName(const wxEvent& command) {
 // address opened, a close asked for.
 class CommandEffects {
 public:
-    CommandEffects(KestrixFrame* frame, RecordingPrompts& prompts, ShownWindows& windows,
+    CommandEffects(KestrixFrame* frame, CommandsRecordingPrompts& prompts, ShownWindows& windows,
                    std::string folder)
         : frame_(frame), prompts_(prompts), windows_(windows), folder_(std::move(folder)) {
         frame_->SetUrlOpener([this](const wxString& url) { urls_.push_back(Utf8(url)); });
@@ -319,7 +319,7 @@ private:
     }
 
     KestrixFrame* const frame_;
-    RecordingPrompts& prompts_;
+    CommandsRecordingPrompts& prompts_;
     ShownWindows& windows_;
     const std::string folder_;
     int connectDialogs_ = 0;
@@ -342,11 +342,11 @@ protected:
         frame_->SetSize(900, 600);
         program_->SetFrame(frame_);
         frame_->Show();
-        Pump();
+        CommandsPump();
     }
     void TearDown() override {
         if (frame_) frame_->Close(true);
-        Pump();
+        CommandsPump();
         program_.reset();
         SetCommandPrompts(nullptr);
         apptest::SetSessionState(false, kLogSessionNone, 0);
@@ -378,7 +378,7 @@ protected:
         return stat(path.c_str(), &st) == 0 && st.st_size > 0;
     }
 
-    RecordingPrompts prompts_;
+    CommandsRecordingPrompts prompts_;
     std::unique_ptr<ScopedProgramApp> program_;
     KestrixFrame* frame_ = nullptr;
 };
@@ -452,7 +452,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
     ReportTab* report = new ReportTab(frame_);
     wxAuiNotebook* notebook = frame_->GetNotebook();
     notebook->SetSelection(0);
-    Pump();
+    CommandsPump();
     wxAuiManager& panes = frame_->GetPaneManager();
     ConfigurationFile& configuration = frame_->GetConfigurationFile();
     LogFileManager& logs = frame_->GetLogFileManager();
@@ -696,7 +696,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
             ClickTool(dynamic_cast<wxToolBar*>(frame_->FindWindow(bar)), command.Id);
         }
         const std::string done = effects.Since();
-        Pump();
+        CommandsPump();
         if (entry->Undo) entry->Undo();
         const std::string expected = entry->Effect == kLater
                                          ? "later command: " + std::to_string(command.Id)
@@ -710,7 +710,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
     unknown.SetEventObject(frame_);
     EXPECT_FALSE(frame_->GetEventHandler()->ProcessEvent(unknown));
     report->Close(true);
-    Pump();
+    CommandsPump();
 }
 
 TEST_F(MainFrameCommandsTest, ScriptEditorShowsTheScriptListModally) {
@@ -814,7 +814,7 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOnTheFrame) {
     EXPECT_FALSE(main->GetToolEnabled(kCmdConnect));
     EXPECT_TRUE(main->GetToolEnabled(kCmdDisconnect));
     frame_->ProcessMenuCommand(kCmdFullScreen);
-    Pump();
+    CommandsPump();
     wxToolBar* full = dynamic_cast<wxToolBar*>(frame_->FindWindow(kFullScreenToolBarId));
     full->UpdateWindowUI();
     EXPECT_FALSE(full->GetToolEnabled(kCmdRecord));
@@ -823,7 +823,7 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOnTheFrame) {
     EXPECT_TRUE(full->GetToolState(kCmdMonitor));
     EXPECT_TRUE(full->GetToolState(kCmdFullScreen));
     frame_->ProcessMenuCommand(kCmdFullScreen);
-    Pump();
+    CommandsPump();
     // The full-screen toolbar's slider (the data control panel's has the same id).
     wxSlider* slider = dynamic_cast<wxSlider*>(
         frame_->FindWindow(kFullScreenToolBarId)->FindWindow(kCmdFrameSlider));
@@ -835,7 +835,7 @@ TEST_F(MainFrameCommandsTest, UpdateRulesOnTheFrame) {
 TEST_F(MainFrameCommandsTest, PrintCommandsUseTheActiveTabsPrintouts) {
     ReportTab* tab = new ReportTab(frame_);
     frame_->ActivateTab(tab);
-    Pump();
+    CommandsPump();
     ASSERT_EQ(tab, frame_->GetActiveTab());
     EXPECT_EQ("E", MenuState(kCmdPrint));
     EXPECT_EQ("E", MenuState(kCmdPrintPreview));
@@ -848,7 +848,7 @@ TEST_F(MainFrameCommandsTest, PrintCommandsUseTheActiveTabsPrintouts) {
     EXPECT_TRUE(prompts_.PreviewDistinct);
     EXPECT_EQ("Report Tab/Report Tab", prompts_.PreviewTitles);
     tab->Close(true);  // a forced close deletes its page
-    Pump();
+    CommandsPump();
 }
 
 TEST_F(MainFrameCommandsTest, SaveConfigurationOnAnUntitledConfigurationOpensSaveAs) {
@@ -1131,10 +1131,8 @@ TEST_F(MainFrameCommandsTest, StatusEventsReachTheStatusDialog) {
     frame_->GetEventHandler()->ProcessEvent(ended);
     EXPECT_EQ(0u, frame_->GetStatusDialog()->GetStatus(status).Id);
     EXPECT_FALSE(frame_->GetStatusDialog()->IsShown());
-    Pump();
+    CommandsPump();
 }
-
-}  // namespace
 
 TEST_F(MainFrameCommandsTest, TheTroubleCodesTabAsksTheFramesConnectionCheck) {
     auto* tab = dynamic_cast<TroubleCodeFrame*>(frame_->GetFixedTab(kTroubleCodesTab));
@@ -1161,3 +1159,5 @@ TEST_F(MainFrameCommandsTest, TheTroubleCodesTabAsksTheFramesConnectionCheck) {
     std::unique_ptr<wxHtmlPrintout> printout(frame_->CreateTabPrintout(tab));
     EXPECT_NE(nullptr, printout);
 }
+
+}  // namespace

@@ -24,7 +24,7 @@
 
 namespace {
 
-void Pump() { PumpWindowEvents(true); }
+void ConnectPump() { PumpWindowEvents(true); }
 
 // The real prompts but for the two connection windows, whose answers come from scripts.
 class ConnectPrompts : public WindowCommandPrompts {
@@ -64,11 +64,11 @@ protected:
         frame_->SetSize(900, 600);
         program_->SetFrame(frame_);
         frame_->Show();
-        Pump();
+        ConnectPump();
     }
     void TearDown() override {
         if (frame_) frame_->Close(true);
-        Pump();
+        ConnectPump();
         program_.reset();
         SetCommandPrompts(nullptr);
         apptest::SetSessionState(false, kLogSessionNone, 0);
@@ -103,14 +103,14 @@ TEST_F(MainFrameConnectTest, ConnectPostsTheOpenCommandWithTheAuxOnlyFlag) {
 TEST_F(MainFrameConnectTest, AdjustSettingsBringsTheSettingsTabForwardAndCancelDoesNothing) {
     prompts_.dialogAnswers = {{kConnectAdjustSettings, false}};
     Connect();
-    Pump();
+    ConnectPump();
     EXPECT_EQ(frame_->GetFixedTab(kObdiiSettingsTab), frame_->GetActiveTab());
     EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
 
     frame_->ShowDiagnosticsStartPage();
     prompts_.dialogAnswers = {{wxID_CANCEL, false}};
     Connect();
-    Pump();
+    ConnectPump();
     EXPECT_NE(frame_->GetFixedTab(kObdiiSettingsTab), frame_->GetActiveTab());
     EXPECT_TRUE(apptest::TakeQueuedCommands().empty());
     EXPECT_EQ((std::vector<std::string>{"connect dialog", "connect dialog"}), prompts_.asked);

@@ -37,7 +37,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 // The user of the frame's modal dialogs: the Data View prompt is answered with the scripted
 // button (after ticking the box when asked, and one photograph); any other dialog is noted

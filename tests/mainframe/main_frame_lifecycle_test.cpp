@@ -50,7 +50,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
+using apptest::Utf8;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -177,9 +177,9 @@ private:
 };
 
 // A tab that records what it is told; PID values with their unique id and time stamp.
-class RecordingTab : public KestrixChildFrame {
+class LifecycleRecordingTab : public KestrixChildFrame {
 public:
-    RecordingTab(wxAuiMDIParentFrame* parent, const wxString& name) {
+    LifecycleRecordingTab(wxAuiMDIParentFrame* parent, const wxString& name) {
         Create(parent, wxID_ANY, name);
     }
     void OnConnected() override { calls.push_back("connected"); }
@@ -465,7 +465,7 @@ TEST_F(MainFrameLifecycleTest, AHelpWindowOpensOverTheFrameAndComesBackWhereItWa
 
 TEST_F(MainFrameLifecycleTest, AConnectionRunsTheVehicleStepsInOrderAndEachVinRunsThemAgain) {
     const int32_t key = AddVehicle("");
-    RecordingTab* tab = nullptr;
+    LifecycleRecordingTab* tab = nullptr;
     // While the connected message is up, the module information the worker found arrives.
     notices_.onMessage = [&] {
         uint64_t time = 0;
@@ -486,7 +486,7 @@ TEST_F(MainFrameLifecycleTest, AConnectionRunsTheVehicleStepsInOrderAndEachVinRu
     MakeFrame();
     frame_->Initialize();
     // (The new configuration of the start-up closes the dynamic tabs there were.)
-    tab = new RecordingTab(frame_, "recording");
+    tab = new LifecycleRecordingTab(frame_, "recording");
     frame_->AddDynamicTab(tab);
     log_.clear();
     frame_->OnConnect(false);
@@ -537,7 +537,7 @@ TEST_F(MainFrameLifecycleTest, WithoutModulesThePrimaryEcuIsZeroAndTheDebugLineS
     frame_->Initialize();
     ASSERT_EQ(0,
               frame_->GetVehicleManager()->SetPrimaryEcuAddress(static_cast<uint32_t>(key), 0x33));
-    RecordingTab* tab = new RecordingTab(frame_, "recording");
+    LifecycleRecordingTab* tab = new LifecycleRecordingTab(frame_, "recording");
     frame_->AddDynamicTab(tab);
     VehicleInfoDetectedEvent event{BaseString()};
     frame_->GetEventHandler()->ProcessEvent(event);
@@ -553,8 +553,8 @@ TEST_F(MainFrameLifecycleTest, WithoutModulesThePrimaryEcuIsZeroAndTheDebugLineS
 TEST_F(MainFrameLifecycleTest, ConnectionResultsShowTheirMessageWithTheConsoleActive) {
     settings_->SetShowConnectPromptDialog(false);
     MakeFrame();
-    RecordingTab* first = new RecordingTab(frame_, "first");
-    RecordingTab* second = new RecordingTab(frame_, "second");
+    LifecycleRecordingTab* first = new LifecycleRecordingTab(frame_, "first");
+    LifecycleRecordingTab* second = new LifecycleRecordingTab(frame_, "second");
     frame_->AddDynamicTab(first);
     frame_->AddDynamicTab(second);
     KestrixChildFrame* console = frame_->GetFixedTab(kConsoleTab);
@@ -646,7 +646,7 @@ TEST_F(MainFrameLifecycleTest, StoredTroubleCodesPromptOnlyWhileAnotherTabIsActi
 
 TEST_F(MainFrameLifecycleTest, ADataImportFrameTouchesNoTab) {
     MakeFrame();
-    RecordingTab* tab = new RecordingTab(frame_, "recording");
+    LifecycleRecordingTab* tab = new LifecycleRecordingTab(frame_, "recording");
     frame_->AddDynamicTab(tab);
     LogFrameCompleteEvent imported(3);
     imported.SetImport(true);
@@ -662,8 +662,8 @@ TEST_F(MainFrameLifecycleTest, ADataImportFrameTouchesNoTab) {
 
 TEST_F(MainFrameLifecycleTest, ValuesThatArriveDuringTheRefreshReachEveryTabAfterItInOrder) {
     MakeFrame();
-    RecordingTab* first = new RecordingTab(frame_, "first");
-    RecordingTab* second = new RecordingTab(frame_, "second");
+    LifecycleRecordingTab* first = new LifecycleRecordingTab(frame_, "first");
+    LifecycleRecordingTab* second = new LifecycleRecordingTab(frame_, "second");
     frame_->AddDynamicTab(first);
     frame_->AddDynamicTab(second);
     auto post = [&](const char* id, uint32_t time) {
@@ -702,9 +702,9 @@ TEST_F(MainFrameLifecycleTest, TwentyTabsGetEveryRecordedValueInOrderWithFewerRe
     ASSERT_NO_FATAL_FAILURE(ConnectToSimulator(key));
     ASSERT_TRUE(PumpUntil(
         [&] { return frame_->GetVehiclePidInfo().HasValidatedSystem(GetDiagnosticSystemId()); }));
-    std::vector<RecordingTab*> tabs;
+    std::vector<LifecycleRecordingTab*> tabs;
     for (int i = 0; i < 20; ++i) {
-        tabs.push_back(new RecordingTab(frame_, wxString::Format("tab %d", i)));
+        tabs.push_back(new LifecycleRecordingTab(frame_, wxString::Format("tab %d", i)));
         frame_->AddDynamicTab(tabs.back());
     }
     // A slow tab: every refresh takes a while, so values and frames pile up behind it. The
@@ -739,7 +739,7 @@ TEST_F(MainFrameLifecycleTest, TwentyTabsGetEveryRecordedValueInOrderWithFewerRe
     const auto stamp = [](const std::string& entry) {
         return std::stoul(entry.substr(entry.find('@') + 1));
     };
-    for (RecordingTab* tab : tabs) {
+    for (LifecycleRecordingTab* tab : tabs) {
         SCOPED_TRACE(Utf8(tab->GetTitle()));
         EXPECT_EQ(tabs[0]->values, tab->values);
         for (const std::string& entry : recorded) {

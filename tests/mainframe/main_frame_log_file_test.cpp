@@ -47,7 +47,7 @@ using logfiletest::DumpCurrentLog;
 using logfiletest::Utf8;
 
 const std::vector<std::string> kPids = {"SAE.RPM", "SAE.VSS"};
-const char kVin[] = "1HGCM82633A004352";
+const char kLogFileVin[] = "1HGCM82633A004352";
 
 // The frame's prompts: the log's questions answered from the script, everything else noted.
 class ScriptedCommandPrompts : public CommandPrompts {
@@ -119,7 +119,7 @@ protected:
         FleetDatabase db;
         EXPECT_EQ(0, db.Open(BaseString(Path("fleet.db").c_str()),
                              kFleetOpenCreate | kFleetOpenUpgrade));
-        const int32_t key = logfiletest::AddFleetVehicle(db, kVin);
+        const int32_t key = logfiletest::AddFleetVehicle(db, kLogFileVin);
         EXPECT_NE(kNoVehicleKey, key);
         return key;
     }
@@ -128,7 +128,7 @@ protected:
     void ConnectToSimulator() {
         const int32_t key = AddVehicle();
         settings_->SetLastSelectedVehicleKey(key);
-        vehicle_.SetVin(kVin);
+        vehicle_.SetVin(kLogFileVin);
         ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
         NewFrame(&notices_);
         ShowFrame();

@@ -32,7 +32,7 @@ namespace {
 
 using logfiletest::Utf8;
 
-constexpr uint64_t kStart = 1700000000000ull;
+constexpr uint64_t kLogManagerStart = 1700000000000ull;
 
 class QuietConnectionPrompts : public ConnectionPrompts {
 public:
@@ -73,7 +73,7 @@ private:
     std::function<void(wxDialog*)> action_;
 };
 
-void Click(wxWindow* dialog, int id) {
+void LogManagerClick(wxWindow* dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(dialog->FindWindow(id));
     dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
@@ -126,7 +126,7 @@ protected:
 };
 
 TEST_F(MainFrameLogManagerTest, RenamingTheCurrentLogsRecordChangesTheTitleAndSurvivesASave) {
-    logfiletest::RecordSampleLog(Manager().GetLogFile(), 20, kStart);
+    logfiletest::RecordSampleLog(Manager().GetLogFile(), 20, kLogManagerStart);
     ASSERT_TRUE(Manager().SaveLogFileToDatabase(-1, "Morning", vehicleKey_));
     const int32_t key = Manager().GetLogFileKey();
     EXPECT_NE(wxNOT_FOUND, frame_->GetTitle().Find("Morning"));
@@ -141,10 +141,10 @@ TEST_F(MainFrameLogManagerTest, RenamingTheCurrentLogsRecordChangesTheTitleAndSu
         ASSERT_NE(nullptr, list);
         ASSERT_EQ(1, list->GetItemCount());
         SelectOnly(list, 0);
-        Click(dialog, kLogManagerRenameId);
+        LogManagerClick(dialog, kLogManagerRenameId);
         rows = Utf8(list->GetItemText(0, 0));
         title = Utf8(frame_->GetTitle());
-        Click(dialog, wxID_CANCEL);
+        LogManagerClick(dialog, wxID_CANCEL);
     });
     frame_->ProcessMenuCommand(kCmdOpenLogFile);
     EXPECT_EQ(1, user.entered);
@@ -162,7 +162,7 @@ TEST_F(MainFrameLogManagerTest, RenamingTheCurrentLogsRecordChangesTheTitleAndSu
 }
 
 TEST_F(MainFrameLogManagerTest, LoadFromTheLogFileManagerOpensTheRecordAsTheCurrentLog) {
-    logfiletest::RecordSampleLog(Manager().GetLogFile(), 20, kStart);
+    logfiletest::RecordSampleLog(Manager().GetLogFile(), 20, kLogManagerStart);
     ASSERT_TRUE(Manager().SaveLogFileToDatabase(-1, "Morning", vehicleKey_));
     const int32_t key = Manager().GetLogFileKey();
     frame_->ProcessMenuCommand(kCmdNewLogFile);
@@ -174,7 +174,7 @@ TEST_F(MainFrameLogManagerTest, LoadFromTheLogFileManagerOpensTheRecordAsTheCurr
         auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kLogManagerListId));
         ASSERT_NE(nullptr, list);
         SelectOnly(list, 0);
-        Click(dialog, kLogManagerLoadId);
+        LogManagerClick(dialog, kLogManagerLoadId);
         endedByLoad = !dialog->IsModal() && dialog->GetReturnCode() == wxID_OK;
     });
     frame_->ProcessMenuCommand(kCmdLogFileManager);
@@ -195,7 +195,7 @@ TEST_F(MainFrameLogManagerTest, DataImportOpensTheWizardOverTheFrameAndCancelPos
     InsideModal user([&](wxDialog* dialog) {
         parent = dialog->GetParent();
         className = Utf8(dialog->GetClassInfo()->GetClassName());
-        Click(dialog, wxID_CANCEL);
+        LogManagerClick(dialog, wxID_CANCEL);
     });
     frame_->ProcessMenuCommand(kCmdDataImport);
     EXPECT_EQ(1, user.entered);

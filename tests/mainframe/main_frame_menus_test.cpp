@@ -17,13 +17,14 @@
 #include "logging/log_file_control_panel.h"
 #include "resources/builtin_images.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
 
 namespace {
 
-void Pump() { PumpWindowEvents(true); }
+void MenusPump() { PumpWindowEvents(true); }
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 std::string KindName(wxItemKind kind, bool submenu) {
     if (submenu) return "submenu";
@@ -186,11 +187,11 @@ protected:
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetSize(900, 600);
         frame_->Show();
-        Pump();
+        MenusPump();
     }
     void TearDown() override {
         if (frame_) frame_->Close(true);
-        Pump();
+        MenusPump();
     }
     wxToolBar* Bar(int id) const { return dynamic_cast<wxToolBar*>(frame_->FindWindow(id)); }
     // The ids of the checked items of a radio group, in menu order.
@@ -401,7 +402,7 @@ TEST_F(MainFrameMenusTest, FullScreenToolBarIsHiddenUntilFullScreenMode) {
     EXPECT_FALSE(full->IsShown());
 
     frame_->ProcessMenuCommand(kCmdFullScreen);
-    Pump();
+    MenusPump();
     EXPECT_TRUE(frame_->IsFullScreen());
     EXPECT_FALSE(panes.GetPane(main).IsShown());
     EXPECT_FALSE(panes.GetPane(panel).IsShown());
@@ -412,7 +413,7 @@ TEST_F(MainFrameMenusTest, FullScreenToolBarIsHiddenUntilFullScreenMode) {
     EXPECT_GE(full->GetSize().GetHeight(), 16);
 
     frame_->ProcessMenuCommand(kCmdFullScreen);
-    Pump();
+    MenusPump();
     EXPECT_FALSE(frame_->IsFullScreen());
     EXPECT_TRUE(panes.GetPane(main).IsShown());
     EXPECT_TRUE(panes.GetPane(panel).IsShown());

@@ -42,10 +42,10 @@ namespace {
 
 using logfiletest::Utf8;
 
-constexpr int64_t kStart = 1700000000000ll;
+constexpr int64_t kPlaybackStart = 1700000000000ll;
 
 int64_t gNowMs = 1000000;
-int64_t TestUtc() { return kStart + gNowMs; }
+int64_t TestUtc() { return kPlaybackStart + gNowMs; }
 int64_t TestMonotonic() { return gNowMs; }
 const ClockSource kTestClock = {&TestUtc, &TestMonotonic};
 
@@ -105,9 +105,9 @@ protected:
     LogFile& Log() { return frame_->GetLogFileManager().GetLogFile(); }
     LogFileControlPanel& Panel() { return *frame_->GetDataControlPanel(); }
     void BuildLog(const std::vector<int64_t>& times, int pauseFrame = -1) {
-        Log().SetStartTime(kStart);
+        Log().SetStartTime(kPlaybackStart);
         for (size_t i = 0; i < times.size(); ++i) {
-            Log().BeginFrame(kStart + times[i]);
+            Log().BeginFrame(kPlaybackStart + times[i]);
             if (static_cast<int>(i) == pauseFrame) Log().MarkPauseFrame();
             Log().EndFrame();
         }

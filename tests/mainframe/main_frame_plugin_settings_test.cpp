@@ -66,7 +66,7 @@ public:
     int ShowConnectPrompt(wxWindow*) override { return wxID_CANCEL; }
 };
 
-void Click(wxWindow* dialog, int id) {
+void PluginSettingsClick(wxWindow* dialog, int id) {
     wxWindow* button = dialog->FindWindow(id);
     ASSERT_NE(nullptr, button) << id;
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -120,7 +120,7 @@ TEST_F(MainFramePluginSettingsTest, PluginSettingsOpenThePluginsWindowAndTheWork
         // Filled from the worker's reply.
         ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 1; }));
         list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        Click(manager, PluginManagerDialog::kPluginSettingsId);
+        PluginSettingsClick(manager, PluginManagerDialog::kPluginSettingsId);
         // The worker asks the frame, which runs the plugin's window; then the plugin stores
         // the unit through the program.
         ASSERT_TRUE(PumpUntil([&] {
@@ -131,7 +131,7 @@ TEST_F(MainFramePluginSettingsTest, PluginSettingsOpenThePluginsWindowAndTheWork
         // The worker takes commands again: Remove unloads the plugin and the list that comes
         // back is empty.
         list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        Click(manager, PluginManagerDialog::kRemovePluginId);
+        PluginSettingsClick(manager, PluginManagerDialog::kRemovePluginId);
         ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 0; }));
         rowsAfterRemove = list->GetItemCount();
     };

@@ -42,7 +42,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char kVin[] = "1HGCM82633A004352";
+const char kReconnectVin[] = "1HGCM82633A004352";
 
 enum class Link { kPty, kTcp };
 enum class Session { kIdle, kMonitoring, kRecording };
@@ -144,8 +144,8 @@ protected:
     }
 
     void Connect(Link link) {
-        settings_->SetLastSelectedVehicleKey(AddVehicle(kVin));
-        vehicle_.SetVin(kVin);
+        settings_->SetLastSelectedVehicleKey(AddVehicle(kReconnectVin));
+        vehicle_.SetVin(kReconnectVin);
         ASSERT_NO_FATAL_FAILURE(StartAdaptor(link));
         NewFrame(&notices_);
         frame_->Bind(wxEventTypeTag<ConnectionStatusEvent>(EVT_CONNECTION_STATUS),

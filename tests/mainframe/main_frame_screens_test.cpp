@@ -19,13 +19,14 @@
 #include "mainframe/pane_switcher.h"
 #include "storage/log_file_api.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/app/core/app_core_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
 
 namespace {
 
-void Pump() { PumpWindowEvents(true); }
+void ScreensPump() { PumpWindowEvents(true); }
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 // The frame with a log of 30 frames at frame 5, the pointer over it so that it has the keys.
 class MainFrameScreensTest : public ::testing::Test {
@@ -47,10 +48,10 @@ protected:
         frame_->RefreshAllTabs(false);
         frame_->Bind(wxEVT_MENU_OPEN, &MainFrameScreensTest::OnMenuOpen, this);
         frame_->Bind(wxEVT_MENU_CLOSE, &MainFrameScreensTest::OnMenuClose, this);
-        Pump();
+        ScreensPump();
         const wxRect rect = frame_->GetScreenRect();
         simulator_.MouseMove(rect.GetX() + 450, rect.GetY() + 300);
-        Pump();
+        ScreensPump();
     }
     void TearDown() override {
         if (frame_) {
@@ -58,7 +59,7 @@ protected:
             frame_->Unbind(wxEVT_MENU_CLOSE, &MainFrameScreensTest::OnMenuClose, this);
             frame_->Close(true);
         }
-        Pump();
+        ScreensPump();
         LogFileApiClear();
     }
     void OnMenuOpen(wxMenuEvent& event) {
@@ -124,7 +125,7 @@ TEST_F(MainFrameScreensTest, MainToolBarAndFullScreenMode) {
     ASSERT_TRUE(SaveWindowScreenshot(toolbar, "main_toolbar.png"));
 
     frame_->ProcessMenuCommand(kCmdFullScreen);
-    Pump();
+    ScreensPump();
     ASSERT_TRUE(frame_->IsFullScreen());
     wxWindow* full = frame_->FindWindow(kFullScreenToolBarId);
     ASSERT_TRUE(full->IsShown());
@@ -138,7 +139,7 @@ TEST_F(MainFrameScreensTest, MainToolBarAndFullScreenMode) {
     ASSERT_TRUE(SaveWindowScreenshot(frame_, "full_screen.png"));
     ASSERT_TRUE(SaveWindowScreenshot(full, "full_screen_toolbar.png"));
     frame_->ProcessMenuCommand(kCmdFullScreen);
-    Pump();
+    ScreensPump();
     EXPECT_FALSE(frame_->IsFullScreen());
 }
 
@@ -149,12 +150,12 @@ TEST_F(MainFrameScreensTest, WindowSwitcherShowsThePagesWithTheNextOnePreselecte
     EXPECT_EQ(2, items.Selection);
     PaneSwitcherDialog* dialog = new PaneSwitcherDialog(frame_, items, "Pane Switcher");
     dialog->Show();
-    Pump();
+    ScreensPump();
     EXPECT_EQ("dialog", dialog->GetName());
     EXPECT_EQ(2, dialog->GetSelection());
     ASSERT_TRUE(SaveWindowScreenshot(dialog, "pane_switcher.png"));
     dialog->Destroy();
-    Pump();
+    ScreensPump();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 
 namespace {
 
-void Pump() { PumpWindowEvents(true); }
+void SettingsWindowsPump() { PumpWindowEvents(true); }
 
 // The program's monotonic clock a few milliseconds ahead of the system's, as if that time had
 // passed since the window started.
@@ -49,11 +49,11 @@ protected:
         frame_ = new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, "KESTRIX");
         frame_->SetSize(900, 600);
         frame_->Show();
-        Pump();
+        SettingsWindowsPump();
     }
     void TearDown() override {
         if (frame_) frame_->Close(true);
-        Pump();
+        SettingsWindowsPump();
         Queued();
     }
     void Command(int id) {
@@ -120,7 +120,7 @@ TEST_F(MainFrameSettingsWindowsTest, TheProfileWindowCommandShowsAndHidesItWithI
     ProfileWindow* profile = Profile();
     ASSERT_NE(nullptr, profile);
     Command(kCmdProfileWindow);
-    Pump();
+    SettingsWindowsPump();
     EXPECT_TRUE(profile->IsShown());
     EXPECT_TRUE(Checked(kCmdProfileWindow));
     Command(kCmdProfileWindow);
@@ -129,9 +129,9 @@ TEST_F(MainFrameSettingsWindowsTest, TheProfileWindowCommandShowsAndHidesItWithI
 
     // The close box only hides it; the command shows the same window again.
     Command(kCmdProfileWindow);
-    Pump();
+    SettingsWindowsPump();
     EXPECT_TRUE(profile->Close());
-    Pump();
+    SettingsWindowsPump();
     EXPECT_FALSE(profile->IsShown());
     EXPECT_FALSE(Checked(kCmdProfileWindow));
     EXPECT_EQ(profile, Profile());

@@ -25,7 +25,7 @@
 
 namespace {
 
-class RecordingPrompts : public FramePrompts {
+class FrameRecordingPrompts : public FramePrompts {
 public:
     void ShowError(const wxString& text, const wxString& caption) override {
         errors.emplace_back(text, caption);
@@ -40,9 +40,10 @@ public:
 };
 
 // A tab that records the notifications it gets, in order, into a shared list.
-class RecordingTab : public KestrixChildFrame {
+class FrameRecordingTab : public KestrixChildFrame {
 public:
-    RecordingTab(wxAuiMDIParentFrame* parent, const wxString& name, std::vector<std::string>* log)
+    FrameRecordingTab(wxAuiMDIParentFrame* parent, const wxString& name,
+                      std::vector<std::string>* log)
         : name_(name.ToStdString()), log_(log) {
         Create(parent, wxID_ANY, name);
     }
@@ -112,7 +113,7 @@ protected:
     }
 
     KestrixFrame* frame_ = nullptr;
-    RecordingPrompts prompts_;
+    FrameRecordingPrompts prompts_;
 };
 
 const char* const kStartPages[] = {"Diagnostics", "Performance", "Dashboards", "Tools", "Settings"};
@@ -288,7 +289,7 @@ TEST_F(MainFrameTest, AForcedCloseDestroysWithoutAsking) {
     // A dynamic tab and a tab of any kind that the frame does not list.
     KestrixChildFrame* dashboard = AddDashboard("Dashboard");
     std::vector<std::string> log;
-    RecordingTab* loose = new RecordingTab(frame_, "loose", &log);
+    FrameRecordingTab* loose = new FrameRecordingTab(frame_, "loose", &log);
     const std::shared_ptr<bool> dashboardDestroyed = WatchDestroy(dashboard);
     const std::shared_ptr<bool> looseDestroyed = WatchDestroy(loose);
     EXPECT_TRUE(dashboard->Close(true));
@@ -315,7 +316,7 @@ TEST_F(MainFrameTest, AForcedCloseDestroysWithoutAsking) {
 
 TEST_F(MainFrameTest, ReportsOnlyOfChildFramesThatHaveThem) {
     std::vector<std::string> log;
-    RecordingTab* reporting = new RecordingTab(frame_, "reporting", &log);
+    FrameRecordingTab* reporting = new FrameRecordingTab(frame_, "reporting", &log);
     wxPanel* panel = new wxPanel(frame_);
     EXPECT_FALSE(frame_->TabHasReport(panel));
     EXPECT_EQ(nullptr, frame_->CreateTabPrintout(panel));
@@ -328,8 +329,8 @@ TEST_F(MainFrameTest, ReportsOnlyOfChildFramesThatHaveThem) {
 
 TEST_F(MainFrameTest, NotificationsReachFixedTabsThenDynamicTabsInOrder) {
     std::vector<std::string> log;
-    RecordingTab* first = new RecordingTab(frame_, "first", &log);
-    RecordingTab* second = new RecordingTab(frame_, "second", &log);
+    FrameRecordingTab* first = new FrameRecordingTab(frame_, "first", &log);
+    FrameRecordingTab* second = new FrameRecordingTab(frame_, "second", &log);
     frame_->AddDynamicTab(first);
     frame_->AddDynamicTab(second);
     std::vector<KestrixChildFrame*> all = frame_->GetAllTabs();

@@ -43,7 +43,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
+using apptest::Utf8;
 
 // The frame's prompts: errors and the connection question recorded; the question answers
 // `connectAnswer`, the Connect dialog Cancel.
@@ -90,7 +90,7 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-void Click(wxWindow* window, int id) {
+void PidTabClick(wxWindow* window, int id) {
     wxWindow* button = window->FindWindow(id);
     ASSERT_NE(nullptr, button) << id;
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -128,7 +128,7 @@ protected:
         ASSERT_NE(nullptr, tab_);
     }
     void TearDown() override { EndIdleProgram(); }
-    void Validate() { Click(tab_, PidConfigFrame::ID_VALIDATE); }
+    void Validate() { PidTabClick(tab_, PidConfigFrame::ID_VALIDATE); }
 
     Prompts prompts_;
     Dialogs dialogs_;
@@ -177,11 +177,11 @@ TEST_F(PidConfigTabInFrameTest, ValidateWithEitherScanTypePostsItWithTheVehicles
         std::function<void(ValidatePidsDialog*)> act;
         std::vector<std::string> posted;
     } cases[] = {
-        {"normal", [](ValidatePidsDialog* d) { Click(d, wxID_OK); }, {"1:" + text}},
+        {"normal", [](ValidatePidsDialog* d) { PidTabClick(d, wxID_OK); }, {"1:" + text}},
         {"aggressive",
          [](ValidatePidsDialog* d) {
              d->GetScanTypeBox()->SetSelection(1);
-             Click(d, wxID_OK);
+             PidTabClick(d, wxID_OK);
          },
          {"2:" + text}},
         {"escape", [](ValidatePidsDialog* d) { PressEscape(d); }, {}},
@@ -281,7 +281,7 @@ TEST_F(PidConfigTabSimTest, TheTabFollowsTheWorkerThroughUnitsAndAValidation) {
     const std::string before = Utf8(list->GetItemText(vss, kPidColumnUnits));
     EXPECT_EQ(0u, before.find("km/h  (")) << before;
     frame_->GetConfigurationFile().SetModified(false);
-    Click(tab, PidConfigFrame::ID_ENGLISH);
+    PidTabClick(tab, PidConfigFrame::ID_ENGLISH);
     EXPECT_TRUE(frame_->GetConfigurationFile().IsModified());
     ASSERT_TRUE(PumpUntil([&] {
         return Utf8(list->GetItemText(tab->GetRows().FindRow("SAE.VSS"), kPidColumnUnits))
@@ -302,9 +302,9 @@ TEST_F(PidConfigTabSimTest, TheTabFollowsTheWorkerThroughUnitsAndAValidation) {
     bool shot = false;
     dialogs_.onValidate = [&shot](ValidatePidsDialog* dialog) {
         shot = SaveWindowScreenshot(dialog, "validate_pids_dialog_sim.png");
-        Click(dialog, wxID_OK);
+        PidTabClick(dialog, wxID_OK);
     };
-    Click(tab, PidConfigFrame::ID_VALIDATE);
+    PidTabClick(tab, PidConfigFrame::ID_VALIDATE);
     EXPECT_TRUE(shot);
     ASSERT_TRUE(PumpUntil([&] { return validations_ == 2 && tables_ > tablesAtValidation_; }));
     EXPECT_EQ(100, validationPercent_);

@@ -40,14 +40,14 @@ const std::vector<std::string> kTireIds = {"TIRE_PRES_LF",    "TIRE_PRES_RF",   
                                            "TIRE_TRANSID_RF", "TIRE_TRANSID_LR", "TIRE_TRANSID_RR",
                                            "TIRE_TRANSID_SPR"};
 
-std::string Rgb(const RgbaColor& c) {
+std::string VehicleRgb(const RgbaColor& c) {
     return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
 }
 
 std::vector<std::string> TireColors(TireManagementFrame* tab) {
     const TirePressureDisplayPanel* panel = tab->GetDisplayPanel();
-    return {Rgb(panel->leftFrontColor), Rgb(panel->rightFrontColor), Rgb(panel->leftRearColor),
-            Rgb(panel->rightRearColor)};
+    return {VehicleRgb(panel->leftFrontColor), VehicleRgb(panel->rightFrontColor),
+            VehicleRgb(panel->leftRearColor), VehicleRgb(panel->rightRearColor)};
 }
 
 // The commands queued for the worker, taken out of the queue, as names with their payload.

@@ -38,8 +38,8 @@ using facade_sim::Transport;
 const char* const kLoggedIds[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT", "SAE.MAF"};
 // What the simulated vehicle answers of them (it has no mass air flow sensor).
 const char* const kAnsweredIds[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT"};
-const size_t kFrames = 200;
-// How long a run of worker steps may take to reach what it waits for; recording kFrames
+const size_t kE2eFrames = 200;
+// How long a run of worker steps may take to reach what it waits for; recording kE2eFrames
 // frames through the simulator gets twice as long.
 const uint32_t kDeadlineMs = static_cast<uint32_t>(testwait::kDeadline.count());
 const uint32_t kRecordingDeadlineMs = 2 * kDeadlineMs;
@@ -56,11 +56,11 @@ FrameValues ValuesOf(size_t k) {
 }
 
 // The metric and English values the definition database's scripts make of a frame.
-struct Expected {
+struct E2eExpected {
     double metric;
     double english;
 };
-Expected ExpectedValue(const std::string& id, const FrameValues& v) {
+E2eExpected E2eExpectedValue(const std::string& id, const FrameValues& v) {
     if (id == "SAE.RPM") return {v.rpm, v.rpm};
     if (id == "SAE.VSS") return {double(v.speed), v.speed * 0.621371};
     return {double(v.coolant), v.coolant * 9.0 / 5.0 + 32.0};
@@ -68,31 +68,31 @@ Expected ExpectedValue(const std::string& id, const FrameValues& v) {
 
 // What the logging callback saw, frame by frame, as the shell's handler records it into the
 // log-file library.
-struct SeenFrame {
+struct E2eSeenFrame {
     FrameValues set;
     std::vector<ObdiiPidValue> values;
     bool ended = false;
 };
-sim::Vehicle* gVehicle = nullptr;
-std::vector<SeenFrame> gFrames;
+sim::Vehicle* gE2eVehicle = nullptr;
+std::vector<E2eSeenFrame> gE2eFrames;
 // Called at the start of each frame, before the vehicle is set for it.
 void (*gFrameHook)(size_t frame) = nullptr;
 
 int32_t OnLogging(uint32_t flags, void* record) {
     if (flags == ObdiiEventCallbacks::kLoggingFrameStart) {
-        if (gFrameHook) gFrameHook(gFrames.size());
-        const FrameValues v = ValuesOf(gFrames.size());
-        gVehicle->SetRpm(v.rpm);
-        gVehicle->SetSpeed(v.speed);
-        gVehicle->SetCoolant(v.coolant);
-        gFrames.push_back({v, {}, false});
+        if (gFrameHook) gFrameHook(gE2eFrames.size());
+        const FrameValues v = ValuesOf(gE2eFrames.size());
+        gE2eVehicle->SetRpm(v.rpm);
+        gE2eVehicle->SetSpeed(v.speed);
+        gE2eVehicle->SetCoolant(v.coolant);
+        gE2eFrames.push_back({v, {}, false});
         LogFileApiBeginFrame(static_cast<uint64_t>(CurrentTimeMs()));
     } else if (flags == ObdiiEventCallbacks::kLoggingFrameEnd) {
-        if (!gFrames.empty()) gFrames.back().ended = true;
+        if (!gE2eFrames.empty()) gE2eFrames.back().ended = true;
         LogFileApiEndFrame();
-    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gFrames.empty()) {
+    } else if (flags == ObdiiEventCallbacks::kLoggingPidValue && !gE2eFrames.empty()) {
         const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
-        gFrames.back().values.push_back(*value);
+        gE2eFrames.back().values.push_back(*value);
         LogFileApiSetFrameValue(*value);
     }
     return 0;
@@ -114,7 +114,7 @@ void ExpectFrameValues(const FrameValues& set, const std::map<std::string, Obdii
         SCOPED_TRACE(id);
         auto found = got.find(id);
         ASSERT_NE(got.end(), found);
-        const Expected want = ExpectedValue(id, set);
+        const E2eExpected want = E2eExpectedValue(id, set);
         EXPECT_EQ(ObdiiPidValue::kTypeNumber, found->second.PidValueType);
         EXPECT_NEAR(want.metric, found->second.MetricValue, 1e-9);
         EXPECT_NEAR(want.english, found->second.EnglishValue, 1e-6);
@@ -140,10 +140,10 @@ protected:
 
     void SetUp() override {
         facade_sim::ResetRecorders();
-        gFrames.clear();
+        gE2eFrames.clear();
         gFrameHook = nullptr;
         ASSERT_TRUE(sim_.Start(GetParam()));
-        gVehicle = &sim_.vehicle;
+        gE2eVehicle = &sim_.vehicle;
         LogFileApiClear();
         api_.reset(new ObdiiInternalAPI);
     }
@@ -154,7 +154,7 @@ protected:
             api_->CloseConnection();
             api_.reset();
         }
-        gVehicle = nullptr;
+        gE2eVehicle = nullptr;
         gFrameHook = nullptr;
         facade_sim::gStateHook = nullptr;
         LogFileApiClear();
@@ -211,7 +211,8 @@ protected:
         Stopwatch total;
         total.Start();
         while (total.ElapsedMs() < limitMs) {
-            if (gFrames.size() > frames || (gFrames.size() == frames && gFrames.back().ended))
+            if (gE2eFrames.size() > frames ||
+                (gE2eFrames.size() == frames && gE2eFrames.back().ended))
                 break;
             api_->ObdiiWorker();
         }
@@ -234,16 +235,16 @@ TEST_P(EngineEndToEnd, Records200FramesIntoALogFileAndReadsThemBack) {
     ASSERT_EQ(kObdiiSuccess, api.StartLogging(ObdiiScanMode::kLoggingModeSinglePid, LoggedIds()));
     EXPECT_TRUE(api.IsLogging());
     LogFileApiSetStartTime(static_cast<uint64_t>(api.GetLoggingStartTime()));
-    RunUntilFrames(kFrames, kRecordingDeadlineMs);
+    RunUntilFrames(kE2eFrames, kRecordingDeadlineMs);
     ASSERT_EQ(kObdiiSuccess, api.StopLogging());
     EXPECT_FALSE(api.IsLogging());
-    ASSERT_GE(gFrames.size(), kFrames);
+    ASSERT_GE(gE2eFrames.size(), kE2eFrames);
 
     // Start, values and end of every frame, carrying the simulator's values.
-    for (size_t k = 0; k < kFrames; ++k) {
+    for (size_t k = 0; k < kE2eFrames; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(gFrames[k].ended);
-        ExpectFrameValues(gFrames[k].set, ById(gFrames[k].values));
+        EXPECT_TRUE(gE2eFrames[k].ended);
+        ExpectFrameValues(gE2eFrames[k].set, ById(gE2eFrames[k].values));
     }
 
     // The log as a file, and back.
@@ -262,8 +263,8 @@ TEST_P(EngineEndToEnd, Records200FramesIntoALogFileAndReadsThemBack) {
     ASSERT_EQ(0u, LogFileApiGetFrameCount());
     ASSERT_EQ(kLogOk, LogFileApiOpenFile(path.c_str(), "", nullptr, nullptr));
     std::remove(path.c_str());
-    ASSERT_EQ(gFrames.size(), LogFileApiGetFrameCount());
-    for (size_t k = 0; k < kFrames; ++k) {
+    ASSERT_EQ(gE2eFrames.size(), LogFileApiGetFrameCount());
+    for (size_t k = 0; k < kE2eFrames; ++k) {
         SCOPED_TRACE(k);
         std::vector<ObdiiPidValue> read;
         for (uint32_t i = 0; i < LogFileApiGetFrameValueCount(static_cast<uint32_t>(k)); ++i) {
@@ -272,8 +273,8 @@ TEST_P(EngineEndToEnd, Records200FramesIntoALogFileAndReadsThemBack) {
             read.push_back(value);
         }
         const auto got = ById(read);
-        ExpectFrameValues(gFrames[k].set, got);
-        for (const ObdiiPidValue& seen : gFrames[k].values) {
+        ExpectFrameValues(gE2eFrames[k].set, got);
+        for (const ObdiiPidValue& seen : gE2eFrames[k].values) {
             auto found = got.find(seen.UniqueId.c_str());
             ASSERT_NE(got.end(), found);
             EXPECT_EQ(seen.TimeStamp, found->second.TimeStamp);
@@ -345,8 +346,8 @@ protected:
         // Every frame before the loss is complete.
         for (size_t k = 0; k < kSilentFrame; ++k) {
             SCOPED_TRACE(k);
-            EXPECT_TRUE(gFrames[k].ended);
-            ExpectFrameValues(gFrames[k].set, ById(gFrames[k].values));
+            EXPECT_TRUE(gE2eFrames[k].ended);
+            ExpectFrameValues(gE2eFrames[k].set, ById(gE2eFrames[k].values));
         }
     }
 };
@@ -377,23 +378,23 @@ TEST_P(EngineLostLink, AcceptedReconnectGoesOnLogging) {
     // The driver reports the adaptor found again while it re-establishes the link.
     ASSERT_EQ(StateList({{7, 4}, {1, 1}, {7, 3}}), facade_sim::gStates);
     EXPECT_TRUE(api_->IsConnected());
-    const size_t framesAtReconnect = gFrames.size();
+    const size_t framesAtReconnect = gE2eFrames.size();
     RunUntilFrames(framesAtReconnect + 30, kDeadlineMs);
     ASSERT_EQ(kObdiiSuccess, api_->StopLogging());
-    ASSERT_GE(gFrames.size(), framesAtReconnect + 30);
+    ASSERT_GE(gE2eFrames.size(), framesAtReconnect + 30);
 
     // Every value of every frame is the one the vehicle had in that frame: nothing from an
     // earlier frame comes back and no value shows twice in a frame. The frames after the
     // reconnection are complete again.
-    for (size_t k = 0; k < gFrames.size(); ++k) {
+    for (size_t k = 0; k < gE2eFrames.size(); ++k) {
         SCOPED_TRACE(k);
-        const auto got = ById(gFrames[k].values);
+        const auto got = ById(gE2eFrames[k].values);
         for (const auto& item : got) {
-            const Expected want = ExpectedValue(item.first, gFrames[k].set);
+            const E2eExpected want = E2eExpectedValue(item.first, gE2eFrames[k].set);
             EXPECT_NEAR(want.metric, item.second.MetricValue, 1e-9) << item.first;
         }
-        if (k >= framesAtReconnect + 1 && k + 1 < gFrames.size()) {
-            ExpectFrameValues(gFrames[k].set, got);
+        if (k >= framesAtReconnect + 1 && k + 1 < gE2eFrames.size()) {
+            ExpectFrameValues(gE2eFrames[k].set, got);
         }
     }
 }
@@ -496,12 +497,12 @@ TEST_P(EngineDeviceGone, IsTakenAsTheLostLinkAtOnceAndNothingEmptyIsLogged) {
     // From the loss on, the scan mode opened no frame and logged nothing.
     EXPECT_EQ(gLoggingCallsAtLoss, gLoggingCalls);
     api_->StopLogging();
-    ASSERT_GE(gFrames.size(), kGoneFrame);
-    ASSERT_LE(gFrames.size(), kGoneFrame + 1);  // at most the frame under way at the loss
+    ASSERT_GE(gE2eFrames.size(), kGoneFrame);
+    ASSERT_LE(gE2eFrames.size(), kGoneFrame + 1);  // at most the frame under way at the loss
     for (size_t k = 0; k < kGoneFrame; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(gFrames[k].ended);
-        ExpectFrameValues(gFrames[k].set, ById(gFrames[k].values));
+        EXPECT_TRUE(gE2eFrames[k].ended);
+        ExpectFrameValues(gE2eFrames[k].set, ById(gE2eFrames[k].values));
     }
 
     // The saved log holds the frames before the loss, intact.
@@ -519,7 +520,7 @@ TEST_P(EngineDeviceGone, IsTakenAsTheLostLinkAtOnceAndNothingEmptyIsLogged) {
             ASSERT_TRUE(LogFileApiGetFrameValue(k, i, value));
             values.push_back(value);
         }
-        ExpectFrameValues(gFrames[k].set, ById(values));
+        ExpectFrameValues(gE2eFrames[k].set, ById(values));
     }
     std::remove(path.c_str());
 }

@@ -191,18 +191,19 @@ std::string TroubleCodeText(int code) {
     return text;
 }
 
-struct Expected {
+struct ScriptsExpected {
     bool isText = false;
     double metric = 0;
     double english = 0;
     std::string text;
 };
 
-Expected ExpectedValue(const Row& signal, const Bytes& data,
-                       const std::map<std::string, std::map<int, std::string>>& enums) {
+ScriptsExpected ScriptsExpectedValue(
+    const Row& signal, const Bytes& data,
+    const std::map<std::string, std::map<int, std::string>>& enums) {
     const std::string& formula = signal.at("formula");
     const std::string& kind = signal.at("kind");
-    Expected e;
+    ScriptsExpected e;
     if (kind == "dtc") {
         e.isText = true;
         e.text = TroubleCodeText(static_cast<int>(Evaluate("256*A+B", data)) & 0xFFFF);
@@ -341,7 +342,7 @@ std::vector<Bytes> ResponsePatterns(uint8_t pid, size_t length) {
     return patterns;
 }
 
-void ExpectValue(const Expected& e, const ObdiiPidValue& value, const std::string& what) {
+void ExpectValue(const ScriptsExpected& e, const ObdiiPidValue& value, const std::string& what) {
     SCOPED_TRACE(what);
     if (e.isText) {
         EXPECT_EQ(ObdiiPidValue::kTypeText, value.PidValueType);
@@ -390,7 +391,7 @@ TEST_F(DatabasePidTest, EveryServiceOneScriptGivesTheFormulaValue) {
         const size_t length = static_cast<size_t>(std::stoi(signal.at("data_bytes")));
         for (const Bytes& data : ResponsePatterns(number, length)) {
             vehicle_.answers[number] = data;
-            const Expected expected = ExpectedValue(signal, data, enums);
+            const ScriptsExpected expected = ScriptsExpectedValue(signal, data, enums);
             ASSERT_EQ(kObdiiSuccess, pid->ScanValue(false, 0));
             ExpectValue(expected, pid->PidValue(), "service $01");
             ASSERT_EQ(kObdiiSuccess, pid->ScanValue(true, 0));
@@ -440,7 +441,7 @@ TEST_F(DatabasePidTest, RecordedResponsesGiveTheirKnownValues) {
         ASSERT_NE(nullptr, pid);
         vehicle_.answers[static_cast<uint8_t>(pid->GetParameterId())] = c.response;
         ASSERT_EQ(kObdiiSuccess, pid->ScanValue(false, 0));
-        Expected e;
+        ScriptsExpected e;
         e.isText = c.text != nullptr;
         e.text = c.text ? c.text : "";
         e.metric = c.metric;

@@ -67,12 +67,12 @@ ScriptTestEngine* PidScriptTest::engine_ = nullptr;
 // case runs "Obdii.PidValue.English = String(<expr>); Obdii.ScriptStatus = 0;" and compares the
 // English text; a stop case names the level-1 text the script stops with (result 407).
 
-struct ExpressionCase {
+struct ContextExpressionCase {
     const char* expression;
     const char* expected;
 };
 
-const ExpressionCase kExpressionCases[] = {
+const ContextExpressionCase kExpressionCases[] = {
     // The objects and where they hang.
     {"[typeof Obdii, typeof Obdii.PidValue, typeof Obdii.RawValue, typeof Obdii.ThisPid, "
      "typeof Obdii.ThisPid.ValidEcuList, typeof Obdii.Status]",
@@ -188,12 +188,12 @@ const ExpressionCase kExpressionCases[] = {
     {"(Obdii.Extra = 3, Obdii.RawValue.Note = 'n', Obdii.Extra + Obdii.RawValue.Note)", "3n"},
 };
 
-struct StopCase {
+struct ContextStopCase {
     const char* script;
     const char* text;  // the level-1 line; empty: the script stops without one
 };
 
-const StopCase kStopCases[] = {
+const ContextStopCase kContextStopCases[] = {
     {"Obdii.ConsolePrint()", ""},
     {"Obdii.TracePrint()", ""},
     {"Obdii.DebugPrint()", ""},
@@ -278,7 +278,7 @@ const StopCase kStopCases[] = {
 };
 
 TEST_F(PidScriptTest, ExpressionTable) {
-    for (const ExpressionCase& c : kExpressionCases) {
+    for (const ContextExpressionCase& c : kExpressionCases) {
         SCOPED_TRACE(c.expression);
         FakePid fresh{"SAE.TEST"};
         fresh.raw = pid_.raw;
@@ -295,7 +295,7 @@ TEST_F(PidScriptTest, ExpressionTable) {
 }
 
 TEST_F(PidScriptTest, StopTable) {
-    for (const StopCase& c : kStopCases) {
+    for (const ContextStopCase& c : kContextStopCases) {
         SCOPED_TRACE(c.script);
         log_.Clear();
         EXPECT_EQ(Run(std::string(c.script) + "; Obdii.ScriptStatus = 0;"),

@@ -186,34 +186,34 @@ TEST_F(ScriptPidLoggingTest, EverySessionStartsWithEmptyStores) {
 // does: a frame begins with its first value and is committed at its end. Slot 4 answers from
 // the log: an index below 0 or above the frame count means the frame being recorded.
 
-sim::Vehicle* gVehicle = nullptr;
+sim::Vehicle* gLoggingVehicle = nullptr;
 bool gNewFramePending = false;
-struct SeenFrame {
+struct LoggingSeenFrame {
     double rpm;
     std::map<std::string, ObdiiPidValue> values;
     bool ended = false;
 };
-std::vector<SeenFrame> gFrames;
+std::vector<LoggingSeenFrame> gLoggingFrames;
 
 int32_t RecordIntoTheLog(uint32_t flags, void* record) {
     if (flags & ObdiiEventCallbacks::kLoggingFrameStart) {
-        const double rpm = 800.0 + 37.25 * static_cast<double>(gFrames.size());
-        gVehicle->SetRpm(rpm);
-        gFrames.push_back({rpm, {}, false});
+        const double rpm = 800.0 + 37.25 * static_cast<double>(gLoggingFrames.size());
+        gLoggingVehicle->SetRpm(rpm);
+        gLoggingFrames.push_back({rpm, {}, false});
         gNewFramePending = true;
     }
-    if ((flags & ObdiiEventCallbacks::kLoggingFrameEnd) && !gFrames.empty()) {
+    if ((flags & ObdiiEventCallbacks::kLoggingFrameEnd) && !gLoggingFrames.empty()) {
         if (!gNewFramePending) LogFileApiEndFrame();
-        gFrames.back().ended = true;
+        gLoggingFrames.back().ended = true;
     }
-    if ((flags & ObdiiEventCallbacks::kLoggingPidValue) && !gFrames.empty()) {
+    if ((flags & ObdiiEventCallbacks::kLoggingPidValue) && !gLoggingFrames.empty()) {
         const ObdiiPidValue* value = static_cast<const ObdiiPidValue*>(record);
         if (gNewFramePending) {
             LogFileApiBeginFrame(LogFileApiGetStartTime() + value->TimeStamp);
             gNewFramePending = false;
         }
         LogFileApiSetFrameValue(*value);
-        gFrames.back().values[value->UniqueId.c_str()] = *value;
+        gLoggingFrames.back().values[value->UniqueId.c_str()] = *value;
     }
     return 0;
 }
@@ -252,8 +252,8 @@ TEST(ScriptPidEndToEnd, DefaultScriptLogsTenTimesTheEngineSpeedOfEveryFrame) {
     facade_sim::ResetRecorders();
     facade_sim::SimulatedAdaptor sim;
     ASSERT_TRUE(sim.Start(facade_sim::Transport::kPty));
-    gVehicle = &sim.vehicle;
-    gFrames.clear();
+    gLoggingVehicle = &sim.vehicle;
+    gLoggingFrames.clear();
     gNewFramePending = false;
     LogFileApiClear();
 
@@ -284,14 +284,15 @@ TEST(ScriptPidEndToEnd, DefaultScriptLogsTenTimesTheEngineSpeedOfEveryFrame) {
     const size_t kFrames = 8;
     Stopwatch watch;
     watch.Start();
-    while (watch.ElapsedMs() < 30000 && !(gFrames.size() > kFrames && gFrames[kFrames - 1].ended))
+    while (watch.ElapsedMs() < 30000 &&
+           !(gLoggingFrames.size() > kFrames && gLoggingFrames[kFrames - 1].ended))
         api.ObdiiWorker();
     ASSERT_EQ(kObdiiSuccess, api.StopLogging());
-    ASSERT_GT(gFrames.size(), kFrames);
+    ASSERT_GT(gLoggingFrames.size(), kFrames);
 
     for (size_t k = 0; k < kFrames; ++k) {
         SCOPED_TRACE(k);
-        const SeenFrame& frame = gFrames[k];
+        const LoggingSeenFrame& frame = gLoggingFrames[k];
         EXPECT_TRUE(frame.ended);
         auto rpm = frame.values.find("SAE.RPM");
         auto value = frame.values.find("SCRIPT.000");
@@ -311,7 +312,7 @@ TEST(ScriptPidEndToEnd, DefaultScriptLogsTenTimesTheEngineSpeedOfEveryFrame) {
     EXPECT_EQ(kObdiiParameterNotFound, api.GetParameterInfo("SCRIPT.000", &info));
     EXPECT_EQ(kObdiiSuccess, api.GetParameterInfo("SAE.RPM", &info));
     api.CloseConnection();
-    gVehicle = nullptr;
+    gLoggingVehicle = nullptr;
     LogFileApiClear();
 }
 

@@ -298,12 +298,12 @@ TEST_F(ScriptPidTest, CompiledOnceAndStepsWithoutAScript) {
 // The API's argument rules: each wrong call stops the script at once with its level-1 text (or
 // without one), the run fails with 407 and an empty error text.
 
-struct StopCase {
+struct PidScriptStopCase {
     const char* script;
     const char* text;  // empty: the script stops without a line
 };
 
-const StopCase kStopCases[] = {
+const PidScriptStopCase kPidScriptStopCases[] = {
     {"Obdii.ConsolePrint()", "Script Error: Obdii.ConsolePrint() needs at least one parameter!"},
     {"Obdii.TracePrint()", ""},
     {"Obdii.DebugPrint()", ""},
@@ -390,7 +390,7 @@ const StopCase kStopCases[] = {
 };
 
 TEST_F(ScriptPidTest, ApiRuleTable) {
-    for (const StopCase& c : kStopCases) {
+    for (const PidScriptStopCase& c : kPidScriptStopCases) {
         SCOPED_TRACE(c.script);
         const std::string script = std::string(c.script) +
                                    ";\nObdii.ConsolePrint('after');"
@@ -410,7 +410,7 @@ TEST_F(ScriptPidTest, ApiRuleTable) {
 // ---------------------------------------------------------------------------------------------
 // What the functions and properties answer.
 
-struct ExpressionCase {
+struct PidScriptExpressionCase {
     const char* expression;
     const char* expected;
 };
@@ -431,7 +431,7 @@ TEST_F(ScriptPidTest, ExpressionTable) {
         {{ObdiiPublicScriptContext::kRequestAverageMetric, "SAE.VSS"}, {3, 0, 0.0, "nine"}},
         {{ObdiiPublicScriptContext::kRequestCurrentFrame, ""}, {1, 41, 0.0, ""}},
     };
-    const ExpressionCase cases[] = {
+    const PidScriptExpressionCase cases[] = {
         // The objects, where they hang and how they are defined.
         {"[typeof Obdii, typeof Obdii.PidValue, typeof Obdii.PidState, typeof Obdii.RawValue]",
          "object,object,object,undefined"},
@@ -506,7 +506,7 @@ TEST_F(ScriptPidTest, ExpressionTable) {
          " Obdii.PidState.GetDataValue('s') + Obdii.PidState.IsDataValueSet('s'))",
          "xtrue"},
     };
-    for (const ExpressionCase& c : cases) {
+    for (const PidScriptExpressionCase& c : cases) {
         SCOPED_TRACE(c.expression);
         EXPECT_EQ(c.expected, Evaluate(c.expression));
     }

@@ -25,7 +25,7 @@ namespace {
 
 using facade_sim::StateList;
 
-const size_t kFrames = 50;
+const size_t kSerialFrames = 50;
 
 struct ScanCase {
     const char* name;
@@ -93,7 +93,7 @@ TEST_P(SerialScanTest, ConnectTroubleCodesAndFiftyFramesThroughTheFacade) {
     EXPECT_EQ((std::vector<std::string>{"P0171", "P0420"}), codes);
 
     ASSERT_EQ(kObdiiSuccess, api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
-    ASSERT_NO_FATAL_FAILURE(facade_sim::LogAndCheckFrames(&api, kFrames));
+    ASSERT_NO_FATAL_FAILURE(facade_sim::LogAndCheckFrames(&api, kSerialFrames));
     EXPECT_EQ(kObdiiSuccess, api.CloseConnection());
     EXPECT_EQ(StateList({{1, 1}, {3, 3}, {7, 0}}), facade_sim::gStates);
     facade_sim::gLoggedVehicle = nullptr;

@@ -20,7 +20,7 @@ namespace {
 
 using facade_sim::StateList;
 
-const size_t kFrames = 50;
+const size_t kT16Frames = 50;
 
 TEST(T16ScanEndToEnd, ConnectTroubleCodesAndFiftyFramesThroughTheFacade) {
     InstallScriptEngineHost();
@@ -70,7 +70,7 @@ TEST(T16ScanEndToEnd, ConnectTroubleCodesAndFiftyFramesThroughTheFacade) {
     EXPECT_EQ((std::vector<std::string>{"P0143", "P0301"}), codes);
 
     ASSERT_EQ(kObdiiSuccess, api.ValidateParameters(ObdiiPid::kValidationNormal, nullptr));
-    ASSERT_NO_FATAL_FAILURE(facade_sim::LogAndCheckFrames(&api, kFrames));
+    ASSERT_NO_FATAL_FAILURE(facade_sim::LogAndCheckFrames(&api, kT16Frames));
     EXPECT_EQ(kObdiiSuccess, api.CloseConnection());
     EXPECT_EQ(StateList({{1, 1}, {3, 3}, {7, 0}}), facade_sim::gStates);
     facade_sim::gLoggedVehicle = nullptr;

@@ -458,17 +458,19 @@ TEST_F(SettingsTabTest, TheChoicesShowTheirInfoMessageOnlyWhileConnected) {
 
 // ---- Over the real worker and the simulated ELM327 ----
 
-std::atomic<long> g_workerThread{0};
+std::atomic<long> g_infoWorkerThread{0};
 
 // The program's engine; notes the worker thread, on which it is deleted.
-class NotingFacade : public ObdiiFacadeWorkerEngine {
+class InfoNotingFacade : public ObdiiFacadeWorkerEngine {
 public:
-    ~NotingFacade() override { g_workerThread.store(syscall(SYS_gettid)); }
+    ~InfoNotingFacade() override { g_infoWorkerThread.store(syscall(SYS_gettid)); }
 };
 
-ObdiiWorkerEngine* MakeNotingFacade() { return new NotingFacade; }
+ObdiiWorkerEngine* MakeInfoNotingFacade() { return new InfoNotingFacade; }
 
-bool WaitUntil(const std::function<bool()>& condition) { return testwait::WaitUntil(condition); }
+bool InfoWaitUntil(const std::function<bool()>& condition) {
+    return testwait::WaitUntil(condition);
+}
 
 // The main frame's part in a connection: the Connect command runs the real Connect dialog
 // (answered with its Connect button), Disconnect posts the close command, and the worker's
@@ -557,7 +559,7 @@ protected:
         frame_->tab = tab_;
         frame_->Show();
 
-        SetObdiiWorkerEngineFactory(&MakeNotingFacade);
+        SetObdiiWorkerEngineFactory(&MakeInfoNotingFacade);
         SetObdiiDatabaseFolder(ORV_DATA_DIR);
         InitObdiiLibrary();
         started_ = IsObdiiThreadRunning();
@@ -575,9 +577,9 @@ protected:
         if (started_) {
             PostObdiiCommand(QuitCommandEvent());
             EXPECT_TRUE(RunUntil([] { return !IsObdiiThreadRunning(); }));
-            const long tid = g_workerThread.exchange(0);
+            const long tid = g_infoWorkerThread.exchange(0);
             const std::string task = "/proc/self/task/" + std::to_string(tid);
-            EXPECT_TRUE(WaitUntil([&] { return tid == 0 || access(task.c_str(), F_OK) != 0; }));
+            EXPECT_TRUE(InfoWaitUntil([&] { return tid == 0 || access(task.c_str(), F_OK) != 0; }));
             SetObdiiWorkerEngineFactory(nullptr);
             SetObdiiDatabaseFolder("");
         }

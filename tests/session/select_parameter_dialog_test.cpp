@@ -22,7 +22,7 @@ using sessiontest::LetToolkitRun;
 using sessiontest::PressKey;
 using Texts = std::vector<std::string>;
 
-Texts Items(const wxItemContainerImmutable* control) {
+Texts SelectItems(const wxItemContainerImmutable* control) {
     Texts items;
     for (unsigned int i = 0; i < control->GetCount(); ++i) {
         items.push_back(control->GetString(i).utf8_string());
@@ -94,10 +94,10 @@ TEST_F(SelectParameterDialogTest, OpensOnTheFirstSupportedParameterWithEveryFilt
     EXPECT_EQ("dialog", dialog_->GetName());
     EXPECT_TRUE(dialog_->GetSupportedOnlyBox()->GetValue());
     EXPECT_EQ((Texts{"All", "Speed", "Engine", "Transmission", "Brakes"}),
-              Items(dialog_->GetCategoryChoice()));
+              SelectItems(dialog_->GetCategoryChoice()));
     // The internal parameter's type and maker are there; its category is not.
-    EXPECT_EQ((Texts{"All", "Generic", "Engine", "GPS"}), Items(dialog_->GetTypeChoice()));
-    EXPECT_EQ((Texts{"All", "Acme", "Bolt"}), Items(dialog_->GetManufacturerChoice()));
+    EXPECT_EQ((Texts{"All", "Generic", "Engine", "GPS"}), SelectItems(dialog_->GetTypeChoice()));
+    EXPECT_EQ((Texts{"All", "Acme", "Bolt"}), SelectItems(dialog_->GetManufacturerChoice()));
     for (wxChoice* choice : {dialog_->GetCategoryChoice(), dialog_->GetTypeChoice(),
                              dialog_->GetManufacturerChoice()}) {
         EXPECT_EQ("All", choice->GetStringSelection().utf8_string());
@@ -106,7 +106,7 @@ TEST_F(SelectParameterDialogTest, OpensOnTheFirstSupportedParameterWithEveryFilt
     EXPECT_TRUE(combo->IsEnabled());
     EXPECT_EQ((Texts{"SAE.ECT: Engine Coolant Temperature (F,C)", "SAE.RPM: Engine RPM (rpm)",
                      "SAE.VSS: Vehicle Speed (mph,km/h)"}),
-              Items(combo));
+              SelectItems(combo));
     EXPECT_EQ("SAE.ECT: Engine Coolant Temperature (F,C)",
               combo->GetStringSelection().utf8_string());
     EXPECT_TRUE(dialog_->GetSelectedPid().empty());
@@ -125,32 +125,32 @@ TEST_F(SelectParameterDialogTest, FiltersListUnsupportedButNeverInternalParamete
                      "BOLT.WSS: Wheel Speed <front> & rear",
                      "SAE.ECT: Engine Coolant Temperature (F,C)", "SAE.RPM: Engine RPM (rpm)",
                      "SAE.VSS: Vehicle Speed (mph,km/h)"}),
-              Items(combo));
+              SelectItems(combo));
     EXPECT_EQ("ACME.TFT: Transmission Fluid Temp (F,C)", combo->GetStringSelection().utf8_string());
 
     // The internal parameter's own type and maker keep it out too.
     Choose(dialog_->GetTypeChoice(), "GPS");
     EXPECT_FALSE(combo->IsEnabled());
-    EXPECT_EQ(Texts{"[no parameters]"}, Items(combo));
+    EXPECT_EQ(Texts{"[no parameters]"}, SelectItems(combo));
     EXPECT_EQ("[no parameters]", combo->GetStringSelection().utf8_string());
 
     Choose(dialog_->GetTypeChoice(), "All");
     Choose(dialog_->GetManufacturerChoice(), "Bolt");
     EXPECT_TRUE(combo->IsEnabled());
-    EXPECT_EQ(Texts{"BOLT.WSS: Wheel Speed <front> & rear"}, Items(combo));
+    EXPECT_EQ(Texts{"BOLT.WSS: Wheel Speed <front> & rear"}, SelectItems(combo));
 
     Choose(dialog_->GetManufacturerChoice(), "Acme");
     SetSupportedOnly(true);
     EXPECT_FALSE(combo->IsEnabled());
-    EXPECT_EQ(Texts{"[no parameters]"}, Items(combo));
+    EXPECT_EQ(Texts{"[no parameters]"}, SelectItems(combo));
 }
 
 TEST_F(SelectParameterDialogTest, EmptyTableGivesTheDisabledPlaceholder) {
     PidConfiguration empty;
     Open(empty);
-    EXPECT_EQ(Texts{"All"}, Items(dialog_->GetCategoryChoice()));
+    EXPECT_EQ(Texts{"All"}, SelectItems(dialog_->GetCategoryChoice()));
     EXPECT_FALSE(dialog_->GetParameterCombo()->IsEnabled());
-    EXPECT_EQ(Texts{"[no parameters]"}, Items(dialog_->GetParameterCombo()));
+    EXPECT_EQ(Texts{"[no parameters]"}, SelectItems(dialog_->GetParameterCombo()));
 }
 
 TEST_F(SelectParameterDialogTest, SearchSelectsTheComboTextAndOkReturnsItsId) {

@@ -106,7 +106,7 @@ private:
     }
 };
 
-Texts Items(wxComboBox* box) {
+Texts SettingsItems(wxComboBox* box) {
     Texts items;
     for (unsigned i = 0; i < box->GetCount(); ++i) items.push_back(box->GetString(i).utf8_string());
     return items;
@@ -163,9 +163,10 @@ TEST_F(VehicleSettingsDialogTest, ANewVehicleOpensEmptyWithTheLastOwnerAndTheWor
         }
         EXPECT_EQ("Ann Lee", dialog_->GetOwnerNameField()->GetValue().utf8_string());
         EXPECT_EQ("", dialog_->GetVinField()->GetValue().utf8_string());
-        EXPECT_EQ((Texts{"2004", "2006", "Other..."}), Items(Box(VehicleSettingsDialog::ID_YEAR)));
-        EXPECT_EQ((Texts{"Other..."}), Items(Box(VehicleSettingsDialog::ID_MAKE)));
-        EXPECT_EQ((Texts{"Other..."}), Items(Box(VehicleSettingsDialog::ID_TYPE)));
+        EXPECT_EQ((Texts{"2004", "2006", "Other..."}),
+                  SettingsItems(Box(VehicleSettingsDialog::ID_YEAR)));
+        EXPECT_EQ((Texts{"Other..."}), SettingsItems(Box(VehicleSettingsDialog::ID_MAKE)));
+        EXPECT_EQ((Texts{"Other..."}), SettingsItems(Box(VehicleSettingsDialog::ID_TYPE)));
     });
     EXPECT_EQ((Texts{"lists||||", "key||||"}), worker_.commands);
     EXPECT_EQ("OBDII_GENERIC", dialog_->GetValues().obdiiKey);
@@ -187,8 +188,9 @@ TEST_F(VehicleSettingsDialogTest, AnEditedVehicleOpensWithItsValuesAndTheirLists
         EXPECT_EQ("O'Brien", dialog_->GetOwnerNameField()->GetValue().utf8_string());
         EXPECT_EQ("1HGCM82633A004352", dialog_->GetVinField()->GetValue().utf8_string());
         EXPECT_EQ((Texts{"Kestrel", "Marlin", "Other..."}),
-                  Items(Box(VehicleSettingsDialog::ID_MAKE)));
-        EXPECT_EQ((Texts{"GT", "LX", "Other..."}), Items(Box(VehicleSettingsDialog::ID_TYPE)));
+                  SettingsItems(Box(VehicleSettingsDialog::ID_MAKE)));
+        EXPECT_EQ((Texts{"GT", "LX", "Other..."}),
+                  SettingsItems(Box(VehicleSettingsDialog::ID_TYPE)));
         SaveScreenshot(dialog_, "vehicle_settings_dialog_stand_in.png");
         ClickButton(dialog_, wxID_OK);
     });
@@ -211,13 +213,13 @@ TEST_F(VehicleSettingsDialogTest, OtherAsksForTheValueAddsItOnceAndRequestsAgain
         year->SetValue("Other...");
         // Added, shown and chosen before the worker's replies are handled.
         EXPECT_EQ("1987", year->GetValue().utf8_string());
-        EXPECT_EQ((Texts{"2004", "2006", "Other...", "1987"}), Items(year));
+        EXPECT_EQ((Texts{"2004", "2006", "Other...", "1987"}), SettingsItems(year));
         EXPECT_EQ(3, year->GetSelection());
         EXPECT_EQ((Texts{"lists|1987|||", "key|1987|||"}), worker_.commands);
         // The refill from the worker's lists drops the item; the text the user sees stays.
         LetToolkitRun();
         EXPECT_EQ("1987", year->GetValue().utf8_string());
-        EXPECT_EQ((Texts{"2004", "2006", "Other..."}), Items(year));
+        EXPECT_EQ((Texts{"2004", "2006", "Other..."}), SettingsItems(year));
 
         // A make equal to an item without regard to case adds nothing and takes the item.
         Change(VehicleSettingsDialog::ID_YEAR, "2004");
@@ -225,7 +227,7 @@ TEST_F(VehicleSettingsDialogTest, OtherAsksForTheValueAddsItOnceAndRequestsAgain
         Change(VehicleSettingsDialog::ID_MAKE, "Other...");
         wxComboBox* make = Box(VehicleSettingsDialog::ID_MAKE);
         EXPECT_EQ("Kestrel", make->GetValue().utf8_string());
-        EXPECT_EQ((Texts{"Kestrel", "Marlin", "Other..."}), Items(make));
+        EXPECT_EQ((Texts{"Kestrel", "Marlin", "Other..."}), SettingsItems(make));
         EXPECT_EQ((Texts{"lists|2004|Kestrel||", "key|2004|Kestrel||"}), worker_.commands);
     });
     ASSERT_EQ(2u, script_.textPrompts.size());
@@ -245,7 +247,7 @@ TEST_F(VehicleSettingsDialogTest, OtherAppendsATypedValueThatIsNotListed) {
         wxComboBox* model = Box(VehicleSettingsDialog::ID_MODEL);
         // Shown at once; the refill that follows keeps it shown though it is not listed.
         EXPECT_EQ("Coupe S", model->GetValue().utf8_string());
-        EXPECT_EQ((Texts{"Sable", "Other..."}), Items(model));
+        EXPECT_EQ((Texts{"Sable", "Other..."}), SettingsItems(model));
     });
     ASSERT_EQ(1u, script_.textPrompts.size());
     EXPECT_EQ("Input Model", script_.textPrompts[0].caption);
@@ -282,9 +284,11 @@ TEST_F(VehicleSettingsDialogTest, EveryChangeRequestsAndARefillKeepsTheOtherText
         EXPECT_EQ("Kestrel", Box(VehicleSettingsDialog::ID_MAKE)->GetValue().utf8_string());
         EXPECT_EQ("Sable", Box(VehicleSettingsDialog::ID_MODEL)->GetValue().utf8_string());
         EXPECT_EQ("LX", Box(VehicleSettingsDialog::ID_TYPE)->GetValue().utf8_string());
-        EXPECT_EQ((Texts{"Kestrel", "Other..."}), Items(Box(VehicleSettingsDialog::ID_MAKE)));
-        EXPECT_EQ((Texts{"Egret", "Other..."}), Items(Box(VehicleSettingsDialog::ID_MODEL)));
-        EXPECT_EQ((Texts{"Other..."}), Items(Box(VehicleSettingsDialog::ID_TYPE)));
+        EXPECT_EQ((Texts{"Kestrel", "Other..."}),
+                  SettingsItems(Box(VehicleSettingsDialog::ID_MAKE)));
+        EXPECT_EQ((Texts{"Egret", "Other..."}),
+                  SettingsItems(Box(VehicleSettingsDialog::ID_MODEL)));
+        EXPECT_EQ((Texts{"Other..."}), SettingsItems(Box(VehicleSettingsDialog::ID_TYPE)));
         EXPECT_EQ("", dialog_->GetValues().obdiiKey);
     });
 }
@@ -363,17 +367,19 @@ TEST_F(VehicleSettingsDialogTest, RepliesAfterTheDialogEndedAreDropped) {
 
 // ---- Over the real worker and the program's definition databases ----
 
-std::atomic<long> g_workerThread{0};
+std::atomic<long> g_settingsWorkerThread{0};
 
 // The program's engine; notes the worker thread, on which it is deleted.
-class NotingFacade : public ObdiiFacadeWorkerEngine {
+class SettingsNotingFacade : public ObdiiFacadeWorkerEngine {
 public:
-    ~NotingFacade() override { g_workerThread.store(syscall(SYS_gettid)); }
+    ~SettingsNotingFacade() override { g_settingsWorkerThread.store(syscall(SYS_gettid)); }
 };
 
-ObdiiWorkerEngine* MakeNotingFacade() { return new NotingFacade; }
+ObdiiWorkerEngine* MakeSettingsNotingFacade() { return new SettingsNotingFacade; }
 
-bool WaitUntil(const std::function<bool()>& condition) { return testwait::WaitUntil(condition); }
+bool SettingsWaitUntil(const std::function<bool()>& condition) {
+    return testwait::WaitUntil(condition);
+}
 
 // Keeps the replies it receives.
 class ReplyRecorder : public wxEvtHandler {
@@ -394,7 +400,7 @@ protected:
 class RealWorkerSettingsDialogTest : public VehicleSettingsDialogTest {
 protected:
     void StartWorker(const std::string& folder) {
-        SetObdiiWorkerEngineFactory(&MakeNotingFacade);
+        SetObdiiWorkerEngineFactory(&MakeSettingsNotingFacade);
         SetObdiiDatabaseFolder(folder.c_str());
         InitObdiiLibrary();
         started_ = IsObdiiThreadRunning();
@@ -418,10 +424,11 @@ protected:
     void TearDown() override {
         if (started_) {
             PostObdiiCommand(QuitCommandEvent());
-            EXPECT_TRUE(WaitUntil([] { return !IsObdiiThreadRunning(); }));
-            const long tid = g_workerThread.exchange(0);
+            EXPECT_TRUE(SettingsWaitUntil([] { return !IsObdiiThreadRunning(); }));
+            const long tid = g_settingsWorkerThread.exchange(0);
             const std::string task = "/proc/self/task/" + std::to_string(tid);
-            EXPECT_TRUE(WaitUntil([&] { return tid == 0 || access(task.c_str(), F_OK) != 0; }));
+            EXPECT_TRUE(
+                SettingsWaitUntil([&] { return tid == 0 || access(task.c_str(), F_OK) != 0; }));
             SetObdiiWorkerEngineFactory(nullptr);
             SetObdiiDatabaseFolder("");
         }
@@ -447,7 +454,7 @@ TEST_F(RealWorkerSettingsDialogTest, TheProgramsDatabasesFillEveryListWithOtherA
     RunModal([&] {
         // Their only vehicle is the generic row, which has no texts and is in no list.
         EXPECT_TRUE(RunUntil([&] { return Box(VehicleSettingsDialog::ID_TYPE)->GetCount() > 0; }));
-        for (int id : kBoxIds) EXPECT_EQ((Texts{"Other..."}), Items(Box(id))) << id;
+        for (int id : kBoxIds) EXPECT_EQ((Texts{"Other..."}), SettingsItems(Box(id))) << id;
         ClickButton(dialog_, wxID_CANCEL);
     });
 }
@@ -458,14 +465,14 @@ TEST_F(RealWorkerSettingsDialogTest, ListsAndTheKeyOfADefinitionVehicleArriveAnd
                                         "Vehicle Settings");  // the worker's queue
     RunModal([&] {
         EXPECT_TRUE(RunUntil([&] { return Box(VehicleSettingsDialog::ID_YEAR)->GetCount() > 1; }));
-        EXPECT_EQ((Texts{"2004", "Other..."}), Items(Box(VehicleSettingsDialog::ID_YEAR)));
+        EXPECT_EQ((Texts{"2004", "Other..."}), SettingsItems(Box(VehicleSettingsDialog::ID_YEAR)));
         Change(VehicleSettingsDialog::ID_YEAR, "2004");
         Change(VehicleSettingsDialog::ID_MAKE, "Kestrel");
         Change(VehicleSettingsDialog::ID_MODEL, "Sable");
         Change(VehicleSettingsDialog::ID_TYPE, "LX");
         EXPECT_TRUE(RunUntil([&] { return dialog_->GetValues().obdiiKey == "KESTREL_SABLE_04"; }));
         for (int id : kBoxIds) {
-            const Texts items = Items(Box(id));
+            const Texts items = SettingsItems(Box(id));
             ASSERT_EQ(2u, items.size()) << id;
             EXPECT_EQ("Other...", items.back()) << id;
         }

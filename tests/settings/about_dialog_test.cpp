@@ -22,7 +22,7 @@ namespace {
 
 using settingstest::Pump;
 
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
+std::string AboutUtf8(const wxString& text) { return text.utf8_string(); }
 
 using AboutDialogTest = settingstest::DialogParentTest;
 
@@ -33,8 +33,8 @@ TEST_F(AboutDialogTest, ShowsTheEditionFittedAndCentred) {
     EXPECT_EQ(dialog->GetName(), "dialog");
     EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
 
-    EXPECT_EQ(Utf8(dialog->GetTitleLine()->GetLabel()),
-              Utf8(GetEditionProductName()) + " v1.0.0 (Build 100)");
+    EXPECT_EQ(AboutUtf8(dialog->GetTitleLine()->GetLabel()),
+              AboutUtf8(GetEditionProductName()) + " v1.0.0 (Build 100)");
     EXPECT_EQ(dialog->GetTitleLine()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(dialog->GetTitleLine()->GetFont().GetFaceName(), wxNORMAL_FONT->GetFaceName());
     EXPECT_EQ(dialog->GetNoticeLine()->GetLabel(), GetEditionNoticeLine());

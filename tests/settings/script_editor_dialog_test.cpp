@@ -23,14 +23,14 @@ namespace {
 using scripttest::ScriptRecord;
 using scriptstest::ExpectSamePidScript;
 
-const long kStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
+const long kEditorStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
 
 class ScriptEditorDialogTest : public scripttest::ScriptDialogTest {
 protected:
     ScriptEditorDialog* MakeDialog(const PidScriptInfo& record) {
         auto* dialog =
             new ScriptEditorDialog(record, window_, ScriptEditorDialog::kDialogId, "Script Editor",
-                                   wxDefaultPosition, wxSize(400, 300), kStyle);
+                                   wxDefaultPosition, wxSize(400, 300), kEditorStyle);
         dialog->SetPrompts(&prompts_);
         return dialog;
     }
@@ -100,7 +100,7 @@ TEST_F(ScriptEditorDialogTest, PriorityShowsAsAChoiceAndSaveStoresIt) {
         PidScriptInfo record = ScriptRecord("SCRIPT.P", "P", "x");
         record.Priority = c.priority;
         ScriptEditorDialog dialog(record, window_, ScriptEditorDialog::kDialogId, "Script Editor",
-                                  wxDefaultPosition, wxSize(400, 300), kStyle);
+                                  wxDefaultPosition, wxSize(400, 300), kEditorStyle);
         EXPECT_EQ(c.shown, Value(&dialog, "Priority"));
         dialog.CallAfter([&dialog] { Click(&dialog, wxID_OK); });
         EXPECT_EQ(wxID_OK, dialog.ShowModal());
@@ -115,7 +115,7 @@ TEST_F(ScriptEditorDialogTest, SaveTakesTheEditsAndCancelLeavesTheRecord) {
     for (int button : {int(wxID_OK), int(wxID_CANCEL)}) {
         SCOPED_TRACE(button);
         ScriptEditorDialog dialog(record, window_, ScriptEditorDialog::kDialogId, "Script Editor",
-                                  wxDefaultPosition, wxSize(400, 300), kStyle);
+                                  wxDefaultPosition, wxSize(400, 300), kEditorStyle);
         dialog.CallAfter([&dialog, button] {
             wxPropertyGrid* grid = dialog.GetPropertyGrid();
             grid->SetPropertyValue("UniqueId", "script.e2");

@@ -28,7 +28,7 @@ namespace {
 using scripttest::FindModal;
 using scripttest::ScriptRecord;
 
-const long kStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
+const long kListStyle = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
 
 class ScriptListDialogTest : public scripttest::ScriptDialogTest {
 protected:
@@ -38,7 +38,7 @@ protected:
     }
     ScriptListDialog* MakeDialog() {
         auto* dialog = new ScriptListDialog(window_, ScriptListDialog::kDialogId, "Script List",
-                                            wxDefaultPosition, wxSize(400, 300), kStyle);
+                                            wxDefaultPosition, wxSize(400, 300), kListStyle);
         dialog->SetPrompts(&prompts_);
         return dialog;
     }
@@ -349,7 +349,7 @@ TEST_F(ScriptListDialogTest, ExportAndImportGoThroughPidScriptFiles) {
 TEST_F(ScriptListDialogTest, LeavingWithoutCloseKeepsTheStoredList) {
     Store({ScriptRecord("SCRIPT.A", "a", ""), ScriptRecord("SCRIPT.B", "b", "")});
     ScriptListDialog dialog(window_, ScriptListDialog::kDialogId, "Script List", wxDefaultPosition,
-                            wxSize(400, 300), kStyle);
+                            wxSize(400, 300), kListStyle);
     dialog.SetPrompts(&prompts_);
     dialog.CallAfter([&dialog] {
         dialog.GetList()->SetSelection(0);
@@ -368,7 +368,7 @@ TEST_F(ScriptListDialogTest, CloseStoresSavesAndTheWorkerReloads) {
     Store({MakeDefaultScriptPid("SCRIPT.A"), MakeDefaultScriptPid("SCRIPT.B")});
     apptest::MessageRecorder lines;
     ScriptListDialog dialog(window_, ScriptListDialog::kDialogId, "Script List", wxDefaultPosition,
-                            wxSize(400, 300), kStyle);
+                            wxSize(400, 300), kListStyle);
     dialog.SetPrompts(&prompts_);
     dialog.CallAfter([&dialog] {
         dialog.GetList()->SetSelection(0);

@@ -222,7 +222,7 @@ private:
     std::vector<KestrixChildFrame*> dynamic_;
 };
 
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
+std::string StartPagesUtf8(const wxString& text) { return text.utf8_string(); }
 
 // The row's button pressed: the click travels from the button up to the page.
 void Press(const StartPageFrame::LinkRow& row) {
@@ -267,14 +267,14 @@ protected:
                     dialog = d;
             }
             ASSERT_NE(dialog, nullptr);
-            prompt_.caption = Utf8(dialog->GetTitle());
-            prompt_.initial = Utf8(dialog->GetValue());
+            prompt_.caption = StartPagesUtf8(dialog->GetTitle());
+            prompt_.initial = StartPagesUtf8(dialog->GetValue());
             prompt_.parent = dialog->GetParent();
             prompt_.rect = dialog->GetScreenRect();
             prompt_.message.clear();
             for (wxWindow* child : dialog->GetChildren()) {
                 if (auto* label = dynamic_cast<wxStaticText*>(child)) {
-                    prompt_.message += Utf8(label->GetLabel());
+                    prompt_.message += StartPagesUtf8(label->GetLabel());
                 }
             }
             if (text != nullptr) dialog->SetValue(wxString::FromUTF8(text));
@@ -317,7 +317,7 @@ TEST_F(StartPagesTest, PagesShowTheLogoAndTheirRowsWithTheEditionsRowsHidden) {
         EXPECT_TRUE(page->IsKindOf(wxCLASSINFO(KestrixChildFrame)));
         EXPECT_EQ(page->GetId(), expected[p].id);
         EXPECT_EQ(page->GetName(), "frame");
-        EXPECT_EQ(Utf8(page->GetTitle()), page->GetDef().Title);
+        EXPECT_EQ(StartPagesUtf8(page->GetTitle()), page->GetDef().Title);
 
         auto* panel = dynamic_cast<wxScrolledWindow*>(page->FindWindow(expected[p].panelId));
         ASSERT_NE(panel, nullptr);
@@ -366,11 +366,11 @@ TEST_F(StartPagesTest, PagesShowTheLogoAndTheirRowsWithTheEditionsRowsHidden) {
             }
             std::string shownTitle = row.Row->Title;
             if (shownTitle == "Tables && Maps") shownTitle = "Tables & Maps";
-            EXPECT_EQ(Utf8(texts[0]->GetLabelText()), shownTitle);
+            EXPECT_EQ(StartPagesUtf8(texts[0]->GetLabelText()), shownTitle);
             EXPECT_EQ(texts[0]->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
             EXPECT_EQ(texts[0]->GetFont().GetPointSize(), normal.GetPointSize());
             EXPECT_EQ(texts[0]->GetFont().GetFaceName(), normal.GetFaceName());
-            EXPECT_EQ(Utf8(texts[1]->GetLabel()), row.Row->Description);
+            EXPECT_EQ(StartPagesUtf8(texts[1]->GetLabel()), row.Row->Description);
             EXPECT_EQ(texts[1]->GetForegroundColour(), wxColour(0, 0, 255));
             EXPECT_NE(texts[1]->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
             // Rows follow one another down the column, below the logo, without gaps for
@@ -501,7 +501,7 @@ TEST_F(StartPagesTest, EveryShowTabRowShowsItsTabAlsoAfterItWasClosed) {
             const int pages = frame_->PageCount();
             Press(row);
             EXPECT_EQ(frame_->GetActiveTab(), tab);
-            EXPECT_EQ(Utf8(tab->GetTitle()), row.Row->Title);
+            EXPECT_EQ(StartPagesUtf8(tab->GetTitle()), row.Row->Title);
             EXPECT_EQ(frame_->PageCount(), pages + 1) << "first press: it joins the notebook";
             frame_->ActivateTab(page);
             Press(row);
@@ -565,7 +565,7 @@ TEST_F(StartPagesTest, PresetRowsMakeOneTabPerPressAndMarkTheConfiguration) {
     ASSERT_EQ(frame_->GetDynamicTabList().size(), 3u);
     EXPECT_TRUE(frame_->Configuration().IsModified());
     for (KestrixChildFrame* tab : frame_->GetDynamicTabList()) {
-        EXPECT_EQ(Utf8(tab->GetTitle()), "Graphs");
+        EXPECT_EQ(StartPagesUtf8(tab->GetTitle()), "Graphs");
         EXPECT_EQ(dynamic_cast<ConfigurationTab*>(tab)->GetTabType(), kClassicDashboardTabType);
         EXPECT_NE(frame_->GetNotebook()->GetPageIndex(tab), wxNOT_FOUND);
     }
@@ -575,11 +575,12 @@ TEST_F(StartPagesTest, PresetRowsMakeOneTabPerPressAndMarkTheConfiguration) {
     Press(RowTitled(dashboards, "Tables && Maps"));
     const std::vector<KestrixChildFrame*> tabs = frame_->GetDynamicTabList();
     ASSERT_EQ(tabs.size(), 5u);
-    EXPECT_EQ(Utf8(tabs[3]->GetTitle()), "Gaugix");
+    EXPECT_EQ(StartPagesUtf8(tabs[3]->GetTitle()), "Gaugix");
     EXPECT_EQ(dynamic_cast<ConfigurationTab*>(tabs[3])->GetTabType(), kVectorDashboardTabType);
-    EXPECT_EQ(Utf8(tabs[4]->GetTitle()), "Tables & Maps");
+    EXPECT_EQ(StartPagesUtf8(tabs[4]->GetTitle()), "Tables & Maps");
     wxAuiNotebook* notebook = frame_->GetNotebook();
-    EXPECT_EQ(Utf8(notebook->GetPageText(notebook->GetPageIndex(tabs[4]))), "Tables & Maps");
+    EXPECT_EQ(StartPagesUtf8(notebook->GetPageText(notebook->GetPageIndex(tabs[4]))),
+              "Tables & Maps");
     EXPECT_EQ(frame_->GetActiveTab(), tabs[4]);
     // Made as the configuration file makes them, then retitled.
     ASSERT_EQ(frame_->created.size(), 5u);
@@ -629,7 +630,7 @@ TEST_F(StartPagesTest, NamedRowsAskForTheNameAndMakeNothingWithoutOne) {
             continue;
         }
         ASSERT_EQ(tabs.size(), before + 1);
-        EXPECT_EQ(Utf8(tabs.back()->GetTitle()), c.title);
+        EXPECT_EQ(StartPagesUtf8(tabs.back()->GetTitle()), c.title);
         EXPECT_EQ(dynamic_cast<ConfigurationTab*>(tabs.back())->GetTabType(), c.type);
         EXPECT_EQ(frame_->GetActiveTab(), tabs.back());
         EXPECT_TRUE(frame_->Configuration().IsModified());

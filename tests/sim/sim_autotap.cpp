@@ -8,12 +8,12 @@
 namespace sim {
 namespace {
 
-const uint8_t kEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
+const uint8_t kAutotapEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
 
-bool IsCan(uint8_t protocol) { return protocol >= 6 && protocol <= 9; }
-bool Is29Bit(uint8_t protocol) { return protocol == 7 || protocol == 9; }
+bool AutotapIsCan(uint8_t protocol) { return protocol >= 6 && protocol <= 9; }
+bool AutotapIs29Bit(uint8_t protocol) { return protocol == 7 || protocol == 9; }
 
-std::vector<uint8_t> KLineHeader(uint8_t protocol, uint8_t ecu, size_t length) {
+std::vector<uint8_t> AutotapKLineHeader(uint8_t protocol, uint8_t ecu, size_t length) {
     switch (protocol) {
         case 2: return {0x41, 0x6B, ecu};
         case 5: return {static_cast<uint8_t>(0x80 | std::min<size_t>(length, 0x3F)), 0xF1, ecu};
@@ -182,8 +182,8 @@ std::string Autotap::VehicleAnswer(const Message& message) {
     const bool functional = message.part1[0] == 0x40;
     const std::vector<uint8_t>& p2 = message.part2;
     std::vector<uint8_t> request;
-    if (IsCan(protocol)) {
-        const size_t id = Is29Bit(protocol) ? 4 : 2;
+    if (AutotapIsCan(protocol)) {
+        const size_t id = AutotapIs29Bit(protocol) ? 4 : 2;
         if (functional) {
             // The identifier, the data length, the data.
             if (p2.size() <= id) return std::string();
@@ -198,9 +198,10 @@ std::string Autotap::VehicleAnswer(const Message& message) {
     if (protocol == 0) return std::string();
     std::string out;
     const uint8_t response = static_cast<uint8_t>(message.part1[0] + 0x80);
-    for (const EcuReply& reply : vehicle_->Answer(request, Vehicle::kAllEcus, IsCan(protocol))) {
-        if (IsCan(protocol)) {
-            const std::vector<uint8_t> id = CanAnswerId(reply.ecu, Is29Bit(protocol));
+    for (const EcuReply& reply :
+         vehicle_->Answer(request, Vehicle::kAllEcus, AutotapIsCan(protocol))) {
+        if (AutotapIsCan(protocol)) {
+            const std::vector<uint8_t> id = CanAnswerId(reply.ecu, AutotapIs29Bit(protocol));
             for (const std::vector<uint8_t>& frame : IsoTpFrames(reply.data)) {
                 std::vector<uint8_t> part2 = id;
                 part2.insert(part2.end(), frame.begin(), frame.end());
@@ -209,7 +210,7 @@ std::string Autotap::VehicleAnswer(const Message& message) {
             continue;
         }
         std::vector<uint8_t> part2 =
-            KLineHeader(protocol, kEcuAddress[reply.ecu], reply.data.size());
+            AutotapKLineHeader(protocol, kAutotapEcuAddress[reply.ecu], reply.data.size());
         part2.insert(part2.end(), reply.data.begin(), reply.data.end());
         out += Frame({response}, part2);
     }

@@ -3,7 +3,7 @@
 namespace sim {
 namespace {
 
-const uint8_t kEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
+const uint8_t kAvtEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
 
 // The size of the packet at the start of bytes (header and length bytes included), 0 while its
 // length bytes are missing; a header of length 0 counts as one byte.
@@ -133,7 +133,7 @@ std::string Avt::Answer(const std::vector<uint8_t>& packet) {
     const std::vector<uint8_t> request(packet.begin() + 4, packet.end());
     std::string out;
     for (const EcuReply& reply : vehicle_->Answer(request, Vehicle::kAllEcus, false)) {
-        std::vector<uint8_t> bytes = {0x48, 0x6B, kEcuAddress[reply.ecu]};
+        std::vector<uint8_t> bytes = {0x48, 0x6B, kAvtEcuAddress[reply.ecu]};
         bytes.insert(bytes.end(), reply.data.begin(), reply.data.end());
         out += VehiclePacket(config_.status, bytes);
     }

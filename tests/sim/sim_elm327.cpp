@@ -11,7 +11,7 @@ namespace sim {
 namespace {
 
 // ECU source addresses: engine, transmission.
-const uint8_t kEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
+const uint8_t kElmEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
 const int kNoEcu = -2;
 
 // The chip's own times (reset, bus initialisation, protocol search, the vehicle's answer, its
@@ -20,8 +20,8 @@ void SleepMs(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-bool IsCan(int protocol) { return protocol >= 6 && protocol <= 9; }
-bool Is29Bit(int protocol) { return protocol == 7 || protocol == 9; }
+bool ElmIsCan(int protocol) { return protocol >= 6 && protocol <= 9; }
+bool ElmIs29Bit(int protocol) { return protocol == 7 || protocol == 9; }
 bool IsIso(int protocol) { return protocol >= 3 && protocol <= 5; }
 bool IsJ1850(int protocol) { return protocol == 1 || protocol == 2; }
 
@@ -502,17 +502,17 @@ int Elm327::Target() const {
     if (!header_set_) return Vehicle::kAllEcus;
     auto by_address = [](uint8_t address) {
         for (int i = 0; i < Vehicle::kMaxEcus; ++i) {
-            if (kEcuAddress[i] == address) return i;
+            if (kElmEcuAddress[i] == address) return i;
         }
         return kNoEcu;
     };
-    if (IsCan(current_) && !Is29Bit(current_)) {
+    if (ElmIsCan(current_) && !ElmIs29Bit(current_)) {
         unsigned id = ((header_[1] << 8) | header_[2]) & 0x7FF;
         if (id == 0x7DF) return Vehicle::kAllEcus;
         if (id >= 0x7E0 && id < 0x7E0 + Vehicle::kMaxEcus) return static_cast<int>(id - 0x7E0);
         return kNoEcu;
     }
-    if (Is29Bit(current_)) {
+    if (ElmIs29Bit(current_)) {
         if (header_[0] == 0xDB && header_[1] == 0x33) return Vehicle::kAllEcus;
         return header_[0] == 0xDA ? by_address(header_[1]) : kNoEcu;
     }
@@ -533,9 +533,9 @@ std::string Elm327::Bytes(const std::vector<uint8_t>& bytes) const {
 
 // The lines of one ECU's answer on the connected protocol, each ending in a carriage return.
 std::string Elm327::FormatReply(const EcuReply& reply) const {
-    const uint8_t address = kEcuAddress[reply.ecu];
+    const uint8_t address = kElmEcuAddress[reply.ecu];
     const std::vector<uint8_t>& data = reply.data;
-    if (!IsCan(current_)) {
+    if (!ElmIsCan(current_)) {
         std::vector<uint8_t> frame;
         if (current_ == 1) {
             frame = {0x41, 0x6B, address};
@@ -550,7 +550,7 @@ std::string Elm327::FormatReply(const EcuReply& reply) const {
         return Bytes(frame) + "\r";
     }
     std::string id;
-    if (Is29Bit(current_)) {
+    if (ElmIs29Bit(current_)) {
         id = Bytes({0x18, 0xDA, 0xF1, address});
     } else if (dialect_ == kObdKey) {
         id = Bytes({0x07, static_cast<uint8_t>(0xE8 + reply.ecu)});
@@ -646,7 +646,7 @@ bool Elm327::Connect(std::string* out) {
         }
         *out += "...OK\r";
     } else if (p != car) {
-        if (IsCan(p)) {
+        if (ElmIsCan(p)) {
             *out += "CAN ERROR";
         } else {
             Out(*out);
@@ -703,7 +703,7 @@ void Elm327::Request(const std::string& cmd, const std::string& echo) {
     std::vector<EcuReply> replies;
     const int target = Target();
     if (current_ == config_.protocol && target != kNoEcu) {
-        replies = vehicle_->Answer(request, target, IsCan(current_));
+        replies = vehicle_->Answer(request, target, ElmIsCan(current_));
     }
     SleepMs(config_.vehicle_ms);
     unsigned sent = 0;

@@ -15,7 +15,7 @@
 namespace sim {
 namespace {
 
-bool WaitFd(int fd, short events, int wait_ms) {
+bool NetWaitFd(int fd, short events, int wait_ms) {
     pollfd p = {fd, events, 0};
     int r;
     do {
@@ -95,7 +95,7 @@ bool RefusingTcpPort::Reserve() {
 bool TcpLink::Accept(int wait_ms) {
     if (conn_ >= 0) return true;
     if (listen_ < 0) return false;
-    if (!WaitFd(listen_, POLLIN, wait_ms)) return false;
+    if (!NetWaitFd(listen_, POLLIN, wait_ms)) return false;
     conn_ = accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     return conn_ >= 0;
 }
@@ -118,7 +118,7 @@ int TcpLink::Read(uint8_t* buffer, size_t size, int wait_ms) {
             CloseFd(&conn_);
             return -1;
         }
-        if (attempt > 0 || wait_ms <= 0 || !WaitFd(conn_, POLLIN, wait_ms)) return 0;
+        if (attempt > 0 || wait_ms <= 0 || !NetWaitFd(conn_, POLLIN, wait_ms)) return 0;
     }
 }
 
@@ -130,7 +130,7 @@ bool TcpLink::Write(const uint8_t* data, size_t size) {
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
-            if (!WaitFd(conn_, POLLOUT, 1000)) return false;
+            if (!NetWaitFd(conn_, POLLOUT, 1000)) return false;
         } else if (!(n < 0 && errno == EINTR)) {
             return false;
         }
@@ -176,7 +176,7 @@ int UdpLink::Read(uint8_t* buffer, size_t size, int wait_ms) {
         }
         if (errno == EINTR) continue;
         if (errno != EAGAIN) return 0;  // e.g. an ICMP error from an earlier send
-        if (attempt > 0 || wait_ms <= 0 || !WaitFd(fd_, POLLIN, wait_ms)) return 0;
+        if (attempt > 0 || wait_ms <= 0 || !NetWaitFd(fd_, POLLIN, wait_ms)) return 0;
     }
 }
 

@@ -7,12 +7,12 @@
 namespace sim {
 namespace {
 
-const uint8_t kEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
+const uint8_t kOzenEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
 
-bool IsCan(uint16_t bits) { return bits >= 0x0040 && bits <= 0x0200; }
-bool Is29Bit(uint16_t bits) { return bits == 0x0100 || bits == 0x0200; }
+bool OzenIsCan(uint16_t bits) { return bits >= 0x0040 && bits <= 0x0200; }
+bool OzenIs29Bit(uint16_t bits) { return bits == 0x0100 || bits == 0x0200; }
 
-std::vector<uint8_t> KLineHeader(uint16_t bits, uint8_t ecu) {
+std::vector<uint8_t> OzenKLineHeader(uint16_t bits, uint8_t ecu) {
     switch (bits) {
         case 0x0010: return {0x41, 0x6B, ecu};
         case 0x0004:
@@ -62,8 +62,8 @@ uint16_t Ozen::FoundBits() const {
 std::string Ozen::VehicleData(uint16_t bits, const std::vector<EcuReply>& replies) {
     std::string records;
     for (const EcuReply& reply : replies) {
-        if (IsCan(bits)) {
-            const std::vector<uint8_t> id = CanAnswerId(reply.ecu, Is29Bit(bits));
+        if (OzenIsCan(bits)) {
+            const std::vector<uint8_t> id = CanAnswerId(reply.ecu, OzenIs29Bit(bits));
             for (const std::vector<uint8_t>& frame : IsoTpFrames(reply.data)) {
                 records.append(id.begin(), id.end());
                 // 10- or 12-byte records: the identifier, the PCI byte and seven data bytes.
@@ -71,7 +71,7 @@ std::string Ozen::VehicleData(uint16_t bits, const std::vector<EcuReply>& replie
             }
             continue;
         }
-        std::vector<uint8_t> record = KLineHeader(bits, kEcuAddress[reply.ecu]);
+        std::vector<uint8_t> record = OzenKLineHeader(bits, kOzenEcuAddress[reply.ecu]);
         record.insert(record.end(), reply.data.begin(),
                       reply.data.begin() + std::min<size_t>(reply.data.size(), 6));
         record.resize(10, 0x00);
@@ -103,7 +103,7 @@ void Ozen::OnBytes(const uint8_t* data, size_t size) {
         }
         if (out.empty()) {
             const uint16_t bits = FoundBits();
-            out = VehicleData(bits, vehicle_->Answer(request, Vehicle::kAllEcus, IsCan(bits)));
+            out = VehicleData(bits, vehicle_->Answer(request, Vehicle::kAllEcus, OzenIsCan(bits)));
             std::lock_guard<std::mutex> lock(mutex_);
             if (overstate_ > 0 && out.size() > 1) {
                 out[1] = static_cast<char>(static_cast<uint8_t>(out[1]) + overstate_);

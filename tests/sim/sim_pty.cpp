@@ -13,7 +13,7 @@
 namespace sim {
 namespace {
 
-bool WaitFd(int fd, short events, int wait_ms) {
+bool PtyWaitFd(int fd, short events, int wait_ms) {
     pollfd p = {fd, events, 0};
     int r;
     do {
@@ -68,7 +68,7 @@ int PtyLink::Read(uint8_t* buffer, size_t size, int wait_ms) {
         if (n == 0) return -1;
         if (errno == EINTR) continue;
         if (errno != EAGAIN) return -1;
-        if (attempt > 0 || wait_ms <= 0 || !WaitFd(master_, POLLIN, wait_ms)) return 0;
+        if (attempt > 0 || wait_ms <= 0 || !PtyWaitFd(master_, POLLIN, wait_ms)) return 0;
     }
 }
 
@@ -80,7 +80,7 @@ bool PtyLink::Write(const uint8_t* data, size_t size) {
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
-            if (!WaitFd(master_, POLLOUT, 1000)) return false;  // the driver stopped reading
+            if (!PtyWaitFd(master_, POLLOUT, 1000)) return false;  // the driver stopped reading
         } else if (!(n < 0 && errno == EINTR)) {
             return false;
         }

@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-const uint8_t kEcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
+const uint8_t kT16EcuAddress[Vehicle::kMaxEcus] = {0x10, 0x18};
 const size_t kRequestSize = 15;
 const size_t kResponseSize = 14;
 const size_t kUsbSize = 16;
@@ -220,7 +220,7 @@ std::string T16::Request(uint8_t command, const uint8_t* frame) {
     if (cmd->first_only) replies.resize(1);
     std::string out;
     for (const EcuReply& reply : replies) {
-        const uint8_t ecu = kEcuAddress[reply.ecu];
+        const uint8_t ecu = kT16EcuAddress[reply.ecu];
         std::vector<uint8_t> data;
         size_t room = 8;
         switch (bus) {

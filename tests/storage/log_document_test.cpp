@@ -24,7 +24,7 @@ ObdiiPidValue Number(const char* id, double english, double metric, uint32_t sta
     return v;
 }
 
-ObdiiPidValue Text(const char* id, const char* text) {
+ObdiiPidValue DocumentText(const char* id, const char* text) {
     ObdiiPidValue v;
     v.UniqueId = id;
     v.PidValueType = ObdiiPidValue::kTypeText;
@@ -35,7 +35,7 @@ ObdiiPidValue Text(const char* id, const char* text) {
 
 // ---- Statistics ----
 
-struct Sample {
+struct DocumentSample {
     uint32_t type;
     double english;
     double metric;
@@ -43,7 +43,7 @@ struct Sample {
 
 struct StatisticsCase {
     const char* name;
-    std::vector<Sample> samples;
+    std::vector<DocumentSample> samples;
     bool counted;
     double minEnglish, minMetric, maxEnglish, maxMetric, avgEnglish, avgMetric;
 };
@@ -55,7 +55,7 @@ TEST_P(LogStatisticsTest, FollowsTheCountedValues) {
     LogDocument doc;
     doc.BeginFrame(0);
     uint32_t stamp = 1;
-    for (const Sample& s : c.samples) {
+    for (const DocumentSample& s : c.samples) {
         ObdiiPidValue v = Number("SAE.RPM", s.english, s.metric, stamp++);
         v.PidValueType = s.type;
         doc.SetCurrentFrameValue(v);
@@ -73,9 +73,9 @@ TEST_P(LogStatisticsTest, FollowsTheCountedValues) {
     EXPECT_DOUBLE_EQ(avg.MetricValue, c.avgMetric);
 }
 
-std::vector<Sample> ZerosThenHundred() {
-    std::vector<Sample> s(150, Sample{1, 0, 0});
-    s.push_back(Sample{1, 100, 200});
+std::vector<DocumentSample> ZerosThenHundred() {
+    std::vector<DocumentSample> s(150, DocumentSample{1, 0, 0});
+    s.push_back(DocumentSample{1, 100, 200});
     return s;
 }
 
@@ -361,7 +361,7 @@ TEST(LogDocumentTest, CurrentFrameValuesByIndexAndId) {
     LogDocument doc;
     doc.BeginFrame(1);
     doc.SetCurrentFrameValue(Number("A", 1, 2));
-    doc.SetCurrentFrameValue(Text("B", "open"));
+    doc.SetCurrentFrameValue(DocumentText("B", "open"));
     ObdiiPidValue v;
     ASSERT_TRUE(doc.GetCurrentFrameValue(1, v));
     EXPECT_STREQ(v.EnglishValueString.c_str(), "open");

@@ -25,7 +25,7 @@ using storagetest::TempFolder;
 void Put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
-uint32_t Get32(const Bytes& b, size_t at) {
+uint32_t V40Get32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
            uint32_t(b[at + 3]) << 24;
 }
@@ -44,11 +44,11 @@ std::string FileText(const std::string& path) {
 }
 
 // The sample log, written by the program's writer.
-struct Sample {
+struct V40Sample {
     LogFileFormatV4 doc;
     Bytes file;     // as written (a block-stream file)
     Bytes logical;  // its plain logical stream
-    explicit Sample(uint32_t frames) {
+    explicit V40Sample(uint32_t frames) {
         logtest::FillSample(doc, frames);
         int rc = -1;
         file = logtest::WriteBytes(doc, &rc);
@@ -60,7 +60,7 @@ struct Sample {
 // ---- Round trip ----
 
 TEST(LogFormatV40, RoundTripKeepsEverything) {
-    Sample sample(100);
+    V40Sample sample(100);
     ASSERT_GT(sample.logical.size(), 64u);
     EXPECT_EQ(std::memcmp(sample.file.data(), "KSTF", 4), 0) << "written as a block stream";
     EXPECT_EQ(sample.file[69], 6) << "of zlib blocks";
@@ -94,13 +94,13 @@ TEST(LogFormatV40, RoundTripKeepsEverything) {
 
 // The writer's bytes are the layout, record by record, as the test writes it on its own.
 TEST(LogFormatV40, WriterProducesTheDocumentedLayout) {
-    Sample sample(100);
+    V40Sample sample(100);
     EXPECT_EQ(sample.logical, logtest::WriteLayout(sample.doc, 4));
 }
 
 TEST(LogFormatV40, IndependentPythonReaderAgrees) {
     TempFolder folder;
-    Sample sample(100);
+    V40Sample sample(100);
     std::string file = WriteFile(folder.Path("sample.lgf"), sample.file);
     std::string bare = WriteFile(folder.Path("sample.bare"), sample.logical);
     const std::string script = std::string(ORV_TEST_SOURCE_DIR) + "/log_format_v40_reader.py";
@@ -121,7 +121,7 @@ TEST(LogFormatV40, IndependentPythonReaderAgrees) {
 }
 
 TEST(LogFormatV40, BareLogicalStreamReadsLikeWrapped) {
-    Sample sample(30);
+    V40Sample sample(30);
     LogFileFormatV4 back;
     ASSERT_EQ(logtest::ReadBytes(back, sample.logical), kLogOk);
     EXPECT_EQ(logtest::DumpLog(back), logtest::DumpLog(sample.doc));
@@ -152,7 +152,7 @@ TEST(LogFormatV40, LogWithoutFrames) {
 }
 
 TEST(LogFormatV40, BookmarkWithEmptyNoteCarriesATextRecordOfOne) {
-    Sample sample(20);
+    V40Sample sample(20);
     LayoutMap map = logtest::MapLayout(sample.logical);
     size_t note = map.frames[19] + 32;
     const uint8_t expected[] = {'U', 'T', 'F', '8', 1, 0, 0, 0, 0};
@@ -163,7 +163,7 @@ TEST(LogFormatV40, BookmarkWithEmptyNoteCarriesATextRecordOfOne) {
 
 // The program's writer never stores a password; other writers did.
 TEST(LogFormatV40, StoredPasswordAdmitsOnlyItself) {
-    Sample sample(15);
+    V40Sample sample(15);
     logtest::WriteOptions options;
     options.password = "Geheim\xC3\x9F";
     Bytes file = logtest::Wrap(logtest::WriteLayout(sample.doc, 4, options));
@@ -198,7 +198,7 @@ TEST(LogFormatV40, StoredPasswordAdmitsOnlyItself) {
 // ---- Progress ----
 
 TEST(LogFormatV40, ProgressCallsOnReadAndWrite) {
-    Sample sample(25);
+    V40Sample sample(25);
     const std::vector<double> expected = {0.0, 1.0, 10.0 / 25 * 98 + 1, 20.0 / 25 * 98 + 1, 100.0};
 
     logtest::ProgressLog write;
@@ -216,7 +216,7 @@ TEST(LogFormatV40, ProgressCallsOnReadAndWrite) {
 
 // A 0 at 100 % comes when everything is done: the log stays complete and the result 0.
 TEST(LogFormatV40, ZeroAtTheEndDoesNotCancel) {
-    Sample sample(25);
+    V40Sample sample(25);
     logtest::ProgressLog progress;
     progress.cancelAt = 100.0;
     int rc = -1;
@@ -228,7 +228,7 @@ TEST(LogFormatV40, ZeroAtTheEndDoesNotCancel) {
 }
 
 TEST(LogFormatV40, CancelStopsAndKeepsWhatWasRead) {
-    Sample sample(25);
+    V40Sample sample(25);
     const double atFrame10 = 10.0 / 25 * 98 + 1;
     logtest::ProgressLog read;
     read.cancelAt = atFrame10;
@@ -254,7 +254,7 @@ TEST(LogFormatV40, CancelStopsAndKeepsWhatWasRead) {
 // ---- Versions and the reader chain ----
 
 TEST(LogFormatV40, VersionsFindTheirReader) {
-    Sample sample(12);
+    V40Sample sample(12);
     LogFileFormatV4 legacy;  // what a 3.1 or 2.0 file can hold: no descriptions
     legacy.SetStartTime(sample.doc.GetStartTime());
     legacy.SetVin(sample.doc.GetVin().c_str());
@@ -359,7 +359,7 @@ const std::vector<Corruption>& Corruptions() {
 }
 
 TEST(LogFormatV40, CorruptionGivesItsResultCode) {
-    Sample sample(30);
+    V40Sample sample(30);
     const LayoutMap map = logtest::MapLayout(sample.logical);
     ASSERT_GE(map.properties.size(), 3u);
     for (const Corruption& c : Corruptions()) {
@@ -375,7 +375,7 @@ TEST(LogFormatV40, CorruptionGivesItsResultCode) {
 }
 
 TEST(LogFormatV40, ForeignInputIsNotALog) {
-    Sample sample(3);
+    V40Sample sample(3);
     Bytes unsupported = sample.file;
     unsupported[4] = 3;  // a block-stream version no reader knows
     const std::string text = "Time,RPM\n0,700\n";
@@ -413,7 +413,7 @@ std::vector<size_t> BlockEnds(const Bytes& file) {
     std::vector<size_t> ends;
     size_t at = 64;
     while (at + 64 <= file.size() - 64 && std::memcmp(&file[at], "KSTC", 4) == 0) {
-        at += 64 + Get32(file, at + 12);
+        at += 64 + V40Get32(file, at + 12);
         ends.push_back(at);
     }
     return ends;
@@ -423,7 +423,7 @@ std::vector<size_t> BlockEnds(const Bytes& file) {
 // recognises it). A cut block-stream file is not a log while its first block is incomplete,
 // gives 6 while blocks are missing, and is whole when only the container's trailer is cut.
 TEST(LogFormatV40, TruncationAtEvery97thByte) {
-    Sample sample(400);
+    V40Sample sample(400);
     const std::vector<size_t> ends = BlockEnds(sample.file);
     ASSERT_GE(ends.size(), 2u) << "the sample needs several blocks";
     ASSERT_EQ(ends.back(), sample.file.size() - 64);
@@ -447,7 +447,7 @@ TEST(LogFormatV40, TruncationAtEvery97thByte) {
 // changes nothing; a bad block ends the log with 6, keeping the frames wholly inside the blocks
 // before it and never reading on after the bad block.
 TEST(LogFormatV40, DamagedBlockOfAWrittenLog) {
-    Sample sample(3000);
+    V40Sample sample(3000);
     const LayoutMap map = logtest::MapLayout(sample.logical);
     const std::vector<size_t> ends = BlockEnds(sample.file);
     ASSERT_GE(ends.size(), 5u) << "the sample needs several blocks";
@@ -465,19 +465,19 @@ TEST(LogFormatV40, DamagedBlockOfAWrittenLog) {
          [](Bytes& f, size_t at) { Put32(f, at + 8, 40000); }, kLogOk},
         {"middle block's payload corrupted", middle,
          [](Bytes& f, size_t at) {
-             for (size_t i = 0; i < 16; ++i) f[at + 64 + Get32(f, at + 12) / 2 + i] ^= 0xA5;
+             for (size_t i = 0; i < 16; ++i) f[at + 64 + V40Get32(f, at + 12) / 2 + i] ^= 0xA5;
          },
          kLogReadError},
         {"middle block cut short", middle,
          [](Bytes& f, size_t at) {
-             const uint32_t encoded = Get32(f, at + 12), kept = encoded / 2;
+             const uint32_t encoded = V40Get32(f, at + 12), kept = encoded / 2;
              f.erase(f.begin() + at + 64 + kept, f.begin() + at + 64 + encoded);
              Put32(f, at + 12, kept);
          },
          kLogReadError},
         {"middle block cut short, its header unchanged", middle,
          [](Bytes& f, size_t at) {
-             const uint32_t encoded = Get32(f, at + 12);
+             const uint32_t encoded = V40Get32(f, at + 12);
              f.erase(f.begin() + at + 64 + encoded / 2, f.begin() + at + 64 + encoded);
          },
          kLogReadError},
@@ -486,8 +486,8 @@ TEST(LogFormatV40, DamagedBlockOfAWrittenLog) {
         const size_t at = c.block == 0 ? 64 : ends[c.block - 1];
         // Plain bytes of the blocks before the damaged one, and the frames wholly inside them.
         size_t delivered = 0;
-        for (size_t b = 64; b < at; b += 64 + Get32(sample.file, b + 12))
-            delivered += Get32(sample.file, b + 8);
+        for (size_t b = 64; b < at; b += 64 + V40Get32(sample.file, b + 12))
+            delivered += V40Get32(sample.file, b + 8);
         uint32_t wholeFrames = 0;
         while (wholeFrames < map.frames.size() &&
                (wholeFrames + 1 < map.frames.size() ? map.frames[wholeFrames + 1]
@@ -508,7 +508,7 @@ TEST(LogFormatV40, DamagedBlockOfAWrittenLog) {
 
 // No single changed byte before the footer's reserved bytes goes unnoticed.
 TEST(LogFormatV40, EveryChangedByteIsNoticed) {
-    Sample sample(12);
+    V40Sample sample(12);
     const LayoutMap map = logtest::MapLayout(sample.logical);
     for (size_t at = 0; at < map.footer + 8; ++at) {
         for (uint8_t change : {0x01, 0xFF}) {
@@ -526,7 +526,7 @@ TEST(LogFormatV40, EveryChangedByteIsNoticed) {
 // on the bare stream and in a block stream whose trailer claims a terabyte, where the reader
 // cannot trust the size it is told.
 TEST(LogFormatV40, HostileLengthsAndCounts) {
-    Sample sample(12);
+    V40Sample sample(12);
     const LayoutMap map = logtest::MapLayout(sample.logical);
     struct Case {
         const char* name;
@@ -609,7 +609,7 @@ private:
 };
 
 TEST(LogFormatV40, WriteFailuresAreReported) {
-    Sample sample(400);
+    V40Sample sample(400);
     ShortStream none(0);
     EXPECT_EQ(sample.doc.Write(&none, nullptr, nullptr, nullptr), kLogStreamUnusable)
         << "the block stream cannot be attached";
@@ -645,7 +645,7 @@ private:
 };
 
 TEST(LogFormatV40, FramesTheStoreCannotKeepFailTheRead) {
-    Sample sample(5);
+    V40Sample sample(5);
     LogFileFormatV4 nothing;
     LogFileFormatV4 back;
     back.CopyForWriting(nothing, new RefusingFrames);

@@ -20,11 +20,11 @@ namespace {
 
 using namespace storagetest;
 
-const char kPhrase[] = "crash test phrase";
-const char kRowsQuery[] = "SELECT id, name, payload FROM t ORDER BY id";
+const char kJournalPhrase[] = "crash test phrase";
+const char kJournalRowsQuery[] = "SELECT id, name, payload FROM t ORDER BY id";
 const uint8_t kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
-uint32_t Get32(const uint8_t* p) {
+uint32_t JournalGet32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
@@ -34,7 +34,7 @@ uint32_t Get32(const uint8_t* p) {
 [[noreturn]] void RunDoomedTransaction(const std::string& path, int type, int readyFd, int holdFd) {
     try {
         PSqlDatabase db;
-        db.Open(path.c_str(), 6, type, kPhrase);
+        db.Open(path.c_str(), 6, type, kJournalPhrase);
         db.ExecuteUpdate("PRAGMA cache_size=10;");
         db.Begin(1);
         db.ExecuteUpdate("UPDATE t SET payload = hex(randomblob(200)) || payload;");
@@ -58,9 +58,9 @@ class CrashRecoveryTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         PSqlDatabase db;
-        db.Open(path_.c_str(), 6, GetParam(), kPhrase);
+        db.Open(path_.c_str(), 6, GetParam(), kJournalPhrase);
         CreateSampleTable(db, 200);
-        oldRows_ = QueryRows(db, kRowsQuery);
+        oldRows_ = QueryRows(db, kJournalRowsQuery);
         db.Close();
         before_ = ReadFileBytes(path_);
         CrashChild();
@@ -101,9 +101,9 @@ protected:
 
     void ExpectOldContent(int type) {
         PSqlDatabase db;
-        db.Open(path_.c_str(), 6, type, kPhrase);
+        db.Open(path_.c_str(), 6, type, kJournalPhrase);
         EXPECT_EQ(IntegrityCheck(db), "ok");
-        EXPECT_EQ(QueryRows(db, kRowsQuery), oldRows_);
+        EXPECT_EQ(QueryRows(db, kJournalRowsQuery), oldRows_);
         EXPECT_FALSE(FileExists(journal_));
     }
 
@@ -167,11 +167,11 @@ TEST_P(CrashRecoveryTest, ReplayWithoutKeyRestoresTheEncryptedFile) {
 TEST_P(CrashRecoveryTest, JournalHoldsEncryptedImagesWithChecksumsOverThem) {
     const std::vector<uint8_t>& j = crashedJournal_;
     ASSERT_EQ(std::memcmp(j.data(), kJournalMagic, 8), 0);
-    const uint32_t sector = Get32(&j[20]);
-    const uint32_t pageSize = Get32(&j[24]);
+    const uint32_t sector = JournalGet32(&j[20]);
+    const uint32_t pageSize = JournalGet32(&j[24]);
     ASSERT_EQ(pageSize, 4096u);
     const int reserve = before_[20];
-    std::string key = KeyTextFor(GetParam(), kPhrase);
+    std::string key = KeyTextFor(GetParam(), kJournalPhrase);
     SqlitePageCodec codec(key.data(), int(key.size()));
     ASSERT_TRUE(codec.SetGeometry(int(pageSize), reserve));
 
@@ -179,15 +179,15 @@ TEST_P(CrashRecoveryTest, JournalHoldsEncryptedImagesWithChecksumsOverThem) {
     int records = 0;
     bool sawPageOne = false;
     while (header + 28 <= j.size() && std::memcmp(&j[header], kJournalMagic, 8) == 0) {
-        uint32_t count = Get32(&j[header + 8]);
-        const uint32_t init = Get32(&j[header + 12]);
+        uint32_t count = JournalGet32(&j[header + 8]);
+        const uint32_t init = JournalGet32(&j[header + 12]);
         size_t offset = header + sector;
         for (uint32_t k = 0; k < count && offset + pageSize + 8 <= j.size(); ++k) {
-            uint32_t pageNumber = Get32(&j[offset]);
+            uint32_t pageNumber = JournalGet32(&j[offset]);
             const uint8_t* image = &j[offset + 4];
             uint32_t checksum = init;
             for (int i = int(pageSize) - 200; i > 0; i -= 200) checksum += image[i];
-            EXPECT_EQ(Get32(&j[offset + 4 + pageSize]), checksum) << "record " << records;
+            EXPECT_EQ(JournalGet32(&j[offset + 4 + pageSize]), checksum) << "record " << records;
 
             std::vector<uint8_t> plain(image, image + pageSize);
             ASSERT_TRUE(codec.DecryptPage(plain.data(), pageNumber));

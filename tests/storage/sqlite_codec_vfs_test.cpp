@@ -22,8 +22,8 @@ namespace {
 using namespace storagetest;
 
 const char kMagic[16] = "SQLite format 3";
-const char kPhrase[] = "Pass phrase \xC3\xA4\xC3\xB6";  // not ASCII: the digest is over UTF-8
-const char kRowsQuery[] = "SELECT id, name, payload FROM t ORDER BY id";
+const char kVfsPhrase[] = "Pass phrase \xC3\xA4\xC3\xB6";  // not ASCII: the digest is over UTF-8
+const char kVfsRowsQuery[] = "SELECT id, name, payload FROM t ORDER BY id";
 
 struct CipherCase {
     int type;
@@ -54,9 +54,9 @@ class EncryptedFileTest : public testing::TestWithParam<CipherCase> {
 protected:
     void CreateSample(int rows) {
         PSqlDatabase db;
-        db.Open(path_.c_str(), 6, GetParam().type, kPhrase);
+        db.Open(path_.c_str(), 6, GetParam().type, kVfsPhrase);
         CreateSampleTable(db, rows);
-        expectedRows_ = QueryRows(db, kRowsQuery);
+        expectedRows_ = QueryRows(db, kVfsRowsQuery);
         EXPECT_EQ(db.Close(), 0);
     }
 
@@ -86,8 +86,8 @@ TEST_P(EncryptedFileTest, HeaderKeepsGeometryInPlainAndHidesTheMagic) {
 std::vector<std::string> RunPythonDecryptor(int type, const std::string& source,
                                             const std::string& target, int* status) {
     std::string command = std::string(ORV_SYSTEM_PYTHON) + " '" + ORV_TEST_SOURCE_DIR +
-                          "/decrypt_pages.py' " + std::to_string(type) + " '" + kPhrase + "' '" +
-                          source + "' '" + target + "' '" + kRowsQuery + "' 2>&1";
+                          "/decrypt_pages.py' " + std::to_string(type) + " '" + kVfsPhrase + "' '" +
+                          source + "' '" + target + "' '" + kVfsRowsQuery + "' 2>&1";
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -153,13 +153,13 @@ TEST_P(EncryptedFileTest, TypeOneOpensAes128AndRc4Files) {
     CreateSample(20);
     PSqlDatabase db;
     if (GetParam().type == PSqlDatabase::kEncryptionAes256) {
-        EXPECT_THROW(db.Open(path_.c_str(), 1, PSqlDatabase::kEncryptionAny, kPhrase),
+        EXPECT_THROW(db.Open(path_.c_str(), 1, PSqlDatabase::kEncryptionAny, kVfsPhrase),
                      PSqlException);
         return;
     }
-    db.Open(path_.c_str(), 1, PSqlDatabase::kEncryptionAny, kPhrase);
+    db.Open(path_.c_str(), 1, PSqlDatabase::kEncryptionAny, kVfsPhrase);
     EXPECT_PSQL_READONLY(db);
-    EXPECT_EQ(QueryRows(db, kRowsQuery), expectedRows_);
+    EXPECT_EQ(QueryRows(db, kVfsRowsQuery), expectedRows_);
 }
 
 // The same page content written twice: two encrypted images, one plain page.
@@ -168,13 +168,13 @@ TEST_P(EncryptedFileTest, RewrittenPageDiffersOnDiskAndReadsBackTheSame) {
     std::vector<uint8_t> first = ReadFileBytes(path_);
     {
         PSqlDatabase db;
-        db.Open(path_.c_str(), 6, GetParam().type, kPhrase);
+        db.Open(path_.c_str(), 6, GetParam().type, kVfsPhrase);
         db.Begin(1);
         // Same length: SQLite overwrites the cell in place, so page 2 ends as it began.
         db.ExecuteUpdate("UPDATE t SET name = 'Zxxndung 1' WHERE id = 1;");
         db.ExecuteUpdate("UPDATE t SET name = 'Z\xC3\xBCndung 1' WHERE id = 1;");
         db.Commit();
-        EXPECT_EQ(QueryRows(db, kRowsQuery), expectedRows_);
+        EXPECT_EQ(QueryRows(db, kVfsRowsQuery), expectedRows_);
     }
     std::vector<uint8_t> second = ReadFileBytes(path_);
     ASSERT_EQ(first.size(), second.size());
@@ -186,7 +186,7 @@ TEST_P(EncryptedFileTest, RewrittenPageDiffersOnDiskAndReadsBackTheSame) {
     EXPECT_NE(std::memcmp(a + pageSize - reserve, b + pageSize - reserve, reserve), 0)
         << "the nonce must be drawn anew";
 
-    std::string key = KeyTextFor(GetParam().type, kPhrase);
+    std::string key = KeyTextFor(GetParam().type, kVfsPhrase);
     SqlitePageCodec codec(key.data(), int(key.size()));
     ASSERT_TRUE(codec.SetGeometry(int(pageSize), reserve));
     std::vector<uint8_t> plainA(a, a + pageSize), plainB(b, b + pageSize);
@@ -195,8 +195,8 @@ TEST_P(EncryptedFileTest, RewrittenPageDiffersOnDiskAndReadsBackTheSame) {
     EXPECT_EQ(std::memcmp(plainA.data(), plainB.data(), pageSize - reserve), 0);
 
     PSqlDatabase db;
-    db.Open(path_.c_str(), 6, GetParam().type, kPhrase);
-    EXPECT_EQ(QueryRows(db, kRowsQuery), expectedRows_);
+    db.Open(path_.c_str(), 6, GetParam().type, kVfsPhrase);
+    EXPECT_EQ(QueryRows(db, kVfsRowsQuery), expectedRows_);
     EXPECT_EQ(IntegrityCheck(db), "ok");
 }
 
@@ -205,7 +205,7 @@ TEST_P(EncryptedFileTest, RewrittenPageDiffersOnDiskAndReadsBackTheSame) {
 TEST_P(EncryptedFileTest, RollbackOfASpilledTransactionRestoresTheFile) {
     CreateSample(200);
     PSqlDatabase db;
-    db.Open(path_.c_str(), 6, GetParam().type, kPhrase);
+    db.Open(path_.c_str(), 6, GetParam().type, kVfsPhrase);
     db.ExecuteUpdate("PRAGMA cache_size=5;");
     db.Begin(1);
     db.ExecuteUpdate("UPDATE t SET payload = payload || hex(randomblob(300));");
@@ -214,11 +214,11 @@ TEST_P(EncryptedFileTest, RollbackOfASpilledTransactionRestoresTheFile) {
     db.ExecuteUpdate("ROLLBACK TO inner_work;");
     EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM t"), 200);
     db.Rollback();
-    EXPECT_EQ(QueryRows(db, kRowsQuery), expectedRows_);
+    EXPECT_EQ(QueryRows(db, kVfsRowsQuery), expectedRows_);
     EXPECT_EQ(IntegrityCheck(db), "ok");
     db.Close();
-    db.Open(path_.c_str(), 6, GetParam().type, kPhrase);
-    EXPECT_EQ(QueryRows(db, kRowsQuery), expectedRows_);
+    db.Open(path_.c_str(), 6, GetParam().type, kVfsPhrase);
+    EXPECT_EQ(QueryRows(db, kVfsRowsQuery), expectedRows_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ciphers, EncryptedFileTest, testing::ValuesIn(kCiphers), CipherName);
@@ -228,17 +228,17 @@ TEST(EncryptedFile, TypeOneCreatesAnAes128File) {
     std::string path = folder.Path("new.db");
     {
         PSqlDatabase db;
-        db.Open(path.c_str(), 6, PSqlDatabase::kEncryptionAny, kPhrase);
+        db.Open(path.c_str(), 6, PSqlDatabase::kEncryptionAny, kVfsPhrase);
         db.ExecuteUpdate("CREATE TABLE a(x);");
     }
     EXPECT_EQ(ReadFileBytes(path)[20], 12);
     PSqlDatabase db;
-    db.Open(path.c_str(), 6, PSqlDatabase::kEncryptionAes128, kPhrase);
+    db.Open(path.c_str(), 6, PSqlDatabase::kEncryptionAes128, kVfsPhrase);
     EXPECT_TRUE(db.TableExists("a"));
     db.Close();
     for (int other : {int(PSqlDatabase::kEncryptionAes256), int(PSqlDatabase::kEncryptionRc4)}) {
         try {
-            db.Open(path.c_str(), 6, other, kPhrase);
+            db.Open(path.c_str(), 6, other, kVfsPhrase);
             ADD_FAILURE() << "opened with key type " << other;
         } catch (const PSqlException& e) {
             EXPECT_EQ(e.GetCode(), 26);
@@ -259,12 +259,12 @@ TEST(EncryptedFile, PlainFileIsRefusedWithAKeyAndReadWithout) {
     EXPECT_EQ(bytes[20], 0);
     PSqlDatabase db;
     try {
-        db.Open(path.c_str(), 6, PSqlDatabase::kEncryptionAny, kPhrase);
+        db.Open(path.c_str(), 6, PSqlDatabase::kEncryptionAny, kVfsPhrase);
         ADD_FAILURE() << "a plain file opened with a key";
     } catch (const PSqlException& e) {
         EXPECT_EQ(e.GetCode(), 26);
     }
-    db.Open(path.c_str(), 1, PSqlDatabase::kEncryptionNone, kPhrase);
+    db.Open(path.c_str(), 1, PSqlDatabase::kEncryptionNone, kVfsPhrase);
     EXPECT_EQ(db.ExecuteScalar("SELECT x FROM a"), 7);
 }
 
@@ -313,7 +313,7 @@ TEST_F(RawConnection, KeptKeyIsCutToTheKeyLength) {
 }
 
 TEST_F(RawConnection, AttachedDatabaseWithoutKeyGetsTheMainKey) {
-    std::string key = KeyTextFor(PSqlDatabase::kEncryptionRc4, kPhrase);
+    std::string key = KeyTextFor(PSqlDatabase::kEncryptionRc4, kVfsPhrase);
     std::string auxPath = folder_.Path("aux.db");
     OpenRaw(folder_.Path("main.db"));
     ASSERT_EQ(SqlitePageCodec::SetKey(db_, key.data(), int(key.size())), SQLITE_OK);
@@ -331,7 +331,7 @@ TEST_F(RawConnection, AttachedDatabaseWithoutKeyGetsTheMainKey) {
     EXPECT_EQ(bytes[20], 4);  // the new attached file got the RC4 reserve
 
     PSqlDatabase aux;
-    aux.Open(auxPath.c_str(), 6, PSqlDatabase::kEncryptionAny, kPhrase);
+    aux.Open(auxPath.c_str(), 6, PSqlDatabase::kEncryptionAny, kVfsPhrase);
     EXPECT_EQ(QueryRows(aux, "SELECT y FROM a"), std::vector<std::string>{"attached"});
     aux.Close();
 

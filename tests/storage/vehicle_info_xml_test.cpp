@@ -11,7 +11,7 @@ namespace {
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n";
 const std::string kEmptyRecord = std::string(kDeclaration) + "<root_element />\n";
 
-std::string Text(const VehicleInfoXmlDocument& record) { return record.ToString().c_str(); }
+std::string XmlText(const VehicleInfoXmlDocument& record) { return record.ToString().c_str(); }
 
 std::string Item(const StringArray& items, uint32_t i) { return items.Item(i)->c_str(); }
 
@@ -25,14 +25,14 @@ std::string ModuleRecord(const std::string& ecuAttributes, const std::string& it
 TEST(VehicleInfoXmlTest, NewAndClearedRecordsHoldOnlyTheDeclarationAndAnEmptyRoot) {
     VehicleModuleInfoXml modules;
     VehiclePidInfoXml pids;
-    EXPECT_EQ(kEmptyRecord, Text(modules));
-    EXPECT_EQ(kEmptyRecord, Text(pids));
+    EXPECT_EQ(kEmptyRecord, XmlText(modules));
+    EXPECT_EQ(kEmptyRecord, XmlText(pids));
 
     modules.AddEcu(0x7E8, "ECM", 6);
     modules.AddDetectedSystem("Generic");
-    ASSERT_NE(kEmptyRecord, Text(modules));
+    ASSERT_NE(kEmptyRecord, XmlText(modules));
     modules.Clear();
-    EXPECT_EQ(kEmptyRecord, Text(modules));
+    EXPECT_EQ(kEmptyRecord, XmlText(modules));
     EXPECT_EQ(0u, modules.GetEcuCount());
     EXPECT_EQ(0u, modules.GetDetectedSystems().Count());
 }
@@ -50,8 +50,8 @@ TEST(VehicleInfoXmlTest, ReadingAnEmptyRecordLeavesItsTextAlone) {
     EXPECT_EQ(0u, kind);
     EXPECT_FALSE(modules.HasDetectedSystem(""));
     EXPECT_FALSE(pids.HasValidatedSystem("Generic"));
-    EXPECT_EQ(kEmptyRecord, Text(modules));
-    EXPECT_EQ(kEmptyRecord, Text(pids));
+    EXPECT_EQ(kEmptyRecord, XmlText(modules));
+    EXPECT_EQ(kEmptyRecord, XmlText(pids));
 }
 
 TEST(VehicleInfoXmlTest, PidSettingsNodeIsMadeOnceAndKeepsWhatIsWrittenUnderIt) {
@@ -61,7 +61,7 @@ TEST(VehicleInfoXmlTest, PidSettingsNodeIsMadeOnceAndKeepsWhatIsWrittenUnderIt) 
     EXPECT_EQ(std::string(kDeclaration) +
                   "<root_element>\n    <pid_info_v1>\n        <pid_settings />\n"
                   "    </pid_info_v1>\n</root_element>\n",
-              Text(pids));
+              XmlText(pids));
     EXPECT_EQ(settings, pids.GetPidSettingsNode());
 
     XmlSetChildText(settings, "units", "metric");
@@ -70,15 +70,15 @@ TEST(VehicleInfoXmlTest, PidSettingsNodeIsMadeOnceAndKeepsWhatIsWrittenUnderIt) 
     ASSERT_TRUE(copy.FromString(pids.ToString()));
     EXPECT_EQ(std::string("metric"), XmlGetChildText(copy.GetPidSettingsNode(), "units"));
     EXPECT_TRUE(copy.HasValidatedSystem("Generic OBD-II"));
-    EXPECT_EQ(Text(pids), Text(copy));
+    EXPECT_EQ(XmlText(pids), XmlText(copy));
 }
 
 TEST(VehicleInfoXmlTest, ModuleAddressesAreLowerCaseHexAndReadInEitherCase) {
     VehicleModuleInfoXml modules;
     modules.AddEcu(0x7E8, "ECM", 0x6A);
-    EXPECT_NE(
-        std::string::npos,
-        Text(modules).find("<ecu module_address=\"7e8\" module_name=\"ECM\" protocol=\"6a\" />"));
+    EXPECT_NE(std::string::npos,
+              XmlText(modules).find(
+                  "<ecu module_address=\"7e8\" module_name=\"ECM\" protocol=\"6a\" />"));
     EXPECT_EQ(0x7E8u, modules.GetEcuAddress(0));
     EXPECT_TRUE(modules.HasEcu(0x7E8));
 
@@ -108,9 +108,10 @@ TEST(VehicleInfoXmlTest, AddingAModuleAgainOnlyRenamesIt) {
     EXPECT_EQ(2u, modules.GetEcuCount());
     EXPECT_EQ(std::string("Second"), modules.GetEcuName(0).c_str());
     EXPECT_EQ(std::string("Other"), modules.GetEcuName(1).c_str());
-    EXPECT_NE(std::string::npos,
-              Text(modules).find("module_address=\"7e8\" module_name=\"Second\" protocol=\"11\""));
-    EXPECT_EQ(std::string::npos, Text(modules).find("protocol=\"33\""));
+    EXPECT_NE(
+        std::string::npos,
+        XmlText(modules).find("module_address=\"7e8\" module_name=\"Second\" protocol=\"11\""));
+    EXPECT_EQ(std::string::npos, XmlText(modules).find("protocol=\"33\""));
 }
 
 TEST(VehicleInfoXmlTest, DataItemsAreKeptOncePerModule) {
@@ -125,7 +126,7 @@ TEST(VehicleInfoXmlTest, DataItemsAreKeptOncePerModule) {
     EXPECT_EQ(3u, modules.GetEcuDataInfoCount(0x7E8));
     EXPECT_EQ(1u, modules.GetEcuDataInfoCount(0x7E9));
     EXPECT_NE(std::string::npos,
-              Text(modules).find(
+              XmlText(modules).find(
                   "<ecu_data_info data_name=\"CAL ID\" data_type=\"2\" data_value=\"ABC123\" />"));
 
     struct Case {
@@ -155,13 +156,13 @@ TEST(VehicleInfoXmlTest, DataItemsAreKeptOncePerModule) {
 TEST(VehicleInfoXmlTest, DataItemForAMissingModuleChangesNothing) {
     VehicleModuleInfoXml empty;
     empty.AddEcuDataInfo(0x7E8, 2, "CAL ID", "ABC123");
-    EXPECT_EQ(kEmptyRecord, Text(empty));
+    EXPECT_EQ(kEmptyRecord, XmlText(empty));
 
     VehicleModuleInfoXml modules;
     modules.AddEcu(0x7E9, "TCM", 6);
-    std::string before = Text(modules);
+    std::string before = XmlText(modules);
     modules.AddEcuDataInfo(0x7E8, 2, "CAL ID", "ABC123");
-    EXPECT_EQ(before, Text(modules));
+    EXPECT_EQ(before, XmlText(modules));
     EXPECT_EQ(0u, modules.GetEcuDataInfoCount(0x7E9));
 }
 
@@ -188,7 +189,7 @@ TEST(VehicleInfoXmlTest, ReadingAnIncompleteItemCompletesIt) {
         EXPECT_EQ(c.kind, kind);
         EXPECT_EQ(std::string(c.name), name.c_str());
         EXPECT_EQ(std::string(c.value), value.c_str());
-        EXPECT_NE(std::string::npos, Text(modules).find(c.completed)) << Text(modules);
+        EXPECT_NE(std::string::npos, XmlText(modules).find(c.completed)) << XmlText(modules);
     }
 }
 
@@ -234,14 +235,14 @@ TEST(VehicleInfoXmlTest, SectionsFollowTheOrderOfFirstUse) {
     VehicleModuleInfoXml modules;
     modules.AddEcu(1, "A", 1);
     modules.AddDetectedSystem("S");
-    std::string text = Text(modules);
+    std::string text = XmlText(modules);
     ASSERT_NE(std::string::npos, text.find("<ecu_list>"));
     EXPECT_LT(text.find("<ecu_list>"), text.find("<module_info_detected_systems>"));
 
     VehiclePidInfoXml pids;
     pids.AddValidatedSystem("S");
     pids.GetPidSettingsNode();
-    text = Text(pids);
+    text = XmlText(pids);
     EXPECT_LT(text.find("<validated_systems>"), text.find("<pid_settings />"));
 }
 
@@ -253,7 +254,7 @@ TEST(VehicleInfoXmlTest, RecordsRoundTripThroughTheirText) {
 
     VehicleModuleInfoXml copy;
     ASSERT_TRUE(copy.FromString(modules.ToString()));
-    EXPECT_EQ(Text(modules), Text(copy));
+    EXPECT_EQ(XmlText(modules), XmlText(copy));
     EXPECT_TRUE(copy.HasDetectedSystem("Z\xC3\xBCndung & \"Diesel\" <2>"));
     EXPECT_EQ(0x18DAF110u, copy.GetEcuAddress(0));
     EXPECT_EQ(std::string("Motor O'Brien \xE2\x82\xAC"), copy.GetEcuName(0).c_str());
@@ -268,7 +269,7 @@ TEST(VehicleInfoXmlTest, TextThatDoesNotParseLeavesAnEmptyRecord) {
         VehicleModuleInfoXml modules;
         modules.AddEcu(0x7E8, "ECM", 6);
         EXPECT_FALSE(modules.FromString(text));
-        EXPECT_EQ(kEmptyRecord, Text(modules));
+        EXPECT_EQ(kEmptyRecord, XmlText(modules));
         // The record still works after the failure.
         modules.AddDetectedSystem("Generic");
         EXPECT_TRUE(modules.HasDetectedSystem("Generic"));
@@ -276,7 +277,7 @@ TEST(VehicleInfoXmlTest, TextThatDoesNotParseLeavesAnEmptyRecord) {
         VehiclePidInfoXml pids;
         pids.AddValidatedSystem("Generic");
         EXPECT_FALSE(pids.FromString(text));
-        EXPECT_EQ(kEmptyRecord, Text(pids));
+        EXPECT_EQ(kEmptyRecord, XmlText(pids));
     }
 }
 

@@ -62,6 +62,8 @@ void RecordLine(ObdiiMessageKind kind, const wxString& line) {
 
 }  // namespace
 
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
 void StartToolkit() {
     // Never undone: a detached worker may still be in the toolkit's thread epilogue when the
     // test program ends, and wxUninitialize would pull the thread module from under it. What

@@ -98,6 +98,9 @@ bool DecodeBlockStreamFile(const std::string& path, std::string& out);
 // The text without the stamp and tag of each of its lines.
 std::string StripStamp(const std::string& text);
 
+// The text in UTF-8.
+std::string Utf8(const wxString& text);
+
 // Empties the console queue without showing anything.
 void DiscardConsoleMessages();
 

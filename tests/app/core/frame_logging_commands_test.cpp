@@ -20,9 +20,9 @@
 
 namespace {
 
-int64_t g_monotonicMs = 0;
-int64_t FakeMonotonic() { return g_monotonicMs; }
-const ClockSource kFakeClock = {nullptr, &FakeMonotonic};
+int64_t g_loggingMonotonicMs = 0;
+int64_t LoggingFakeMonotonic() { return g_loggingMonotonicMs; }
+const ClockSource kLoggingFakeClock = {nullptr, &LoggingFakeMonotonic};
 
 // Records what the commands asked of the frame; the new-log prompt answers NewLogAnswer.
 class RecordingHost : public FrameLoggingHost {
@@ -44,8 +44,8 @@ class FrameLoggingCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         apptest::StartToolkit();
-        g_monotonicMs = 5000000;
-        SetClockSource(&kFakeClock);
+        g_loggingMonotonicMs = 5000000;
+        SetClockSource(&kLoggingFakeClock);
         apptest::TakeQueuedCommands();
         apptest::SetSessionState(false, kLogSessionNone, 0);
         LogFileApiClear();
@@ -82,7 +82,7 @@ protected:
             void StopPlayback() override {}
         } sink;
         for (int i = 0; i < 100000 && log_.GetCurrentFrameIndex() < frame; ++i) {
-            g_monotonicMs += 10;
+            g_loggingMonotonicMs += 10;
             clock_.Step(log_, settings, sink);
         }
         ASSERT_EQ(frame, log_.GetCurrentFrameIndex());
@@ -155,20 +155,20 @@ TEST_F(FrameLoggingCommandsTest, PlayPausePlayResumesAtTheSameFrameAtEveryFactor
         PlayTo(12, factor);
         PauseCommand(clock_, log_, factor);
         ASSERT_TRUE(clock_.IsPaused());
-        g_monotonicMs += 60000;  // a long pause
+        g_loggingMonotonicMs += 60000;  // a long pause
         PlayCommand(clock_, log_, factor, host_);
         EXPECT_TRUE(clock_.IsPlaying());
         EXPECT_FALSE(clock_.IsPaused());
         // Resumed at frame 12's time: no frame skipped, the next one after its own spacing.
-        EXPECT_EQ(1200, clock_.TargetTime(g_monotonicMs, factor) / 10 * 10);
+        EXPECT_EQ(1200, clock_.TargetTime(g_loggingMonotonicMs, factor) / 10 * 10);
         PlayTo(13, factor);
         PlayTo(14, factor);
         // The pause and resume of the Pause command itself behave the same.
         PauseCommand(clock_, log_, factor);
-        g_monotonicMs += 60000;
+        g_loggingMonotonicMs += 60000;
         PauseCommand(clock_, log_, factor);
         EXPECT_FALSE(clock_.IsPaused());
-        EXPECT_EQ(1400, clock_.TargetTime(g_monotonicMs, factor) / 10 * 10);
+        EXPECT_EQ(1400, clock_.TargetTime(g_loggingMonotonicMs, factor) / 10 * 10);
     }
     const std::vector<std::string> expected = {
         "Starting log file playback.", "Pausing log file playback.", "Resuming log file playback.",
@@ -183,7 +183,7 @@ TEST_F(FrameLoggingCommandsTest, PlayAtTheLastFrameStartsAgainAtFrameZero) {
     PlayCommand(clock_, log_, 1.0, host_);
     EXPECT_TRUE(clock_.IsPlaying());
     EXPECT_EQ(0u, log_.GetCurrentFrameIndex());
-    EXPECT_EQ(0, clock_.TargetTime(g_monotonicMs, 1.0));
+    EXPECT_EQ(0, clock_.TargetTime(g_loggingMonotonicMs, 1.0));
     EXPECT_EQ((std::vector<std::string>{"notify", "refresh", "refresh"}), host_.Calls);
 }
 

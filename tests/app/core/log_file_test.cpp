@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 // Counts the marks of the log.
 class CountingSink : public LogModifiedSink {
@@ -31,7 +31,7 @@ public:
     int marks = 0;
 };
 
-ObdiiPidValue Value(const char* id, double number) {
+ObdiiPidValue LogFileValue(const char* id, double number) {
     ObdiiPidValue value;
     value.UniqueId = id;
     value.PidValueType = ObdiiPidValue::kTypeNumber;
@@ -85,7 +85,7 @@ protected:
         log_.SetStartTime(static_cast<int64_t>(start));
         for (uint64_t t : times) {
             log_.BeginFrame(static_cast<int64_t>(start + t));
-            log_.AddPidValue(Value("SAE.RPM", static_cast<double>(t)));
+            log_.AddPidValue(LogFileValue("SAE.RPM", static_cast<double>(t)));
             log_.EndFrame();
         }
     }
@@ -172,15 +172,15 @@ TEST_F(LogFileTest, SettersMarkOnlyARealChangeAndCaseCounts) {
 }
 
 TEST_F(LogFileTest, RecordingCallsWithoutAPendingFrameStoreNothingButMark) {
-    log_.AddPidValue(Value("SAE.RPM", 800));
+    log_.AddPidValue(LogFileValue("SAE.RPM", 800));
     log_.MarkPauseFrame();
     log_.EndFrame();
     EXPECT_EQ(0u, log_.GetFrameCount());
     EXPECT_EQ(3, sink_.marks);
     // A value whose id differs only in case replaces the pending one.
     log_.BeginFrame(1000);
-    log_.AddPidValue(Value("SAE.RPM", 800));
-    log_.AddPidValue(Value("sae.rpm", 900));
+    log_.AddPidValue(LogFileValue("SAE.RPM", 800));
+    log_.AddPidValue(LogFileValue("sae.rpm", 900));
     EXPECT_EQ(1u, log_.GetCurrentFramePidCount());
     log_.EndFrame();
     ObdiiPidValue read;
@@ -302,13 +302,13 @@ TEST_F(LogFileTest, ResolvePidInfoDescribesTheLastFramesKnownPidsOnce) {
 
     log_.SetStartTime(1000);
     log_.BeginFrame(1000);
-    log_.AddPidValue(Value("SAE.VSS", 1));  // only in the first frame
+    log_.AddPidValue(LogFileValue("SAE.VSS", 1));  // only in the first frame
     log_.EndFrame();
     log_.BeginFrame(1100);
-    ObdiiPidValue rpm = Value("SAE.RPM", 800);
+    ObdiiPidValue rpm = LogFileValue("SAE.RPM", 800);
     rpm.DataId = "0C";
     log_.AddPidValue(rpm);
-    log_.AddPidValue(Value("X.UNKNOWN", 2));
+    log_.AddPidValue(LogFileValue("X.UNKNOWN", 2));
     log_.EndFrame();
     sink_.marks = 0;
     log_.ResolvePidInfo();

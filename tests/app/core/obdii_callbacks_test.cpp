@@ -24,9 +24,9 @@ namespace {
 
 using Callbacks = ObdiiEventCallbacks;
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
-ObdiiPidValue Number(const char* id, double english, double metric, uint32_t timeStamp) {
+ObdiiPidValue CallbacksNumber(const char* id, double english, double metric, uint32_t timeStamp) {
     ObdiiPidValue value;
     value.UniqueId = id;
     value.PidValueType = ObdiiPidValue::kTypeNumber;
@@ -96,8 +96,8 @@ struct LogStep {
 LogStep Start() { return {Callbacks::kLoggingFrameStart, {}}; }
 LogStep End() { return {Callbacks::kLoggingFrameEnd, {}}; }
 LogStep StartEnd() { return {Callbacks::kLoggingFrameStart | Callbacks::kLoggingFrameEnd, {}}; }
-LogStep Value(const char* id, double number, uint32_t timeStamp) {
-    return {Callbacks::kLoggingPidValue, Number(id, number, number * 2, timeStamp)};
+LogStep CallbacksValue(const char* id, double number, uint32_t timeStamp) {
+    return {Callbacks::kLoggingPidValue, CallbacksNumber(id, number, number * 2, timeStamp)};
 }
 
 void Engine(const LogStep& step) {
@@ -134,7 +134,7 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
          kNone},
         {"two values make one recorded frame",
          kLogSessionRecording,
-         {Start(), Value("SAE.RPM", 800, 120), Value("SAE.VSS", 30, 180), End()},
+         {Start(), CallbacksValue("SAE.RPM", 800, 120), CallbacksValue("SAE.VSS", 30, 180), End()},
          1,
          {120},
          {kValue, kValue, kFrame},
@@ -142,7 +142,8 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
          800},
         {"each recorded frame is committed",
          kLogSessionRecording,
-         {Start(), Value("SAE.RPM", 800, 100), End(), Start(), Value("SAE.RPM", 900, 350), End()},
+         {Start(), CallbacksValue("SAE.RPM", 800, 100), End(), Start(),
+          CallbacksValue("SAE.RPM", 900, 350), End()},
          2,
          {100, 350},
          {kValue, kFrame, kValue, kFrame},
@@ -150,7 +151,7 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
          900},
         {"a recorded frame without values begins nothing",
          kLogSessionRecording,
-         {Start(), End(), Start(), Value("SAE.RPM", 700, 50), End()},
+         {Start(), End(), Start(), CallbacksValue("SAE.RPM", 700, 50), End()},
          1,
          {50},
          {kFrame, kValue, kFrame},
@@ -158,7 +159,8 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
          700},
         {"monitoring commits no frame",
          kLogSessionMonitoring,
-         {Start(), Value("SAE.RPM", 800, 100), End(), Start(), Value("SAE.RPM", 950, 200), End()},
+         {Start(), CallbacksValue("SAE.RPM", 800, 100), End(), Start(),
+          CallbacksValue("SAE.RPM", 950, 200), End()},
          0,
          {},
          {kValue, kFrame, kValue, kFrame},
@@ -166,7 +168,7 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
          950},
         {"a data import commits and posts nothing",
          kLogSessionDataImport,
-         {Start(), Value("SAE.RPM", 810, 10), Value("SAE.VSS", 20, 15), End()},
+         {Start(), CallbacksValue("SAE.RPM", 810, 10), CallbacksValue("SAE.VSS", 20, 15), End()},
          1,
          {10},
          {},
@@ -174,7 +176,7 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
          810},
         {"a terminal session only posts",
          kLogSessionTerminal,
-         {Start(), Value("SAE.RPM", 800, 100), End()},
+         {Start(), CallbacksValue("SAE.RPM", 800, 100), End()},
          0,
          {},
          {kValue, kFrame},
@@ -213,8 +215,8 @@ TEST_F(CallbacksTest, LoggingFramesAndValuesFollowTheSessionType) {
 
 TEST_F(CallbacksTest, TwoValuesOfARecordedFrameStayTogether) {
     SetSession(kLogSessionRecording);
-    for (const LogStep& step :
-         {Start(), Value("SAE.RPM", 800, 120), Value("SAE.VSS", 30, 180), End()}) {
+    for (const LogStep& step : {Start(), CallbacksValue("SAE.RPM", 800, 120),
+                                CallbacksValue("SAE.VSS", 30, 180), End()}) {
         Engine(step);
     }
     ObdiiPidValue value;
@@ -232,7 +234,7 @@ TEST_F(CallbacksTest, TraceLinesOfTheLoggingSlotOnlyWhileTracing) {
     SetTracing(true);
     apptest::MessageRecorder messages;
     Engine(Start());
-    Engine(Value("SAE.RPM", 1, 77));
+    Engine(CallbacksValue("SAE.RPM", 1, 77));
     Engine(End());
     SetTracing(false);
     Engine(Start());
@@ -256,7 +258,7 @@ TEST_F(CallbacksTest, AFrameIsStampedFromTheSessionsUtcStart) {
         ObdiiScopedLock lock;
         GetObdiiSession().LoggingStartUtcTime = utcStart;
     }
-    for (const LogStep& step : {Start(), Value("SAE.RPM", 800, 250), End()}) Engine(step);
+    for (const LogStep& step : {Start(), CallbacksValue("SAE.RPM", 800, 250), End()}) Engine(step);
     {
         ObdiiScopedLock lock;
         GetObdiiSession().LoggingStartUtcTime = 0;
@@ -268,14 +270,14 @@ TEST_F(CallbacksTest, AFrameIsStampedFromTheSessionsUtcStart) {
 // A recorded log of two frames and a frame being built.
 void RecordThreeFrames(LogFile& log) {
     log.BeginFrame(LocalMsToUtcMs(kLoggerStart + 100));
-    log.AddPidValue(Number("SAE.VSS", 31.0, 50.0, 100));
+    log.AddPidValue(CallbacksNumber("SAE.VSS", 31.0, 50.0, 100));
     log.EndFrame();
     log.BeginFrame(LocalMsToUtcMs(kLoggerStart + 200));
-    log.AddPidValue(Number("SAE.VSS", 62.0, 100.0, 200));
+    log.AddPidValue(CallbacksNumber("SAE.VSS", 62.0, 100.0, 200));
     log.AddPidValue(Text("X.GEAR", "Fourth", "Vierte", 210));
     log.EndFrame();
     log.BeginFrame(LocalMsToUtcMs(kLoggerStart + 300));
-    log.AddPidValue(Number("SAE.VSS", 41.0, 66.0, 300));
+    log.AddPidValue(CallbacksNumber("SAE.VSS", 41.0, 66.0, 300));
 }
 
 struct ScriptCase {

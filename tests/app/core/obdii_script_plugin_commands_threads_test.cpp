@@ -33,7 +33,7 @@ using cmdtest::S;
 
 // The script a new script PID starts with in the script editor, and a record around a script.
 const char* const kDefaultScript = kDefaultPidScriptText;
-PidScriptInfo Script(const char* id, const char* text) { return ScriptPidInfo(id, text); }
+PidScriptInfo PluginScript(const char* id, const char* text) { return ScriptPidInfo(id, text); }
 
 class ScriptPluginCommandsTest : public cmdtest::CommandTest {
 protected:
@@ -102,7 +102,7 @@ TEST_F(ScriptPluginCommandsTest, ATestedScriptRepliesItsValuesOrItsError) {
         SCOPED_TRACE(c.name);
         const size_t replies = window.Events().size();
         apptest::MessageRecorder messages;
-        PostObdiiCommand(TestScriptCommandEvent(Script("SCRIPT.000", c.script), &window));
+        PostObdiiCommand(TestScriptCommandEvent(PluginScript("SCRIPT.000", c.script), &window));
         ASSERT_TRUE(WaitUntil([&] {
             window.Drain();
             return window.Events().size() > replies;
@@ -123,10 +123,10 @@ TEST_F(ScriptPluginCommandsTest, ATestedScriptRepliesItsValuesOrItsError) {
 TEST_F(ScriptPluginCommandsTest, AReloadLoadsTheStoredScriptsThatCompile) {
     ASSERT_NO_FATAL_FAILURE(SelectNoVehicle());
     settings_.ClearPidScripts();
-    settings_.AddPidScript(Script("SCRIPT.001", kDefaultScript));
-    settings_.AddPidScript(Script("SCRIPT.002", "Obdii.PidValue.English = (;"));
-    settings_.AddPidScript(Script("SCRIPT.003", "Obdii.PidValue.English = 1;\n"
-                                                "Obdii.PidValue.Metric = 2;\n"));
+    settings_.AddPidScript(PluginScript("SCRIPT.001", kDefaultScript));
+    settings_.AddPidScript(PluginScript("SCRIPT.002", "Obdii.PidValue.English = (;"));
+    settings_.AddPidScript(PluginScript("SCRIPT.003", "Obdii.PidValue.English = 1;\n"
+                                                      "Obdii.PidValue.Metric = 2;\n"));
     const std::string compile = FormatObdiiError(kObdiiScriptCompileError).c_str();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 template <typename Command>
 ObdiiReplyAddress AddressOf(const wxEvent& command) {
@@ -169,7 +169,7 @@ TEST_F(WorkerModuleTest, ListedPortsFollowTheFlagsAndAddOnlyDevicePaths) {
     }
 }
 
-ObdiiPidValue Number(const char* id, double english, double metric) {
+ObdiiPidValue WorkerNumber(const char* id, double english, double metric) {
     ObdiiPidValue value;
     value.UniqueId = id;
     value.PidValueType = ObdiiPidValue::kTypeNumber;
@@ -210,13 +210,13 @@ TEST_F(WorkerModuleTest, FormatPidNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.text,
-                  Utf8(FormatPidNumber(Number("X", c.english, c.metric), c.useEnglish, c.info)));
+        EXPECT_EQ(c.text, Utf8(FormatPidNumber(WorkerNumber("X", c.english, c.metric), c.useEnglish,
+                                               c.info)));
     }
     // A precision from user input is cut to 15 decimals, in both unit systems.
     for (bool english : {true, false}) {
         const std::string text =
-            Utf8(FormatPidNumber(Number("X", 12.3456, 12.3456), english, &huge));
+            Utf8(FormatPidNumber(WorkerNumber("X", 12.3456, 12.3456), english, &huge));
         SCOPED_TRACE(text);
         ASSERT_NE(std::string::npos, text.find('.'));
         EXPECT_EQ(15u, text.size() - text.find('.') - 1);
@@ -230,22 +230,22 @@ TEST_F(WorkerModuleTest, FormatPidNumber) {
     EXPECT_EQ("OPEN LOOP", Utf8(FormatPidNumber(text, true, &two)));
     EXPECT_EQ("OFFEN", Utf8(FormatPidNumber(text, false, nullptr)));
     EXPECT_EQ("OFFEN", Utf8(FormatPidValue(text, false)));
-    EXPECT_EQ(7.5, GetPidValueNumber(Number("X", 1, 7.5), false));
-    EXPECT_EQ(1.0, GetPidValueNumber(Number("X", 1, 7.5), true));
+    EXPECT_EQ(7.5, GetPidValueNumber(WorkerNumber("X", 1, 7.5), false));
+    EXPECT_EQ(1.0, GetPidValueNumber(WorkerNumber("X", 1, 7.5), true));
 }
 
 TEST_F(WorkerModuleTest, FormatPidValueUsesThePidConfigurationsRecord) {
-    EXPECT_EQ("812.25", Utf8(FormatPidValue(Number("SAE.RPM", 812.25, 0), true)));  // none
+    EXPECT_EQ("812.25", Utf8(FormatPidValue(WorkerNumber("SAE.RPM", 812.25, 0), true)));  // none
     PidConfiguration configuration;
     auto* table = new ObdiiPidInfo[2];
     table[0] = Precisions("SAE.ECT", 0, 0);
     table[1] = Precisions("SAE.RPM", 1, 3);
     configuration.SetPidInfoTable(2, table);
     SetPidConfiguration(&configuration);
-    EXPECT_EQ("812.2", Utf8(FormatPidValue(Number("SAE.RPM", 812.25, 812.25), true)));
-    EXPECT_EQ("812.250", Utf8(FormatPidValue(Number("SAE.RPM", 812.25, 812.25), false)));
-    EXPECT_EQ("90", Utf8(FormatPidValue(Number("SAE.ECT", 90.4, 90.4), true)));
-    EXPECT_EQ("3.25", Utf8(FormatPidValue(Number("SAE.UNKNOWN", 3.25, 3.25), true)));
+    EXPECT_EQ("812.2", Utf8(FormatPidValue(WorkerNumber("SAE.RPM", 812.25, 812.25), true)));
+    EXPECT_EQ("812.250", Utf8(FormatPidValue(WorkerNumber("SAE.RPM", 812.25, 812.25), false)));
+    EXPECT_EQ("90", Utf8(FormatPidValue(WorkerNumber("SAE.ECT", 90.4, 90.4), true)));
+    EXPECT_EQ("3.25", Utf8(FormatPidValue(WorkerNumber("SAE.UNKNOWN", 3.25, 3.25), true)));
 }
 
 TEST_F(WorkerModuleTest, PauseRequestIsStoredBeforeItsCommandIsQueued) {

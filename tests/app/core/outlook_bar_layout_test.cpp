@@ -16,7 +16,7 @@ OutlookBarMetrics Metrics(bool horizontal) {
     return metrics;
 }
 
-void ExpectRect(const LayoutRect& rect, int x, int y, int width, int height) {
+void OutlookExpectRect(const LayoutRect& rect, int x, int y, int width, int height) {
     EXPECT_EQ(x, rect.X);
     EXPECT_EQ(y, rect.Y);
     EXPECT_EQ(width, rect.Width);
@@ -40,16 +40,16 @@ TEST(OutlookBarLayoutTest, CellsOfBothLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.horizontal ? "horizontal " : "vertical ") << c.index);
-        ExpectRect(OutlookBarItemRect(Metrics(c.horizontal), c.index), c.x, c.y, 36, 54);
+        OutlookExpectRect(OutlookBarItemRect(Metrics(c.horizontal), c.index), c.x, c.y, 36, 54);
     }
     // Odd halves drop their fraction: a 55 high cell in a 100 high bar starts at 50 - 27.
     OutlookBarMetrics odd = Metrics(true);
     odd.textHeight = 14;
     odd.clientHeight = 100;
-    ExpectRect(OutlookBarItemRect(odd, 0), 23, 23, 36, 55);
+    OutlookExpectRect(OutlookBarItemRect(odd, 0), 23, 23, 36, 55);
     odd.horizontal = false;
     odd.clientWidth = 35;  // 17 - 18
-    ExpectRect(OutlookBarItemRect(odd, 2), -1, 125, 36, 55);
+    OutlookExpectRect(OutlookBarItemRect(odd, 2), -1, 125, 36, 55);
 }
 
 TEST(OutlookBarLayoutTest, ScrollRatesAndVirtualSizes) {

@@ -10,11 +10,11 @@
 
 namespace {
 
-int64_t g_monotonicMs = 0;
+int64_t g_playbackMonotonicMs = 0;
 int64_t g_utcMs = 0;
-int64_t FakeMonotonic() { return g_monotonicMs; }
+int64_t PlaybackFakeMonotonic() { return g_playbackMonotonicMs; }
 int64_t FakeUtc() { return g_utcMs; }
-const ClockSource kFakeClock = {&FakeUtc, &FakeMonotonic};
+const ClockSource kPlaybackFakeClock = {&FakeUtc, &PlaybackFakeMonotonic};
 
 // Records the frames the tabs were refreshed at and stops like the Stop command.
 class RecordingHandler : public PlaybackHandler {
@@ -36,9 +36,9 @@ private:
 class PlaybackClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_monotonicMs = 1000000;
+        g_playbackMonotonicMs = 1000000;
         g_utcMs = 1700000000000;
-        SetClockSource(&kFakeClock);
+        SetClockSource(&kPlaybackFakeClock);
         LogFileApiClear();
     }
     void TearDown() override {
@@ -63,7 +63,7 @@ protected:
     // Steps every stepMs of clock time until playback stops or maxMs passed.
     void Run(const PlaybackSettings& settings, int64_t stepMs, int64_t maxMs) {
         for (int64_t spent = 0; spent < maxMs && clock_.IsPlaying(); spent += stepMs) {
-            g_monotonicMs += stepMs;
+            g_playbackMonotonicMs += stepMs;
             clock_.Step(log_, settings, handler_);
         }
     }
@@ -88,7 +88,7 @@ TEST_F(PlaybackClockTest, NotPlayingOrPausedDoesNothing) {
     EXPECT_FALSE(clock_.Step(log_, settings, handler_));
     clock_.Start(0, 1.0);
     clock_.SetPaused(true);
-    g_monotonicMs += 1000;
+    g_playbackMonotonicMs += 1000;
     EXPECT_FALSE(clock_.Step(log_, settings, handler_));
     EXPECT_EQ(0u, log_.GetCurrentFrameIndex());
     EXPECT_TRUE(handler_.Refreshed.empty());
@@ -112,7 +112,7 @@ TEST_F(PlaybackClockTest, LoopOnRestartsAtFrameZeroWithAFreshClock) {
     clock_.Start(0, 1.0);
     Run(settings, 50, 300);
     EXPECT_EQ(0u, log_.GetCurrentFrameIndex());
-    EXPECT_EQ(g_monotonicMs, clock_.Base());
+    EXPECT_EQ(g_playbackMonotonicMs, clock_.Base());
     Run(settings, 50, 350);
     EXPECT_TRUE(clock_.IsPlaying());
     EXPECT_EQ(0, handler_.Stops);
@@ -131,13 +131,13 @@ TEST_F(PlaybackClockTest, PauseFrameIsPassedAfterThePauseDelayAtEveryFactor) {
         settings.SpeedFactor = factor;
         settings.PauseDelayMs = 500;
         clock_.Start(0, factor);
-        const int64_t started = g_monotonicMs;
+        const int64_t started = g_playbackMonotonicMs;
         Run(settings, 5, 3600000);
         EXPECT_EQ(1, handler_.Stops);
         // Every frame shown once, in order: none skipped, the gap not waited for.
         EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), handler_.Refreshed);
         const double logMs = 400 + 500;  // the frames' spacing plus the pause delay
-        EXPECT_LT(g_monotonicMs - started, static_cast<int64_t>(logMs / factor) + 100);
+        EXPECT_LT(g_playbackMonotonicMs - started, static_cast<int64_t>(logMs / factor) + 100);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(PlaybackClockTest, WallClockStepDoesNotMovePlayback) {
     PlaybackSettings settings;
     clock_.Start(0, 1.0);
     g_utcMs += 3600000;
-    g_monotonicMs += 150;
+    g_playbackMonotonicMs += 150;
     clock_.Step(log_, settings, handler_);
     EXPECT_EQ(1u, log_.GetCurrentFrameIndex());
 }
@@ -180,7 +180,7 @@ TEST_F(PlaybackClockTest, ReentryFromARefreshDoesNothing) {
         bool Inner = false;
         void RefreshAllTabs() override {
             ++Calls;
-            g_monotonicMs += 1000;
+            g_playbackMonotonicMs += 1000;
             Inner = Clock->Step(*Log, Settings, *this);
         }
         void StopPlayback() override { Clock->Stop(); }
@@ -188,7 +188,7 @@ TEST_F(PlaybackClockTest, ReentryFromARefreshDoesNothing) {
     handler.Clock = &clock_;
     handler.Log = &log_;
     clock_.Start(0, 1.0);
-    g_monotonicMs += 100;
+    g_playbackMonotonicMs += 100;
     EXPECT_TRUE(clock_.Step(log_, settings, handler));
     EXPECT_EQ(1, handler.Calls);
     EXPECT_TRUE(handler.Inner);

@@ -6,7 +6,7 @@
 
 namespace {
 
-void ExpectRect(const LayoutRect& r, int x, int y, int width, int height) {
+void StatusExpectRect(const LayoutRect& r, int x, int y, int width, int height) {
     EXPECT_EQ(x, r.X);
     EXPECT_EQ(y, r.Y);
     EXPECT_EQ(width, r.Width);
@@ -22,11 +22,11 @@ TEST(StatusBarLayoutTest, TwoFieldSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.H);
         const IndicatorLayout layout = ComputeIndicatorLayout(c.Field, 50, 13, 12);
-        ExpectRect(layout.Image, c.Field.X + 1, c.Field.Y + 1, c.Field.Width - 2, c.H);
-        ExpectRect(layout.ScanToolBox, 2, c.H / 4, c.H, c.H / 2);
+        StatusExpectRect(layout.Image, c.Field.X + 1, c.Field.Y + 1, c.Field.Width - 2, c.H);
+        StatusExpectRect(layout.ScanToolBox, 2, c.H / 4, c.H, c.H / 2);
         EXPECT_EQ(c.H + 7, layout.ScanToolCaption.X);
         EXPECT_EQ((c.H - 13) / 2, layout.ScanToolCaption.Y);
-        ExpectRect(layout.VehicleBox, c.H + 50 + 12, c.H / 4, c.H, c.H / 2);
+        StatusExpectRect(layout.VehicleBox, c.H + 50 + 12, c.H / 4, c.H, c.H / 2);
         EXPECT_EQ(2 * c.H + 50 + 17, layout.VehicleCaption.X);
         EXPECT_EQ((c.H - 12) / 2, layout.VehicleCaption.Y);
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+using apptest::Utf8;
 
 struct ViewCase {
     const char* name;

@@ -9,14 +9,14 @@ namespace {
 
 // Every test of this program sees only the test fonts; fontconfig reads the variable when it
 // first starts.
-const bool kTestFontsSelected = setenv("FONTCONFIG_FILE", ORV_TEST_FONTCONFIG_FILE, 1) == 0;
+const bool kLampFontsSelected = setenv("FONTCONFIG_FILE", ORV_TEST_FONTCONFIG_FILE, 1) == 0;
 
 struct Pixel {
     int r, g, b, a;
 };
 
 // A pixel of an image in cairo's order (B, G, R, A premultiplied; opaque here).
-Pixel At(const CairoImage& image, int x, int y) {
+Pixel LampAt(const CairoImage& image, int x, int y) {
     const uint8_t* p = image.GetPixels() + (static_cast<size_t>(y) * image.GetWidth() + x) * 4;
     return {p[2], p[1], p[0], p[3]};
 }
@@ -29,13 +29,13 @@ bool Is(const Pixel& p, const RgbaColor& c) {
 int WordPixels(const CairoImage& image, const RgbaColor& color) {
     int count = 0;
     for (int y = image.GetHeight() * 63 / 100; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) count += Is(At(image, x, y), color) ? 1 : 0;
+        for (int x = 0; x < image.GetWidth(); ++x) count += Is(LampAt(image, x, y), color) ? 1 : 0;
     }
     return count;
 }
 
 TEST(CheckEngineLamp, EachStateDrawsItsBandHoleAndWord) {
-    ASSERT_TRUE(kTestFontsSelected);
+    ASSERT_TRUE(kLampFontsSelected);
     const RgbaColor orange(255, 102, 0, 255), green(0, 204, 0, 255), grey(96, 96, 96, 255);
     const RgbaColor black(0, 0, 0, 255);
     const struct {
@@ -53,9 +53,9 @@ TEST(CheckEngineLamp, EachStateDrawsItsBandHoleAndWord) {
         ASSERT_EQ(90, image.GetHeight());
         // The band's left side (logical x 11.9 to 15.7 at y 34), the hole inside it, a corner
         // of the background above the band's shoulder.
-        EXPECT_TRUE(Is(At(image, 12, 31), c.color));
-        EXPECT_TRUE(Is(At(image, 43, 31), black));
-        EXPECT_TRUE(Is(At(image, 1, 1), black));
+        EXPECT_TRUE(Is(LampAt(image, 12, 31), c.color));
+        EXPECT_TRUE(Is(LampAt(image, 43, 31), black));
+        EXPECT_TRUE(Is(LampAt(image, 1, 1), black));
         // The word is in the lamp colour, under the band; none for 0 and 7.
         const int word = WordPixels(image, c.color);
         if (c.word) {

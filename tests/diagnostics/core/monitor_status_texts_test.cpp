@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Same(const RgbaColor& a, const RgbaColor& b) {
+bool MonitorSame(const RgbaColor& a, const RgbaColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
@@ -32,7 +32,7 @@ TEST(MonitorStatusTexts, EachStateHasItsTextAndBackgroundAndOthersShowNoData) {
         SCOPED_TRACE(c.state);
         const MonitorStateLook look = LookOfMonitorState(c.state);
         EXPECT_EQ(c.text, look.Text);
-        EXPECT_TRUE(Same(look.Background, c.background));
+        EXPECT_TRUE(MonitorSame(look.Background, c.background));
     }
 }
 

@@ -13,30 +13,30 @@ namespace {
 
 // Every test of this program sees only the graphics tests' fonts; fontconfig reads the
 // variable when it first loads its configuration, so it is set before any test runs.
-const bool kTestFontsSelected = setenv("FONTCONFIG_FILE", ORV_TEST_FONTCONFIG_FILE, 1) == 0;
+const bool kGraphFontsSelected = setenv("FONTCONFIG_FILE", ORV_TEST_FONTCONFIG_FILE, 1) == 0;
 
-struct Rgb {
+struct GraphRgb {
     int r, g, b;
 };
 
 // The opaque pixel at (x, y) of an image of order 4 (B, G, R, A in memory).
-Rgb At(const CairoImage& image, int x, int y) {
+GraphRgb GraphAt(const CairoImage& image, int x, int y) {
     const uint8_t* p = image.GetPixels() + (static_cast<size_t>(y) * image.GetWidth() + x) * 4;
     return {p[2], p[1], p[0]};
 }
 
-bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+bool GraphNear(const GraphRgb& a, const GraphRgb& b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
-bool Dark(const Rgb& c) { return c.r < 100 && c.g < 100 && c.b < 100; }
+bool Dark(const GraphRgb& c) { return c.r < 100 && c.g < 100 && c.b < 100; }
 
 // Whether a pixel within `radius` of (x, y) has the colour.
-bool ColourNear(const CairoImage& image, int x, int y, int radius, const Rgb& colour) {
+bool ColourNear(const CairoImage& image, int x, int y, int radius, const GraphRgb& colour) {
     for (int dy = -radius; dy <= radius; ++dy) {
         for (int dx = -radius; dx <= radius; ++dx) {
-            if (Near(At(image, x + dx, y + dy), colour, 12)) return true;
+            if (GraphNear(GraphAt(image, x + dx, y + dy), colour, 12)) return true;
         }
     }
     return false;
@@ -45,16 +45,16 @@ bool ColourNear(const CairoImage& image, int x, int y, int radius, const Rgb& co
 // How many pixels of the row between x0 and x1 are dark.
 int DarkInRow(const CairoImage& image, int y, int x0, int x1) {
     int count = 0;
-    for (int x = x0; x < x1; ++x) count += Dark(At(image, x, y)) ? 1 : 0;
+    for (int x = x0; x < x1; ++x) count += Dark(GraphAt(image, x, y)) ? 1 : 0;
     return count;
 }
 
-const Rgb kBand{208, 208, 208};
-const Rgb kBackground{230, 230, 230};
-const Rgb kSignal{255, 192, 0};
+const GraphRgb kBand{208, 208, 208};
+const GraphRgb kGraphBackground{230, 230, 230};
+const GraphRgb kSignal{255, 192, 0};
 
 TEST(OxygenSensorGraph, At400x200TheTitleLinesBandAndSignalSitWhereTheyBelong) {
-    ASSERT_TRUE(kTestFontsSelected);
+    ASSERT_TRUE(kGraphFontsSelected);
     const CairoImage image = OxygenSensorGraph::Render(400, 200);
     ASSERT_EQ(400, image.GetWidth());
     ASSERT_EQ(200, image.GetHeight());
@@ -72,7 +72,7 @@ TEST(OxygenSensorGraph, At400x200TheTitleLinesBandAndSignalSitWhereTheyBelong) {
     int ink = 0;
     for (int y = 0; y < 25; ++y) {
         for (int x = 0; x < 400; ++x) {
-            if (Dark(At(image, x, y))) {
+            if (Dark(GraphAt(image, x, y))) {
                 sumX += x;
                 sumY += y;
                 ++ink;
@@ -93,15 +93,15 @@ TEST(OxygenSensorGraph, At400x200TheTitleLinesBandAndSignalSitWhereTheyBelong) {
     }
     EXPECT_EQ(0, DarkInRow(image, 100, 28, 36));
     // Inside the band where no interval is painted, outside it the background.
-    EXPECT_TRUE(Near(kBand, At(image, 32, 100), 1));
-    EXPECT_TRUE(Near(kBand, At(image, 32, 80), 1));
-    EXPECT_TRUE(Near(kBackground, At(image, 32, 50), 1));
-    EXPECT_TRUE(Near(kBackground, At(image, 384, 100), 1));
+    EXPECT_TRUE(GraphNear(kBand, GraphAt(image, 32, 100), 1));
+    EXPECT_TRUE(GraphNear(kBand, GraphAt(image, 32, 80), 1));
+    EXPECT_TRUE(GraphNear(kGraphBackground, GraphAt(image, 32, 50), 1));
+    EXPECT_TRUE(GraphNear(kGraphBackground, GraphAt(image, 384, 100), 1));
     // The signal's first half-wave reaches y 80 of 100 at x 10 + 80 / 14.
     EXPECT_TRUE(ColourNear(image, 63, 160, 2, kSignal));
     // The first interval ($06, x 19.1 to 24.1) is painted below the signal only.
-    EXPECT_TRUE(Near({96, 96, 224}, At(image, 86, 184), 2));
-    EXPECT_FALSE(Near({96, 96, 224}, At(image, 86, 30), 30));
+    EXPECT_TRUE(GraphNear({96, 96, 224}, GraphAt(image, 86, 184), 2));
+    EXPECT_FALSE(GraphNear({96, 96, 224}, GraphAt(image, 86, 30), 30));
 }
 
 TEST(OxygenSensorGraph, TheSamePictureEveryTimeAndStretchedOnlyAcross) {
@@ -112,9 +112,9 @@ TEST(OxygenSensorGraph, TheSamePictureEveryTimeAndStretchedOnlyAcross) {
 
     const CairoImage wide = OxygenSensorGraph::Render(800, 200);
     // The band keeps its fractions: x 8 % and y 40 % and 50 %.
-    EXPECT_TRUE(Near(kBand, At(wide, 64, 80), 1));
-    EXPECT_TRUE(Near(kBand, At(wide, 64, 100), 1));
-    EXPECT_TRUE(Near(kBackground, At(wide, 64, 50), 1));
+    EXPECT_TRUE(GraphNear(kBand, GraphAt(wide, 64, 80), 1));
+    EXPECT_TRUE(GraphNear(kBand, GraphAt(wide, 64, 100), 1));
+    EXPECT_TRUE(GraphNear(kGraphBackground, GraphAt(wide, 64, 50), 1));
     const int y = static_cast<int>(std::floor(200.0 / 3));
     EXPECT_GT(std::max(DarkInRow(wide, y, 80, 720), DarkInRow(wide, y + 1, 80, 720)), 160);
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-bool Same(const RgbaColor& a, const RgbaColor& b) {
+bool SensorSame(const RgbaColor& a, const RgbaColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
-std::vector<std::string> Names(uint32_t layout) {
+std::vector<std::string> SensorNames(uint32_t layout) {
     std::vector<std::string> names;
     for (uint32_t i = 0; i < kO2SensorCount; ++i) {
         names.push_back(O2LocationName(layout, i).utf8_string());
@@ -26,16 +26,16 @@ TEST(OxygenSensorTexts, LocationNamesOfBothLayouts) {
     const std::vector<std::string> pid1D = {"Bank 1 Sensor 1", "Bank 1 Sensor 2", "Bank 2 Sensor 1",
                                             "Bank 2 Sensor 2", "Bank 3 Sensor 1", "Bank 3 Sensor 2",
                                             "Bank 4 Sensor 1", "Bank 4 Sensor 2"};
-    EXPECT_EQ(pid13, Names(0));
-    EXPECT_EQ(pid1D, Names(1));
+    EXPECT_EQ(pid13, SensorNames(0));
+    EXPECT_EQ(pid1D, SensorNames(1));
     EXPECT_EQ("", O2LocationName(0, 8));
 }
 
 TEST(OxygenSensorTexts, PresenceAndFuelTexts) {
     EXPECT_EQ("Present", LookOfO2Presence(true, 1).Text);
-    EXPECT_TRUE(Same(LookOfO2Presence(true, 1).Colour, RgbaColor(0, 0, 255, 255)));
+    EXPECT_TRUE(SensorSame(LookOfO2Presence(true, 1).Colour, RgbaColor(0, 0, 255, 255)));
     EXPECT_EQ("Not Present", LookOfO2Presence(true, 0).Text);
-    EXPECT_TRUE(Same(LookOfO2Presence(true, 0).Colour, RgbaColor(255, 0, 0, 255)));
+    EXPECT_TRUE(SensorSame(LookOfO2Presence(true, 0).Colour, RgbaColor(255, 0, 0, 255)));
     // Unknown locations (a failed read) are not "no sensors".
     EXPECT_EQ("Unknown", LookOfO2Presence(false, 0).Text);
     EXPECT_EQ("Unknown", LookOfO2Presence(false, 1).Text);

@@ -10,38 +10,38 @@
 
 namespace {
 
-struct Rgb {
+struct OutlineRgb {
     int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator==(const OutlineRgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+std::ostream& operator<<(std::ostream& out, const OutlineRgb& c) {
     return out << c.r << "," << c.g << "," << c.b;
 }
 
-const RgbaColor kBackground(32, 32, 32, 255);
+const RgbaColor kOutlineBackground(32, 32, 32, 255);
 const RgbaColor kRightFront(255, 0, 0, 255);
 const RgbaColor kRightRear(0, 0, 255, 255);
 const RgbaColor kLeftRear(255, 0, 255, 255);
 const RgbaColor kLeftFront(0, 255, 0, 255);
-const Rgb kBackgroundRgb{32, 32, 32};
-const Rgb kBodyRgb{192, 192, 192};
+const OutlineRgb kBackgroundRgb{32, 32, 32};
+const OutlineRgb kBodyRgb{192, 192, 192};
 
 // The opaque pixel at (x, y) of an image of order 4 (B, G, R, A in memory).
-Rgb At(const CairoImage& image, int x, int y) {
+OutlineRgb OutlineAt(const CairoImage& image, int x, int y) {
     const uint8_t* p = image.GetPixels() + (static_cast<size_t>(y) * image.GetWidth() + x) * 4;
     return {p[2], p[1], p[0]};
 }
 
 // The pixel that holds a point of the logical 0..100 box of a picture whose car spans the
 // pixels from (left, top), carWidth x carHeight.
-Rgb AtLogical(const CairoImage& image, double left, double top, double carWidth, double carHeight,
-              double x, double y) {
-    return At(image, static_cast<int>(std::floor(left + x * carWidth / 100)),
-              static_cast<int>(std::floor(top + y * carHeight / 100)));
+OutlineRgb AtLogical(const CairoImage& image, double left, double top, double carWidth,
+                     double carHeight, double x, double y) {
+    return OutlineAt(image, static_cast<int>(std::floor(left + x * carWidth / 100)),
+                     static_cast<int>(std::floor(top + y * carHeight / 100)));
 }
 
-bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+bool OutlineNear(const OutlineRgb& a, const OutlineRgb& b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
@@ -54,7 +54,7 @@ constexpr double kRearTireY = kFrontTireY + 44.3;
 
 CairoImage Draw(int width, int height, const std::string& png) {
     CairoImage image = CairoImage::CairoImageSized(width, height, kPixelOrderBgraPremul);
-    DrawTireCarOutline(image, kBackground, kRightFront, kRightRear, kLeftRear, kLeftFront);
+    DrawTireCarOutline(image, kOutlineBackground, kRightFront, kRightRear, kLeftRear, kLeftFront);
     if (!png.empty() && !image.IsEmpty()) {
         cairo_surface_t* surface = image.CreateSurface();
         EXPECT_EQ(CAIRO_STATUS_SUCCESS,
@@ -69,13 +69,13 @@ TEST(TireCarOutlineTest, EachColourFillsItsOwnTireOnTheBody) {
     // Exactly 1 : 1.4: the logical box covers the whole image.
     const CairoImage image = Draw(280, 392, "tire_car_outline.png");
     const double w = 280, h = 392;
-    EXPECT_EQ((Rgb{255, 0, 0}), AtLogical(image, 0, 0, w, h, kRightTireX, kFrontTireY))
+    EXPECT_EQ((OutlineRgb{255, 0, 0}), AtLogical(image, 0, 0, w, h, kRightTireX, kFrontTireY))
         << "top right: right front";
-    EXPECT_EQ((Rgb{0, 255, 0}), AtLogical(image, 0, 0, w, h, kLeftTireX, kFrontTireY))
+    EXPECT_EQ((OutlineRgb{0, 255, 0}), AtLogical(image, 0, 0, w, h, kLeftTireX, kFrontTireY))
         << "top left: left front";
-    EXPECT_EQ((Rgb{0, 0, 255}), AtLogical(image, 0, 0, w, h, kRightTireX, kRearTireY))
+    EXPECT_EQ((OutlineRgb{0, 0, 255}), AtLogical(image, 0, 0, w, h, kRightTireX, kRearTireY))
         << "bottom right: right rear";
-    EXPECT_EQ((Rgb{255, 0, 255}), AtLogical(image, 0, 0, w, h, kLeftTireX, kRearTireY))
+    EXPECT_EQ((OutlineRgb{255, 0, 255}), AtLogical(image, 0, 0, w, h, kLeftTireX, kRearTireY))
         << "bottom left: left rear";
     // The body's side bars and centre bar, the combs, and the background around the car.
     EXPECT_EQ(kBodyRgb, AtLogical(image, 0, 0, w, h, 19.8, 50));
@@ -83,7 +83,7 @@ TEST(TireCarOutlineTest, EachColourFillsItsOwnTireOnTheBody) {
     EXPECT_EQ(kBodyRgb, AtLogical(image, 0, 0, w, h, 49.3, 60));
     EXPECT_EQ(kBodyRgb, AtLogical(image, 0, 0, w, h, 65.5, 27.85));
     EXPECT_EQ(kBodyRgb, AtLogical(image, 0, 0, w, h, 98.6 - 65.5, 27.85));
-    EXPECT_EQ(kBackgroundRgb, At(image, 1, 1));
+    EXPECT_EQ(kBackgroundRgb, OutlineAt(image, 1, 1));
     EXPECT_EQ(kBackgroundRgb, AtLogical(image, 0, 0, w, h, 35, 50));  // between the pieces
     EXPECT_EQ(kBackgroundRgb, AtLogical(image, 0, 0, w, h, 98.6 - 35, 50));
     EXPECT_EQ(kBackgroundRgb, AtLogical(image, 0, 0, w, h, 8, 50));
@@ -95,31 +95,35 @@ TEST(TireCarOutlineTest, AWidePanelHasBackgroundOnBothSidesOfTheCentredCar) {
     // The car keeps 1 : 1.4: 100 pixels wide over the full height, centred.
     const double carWidth = 140 / 1.4, left = (400 - carWidth) / 2;
     for (int x : {5, 100, 140, 260, 300, 395}) {
-        EXPECT_EQ(kBackgroundRgb, At(image, x, 70)) << x;
+        EXPECT_EQ(kBackgroundRgb, OutlineAt(image, x, 70)) << x;
     }
-    EXPECT_EQ((Rgb{255, 0, 0}), AtLogical(image, left, 0, carWidth, 140, kRightTireX, kFrontTireY));
-    EXPECT_EQ((Rgb{0, 255, 0}), AtLogical(image, left, 0, carWidth, 140, kLeftTireX, kFrontTireY));
+    EXPECT_EQ((OutlineRgb{255, 0, 0}),
+              AtLogical(image, left, 0, carWidth, 140, kRightTireX, kFrontTireY));
+    EXPECT_EQ((OutlineRgb{0, 255, 0}),
+              AtLogical(image, left, 0, carWidth, 140, kLeftTireX, kFrontTireY));
     EXPECT_EQ(kBodyRgb, AtLogical(image, left, 0, carWidth, 140, 49.3, 60));
 }
 
 TEST(TireCarOutlineTest, ATallPanelCentresTheCarVertically) {
     const CairoImage image = Draw(100, 400, "tire_car_outline_tall.png");
     const double carHeight = 100 * 1.4, top = (400 - carHeight) / 2;
-    for (int y : {5, 100, 300, 395}) EXPECT_EQ(kBackgroundRgb, At(image, 50, y)) << y;
-    EXPECT_EQ((Rgb{0, 0, 255}), AtLogical(image, 0, top, 100, carHeight, kRightTireX, kRearTireY));
-    EXPECT_EQ((Rgb{255, 0, 255}), AtLogical(image, 0, top, 100, carHeight, kLeftTireX, kRearTireY));
+    for (int y : {5, 100, 300, 395}) EXPECT_EQ(kBackgroundRgb, OutlineAt(image, 50, y)) << y;
+    EXPECT_EQ((OutlineRgb{0, 0, 255}),
+              AtLogical(image, 0, top, 100, carHeight, kRightTireX, kRearTireY));
+    EXPECT_EQ((OutlineRgb{255, 0, 255}),
+              AtLogical(image, 0, top, 100, carHeight, kLeftTireX, kRearTireY));
 }
 
 TEST(TireCarOutlineTest, AnImageWithoutPixelsIsLeftAsItIsAndATinyOneIsPainted) {
     CairoImage empty;
-    DrawTireCarOutline(empty, kBackground, kRightFront, kRightRear, kLeftRear, kLeftFront);
+    DrawTireCarOutline(empty, kOutlineBackground, kRightFront, kRightRear, kLeftRear, kLeftFront);
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_EQ(kPixelOrderNone, empty.GetPixelOrder());
 
     // A car of a pixel or two: painted over the background without a failure.
     const CairoImage tiny = Draw(3, 2, "");
-    EXPECT_TRUE(Near(kBackgroundRgb, At(tiny, 0, 0), 8)) << At(tiny, 0, 0);
-    EXPECT_TRUE(Near(kBackgroundRgb, At(tiny, 2, 1), 8)) << At(tiny, 2, 1);
+    EXPECT_TRUE(OutlineNear(kBackgroundRgb, OutlineAt(tiny, 0, 0), 8)) << OutlineAt(tiny, 0, 0);
+    EXPECT_TRUE(OutlineNear(kBackgroundRgb, OutlineAt(tiny, 2, 1), 8)) << OutlineAt(tiny, 2, 1);
 }
 
 TEST(TireImagePlacementTest, NinetyPercentOfTheAreaAtHalfTheMargin) {

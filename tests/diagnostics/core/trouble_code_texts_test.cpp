@@ -86,7 +86,7 @@ TEST(TroubleCodeMil, StoredCodesOrTheReportedLampTurnItOnAFailedReadKeepsItGrey)
     }
 }
 
-std::vector<std::string> Names(const StringArray& list) {
+std::vector<std::string> CodeNames(const StringArray& list) {
     std::vector<std::string> out;
     for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list.Item(i)->c_str());
     return out;
@@ -104,7 +104,7 @@ TEST(TroubleCodeManufacturers, TheListSentAndTheSelection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
-        EXPECT_EQ(c.sent, Names(BuildManufacturerList(c.selected)));
+        EXPECT_EQ(c.sent, CodeNames(BuildManufacturerList(c.selected)));
     }
     wxArrayString items;
     EXPECT_EQ(-1, FindGenericManufacturer(items));

@@ -28,7 +28,7 @@ using logfiletest::FolderEntries;
 using logfiletest::ReadFile;
 using logfiletest::Utf8;
 
-constexpr uint64_t kStart = 1700000000000ull;  // Nov 14 2023 22:13:20 UTC
+constexpr uint64_t kExportStart = 1700000000000ull;  // Nov 14 2023 22:13:20 UTC
 
 // Frame times are shown in local time; the golden files are in UTC.
 class ScopedUtc {
@@ -97,7 +97,7 @@ protected:
     // and 1) and USER.NOTE (no description anywhere, text values); frame 1 holds a NaN and
     // the text a"b, frame 2 is a pause frame.
     void RecordFixture() {
-        log_.SetStartTime(static_cast<int64_t>(kStart));
+        log_.SetStartTime(static_cast<int64_t>(kExportStart));
         const struct {
             uint64_t at;
             double rpm;
@@ -110,7 +110,7 @@ protected:
             {1400, 2000, "stop, go", false},
         };
         for (const auto& f : frames) {
-            log_.BeginFrame(static_cast<int64_t>(kStart + f.at));
+            log_.BeginFrame(static_cast<int64_t>(kExportStart + f.at));
             log_.AddPidValue(Number("SAE.RPM", f.rpm, f.rpm, static_cast<uint32_t>(f.at)));
             log_.AddPidValue(Words("USER.NOTE", f.note, static_cast<uint32_t>(f.at + 7)));
             if (f.pause) log_.MarkPauseFrame();
@@ -130,12 +130,12 @@ protected:
     // value on): frame 0 SAE.VSS and SAE.RPM, frame 1 SAE.RPM and USER.NOTE.
     void OpenLogWithChangingPids() {
         LogFileFormatV4 doc;
-        doc.SetStartTime(kStart);
+        doc.SetStartTime(kExportStart);
         const std::vector<std::vector<ObdiiPidValue>> frames = {
             {Number("SAE.VSS", 10, 16, 0), Number("SAE.RPM", 800, 800, 0)},
             {Number("SAE.RPM", 900, 900, 100), Words("USER.NOTE", "end", 100)},
         };
-        uint64_t at = kStart;
+        uint64_t at = kExportStart;
         for (const auto& values : frames) {
             LogFrame* frame = new LogFrame;
             frame->SetTime(at);
@@ -315,7 +315,7 @@ TEST_F(LogExportTest, TheTableCountsFrameRowsFromTheLogAndDeletesOnlySpecialRows
     table.SetRowLabel(5, "ignored");
     EXPECT_EQ("3", Utf8(table.GetRowLabel(5)));
 
-    log_.BeginFrame(static_cast<int64_t>(kStart + 3000));
+    log_.BeginFrame(static_cast<int64_t>(kExportStart + 3000));
     log_.EndFrame();
     EXPECT_EQ(2 + 5, table.GetNumberRows()) << "frame rows are read from the log";
     EXPECT_EQ("2000", Utf8(table.GetValue(6, 1)));
@@ -356,7 +356,7 @@ TEST_F(LogExportTest, CellsAreQuotedWithTheirQuotesDoubled) {
 TEST_F(LogExportTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile) {
     RecordFixture();
     for (uint32_t i = 0; i < 3000; ++i) {
-        log_.BeginFrame(static_cast<int64_t>(kStart + 2000 + i * 10));
+        log_.BeginFrame(static_cast<int64_t>(kExportStart + 2000 + i * 10));
         log_.AddPidValue(Number("SAE.RPM", 700 + i, 700 + i, 2000 + i * 10));
         log_.AddPidValue(Words("USER.NOTE", "running along", 2000 + i * 10));
         log_.EndFrame();

@@ -14,8 +14,6 @@
 
 namespace logfiletest {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
 void ScriptedLogPrompts::ShowError(const wxString& text, const wxString& caption) {
     asked.push_back("error: " + Utf8(caption) + ": " + Utf8(text));
 }

@@ -14,7 +14,7 @@
 
 namespace logfiletest {
 
-std::string Utf8(const wxString& text);
+using apptest::Utf8;
 
 // Answers every prompt from its script and notes what was asked in `asked`.
 class ScriptedLogPrompts : public LogFilePrompts {

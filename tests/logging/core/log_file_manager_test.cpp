@@ -30,8 +30,8 @@ using logfiletest::RecordSampleLog;
 using logfiletest::Utf8;
 using SaveAnswer = LogFilePrompts::SaveAnswer;
 
-const std::vector<std::string> kPids = {"SAE.RPM", "SAE.VSS"};
-constexpr uint64_t kStart = 1700000000000ull;
+const std::vector<std::string> kManagerPids = {"SAE.RPM", "SAE.VSS"};
+constexpr uint64_t kManagerStart = 1700000000000ull;
 
 class LogFileManagerTest : public ::testing::Test {
 protected:
@@ -90,13 +90,13 @@ protected:
 
 TEST_F(LogFileManagerTest, FileSaveAndOpenKeepTheLogAndFollowTheStateTable) {
     EXPECT_EQ("U-- ", State());
-    RecordSampleLog(Log(), 40, kStart);
+    RecordSampleLog(Log(), 40, kManagerStart);
     EXPECT_EQ("U-M ", State());
     const std::string path = Path("trip.lgf");
     ASSERT_TRUE(manager_->SaveLogFile(wxString::FromUTF8(path.c_str())));
     EXPECT_EQ("--- " + path, State());
     // (with the descriptions the writer completed)
-    const std::string before = DumpCurrentLog(Log(), kPids);
+    const std::string before = DumpCurrentLog(Log(), kManagerPids);
     EXPECT_NE(std::string::npos, before.find("pid SAE.VSS||||"));
     EXPECT_EQ(-1, manager_->GetLogFileKey());
 
@@ -109,7 +109,7 @@ TEST_F(LogFileManagerTest, FileSaveAndOpenKeepTheLogAndFollowTheStateTable) {
 
     ASSERT_TRUE(manager_->OpenLogFile(wxString::FromUTF8(path.c_str())));
     EXPECT_EQ("--- " + path, State());
-    EXPECT_EQ(before, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(before, DumpCurrentLog(Log(), kManagerPids));
     EXPECT_EQ(1u, Log().GetBookmarkList().Count());
     EXPECT_TRUE(Log().IsPauseFrame(3));
     EXPECT_EQ("hard braking", Utf8(Log().GetBookmarkNote(5)));
@@ -117,10 +117,10 @@ TEST_F(LogFileManagerTest, FileSaveAndOpenKeepTheLogAndFollowTheStateTable) {
 
 TEST_F(LogFileManagerTest, DatabaseSaveUpdatesItsRecordAndSaveAsMakesANewOne) {
     const int32_t vehicle = OpenFleetWithVehicle();
-    RecordSampleLog(Log(), 30, kStart);
+    RecordSampleLog(Log(), 30, kManagerStart);
     ASSERT_TRUE(manager_->SaveLogFileToDatabase(-1, "Morning", vehicle));
     EXPECT_EQ("-D- Morning", State());
-    const std::string before = DumpCurrentLog(Log(), kPids);
+    const std::string before = DumpCurrentLog(Log(), kManagerPids);
     const int32_t first = manager_->GetLogFileKey();
     EXPECT_EQ(vehicle, manager_->GetVehicleKey());
 
@@ -135,7 +135,7 @@ TEST_F(LogFileManagerTest, DatabaseSaveUpdatesItsRecordAndSaveAsMakesANewOne) {
     ASSERT_EQ(0, fleet_.GetLogFileInfo(first, storedVehicle, name, time, comment, size));
     EXPECT_STREQ("Morning", name.c_str());
     EXPECT_STREQ("changed", comment.c_str());
-    EXPECT_EQ(kStart, time);
+    EXPECT_EQ(kManagerStart, time);
     EXPECT_EQ(static_cast<uint32_t>(vehicle), storedVehicle);
 
     // Save As with Save in the dialog: a new record under the record's vehicle.
@@ -153,12 +153,12 @@ TEST_F(LogFileManagerTest, DatabaseSaveUpdatesItsRecordAndSaveAsMakesANewOne) {
     EXPECT_EQ(first, manager_->GetLogFileKey());
     EXPECT_EQ(vehicle, manager_->GetVehicleKey());
     Log().SetNotes(wxString::FromUTF8("Morning run\nwith a \xC3\xBC"));
-    EXPECT_EQ(before, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(before, DumpCurrentLog(Log(), kManagerPids));
 }
 
 TEST_F(LogFileManagerTest, SaveAsToAFileNamesTheChosenFileAndAFileLogAsksForAVehicle) {
     const int32_t vehicle = OpenFleetWithVehicle();
-    RecordSampleLog(Log(), 10, kStart);
+    RecordSampleLog(Log(), 10, kManagerStart);
     host_->prompts.saveLogDialogResult = kLogDialogSaveToFile;
     host_->prompts.filePath = Path("trip");  // typed without an extension
     ASSERT_TRUE(manager_->SaveLogFileAs());
@@ -180,7 +180,7 @@ TEST_F(LogFileManagerTest, SaveAsToAFileNamesTheChosenFileAndAFileLogAsksForAVeh
 }
 
 TEST_F(LogFileManagerTest, SavingOverAnExistingFileAsksAboutTheCompletedName) {
-    RecordSampleLog(Log(), 10, kStart);
+    RecordSampleLog(Log(), 10, kManagerStart);
     const std::string file = Path("trip.lgf");
     logfiletest::WriteFile(file, "old");
     host_->prompts.saveLogDialogResult = kLogDialogSaveToFile;
@@ -242,7 +242,7 @@ TEST_F(LogFileManagerTest, TheChooserGivesThePathAndTheNameWithoutLgf) {
 TEST_F(LogFileManagerTest, AFileThatIsNoLogIsNamedByItsPathAndLeavesANewLog) {
     const std::string path = Path("notes.txt");
     logfiletest::WriteFile(path, "just some text, not a log\n");
-    RecordSampleLog(Log(), 5, kStart);
+    RecordSampleLog(Log(), 5, kManagerStart);
     host_->prompts.saveAnswer = SaveAnswer::kNo;
     apptest::MessageRecorder messages;
     EXPECT_FALSE(manager_->OpenLogFile(wxString::FromUTF8(path.c_str())));
@@ -284,7 +284,7 @@ TEST_F(LogFileManagerTest, AProtectedLogAsksOnceForItsPassword) {
 // A Cancel in the progress dialog during a save over an earlier file.
 TEST_F(LogFileManagerTest, ACancelledSaveLeavesThePreviousFileNameAndFlags) {
     const std::string path = Path("trip.lgf");
-    RecordSampleLog(Log(), 20, kStart);
+    RecordSampleLog(Log(), 20, kManagerStart);
     ASSERT_TRUE(manager_->SaveLogFile(wxString::FromUTF8(path.c_str())));
     const std::string previous = ReadFile(path);
     AppendFrames(Log(), 300);
@@ -302,7 +302,7 @@ TEST_F(LogFileManagerTest, ACancelledSaveLeavesThePreviousFileNameAndFlags) {
 // The write fails midway in a child whose file size is limited (root ignores permissions).
 TEST_F(LogFileManagerTest, AWriteFailingMidwayLeavesThePreviousFileNameAndFlags) {
     const std::string path = Path("trip.lgf");
-    RecordSampleLog(Log(), 10, kStart);
+    RecordSampleLog(Log(), 10, kManagerStart);
     ASSERT_TRUE(manager_->SaveLogFile(wxString::FromUTF8(path.c_str())));
     const std::string previous = ReadFile(path);
     AppendFrames(Log(), 2000);
@@ -347,7 +347,7 @@ TEST_F(LogFileManagerTest, NewWithAModifiedLogNoDiscardsCancelKeepsAFailedYesKee
         SCOPED_TRACE(c.name);
         manager_->SetModified(false);
         ASSERT_TRUE(manager_->NewLogFile(false));
-        RecordSampleLog(Log(), 8, kStart);
+        RecordSampleLog(Log(), 8, kManagerStart);
         host_->prompts.saveAnswer = c.answer;
         host_->prompts.saveLogDialogResult = c.dialogResult;
         host_->prompts.filePath = c.filePath;
@@ -360,7 +360,7 @@ TEST_F(LogFileManagerTest, NewWithAModifiedLogNoDiscardsCancelKeepsAFailedYesKee
 // New and the opens wait for a running session; a wait that runs out changes nothing.
 TEST_F(LogFileManagerTest, ASessionThatDoesNotEndInTimeKeepsTheLog) {
     const std::string path = Path("trip.lgf");
-    RecordSampleLog(Log(), 8, kStart);
+    RecordSampleLog(Log(), 8, kManagerStart);
     ASSERT_TRUE(manager_->SaveLogFile(wxString::FromUTF8(path.c_str())));
     AppendFrames(Log(), 12);
     host_->sessionEnds = false;
@@ -377,12 +377,12 @@ TEST_F(LogFileManagerTest, ASessionThatDoesNotEndInTimeKeepsTheLog) {
 
 // Frames recorded while a save writes are not in the file: the log stays modified.
 TEST_F(LogFileManagerTest, ASaveWhileRecordingKeepsTheFlagAndLosesNoFrame) {
-    RecordSampleLog(Log(), 400, kStart);
+    RecordSampleLog(Log(), 400, kManagerStart);
     const std::string path = Path("trip.lgf");
     uint32_t next = 400;
     host_->onProgress = [&](const StatusInfo&) {
         if (next >= 420) return;
-        Log().BeginFrame(static_cast<int64_t>(kStart + next * 100));
+        Log().BeginFrame(static_cast<int64_t>(kManagerStart + next * 100));
         ObdiiPidValue rpm;
         rpm.UniqueId = "SAE.RPM";
         Log().AddPidValue(rpm);
@@ -396,13 +396,13 @@ TEST_F(LogFileManagerTest, ASaveWhileRecordingKeepsTheFlagAndLosesNoFrame) {
     host_->onProgress = nullptr;
 
     // The file holds the frames up to the save's start.
-    const std::string whole = DumpCurrentLog(Log(), kPids);
+    const std::string whole = DumpCurrentLog(Log(), kManagerPids);
     ASSERT_TRUE(manager_->SaveLogFile(wxString::FromUTF8(Path("whole.lgf").c_str())));
     EXPECT_FALSE(manager_->IsModified()) << "nothing recorded meanwhile";
     ASSERT_TRUE(manager_->OpenLogFile(wxString::FromUTF8(path.c_str())));
     EXPECT_EQ(400u, Log().GetFrameCount());
     ASSERT_TRUE(manager_->OpenLogFile(wxString::FromUTF8(Path("whole.lgf").c_str())));
-    EXPECT_EQ(whole, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(whole, DumpCurrentLog(Log(), kManagerPids));
 }
 
 // A log of an older format whose text PID has no description, and a configuration that knows
@@ -449,7 +449,7 @@ TEST_F(LogFileManagerTest, AutosaveStoresUnsavedRecordingsNumberedAndWithTheVehi
     const wxString description = DescribeVehicle(fleet_, vehicle);
     for (uint32_t number = 1; number <= 2; ++number) {
         SCOPED_TRACE(number);
-        RecordSampleLog(Log(), 5, kStart + number * 3600000);
+        RecordSampleLog(Log(), 5, kManagerStart + number * 3600000);
         Log().SetNotes(wxString());
         const std::string name = "Autosaved log file #" + std::to_string(number) + " from " +
                                  Utf8(Log().FormatStartTime());
@@ -470,7 +470,7 @@ TEST_F(LogFileManagerTest, AutosaveStoresUnsavedRecordingsNumberedAndWithTheVehi
         EXPECT_EQ(static_cast<uint32_t>(vehicle), storedVehicle);
     }
     // A saved or opened log is not autosaved; a failed autosave still uses up its number.
-    RecordSampleLog(Log(), 5, kStart);
+    RecordSampleLog(Log(), 5, kManagerStart);
     fleet_.Close();
     host_->prompts.saveAnswer = SaveAnswer::kNo;
     apptest::MessageRecorder messages;
@@ -480,7 +480,7 @@ TEST_F(LogFileManagerTest, AutosaveStoresUnsavedRecordingsNumberedAndWithTheVehi
                                 "Failed to save log file to database! Error 107."));
     // Without the setting nothing is stored.
     settings_.SetAutoSaveNewLogFiles(false);
-    RecordSampleLog(Log(), 5, kStart);
+    RecordSampleLog(Log(), 5, kManagerStart);
     ASSERT_TRUE(manager_->NewLogFile(true));
     EXPECT_EQ(4u, settings_.GetNextAutoSaveLogFileNumber());
 }

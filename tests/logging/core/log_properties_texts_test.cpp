@@ -22,7 +22,7 @@ ObdiiPidInfo Units(const char* id, const char* english, const char* metric, uint
     return logviewtest::Describe(id, "", 0, english, precision, metric, precision);
 }
 
-constexpr int64_t kStart = 1700000000000ll;
+constexpr int64_t kPropertiesStart = 1700000000000ll;
 
 class LogPropertiesTextsTest : public ::testing::Test {
 protected:
@@ -48,9 +48,9 @@ protected:
     }
     // Frames 250 ms apart after a first frame 1.5 s after the start; frame 3 a pause frame.
     void Record(uint32_t frames) {
-        log_.SetStartTime(kStart);
+        log_.SetStartTime(kPropertiesStart);
         for (uint32_t i = 0; i < frames; ++i) {
-            log_.BeginFrame(kStart + 1500 + 250 * i);
+            log_.BeginFrame(kPropertiesStart + 1500 + 250 * i);
             log_.AddPidValue(Number("SAE.VSS", 62.137, 100));
             log_.AddPidValue(Number("SAE.VPWR", 12.5, 12.5));
             log_.AddPidValue(Number("X.RAW", 0.5, 7));

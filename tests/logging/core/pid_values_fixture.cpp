@@ -4,8 +4,6 @@
 
 namespace logviewtest {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
 ObdiiPidValue Number(const char* id, double english, double metric) {
     ObdiiPidValue value;
     value.UniqueId = id;

@@ -7,12 +7,11 @@
 
 #include "engine/core/obdii_pid_info.h"
 #include "engine/core/obdii_pid_value.h"
-
-class wxString;
+#include "tests/app/core/app_core_fixture.h"
 
 namespace logviewtest {
 
-std::string Utf8(const wxString& text);
+using apptest::Utf8;
 ObdiiPidValue Number(const char* id, double english, double metric);
 ObdiiPidValue Text(const char* id, const char* english, const char* metric);
 // A description with its name, unit system, units and precisions (English, then metric).

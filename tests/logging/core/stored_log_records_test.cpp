@@ -32,8 +32,8 @@ using logfiletest::FolderEntries;
 using logfiletest::ReadFile;
 using logfiletest::Utf8;
 
-const std::vector<std::string> kPids = {"SAE.RPM", "SAE.VSS"};
-constexpr uint64_t kStart = 1700000000000ull;  // Nov 14 2023 22:13:20 UTC
+const std::vector<std::string> kRecordsPids = {"SAE.RPM", "SAE.VSS"};
+constexpr uint64_t kRecordsStart = 1700000000000ull;  // Nov 14 2023 22:13:20 UTC
 
 class StoredLogRecordsTest : public ::testing::Test, public StoredLogHost {
 protected:
@@ -110,16 +110,16 @@ protected:
     StoredPair SaveCurrentBesideAnother() {
         StoredPair pair;
         pair.vehicle = AddVehicle("2004", "Make", "Ada");
-        logfiletest::RecordSampleLog(Log(), 20, kStart);
+        logfiletest::RecordSampleLog(Log(), 20, kRecordsStart);
         EXPECT_TRUE(manager_->SaveLogFileToDatabase(-1, "Morning", pair.vehicle));
         pair.current = manager_->GetLogFileKey();
-        pair.other = AddRecord(pair.vehicle, "Other", kStart, "bytes");
+        pair.other = AddRecord(pair.vehicle, "Other", kRecordsStart, "bytes");
         return pair;
     }
     // trip.lgf as the sample recording saves it (the library's document is the current log,
     // which is then left modified and different from the file); its notes.
     std::string WriteTripFile(const std::string& name) {
-        logfiletest::RecordSampleLog(Log(), 30, kStart);
+        logfiletest::RecordSampleLog(Log(), 30, kRecordsStart);
         const std::string notes = Utf8(Log().GetNotes());
         EXPECT_EQ(0, LogFileApiSaveFile(Path(name).c_str(), "", nullptr, nullptr));
         logfiletest::AppendFrames(Log(), 5);
@@ -155,9 +155,9 @@ std::vector<std::string> RowTexts(const StoredLogListing& listing) {
 TEST_F(StoredLogRecordsTest, FiltersListTheirVehiclesRowsWithCountAndTotalSize) {
     const int32_t first = AddVehicle("2004", "Make", "Ada");
     const int32_t second = AddVehicle("1999", "Other", "Bo");
-    AddRecord(first, "Morning", kStart, std::string(1572864, 'a'));  // 1.5 MB
-    AddRecord(second, "Noon", 0, std::string(524288, 'b'));          // 0.5 MB
-    AddRecord(first, "Evening", kStart + 3600000, std::string(10, 'c'));
+    AddRecord(first, "Morning", kRecordsStart, std::string(1572864, 'a'));  // 1.5 MB
+    AddRecord(second, "Noon", 0, std::string(524288, 'b'));                 // 0.5 MB
+    AddRecord(first, "Evening", kRecordsStart + 3600000, std::string(10, 'c'));
     const std::string morning = "Morning | 2004 Make Model Sedan (Ada) | Nov 14 2023 10:13 PM";
     const std::string evening = "Evening | 2004 Make Model Sedan (Ada) | Nov 14 2023 11:13 PM";
     const std::string noon = "Noon | 1999 Other Model Sedan (Bo) | Never | 0.50 MB";
@@ -211,7 +211,7 @@ TEST_F(StoredLogRecordsTest, ImportKeepsTheFilesBytesAndExportAndReimportGiveThe
     const int32_t vehicle = AddVehicle("2004", "Make", "Ada");
     const std::string notes = WriteTripFile("trip.lgf");
     const std::string file = ReadFile(Path("trip.lgf"));
-    const std::string current = DumpCurrentLog(Log(), kPids);
+    const std::string current = DumpCurrentLog(Log(), kRecordsPids);
     ASSERT_TRUE(manager_->IsModified());
 
     Asked().filePath = Path("trip.lgf");
@@ -225,7 +225,7 @@ TEST_F(StoredLogRecordsTest, ImportKeepsTheFilesBytesAndExportAndReimportGiveThe
     uint64_t time = 0, size = 0;
     ASSERT_EQ(0, fleet_.GetLogFileInfo(keys[0], storedVehicle, name, time, comment, size));
     EXPECT_STREQ("trip", name.c_str());
-    EXPECT_EQ(kStart, time);
+    EXPECT_EQ(kRecordsStart, time);
     EXPECT_EQ(notes, comment.c_str());
     EXPECT_EQ(file.size(), size);
     EXPECT_EQ(static_cast<uint32_t>(vehicle), storedVehicle);
@@ -236,7 +236,7 @@ TEST_F(StoredLogRecordsTest, ImportKeepsTheFilesBytesAndExportAndReimportGiveThe
                   "vehicle? Do you want to associate this log file with a vehicle?"}),
               Asked().asked);
     // The current log is another log, untouched.
-    EXPECT_EQ(current, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(current, DumpCurrentLog(Log(), kRecordsPids));
     EXPECT_TRUE(manager_->IsModified());
 
     // Export over an older file, proposed under the record's name; replaced once agreed.
@@ -261,14 +261,14 @@ TEST_F(StoredLogRecordsTest, ImportKeepsTheFilesBytesAndExportAndReimportGiveThe
     wxString againName;
     ASSERT_TRUE(StoredLogName(&fleet_, again, againName));
     EXPECT_EQ("out", Utf8(againName));
-    EXPECT_EQ(current, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(current, DumpCurrentLog(Log(), kRecordsPids));
 }
 
 TEST_F(StoredLogRecordsTest, ImportFailuresStoreNothingAndReportTheirCode) {
     WriteProtectedFile("locked.lgf");
     WriteTripFile("trip.lgf");
     logfiletest::WriteFile(Path("text.lgf"), "not a log at all");
-    const std::string current = DumpCurrentLog(Log(), kPids);
+    const std::string current = DumpCurrentLog(Log(), kRecordsPids);
     const struct {
         const char* name;
         std::string path;
@@ -307,13 +307,13 @@ TEST_F(StoredLogRecordsTest, ImportFailuresStoreNothingAndReportTheirCode) {
     EXPECT_EQ(std::vector<std::string>{"error: " + Path("trip.lgf") +
                                        ": Error importing log file to database!"},
               Asked().asked);
-    EXPECT_EQ(current, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(current, DumpCurrentLog(Log(), kRecordsPids));
     EXPECT_TRUE(manager_->IsModified());
 }
 
 TEST_F(StoredLogRecordsTest, AnExportThatFailsMidwayLeavesTheOldFileAndNoTemporaryFile) {
     const std::string bytes(300000, 'x');
-    const int32_t key = AddRecord(kNoVehicleKey, "big", kStart, bytes);
+    const int32_t key = AddRecord(kNoVehicleKey, "big", kRecordsStart, bytes);
     const std::string path = Path("out.lgf");
     const std::string previous(1000, 'p');
     logfiletest::WriteFile(path, previous);
@@ -391,7 +391,7 @@ TEST_F(StoredLogRecordsTest, DeletingThreeRecordsPrintsBothLinesWithThree) {
 TEST_F(StoredLogRecordsTest, DeletingTheCurrentLogsRecordLeavesALogThatSaveAsksAbout) {
     const StoredPair stored = SaveCurrentBesideAnother();
     const int32_t key = stored.current, other = stored.other;
-    const std::string recorded = DumpCurrentLog(Log(), kPids);
+    const std::string recorded = DumpCurrentLog(Log(), kRecordsPids);
 
     // Another record leaves the current log with its own.
     DeleteStoredLogs(*this, {other});
@@ -427,7 +427,7 @@ TEST_F(StoredLogRecordsTest, DeletingTheCurrentLogsRecordLeavesALogThatSaveAsksA
     ASSERT_TRUE(StoredLogName(&fleet_, keys[0], name));
     EXPECT_EQ("Morning again", Utf8(name));
     ASSERT_TRUE(manager_->OpenLogFileFromDatabase(keys[0]));
-    EXPECT_EQ(recorded, DumpCurrentLog(Log(), kPids));
+    EXPECT_EQ(recorded, DumpCurrentLog(Log(), kRecordsPids));
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ namespace {
 using sessiontest::InstallFixtureParameterTable;
 using sessiontest::InstallParameterRows;
 using sessiontest::ParameterRow;
-using Texts = std::vector<std::string>;
+using SelectionTexts = std::vector<std::string>;
 
-Texts Utf8(const std::vector<wxString>& texts) {
-    Texts out;
+SelectionTexts SelectionUtf8(const std::vector<wxString>& texts) {
+    SelectionTexts out;
     for (const wxString& text : texts) out.push_back(text.utf8_string());
     return out;
 }
@@ -61,7 +61,7 @@ TEST(ParameterSelectionTest, FilterChoicesHoldEachValueOnceInTableOrder) {
     InstallFixtureParameterTable(table);
     const struct {
         ParameterFilterKind kind;
-        Texts items;
+        SelectionTexts items;
     } cases[] = {
         // No "Internal" category; its GPS type and its maker Bolt do appear.
         {ParameterFilterKind::kCategory, {"All", "Speed", "Engine", "Transmission", "Brakes"}},
@@ -70,7 +70,7 @@ TEST(ParameterSelectionTest, FilterChoicesHoldEachValueOnceInTableOrder) {
     };
     for (const auto& c : cases) {
         ParameterChoiceItems filled = FillParameterChoice(table, c.kind, {}, "");
-        EXPECT_EQ(c.items, Utf8(filled.items));
+        EXPECT_EQ(c.items, SelectionUtf8(filled.items));
         EXPECT_EQ(0, filled.selection);
     }
 }
@@ -85,14 +85,14 @@ TEST(ParameterSelectionTest, FilterChoiceKeepsHeldItemsIgnoresCaseAndReselects) 
     InstallParameterRows(table, rows, 3);
     ParameterChoiceItems filled =
         FillParameterChoice(table, ParameterFilterKind::kCategory, {"Engine", "all"}, "body");
-    EXPECT_EQ((Texts{"Engine", "all", "Body"}), Utf8(filled.items));
+    EXPECT_EQ((SelectionTexts{"Engine", "all", "Body"}), SelectionUtf8(filled.items));
     EXPECT_EQ(2, filled.selection);
     filled = FillParameterChoice(table, ParameterFilterKind::kCategory, {}, "Gone");
-    EXPECT_EQ((Texts{"All", "engine", "Body"}), Utf8(filled.items));
+    EXPECT_EQ((SelectionTexts{"All", "engine", "Body"}), SelectionUtf8(filled.items));
     EXPECT_EQ(0, filled.selection);
     // An unknown type number counts as "All".
     filled = FillParameterChoice(table, ParameterFilterKind::kType, {}, "");
-    EXPECT_EQ((Texts{"All", "Engine"}), Utf8(filled.items));
+    EXPECT_EQ((SelectionTexts{"All", "Engine"}), SelectionUtf8(filled.items));
 }
 
 TEST(ParameterSelectionTest, ListingFollowsTheFilters) {
@@ -110,7 +110,7 @@ TEST(ParameterSelectionTest, ListingFollowsTheFilters) {
     const struct {
         const char* what;
         ParameterFilter filter;
-        Texts ids;
+        SelectionTexts ids;
     } cases[] = {
         {"supported", ParameterFilter(), {"SAE.VSS", "SAE.RPM", "SAE.ECT"}},
         {"all",
@@ -127,14 +127,15 @@ TEST(ParameterSelectionTest, ListingFollowsTheFilters) {
     };
     for (const auto& c : cases) {
         ParameterListing listing = ListParameters(table, c.filter);
-        EXPECT_EQ(c.ids, Utf8(listing.ids)) << c.what;
+        EXPECT_EQ(c.ids, SelectionUtf8(listing.ids)) << c.what;
         ASSERT_EQ(listing.ids.size(), listing.texts.size()) << c.what;
         for (size_t i = 0; i < listing.ids.size(); ++i) {
             EXPECT_EQ(listing.ids[i], ParameterIdFromDisplayText(listing.texts[i])) << c.what;
         }
     }
     ParameterListing listing = ListParameters(table, filter("Brakes", "All", "All", false));
-    EXPECT_EQ((Texts{"BOLT.WSS: Wheel Speed <front> & rear"}), Utf8(listing.texts));
+    EXPECT_EQ((SelectionTexts{"BOLT.WSS: Wheel Speed <front> & rear"}),
+              SelectionUtf8(listing.texts));
     PidConfiguration empty;
     EXPECT_TRUE(ListParameters(empty, filter("All", "All", "All", false)).ids.empty());
 }

@@ -4,7 +4,7 @@ namespace sessiontest {
 
 namespace {
 
-const ParameterRow kRows[] = {
+const ParameterRow kParameterRows[] = {
     {"SAE.VSS", "Vehicle Speed", "Speed", 100, "", "mph", "km/h", 1},
     {"SAE.RPM", "Engine RPM", "Engine", 110, "", "rpm", "RPM", 1},
     {"ACME.TFT", "Transmission Fluid Temp", "Transmission", 110, "Acme", "F", "C", 0},
@@ -16,8 +16,8 @@ const ParameterRow kRows[] = {
 }  // namespace
 
 const ParameterRow* FixtureParameterRows(uint32_t& count) {
-    count = sizeof(kRows) / sizeof(kRows[0]);
-    return kRows;
+    count = sizeof(kParameterRows) / sizeof(kParameterRows[0]);
+    return kParameterRows;
 }
 
 void InstallParameterRows(PidConfiguration& configuration, const ParameterRow* rows,

@@ -19,7 +19,7 @@ struct TenPidRow {
     uint32_t priority;
 };
 
-const TenPidRow kRows[] = {
+const TenPidRow kTenPidRows[] = {
     {"SAE.VSS", "Vehicle Speed", "Speed", 100, "", "mph", "km/h", 1, 1, 3},
     {"SAE.RPM", "Engine RPM", "Engine", 110, "", "rpm", "RPM", 1, 0, 1},
     {"ACME.TFT", "Transmission Fluid Temp", "Transmission", 111, "Acme", "F", "C", 0, 0, 2},
@@ -52,14 +52,14 @@ ObdiiPidInfo Record(const TenPidRow& row) {
 }  // namespace
 
 void InstallTenPidTable(PidConfiguration& configuration) {
-    const uint32_t count = sizeof(kRows) / sizeof(kRows[0]);
+    const uint32_t count = sizeof(kTenPidRows) / sizeof(kTenPidRows[0]);
     ObdiiPidInfo* table = new ObdiiPidInfo[count];
-    for (uint32_t i = 0; i < count; ++i) table[i] = Record(kRows[i]);
+    for (uint32_t i = 0; i < count; ++i) table[i] = Record(kTenPidRows[i]);
     configuration.SetPidInfoTable(count, table);
 }
 
 ObdiiPidInfo TenPidRecord(const char* uniqueId) {
-    for (const TenPidRow& row : kRows) {
+    for (const TenPidRow& row : kTenPidRows) {
         if (std::strcmp(row.id, uniqueId) == 0) return Record(row);
     }
     return ObdiiPidInfo();

@@ -15,19 +15,19 @@ using sessiontest::InstallTenPidTable;
 using sessiontest::ModifiedRecorder;
 using sessiontest::RecordingPidConfigSink;
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+std::string RowUtf8(const wxString& text) { return std::string(text.utf8_str()); }
 
-std::vector<std::string> Ids(const PidConfigRows& rows) {
+std::vector<std::string> RowIds(const PidConfigRows& rows) {
     std::vector<std::string> ids;
     for (size_t i = 0; i < rows.GetRowCount(); ++i) {
-        ids.push_back(Utf8(rows.GetRowId(static_cast<long>(i))));
+        ids.push_back(RowUtf8(rows.GetRowId(static_cast<long>(i))));
     }
     return ids;
 }
 
-std::vector<std::string> Texts(const std::vector<wxString>& texts) {
+std::vector<std::string> RowTexts(const std::vector<wxString>& texts) {
     std::vector<std::string> out;
-    for (const wxString& text : texts) out.push_back(Utf8(text));
+    for (const wxString& text : texts) out.push_back(RowUtf8(text));
     return out;
 }
 
@@ -38,7 +38,7 @@ protected:
         InstallTenPidTable(configuration_);
     }
     std::string Cell(const char* id, int column) const {
-        return Utf8(rows_.GetCellText(rows_.FindRow(id), column));
+        return RowUtf8(rows_.GetCellText(rows_.FindRow(id), column));
     }
 
     PidConfiguration configuration_;
@@ -50,7 +50,7 @@ TEST_F(PidConfigRowsTest, TheFirstTableListsSupportedNonInternalPidsSortedById) 
     EXPECT_TRUE(result.rowsChanged);
     EXPECT_EQ((std::vector<std::string>{"ACME.BAT", "AUX.AFR", "SAE.ECT", "SAE.MAP", "SAE.RPM",
                                         "SAE.VSS"}),
-              Ids(rows_));
+              RowIds(rows_));
     // The row index follows the order; an id that is not listed has no row.
     EXPECT_EQ(4, rows_.FindRow("SAE.RPM"));
     EXPECT_EQ(-1, rows_.FindRow("ACME.TFT"));
@@ -95,7 +95,7 @@ TEST_F(PidConfigRowsTest, FiltersAndTheSupportedSwitchChooseTheRows) {
         rows_.SetFilter(PidConfigFilter::kManufacturer, c.manufacturer);
         rows_.SetSupportedOnly(c.supportedOnly);
         rows_.RebuildList();
-        EXPECT_EQ(c.ids, Ids(rows_));
+        EXPECT_EQ(c.ids, RowIds(rows_));
     }
 }
 
@@ -103,18 +103,18 @@ TEST_F(PidConfigRowsTest, TheCombosOnlyGrowAndAllSortsAmongThem) {
     PidConfigRows::RebuildResult first = rows_.RebuildList();
     // What the first (supported) rows brought, in the order they came.
     EXPECT_EQ((std::vector<std::string>{"Speed", "Engine", "engine", "Electrical", "Aux"}),
-              Texts(first.added[0]));
+              RowTexts(first.added[0]));
     EXPECT_EQ((std::vector<std::string>{"Generic", "Engine", "Generic Electronics", "Aux Input"}),
-              Texts(first.added[1]));
-    EXPECT_EQ((std::vector<std::string>{"Acme"}), Texts(first.added[2]));
+              RowTexts(first.added[1]));
+    EXPECT_EQ((std::vector<std::string>{"Acme"}), RowTexts(first.added[2]));
     EXPECT_TRUE(first.ChoicesAdded());
 
     // The switch off brings the unsupported rows' values; "Internal" never.
     rows_.SetSupportedOnly(false);
     PidConfigRows::RebuildResult second = rows_.RebuildList();
-    EXPECT_EQ((std::vector<std::string>{"Transmission", "Brakes"}), Texts(second.added[0]));
-    EXPECT_EQ((std::vector<std::string>{"Transmission", "ABS"}), Texts(second.added[1]));
-    EXPECT_EQ((std::vector<std::string>{"Bolt"}), Texts(second.added[2]));
+    EXPECT_EQ((std::vector<std::string>{"Transmission", "Brakes"}), RowTexts(second.added[0]));
+    EXPECT_EQ((std::vector<std::string>{"Transmission", "ABS"}), RowTexts(second.added[1]));
+    EXPECT_EQ((std::vector<std::string>{"Bolt"}), RowTexts(second.added[2]));
 
     // A narrow filter drops rows but no combo item.
     rows_.SetFilter(PidConfigFilter::kManufacturer, "Bolt");
@@ -123,11 +123,11 @@ TEST_F(PidConfigRowsTest, TheCombosOnlyGrowAndAllSortsAmongThem) {
     EXPECT_FALSE(third.ChoicesAdded());
     EXPECT_EQ((std::vector<std::string>{"ABS", "All", "Aux Input", "Engine", "Generic",
                                         "Generic Electronics", "Transmission"}),
-              Texts(rows_.GetChoiceItems(PidConfigFilter::kType)));
+              RowTexts(rows_.GetChoiceItems(PidConfigFilter::kType)));
     EXPECT_EQ((std::vector<std::string>{"Acme", "All", "Bolt"}),
-              Texts(rows_.GetChoiceItems(PidConfigFilter::kManufacturer)));
+              RowTexts(rows_.GetChoiceItems(PidConfigFilter::kManufacturer)));
     const std::vector<std::string> categories =
-        Texts(rows_.GetChoiceItems(PidConfigFilter::kCategory));
+        RowTexts(rows_.GetChoiceItems(PidConfigFilter::kCategory));
     EXPECT_EQ(8u, categories.size());
     EXPECT_EQ("All", categories[0]) << "before Aux and the rest";
     EXPECT_EQ("Aux", categories[1]);
@@ -168,9 +168,9 @@ TEST_F(PidConfigRowsTest, CellTextsAndStateImages) {
 
     // A row whose record went with a new table shows nothing until the rebuild drops it.
     configuration_.SetPidInfoTable(0, nullptr);
-    EXPECT_EQ("", Utf8(rows_.GetCellText(0, kPidColumnId)));
+    EXPECT_EQ("", RowUtf8(rows_.GetCellText(0, kPidColumnId)));
     EXPECT_EQ(kPidImageNone, rows_.GetCellImage(0, 0));
-    EXPECT_EQ("", Utf8(rows_.GetCellText(99, kPidColumnId)));
+    EXPECT_EQ("", RowUtf8(rows_.GetCellText(99, kPidColumnId)));
     EXPECT_TRUE(rows_.RebuildList().rowsChanged);
     EXPECT_EQ(0u, rows_.GetRowCount());
 }
@@ -182,18 +182,18 @@ TEST_F(PidConfigRowsTest, ColumnsSortAscendingByTheirKeys) {
     EXPECT_EQ(kPidColumnPriority, rows_.GetSortColumn());
     std::vector<std::string> priorities;
     for (size_t i = 0; i < rows_.GetRowCount(); ++i)
-        priorities.push_back(Utf8(rows_.GetCellText(static_cast<long>(i), kPidColumnPriority)));
+        priorities.push_back(RowUtf8(rows_.GetCellText(static_cast<long>(i), kPidColumnPriority)));
     // By number: 10 comes last, not after 1.
     EXPECT_EQ((std::vector<std::string>{"1", "1", "1", "2", "2", "2", "3", "10"}), priorities);
 
     rows_.SortByColumn(kPidColumnName);
-    EXPECT_EQ("AUX.AFR", Utf8(rows_.GetRowId(0)));   // "Air Fuel Ratio"
-    EXPECT_EQ("BOLT.WSS", Utf8(rows_.GetRowId(7)));  // "Wheel Speed"
+    EXPECT_EQ("AUX.AFR", RowUtf8(rows_.GetRowId(0)));   // "Air Fuel Ratio"
+    EXPECT_EQ("BOLT.WSS", RowUtf8(rows_.GetRowId(7)));  // "Wheel Speed"
     // Units by the bare shown unit, without regard to case: AFR, C, F, km/h, kPa, mph, RPM, v.
     rows_.SortByColumn(kPidColumnUnits);
     EXPECT_EQ((std::vector<std::string>{"AUX.AFR", "ACME.TFT", "SAE.ECT", "BOLT.WSS", "SAE.MAP",
                                         "SAE.VSS", "SAE.RPM", "ACME.BAT"}),
-              Ids(rows_));
+              RowIds(rows_));
     // The row index follows every sort.
     for (size_t i = 0; i < rows_.GetRowCount(); ++i)
         EXPECT_EQ(static_cast<long>(i), rows_.FindRow(rows_.GetRowId(static_cast<long>(i))));
@@ -202,62 +202,62 @@ TEST_F(PidConfigRowsTest, ColumnsSortAscendingByTheirKeys) {
     rows_.RebuildList();
     rows_.SetSupportedOnly(false);
     rows_.RebuildList();
-    EXPECT_EQ("AUX.AFR", Utf8(rows_.GetRowId(0)));
+    EXPECT_EQ("AUX.AFR", RowUtf8(rows_.GetRowId(0)));
 }
 
 TEST_F(PidConfigRowsTest, StatusCounts) {
     EXPECT_EQ((std::vector<std::string>{"Visible PIDs: 0", "Total PIDs: 0", "Supported PIDs: 0",
                                         "Selected PIDs: 0"}),
-              Texts(PidConfigRows::InitialStatusTexts()));
+              RowTexts(PidConfigRows::InitialStatusTexts()));
     configuration_.SelectPid("SAE.RPM");
     configuration_.SelectPid("ACME.TFT");
     configuration_.SelectPid("BOLT.CNT");  // internal: not counted
     rows_.RebuildList();
     EXPECT_EQ((std::vector<std::string>{"Visible PIDs: 6", "Total PIDs: 8",
                                         "Total Supported PIDs: 6", "Total Selected PIDs: 2"}),
-              Texts(PidConfigRows::StatusTexts(rows_.GetCounts())));
+              RowTexts(PidConfigRows::StatusTexts(rows_.GetCounts())));
 
     PidConfiguration empty;
     PidConfigRows none(empty);
     none.RebuildList();
     EXPECT_EQ((std::vector<std::string>{"Visible PIDs: 0", "Total PIDs: 0",
                                         "Total Supported PIDs: 0", "Total Selected PIDs: 0"}),
-              Texts(PidConfigRows::StatusTexts(none.GetCounts())));
+              RowTexts(PidConfigRows::StatusTexts(none.GetCounts())));
 }
 
 TEST_F(PidConfigRowsTest, SearchCandidatesOfAllPidsOrOfTheList) {
     rows_.RebuildList();
     const ParameterListing all = rows_.SearchCandidates(true);
     ASSERT_EQ(10u, all.ids.size()) << "internal ones included, in table order";
-    EXPECT_EQ("SAE.VSS", Utf8(all.ids[0]));
-    EXPECT_EQ("SAE.VSS: Vehicle Speed (mph,km/h)", Utf8(all.texts[0]));
-    EXPECT_EQ("SAE.RPM: Engine RPM (rpm)", Utf8(all.texts[1]));
-    EXPECT_EQ("BOLT.CNT: Frame Counter", Utf8(all.texts[3]));
+    EXPECT_EQ("SAE.VSS", RowUtf8(all.ids[0]));
+    EXPECT_EQ("SAE.VSS: Vehicle Speed (mph,km/h)", RowUtf8(all.texts[0]));
+    EXPECT_EQ("SAE.RPM: Engine RPM (rpm)", RowUtf8(all.texts[1]));
+    EXPECT_EQ("BOLT.CNT: Frame Counter", RowUtf8(all.texts[3]));
     const ParameterListing shown = rows_.SearchCandidates(false);
-    EXPECT_EQ(Texts(std::vector<wxString>(shown.ids)), Ids(rows_));
-    EXPECT_EQ("ACME.BAT: Battery Voltage (V)", Utf8(shown.texts[0]));
+    EXPECT_EQ(RowTexts(std::vector<wxString>(shown.ids)), RowIds(rows_));
+    EXPECT_EQ("ACME.BAT: Battery Voltage (V)", RowUtf8(shown.texts[0]));
 }
 
 TEST_F(PidConfigRowsTest, FindPidMakesThePidListedOrSaysWhyNot) {
     rows_.RebuildList();
     rows_.SetFilter(PidConfigFilter::kCategory, "Speed");
     rows_.RebuildList();
-    ASSERT_EQ(std::vector<std::string>{"SAE.VSS"}, Ids(rows_));
+    ASSERT_EQ(std::vector<std::string>{"SAE.VSS"}, RowIds(rows_));
 
     // Filtered out: the combos go back to "All".
     PidConfigRows::FindResult found = rows_.FindPid("SAE.RPM");
     EXPECT_EQ(PidConfigRows::FindOutcome::kFound, found.outcome);
     EXPECT_TRUE(found.filtersReset);
     EXPECT_FALSE(found.switchCleared);
-    EXPECT_EQ("All", Utf8(rows_.GetFilter(PidConfigFilter::kCategory)));
-    EXPECT_EQ("SAE.RPM", Utf8(rows_.GetRowId(found.row)));
+    EXPECT_EQ("All", RowUtf8(rows_.GetFilter(PidConfigFilter::kCategory)));
+    EXPECT_EQ("SAE.RPM", RowUtf8(rows_.GetRowId(found.row)));
     EXPECT_EQ(6u, rows_.GetRowCount());
 
     // Listed already: found without a change.
     found = rows_.FindPid("SAE.ECT");
     EXPECT_EQ(PidConfigRows::FindOutcome::kFound, found.outcome);
     EXPECT_FALSE(found.filtersReset);
-    EXPECT_EQ("SAE.ECT", Utf8(rows_.GetRowId(found.row)));
+    EXPECT_EQ("SAE.ECT", RowUtf8(rows_.GetRowId(found.row)));
 
     // Unsupported while only supported ones show: the switch goes off.
     found = rows_.FindPid("ACME.TFT");
@@ -265,7 +265,7 @@ TEST_F(PidConfigRowsTest, FindPidMakesThePidListedOrSaysWhyNot) {
     EXPECT_TRUE(found.switchCleared);
     EXPECT_FALSE(found.filtersReset);
     EXPECT_FALSE(rows_.IsSupportedOnly());
-    EXPECT_EQ("ACME.TFT", Utf8(rows_.GetRowId(found.row)));
+    EXPECT_EQ("ACME.TFT", RowUtf8(rows_.GetRowId(found.row)));
 
     EXPECT_EQ(PidConfigRows::FindOutcome::kInvalid, rows_.FindPid("NOPE.PID").outcome);
     rows_.SetFilter(PidConfigFilter::kType, "ABS");

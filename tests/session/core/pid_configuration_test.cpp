@@ -19,19 +19,19 @@ using sessiontest::ElementLines;
 using sessiontest::ModifiedRecorder;
 using sessiontest::OwnedElement;
 using sessiontest::XmlDoc;
-using Ids = std::vector<std::string>;
+using ConfigurationIds = std::vector<std::string>;
 
-Ids Selected(const PidConfiguration& config) {
+ConfigurationIds Selected(const PidConfiguration& config) {
     StringArray ids = config.GetSelectedPids();
-    Ids out;
+    ConfigurationIds out;
     for (uint32_t i = 0; i < ids.Count(); ++i) out.push_back(ids.Item(i)->Text());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 // The options as "id unit priority", in option order.
-Ids Options(const PidConfiguration& config) {
-    Ids out;
+ConfigurationIds Options(const PidConfiguration& config) {
+    ConfigurationIds out;
     for (uint32_t i = 0; i < config.GetPidOptionCount(); ++i) {
         PidOption option = config.GetPidOption(i);
         out.push_back(std::string(option.unique_id.Text()) + " " +
@@ -66,7 +66,8 @@ TEST(PidConfigurationTest, ResetWithDefaultsSelectsExactlyTheFiveDefaultPids) {
     config.SetPidOptions(Option("SAE.RPM", 1, 2));
     config.SetPidInfoTable(1, Table({"SAE.RPM"}, 1));
     config.Reset(true);
-    EXPECT_EQ(Selected(config), (Ids{"SAE.ECT", "SAE.IAT", "SAE.MAP", "SAE.RPM", "SAE.VSS"}));
+    EXPECT_EQ(Selected(config),
+              (ConfigurationIds{"SAE.ECT", "SAE.IAT", "SAE.MAP", "SAE.RPM", "SAE.VSS"}));
     EXPECT_EQ(config.GetPidOptionCount(), 0u);
     EXPECT_EQ(config.GetPidInfoCount(), 0u);
     EXPECT_EQ(config.FindPidInfoIndex("SAE.RPM"), -1);
@@ -96,21 +97,24 @@ TEST(PidConfigurationTest, SaveAndLoadRestoreTheSelectionAndTheOptionsInOrder) {
 
     XmlElementHandle element = XmlFindChildElement(root, "pid_config_data");
     EXPECT_EQ(ChildNames(element),
-              (Ids{"vehicle_pid_info_v1", "selected_pid_list", "pid_config_list"}));
+              (ConfigurationIds{"vehicle_pid_info_v1", "selected_pid_list", "pid_config_list"}));
     EXPECT_STREQ(XmlGetChildText(element, "vehicle_pid_info_v1"), "");
     EXPECT_EQ(ElementLines(XmlFindChildElement(element, "pid_config_list")),
-              (Ids{"pid_config=", "pid_config/unique_id=SAE.VSS", "pid_config/unit_system=1",
-                   "pid_config/priority=3", "pid_config=", "pid_config/unique_id=SAE.ECT",
-                   "pid_config/unit_system=0", "pid_config/priority=2",
-                   "pid_config=", "pid_config/unique_id=SCRIPT.BOOST", "pid_config/unit_system=1",
-                   "pid_config/priority=0"}));
+              (ConfigurationIds{"pid_config=", "pid_config/unique_id=SAE.VSS",
+                                "pid_config/unit_system=1", "pid_config/priority=3",
+                                "pid_config=", "pid_config/unique_id=SAE.ECT",
+                                "pid_config/unit_system=0", "pid_config/priority=2",
+                                "pid_config=", "pid_config/unique_id=SCRIPT.BOOST",
+                                "pid_config/unit_system=1", "pid_config/priority=0"}));
 
     auto reread = saved.Reparsed();
     PidConfiguration second;
     second.Reset(true);
     second.LoadXml(XmlFindChildElement(reread->Root(), "pid_config_data"));
-    EXPECT_EQ(Selected(second), (Ids{"SAE.LOAD_PCT", "SAE.MAF", "SAE.RPM", "SCRIPT.BOOST"}));
-    EXPECT_EQ(Options(second), (Ids{"SAE.VSS 1 3", "SAE.ECT 0 2", "SCRIPT.BOOST 1 0"}));
+    EXPECT_EQ(Selected(second),
+              (ConfigurationIds{"SAE.LOAD_PCT", "SAE.MAF", "SAE.RPM", "SCRIPT.BOOST"}));
+    EXPECT_EQ(Options(second),
+              (ConfigurationIds{"SAE.VSS 1 3", "SAE.ECT 0 2", "SCRIPT.BOOST 1 0"}));
 }
 
 TEST(PidConfigurationTest, LoadReadsEverySelectedChildAndOnlyPidConfigOptions) {
@@ -131,9 +135,9 @@ TEST(PidConfigurationTest, LoadReadsEverySelectedChildAndOnlyPidConfigOptions) {
     PidConfiguration config;
     config.LoadXml(doc.Root());
     // An element without text selects the empty id, like any other.
-    EXPECT_EQ(Selected(config), (Ids{"", "SAE.MAP", "SAE.RPM", "SAE.VSS"}));
+    EXPECT_EQ(Selected(config), (ConfigurationIds{"", "SAE.MAP", "SAE.RPM", "SAE.VSS"}));
     EXPECT_EQ(config.GetSelectedPids().Count(), 4u) << "SAE.RPM is listed twice";
-    EXPECT_EQ(Options(config), (Ids{"A 1 2", "B 0 3", "C 1 0", " 0 0"}));
+    EXPECT_EQ(Options(config), (ConfigurationIds{"A 1 2", "B 0 3", "C 1 0", " 0 0"}));
     EXPECT_EQ(recorder.Marked(), 0);
 
     // Listed twice, selected once: one deselection removes it, also from the saved file.
@@ -173,9 +177,9 @@ TEST(PidConfigurationTest, SetPidOptionsReplacesAnIdOfAnyCaseAndAlwaysMarksModif
     config.SetPidOptions(Option("SAE.RPM", 0, 1));
     config.SetPidOptions(Option("SAE.VSS", 1, 2));
     config.SetPidOptions(Option("sae.Rpm", 1, 3));
-    EXPECT_EQ(Options(config), (Ids{"sae.Rpm 1 3", "SAE.VSS 1 2"}));
+    EXPECT_EQ(Options(config), (ConfigurationIds{"sae.Rpm 1 3", "SAE.VSS 1 2"}));
     config.SetPidOptions(Option("SAE.VSS", 1, 2));  // no change
-    EXPECT_EQ(Options(config), (Ids{"sae.Rpm 1 3", "SAE.VSS 1 2"}));
+    EXPECT_EQ(Options(config), (ConfigurationIds{"sae.Rpm 1 3", "SAE.VSS 1 2"}));
     EXPECT_EQ(recorder.Marked(), 4);
 }
 

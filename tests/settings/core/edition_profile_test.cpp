@@ -7,13 +7,13 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+std::string ProfileUtf8(const wxString& text) { return std::string(text.utf8_str().data()); }
 
 TEST(EditionProfileTest, ProductTexts) {
-    EXPECT_EQ("Orvane\xE2\x84\xA2 Tessold", Utf8(GetEditionProductName()));
-    EXPECT_EQ(Utf8(GetEditionProductName()), Utf8(GetEditionApplicationTitle()));
-    EXPECT_EQ("Orvane Tessold", Utf8(GetEditionProductNamePlain()));
-    EXPECT_EQ("v1.0.0 (Build 100)", Utf8(GetEditionVersionString()));
+    EXPECT_EQ("Orvane\xE2\x84\xA2 Tessold", ProfileUtf8(GetEditionProductName()));
+    EXPECT_EQ(ProfileUtf8(GetEditionProductName()), ProfileUtf8(GetEditionApplicationTitle()));
+    EXPECT_EQ("Orvane Tessold", ProfileUtf8(GetEditionProductNamePlain()));
+    EXPECT_EQ("v1.0.0 (Build 100)", ProfileUtf8(GetEditionVersionString()));
     // The web address never leads to a real site.
     EXPECT_EQ(0u, GetEditionWebAddress().find("https://www.example.org/"));
     EXPECT_NE(wxNOT_FOUND, GetEditionNoticeLine().Find(GetEditionCompanyName()));
@@ -31,10 +31,10 @@ TEST(EditionProfileTest, NamesAndFolders) {
         {GetEditionDragStripRunRoot, "orvanetessold_drag_strip_run"},
         {GetEditionPidScriptRoot, "orvanetessold_pid_script_file"},
     };
-    for (const auto& n : names) EXPECT_EQ(n.value, Utf8(n.function()));
+    for (const auto& n : names) EXPECT_EQ(n.value, ProfileUtf8(n.function()));
     for (const char* code : {"EN", "DE", "RU", ""}) {
-        EXPECT_EQ("help/en/hollin", Utf8(GetEditionHelpFolder(code))) << code;
-        EXPECT_EQ("help/en/scriptapi", Utf8(GetEditionScriptApiHelpFolder(code))) << code;
+        EXPECT_EQ("help/en/hollin", ProfileUtf8(GetEditionHelpFolder(code))) << code;
+        EXPECT_EQ("help/en/scriptapi", ProfileUtf8(GetEditionScriptApiHelpFolder(code))) << code;
     }
     EXPECT_EQ(0, GetEditionLogoMargin());
 }

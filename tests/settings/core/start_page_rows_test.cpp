@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+std::string StartRowsUtf8(const wxString& text) { return std::string(text.utf8_str().data()); }
 
 constexpr StartPage kPages[] = {StartPage::kDiagnostics, StartPage::kPerformance,
                                 StartPage::kDashboards, StartPage::kTools, StartPage::kSettings};
@@ -163,12 +163,12 @@ TEST(StartPageRowsTest, OnlyAnEmptyAnswerMakesNoNamedTab) {
 }
 
 TEST(AboutBoxTextTest, TitleLineIsProductBlankVersion) {
-    EXPECT_EQ(Utf8(GetAboutTitleLine()), "Orvane\xE2\x84\xA2 Tessold v1.0.0 (Build 100)");
-    EXPECT_EQ(Utf8(GetAboutTitleLine()),
-              Utf8(GetEditionProductName()) + " " + Utf8(GetEditionVersionString()));
+    EXPECT_EQ(StartRowsUtf8(GetAboutTitleLine()), "Orvane\xE2\x84\xA2 Tessold v1.0.0 (Build 100)");
+    EXPECT_EQ(StartRowsUtf8(GetAboutTitleLine()), StartRowsUtf8(GetEditionProductName()) + " " +
+                                                      StartRowsUtf8(GetEditionVersionString()));
     // The parts are values, not formats.
-    EXPECT_EQ(Utf8(FormatAboutTitleLine("100% Tool %s", "v2 %d")), "100% Tool %s v2 %d");
-    EXPECT_EQ(Utf8(FormatAboutTitleLine("", "")), " ");
+    EXPECT_EQ(StartRowsUtf8(FormatAboutTitleLine("100% Tool %s", "v2 %d")), "100% Tool %s v2 %d");
+    EXPECT_EQ(StartRowsUtf8(FormatAboutTitleLine("", "")), " ");
     EXPECT_NE(std::string(GetAboutLegalWarning()), "");
 }
 
