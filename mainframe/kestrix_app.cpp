@@ -21,6 +21,7 @@
 #include "mainframe/kestrix_frame.h"
 #include "app/splash_screen.h"
 #include "base/paths.h"
+#include "gauges/virtual_gauge.h"
 #include "resources/builtin_images.h"
 #include "settings/core/edition_profile.h"
 #include "settings/edition_pictures.h"
@@ -139,6 +140,8 @@ bool KestrixApp::OnInit() {
     SetClassName("KestrixApp");
 
     RegisterGaugixCallbacks();
+    // The dashboard boxes make their gauges through the registry of item kinds.
+    RegisterGaugeItemKind();
 
     KestrixFrame* frame =
         new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, _("KESTRIX"), wxDefaultPosition,
