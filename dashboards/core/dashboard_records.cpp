@@ -119,12 +119,27 @@ void WriteRectDoubleXml(XmlElementHandle parent, const DashRectDouble& rect) {
     XmlLinkChildElement(parent, element);
 }
 
+XmlElementHandle AppendMemberXml(XmlElementHandle parent, const char* member) {
+    XmlElementHandle wrapper = XmlCreateElement(member);
+    if (XmlLinkChildElement(parent, wrapper) != nullptr) return wrapper;
+    XmlDeleteElement(wrapper);
+    return nullptr;
+}
+
+void ReadColorMemberXml(XmlElementHandle parent, const char* member, DashColor& color) {
+    ReadColorXml(XmlFindChildElement(parent, member), color);
+}
+
+void WriteColorMemberXml(XmlElementHandle parent, const char* member, const DashColor& color) {
+    WriteColorXml(AppendMemberXml(parent, member), color);
+}
+
 void ReadFontXml(XmlElementHandle parent, DashboardFont& font) {
     XmlElementHandle element = XmlFindChildElement(parent, "dashboard_font");
     if (element == nullptr) return;
     font.face_name = RecordsGetText(element, "face_name");
     font.font_size = RecordsGetInt(element, "font_size");
-    ReadColorXml(XmlFindChildElement(element, "font_color"), font.font_color);
+    ReadColorMemberXml(element, "font_color", font.font_color);
     font.font_style = RecordsGetInt(element, "font_style");
     font.font_weight = RecordsGetInt(element, "font_weight");
     font.is_underline = RecordsGetBool(element, "is_underline");
@@ -134,9 +149,7 @@ void WriteFontXml(XmlElementHandle parent, const DashboardFont& font) {
     XmlElementHandle element = XmlCreateElement("dashboard_font");
     RecordsSetText(element, "face_name", font.face_name);
     RecordsSetInt(element, "font_size", font.font_size);
-    XmlElementHandle color = XmlCreateElement("font_color");
-    WriteColorXml(color, font.font_color);
-    XmlLinkChildElement(element, color);
+    WriteColorMemberXml(element, "font_color", font.font_color);
     RecordsSetInt(element, "font_style", font.font_style);
     RecordsSetInt(element, "font_weight", font.font_weight);
     RecordsSetBool(element, "is_underline", font.is_underline);
@@ -167,7 +180,7 @@ void ReadTextAreaXml(XmlElementHandle parent, DashboardTextArea& area) {
     area.min_digits = RecordsGetInt(element, "min_digits");
     area.format = RecordsGetText(element, "format");
     area.transparent_background = RecordsGetBool(element, "transparent_background");
-    ReadColorXml(XmlFindChildElement(element, "background_color"), area.background_color);
+    ReadColorMemberXml(element, "background_color", area.background_color);
     area.auto_size_font = RecordsGetBool(element, "auto_size_font");
     area.rotation_angle = XmlGetChildDouble(element, "rotation_angle");
     ReadFontXml(XmlFindChildElement(element, "font_info"), area.font_info);
@@ -176,21 +189,15 @@ void ReadTextAreaXml(XmlElementHandle parent, DashboardTextArea& area) {
 void WriteTextAreaXml(XmlElementHandle parent, const DashboardTextArea& area) {
     XmlElementHandle element = XmlCreateElement("dashboard_text_area");
     RecordsSetBool(element, "active", area.active);
-    XmlElementHandle rect = XmlCreateElement("area");
-    WriteRectDoubleXml(rect, area.area);
-    XmlLinkChildElement(element, rect);
+    WriteRectDoubleXml(AppendMemberXml(element, "area"), area.area);
     RecordsSetInt(element, "horz_justification", area.horz_justification);
     RecordsSetInt(element, "vert_justification", area.vert_justification);
     RecordsSetInt(element, "min_digits", area.min_digits);
     RecordsSetText(element, "format", area.format);
     RecordsSetBool(element, "transparent_background", area.transparent_background);
-    XmlElementHandle background = XmlCreateElement("background_color");
-    WriteColorXml(background, area.background_color);
-    XmlLinkChildElement(element, background);
+    WriteColorMemberXml(element, "background_color", area.background_color);
     RecordsSetBool(element, "auto_size_font", area.auto_size_font);
     XmlSetChildDouble(element, "rotation_angle", area.rotation_angle);
-    XmlElementHandle font = XmlCreateElement("font_info");
-    WriteFontXml(font, area.font_info);
-    XmlLinkChildElement(element, font);
+    WriteFontXml(AppendMemberXml(element, "font_info"), area.font_info);
     XmlLinkChildElement(parent, element);
 }

@@ -105,6 +105,13 @@ struct DashboardTextArea {
     TextAreaCache cache;  // not stored
 };
 
+// A member that is itself a record is stored as a wrapper element named after the member,
+// holding the record's own element (font_color > color_rgb). Appends a new, empty wrapper.
+XmlElementHandle AppendMemberXml(XmlElementHandle parent, const char* member);
+// The colour inside the member's wrapper; black when the wrapper is missing.
+void ReadColorMemberXml(XmlElementHandle parent, const char* member, DashColor& color);
+void WriteColorMemberXml(XmlElementHandle parent, const char* member, const DashColor& color);
+
 // color_rgb: the low eight bits of each child; black when the element is missing.
 void ReadColorXml(XmlElementHandle parent, DashColor& color);
 void WriteColorXml(XmlElementHandle parent, const DashColor& color);

@@ -47,20 +47,10 @@ void GaugeInfoSetBool(XmlElementHandle parent, const char* name, bool value) {
     XmlSetChildBool(parent, name, value ? 1 : 0);
 }
 
-// A wrapper element named name holding what write puts into it, appended to parent.
+// The member's wrapper element holding what write puts into it, appended to parent.
 template <typename Write>
 void GaugeInfoWrapped(XmlElementHandle parent, const char* name, Write write) {
-    XmlElementHandle wrapper = XmlCreateElement(name);
-    write(wrapper);
-    XmlLinkChildElement(parent, wrapper);
-}
-
-void GaugeInfoReadColor(XmlElementHandle parent, const char* name, DashColor& color) {
-    ReadColorXml(XmlFindChildElement(parent, name), color);
-}
-
-void GaugeInfoWriteColor(XmlElementHandle parent, const char* name, const DashColor& color) {
-    GaugeInfoWrapped(parent, name, [&](XmlElementHandle w) { WriteColorXml(w, color); });
+    write(AppendMemberXml(parent, name));
 }
 
 }  // namespace
@@ -143,7 +133,7 @@ void ReadColorBandXml(XmlElementHandle wrapper, ColorBandInfo& band) {
     band.active = GaugeInfoGetBool(element, "active");
     band.range_minimum = XmlGetChildDouble(element, "range_minimum");
     band.range_maximum = XmlGetChildDouble(element, "range_maximum");
-    GaugeInfoReadColor(element, "color", band.color);
+    ReadColorMemberXml(element, "color", band.color);
     band.inner_width = GaugeInfoGetUInt(element, "inner_width");
     band.outer_width = GaugeInfoGetUInt(element, "outer_width");
 }
@@ -153,7 +143,7 @@ void WriteColorBandXml(XmlElementHandle wrapper, const ColorBandInfo& band) {
         GaugeInfoSetBool(e, "active", band.active);
         XmlSetChildDouble(e, "range_minimum", band.range_minimum);
         XmlSetChildDouble(e, "range_maximum", band.range_maximum);
-        GaugeInfoWriteColor(e, "color", band.color);
+        WriteColorMemberXml(e, "color", band.color);
         XmlSetChildUInt32(e, "inner_width", band.inner_width);
         XmlSetChildUInt32(e, "outer_width", band.outer_width);
     });
@@ -165,8 +155,8 @@ void ReadNeedleXml(XmlElementHandle wrapper, NeedleInfo& needle) {
     needle.active = GaugeInfoGetBool(element, "active");
     needle.width = XmlGetChildDouble(element, "width");
     needle.length = XmlGetChildDouble(element, "length");
-    GaugeInfoReadColor(element, "color", needle.color);
-    GaugeInfoReadColor(element, "outline_color", needle.outline_color);
+    ReadColorMemberXml(element, "color", needle.color);
+    ReadColorMemberXml(element, "outline_color", needle.outline_color);
     needle.needle_type = GaugeInfoGetUInt(element, "needle_type");
 }
 
@@ -175,8 +165,8 @@ void WriteNeedleXml(XmlElementHandle wrapper, const NeedleInfo& needle) {
         GaugeInfoSetBool(e, "active", needle.active);
         XmlSetChildDouble(e, "width", needle.width);
         XmlSetChildDouble(e, "length", needle.length);
-        GaugeInfoWriteColor(e, "color", needle.color);
-        GaugeInfoWriteColor(e, "outline_color", needle.outline_color);
+        WriteColorMemberXml(e, "color", needle.color);
+        WriteColorMemberXml(e, "outline_color", needle.outline_color);
         XmlSetChildUInt32(e, "needle_type", needle.needle_type);
     });
 }
@@ -187,7 +177,7 @@ void ReadTickXml(XmlElementHandle wrapper, TickInfo& ticks) {
     ticks.tick_count = GaugeInfoGetUInt(element, "tick_count");
     ticks.tick_length = GaugeInfoGetUInt(element, "tick_length");
     ticks.tick_width = GaugeInfoGetUInt(element, "tick_width");
-    GaugeInfoReadColor(element, "tick_color", ticks.tick_color);
+    ReadColorMemberXml(element, "tick_color", ticks.tick_color);
 }
 
 void WriteTickXml(XmlElementHandle wrapper, const TickInfo& ticks) {
@@ -195,7 +185,7 @@ void WriteTickXml(XmlElementHandle wrapper, const TickInfo& ticks) {
         XmlSetChildUInt32(e, "tick_count", ticks.tick_count);
         XmlSetChildUInt32(e, "tick_length", ticks.tick_length);
         XmlSetChildUInt32(e, "tick_width", ticks.tick_width);
-        GaugeInfoWriteColor(e, "tick_color", ticks.tick_color);
+        WriteColorMemberXml(e, "tick_color", ticks.tick_color);
     });
 }
 
@@ -218,9 +208,9 @@ void ReadGaugeInfoXml(XmlElementHandle element, GaugeInfo& gauge) {
         gauge.text_area_highlighted[i] = false;
     }
     gauge.tick_number_width = GaugeInfoGetUInt(info, "tick_number_width");
-    GaugeInfoReadColor(info, "gauge_background_color", gauge.gauge_background_color);
-    GaugeInfoReadColor(info, "gauge_face_color", gauge.gauge_face_color);
-    GaugeInfoReadColor(info, "gauge_outline_color", gauge.gauge_outline_color);
+    ReadColorMemberXml(info, "gauge_background_color", gauge.gauge_background_color);
+    ReadColorMemberXml(info, "gauge_face_color", gauge.gauge_face_color);
+    ReadColorMemberXml(info, "gauge_outline_color", gauge.gauge_outline_color);
     gauge.gauge_outline_width = GaugeInfoGetUInt(info, "gauge_outline_width");
     gauge.gauge_multiplier = GaugeInfoGetUInt(info, "gauge_multiplier");
     gauge.arc_start = XmlGetChildDouble(info, "arc_start");
@@ -267,9 +257,9 @@ void WriteGaugeInfoXml(XmlElementHandle element, const GaugeInfo& gauge) {
                          [&](XmlElementHandle w) { WriteTextAreaXml(w, gauge.text_areas[i]); });
     }
     XmlSetChildUInt32(info, "tick_number_width", gauge.tick_number_width);
-    GaugeInfoWriteColor(info, "gauge_background_color", gauge.gauge_background_color);
-    GaugeInfoWriteColor(info, "gauge_face_color", gauge.gauge_face_color);
-    GaugeInfoWriteColor(info, "gauge_outline_color", gauge.gauge_outline_color);
+    WriteColorMemberXml(info, "gauge_background_color", gauge.gauge_background_color);
+    WriteColorMemberXml(info, "gauge_face_color", gauge.gauge_face_color);
+    WriteColorMemberXml(info, "gauge_outline_color", gauge.gauge_outline_color);
     XmlSetChildUInt32(info, "gauge_outline_width", gauge.gauge_outline_width);
     XmlSetChildUInt32(info, "gauge_multiplier", gauge.gauge_multiplier);
     XmlSetChildDouble(info, "arc_start", gauge.arc_start);
