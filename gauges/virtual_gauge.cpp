@@ -9,7 +9,10 @@
 #include "dashboards/core/box_element.h"
 #include "dashboards/dashboard_item_kinds.h"
 #include "engine/core/obdii_pid_info.h"
+#include "gauges/analog_gauge.h"
+#include "gauges/bar_gauge.h"
 #include "gauges/dial_gauge.h"
+#include "gauges/digital_gauge.h"
 #include "session/core/pid_configuration.h"
 
 VirtualGauge::VirtualGauge() {
@@ -54,11 +57,23 @@ std::vector<wxString> VirtualGauge::GetParameterList() const {
 }
 
 void VirtualGauge::DrawStaticLayer(wxDC& dc) {
-    if (gauge_.gauge_type == kGaugeTypeDial) DrawDialGaugeStatic(dc, *this);
+    switch (gauge_.gauge_type) {
+        case kGaugeTypeDial: DrawDialGaugeStatic(dc, *this); break;
+        case kGaugeTypeDigital: DrawDigitalGaugeStatic(dc, *this); break;
+        case kGaugeTypeBar: DrawBarGaugeStatic(dc, *this); break;
+        case kGaugeTypeAnalogMeter: DrawAnalogMeterStatic(dc, *this); break;
+        default: break;
+    }
 }
 
 void VirtualGauge::DrawDynamicLayer(wxDC& dc) {
-    if (gauge_.gauge_type == kGaugeTypeDial) DrawDialGaugeDynamic(dc, *this);
+    switch (gauge_.gauge_type) {
+        case kGaugeTypeDial: DrawDialGaugeDynamic(dc, *this); break;
+        case kGaugeTypeDigital: DrawDigitalGaugeDynamic(dc, *this); break;
+        case kGaugeTypeBar: DrawBarGaugeDynamic(dc, *this); break;
+        case kGaugeTypeAnalogMeter: DrawAnalogMeterDynamic(dc, *this); break;
+        default: break;
+    }
 }
 
 void VirtualGauge::ReadXml(XmlElementHandle element) { ReadGaugeInfoXml(element, gauge_); }

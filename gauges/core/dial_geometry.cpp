@@ -1,9 +1,9 @@
 #include "gauges/core/dial_geometry.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "gauges/core/gauge_rules.h"
+#include "gauges/core/gauge_ticks.h"
 
 namespace {
 
@@ -18,83 +18,32 @@ DashPoint DialPolar(const DialFrame& frame, double degrees, double rx, double ry
                      frame.centre.y + GaugeCoordinate(std::sin(a) * ry)};
 }
 
-// A label box's corner, in percent of the area, held where the area's pixels cannot overflow.
-constexpr double kDialLabelPercentLimit = 10000;
-double DialLabelPercent(double percent) {
-    if (std::isnan(percent)) return 0;
-    return std::max(-kDialLabelPercentLimit, std::min(kDialLabelPercentLimit, percent));
+// The tick's ends on the rim and inwards by its length.
+DialTick DialMakeTick(const GaugeInfo& gauge, const DialFrame& frame, int set, double angle) {
+    const double k = 1 - gauge.ticks[set].tick_length * 0.01;
+    DialTick tick;
+    tick.set = set;
+    tick.angle = angle;
+    tick.from = DialPolar(frame, angle, frame.rx, frame.ry);
+    tick.to = DialPolar(frame, angle, k * frame.rx, k * frame.ry);
+    return tick;
 }
 
-class DialTickWalker {
-public:
-    DialTickWalker(const GaugeInfo& gauge, const std::function<void(const DialTick&)>& visit)
-        : gauge_(gauge), visit_(visit), frame_(DialFrameOf(gauge)) {}
-
-    void Walk() {
-        const uint32_t n = BoundedTickCount(gauge_.ticks[kGaugeTicksLarge].tick_count);
-        if (n == 0) return;
-        const bool labels = gauge_.text_areas[kGaugeAreaTickLabels].active;
-        double previous = 0;
-        for (uint32_t i = 0; i <= n; ++i) {
-            const double angle = i * frame_.eff / n + frame_.scaleStart;
-            DialTick tick = Tick(kGaugeTicksLarge, angle);
-            if (labels) Label(tick, GaugeTickLabelValue(gauge_, i, n), i == 0);
-            visit_(tick);
-            if (i >= 1) MediumTicks(previous, angle);
-            previous = angle;
-        }
-    }
-
-private:
-    DialTick Tick(int set, double angle) const {
-        const double k = 1 - gauge_.ticks[set].tick_length * 0.01;
-        DialTick tick;
-        tick.set = set;
-        tick.angle = angle;
-        tick.outer = DialPolar(frame_, angle, frame_.rx, frame_.ry);
-        tick.inner = DialPolar(frame_, angle, k * frame_.rx, k * frame_.ry);
-        return tick;
-    }
-
-    void Label(DialTick& tick, double value, bool autoSize) const {
-        const DashRect& area = gauge_.area;
-        const DashRectDouble& box = gauge_.text_areas[kGaugeAreaTickLabels].area;
-        // An empty area has no border offset in percent of itself.
-        const double offsetX = area.width != 0 ? gauge_.border_offset * 100.0 / area.width : 0;
-        const double offsetY = area.height != 0 ? gauge_.border_offset * 100.0 / area.height : 0;
-        const double a = tick.angle * kDashDegreesToRadians;
-        const double centreX = 50 + (gauge_.tick_number_width * 0.5 - offsetX) * std::cos(a);
-        const double centreY = 50 + (gauge_.tick_number_width * 0.5 - offsetY) * std::sin(a);
-        tick.label = true;
-        tick.labelValue = value;
-        tick.labelX = DialLabelPercent(centreX - box.width * 0.5);
-        tick.labelY = DialLabelPercent(centreY - box.height * 0.5);
-        tick.autoSize = autoSize;
-    }
-
-    void MediumTicks(double a, double b) const {
-        const uint32_t m = BoundedTickCount(gauge_.ticks[kGaugeTicksMedium].tick_count);
-        const double step = std::fabs(a - b) / (m + 1.0);
-        double previous = a;
-        for (uint32_t j = 1; j <= m; ++j) {
-            const double angle = a + j * step;
-            visit_(Tick(kGaugeTicksMedium, angle));
-            SmallTicks(previous, angle);
-            previous = angle;
-        }
-        if (m > 0) SmallTicks(previous, b);
-    }
-
-    void SmallTicks(double a, double b) const {
-        const uint32_t s = BoundedTickCount(gauge_.ticks[kGaugeTicksSmall].tick_count);
-        const double step = std::fabs(a - b) / (s + 1.0);
-        for (uint32_t k = 1; k <= s; ++k) visit_(Tick(kGaugeTicksSmall, a + k * step));
-    }
-
-    const GaugeInfo& gauge_;
-    const std::function<void(const DialTick&)>& visit_;
-    DialFrame frame_;
-};
+void DialLabel(const GaugeInfo& gauge, DialTick& tick, double value, bool autoSize) {
+    const DashRect& area = gauge.area;
+    const DashRectDouble& box = gauge.text_areas[kGaugeAreaTickLabels].area;
+    // An empty area has no border offset in percent of itself.
+    const double offsetX = area.width != 0 ? gauge.border_offset * 100.0 / area.width : 0;
+    const double offsetY = area.height != 0 ? gauge.border_offset * 100.0 / area.height : 0;
+    const double a = tick.angle * kDashDegreesToRadians;
+    const double centreX = 50 + (gauge.tick_number_width * 0.5 - offsetX) * std::cos(a);
+    const double centreY = 50 + (gauge.tick_number_width * 0.5 - offsetY) * std::sin(a);
+    tick.label = true;
+    tick.labelValue = value;
+    tick.labelX = GaugeLabelPercent(centreX - box.width * 0.5);
+    tick.labelY = GaugeLabelPercent(centreY - box.height * 0.5);
+    tick.autoSize = autoSize;
+}
 
 }  // namespace
 
@@ -141,33 +90,34 @@ std::array<DashPoint, kDialBandPointCount> DialBandPoints(const GaugeInfo& gauge
 }
 
 void ForEachDialTick(const GaugeInfo& gauge, const std::function<void(const DialTick&)>& visit) {
-    DialTickWalker(gauge, visit).Walk();
+    const DialFrame frame = DialFrameOf(gauge);
+    const bool labels = gauge.text_areas[kGaugeAreaTickLabels].active;
+    const uint32_t n = BoundedTickCount(gauge.ticks[kGaugeTicksLarge].tick_count);
+    WalkGaugeTicks<double>(
+        gauge, [&](uint32_t i, uint32_t n) { return i * frame.eff / n + frame.scaleStart; },
+        GaugeAngleBetween,
+        [&](int set, double angle, uint32_t i) {
+            DialTick tick = DialMakeTick(gauge, frame, set, angle);
+            if (set == kGaugeTicksLarge && labels)
+                DialLabel(gauge, tick, GaugeTickLabelValue(gauge, i, n), i == 0);
+            visit(tick);
+        });
 }
 
 std::vector<DialTick> DialTickList(const GaugeInfo& gauge) {
-    std::vector<DialTick> ticks;
-    ForEachDialTick(gauge, [&](const DialTick& tick) { ticks.push_back(tick); });
-    return ticks;
+    return CollectGaugeTicks<DialTick>(gauge, ForEachDialTick);
 }
 
 DialNeedle DialNeedleGeometry(const GaugeInfo& gauge, int needle, double value) {
     const DialFrame frame = DialFrameOf(gauge);
-    const NeedleInfo& n = gauge.needles[needle];
-    DialNeedle result;
-    result.fraction = GaugeNeedleFraction(gauge, value);
-    const double a = gauge.arc_start + gauge.margin + result.fraction * frame.eff;
+    const double fraction = GaugeNeedleFraction(gauge, value);
+    const double a = gauge.arc_start + gauge.margin + fraction * frame.eff;
+    // The needles keep the half sizes whatever the border offset.
+    DialNeedle result =
+        GaugeNeedleAbout(gauge.needles[needle], frame.centre, frame.hw, frame.hh,
+                         GaugeNeedleAngles{a, a + 90, a + 180}, kDashDegreesToRadians);
+    result.fraction = fraction;
     result.angle = a + 90;
-    const double base = 100 - n.width * n.length * 0.002;
-    const double bx = frame.hw - base * frame.hw * 0.01, by = frame.hh - base * frame.hh * 0.01;
-    const double tx = frame.hw - (100 - n.length) * frame.hw * 0.01;
-    const double ty = frame.hh - (100 - n.length) * frame.hh * 0.01;
-    result.points[0] = DialPolar(frame, a, bx, by);
-    result.points[1] = DialPolar(frame, a + 90, tx, ty);
-    result.points[2] = DialPolar(frame, a + 180, bx, by);
-    result.line = n.needle_type != 0;
-    const double dx = static_cast<double>(result.points[2].x) - result.points[0].x;
-    const double dy = static_cast<double>(result.points[2].y) - result.points[0].y;
-    result.lineWidth = GaugeCoordinate(std::sqrt(dy * dy + dx * dx));
     return result;
 }
 

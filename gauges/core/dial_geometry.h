@@ -13,6 +13,8 @@
 
 #include "dashboards/core/dashboard_drawing.h"
 #include "gauges/core/gauge_info.h"
+#include "gauges/core/gauge_needle.h"
+#include "gauges/core/gauge_ticks.h"
 
 constexpr int kDialFacePointCount = 64;
 constexpr int kDialBandPointCount = 64;
@@ -33,32 +35,15 @@ std::array<DashPoint, kDialFacePointCount> DialFacePoints(const GaugeInfo& gauge
 // The outer edge forwards, then the inner edge backwards; meaningful when GaugeBandIsDrawn.
 std::array<DashPoint, kDialBandPointCount> DialBandPoints(const GaugeInfo& gauge, int band);
 
-struct DialTick {
-    int set = kGaugeTicksLarge;
-    double angle = 0;  // screen degrees
-    DashPoint outer, inner;
-    // Large ticks while the tick-labels area is active: the label's value, and its box's
-    // top-left in percent of the area (the centre less half the area's size, held within
-    // +-10000 percent).
-    bool label = false;
-    double labelValue = 0;
-    double labelX = 0, labelY = 0;
-    bool autoSize = false;  // the first label fits the font
-};
+// From the rim inwards by tick_length percent of the radius.
+using DialTick = GaugeRadialTick;
 // Every tick in drawing order: large tick i, then (from i = 1) the medium and small ticks of
 // the interval before it. Each count is bounded by kGaugeMaxTickCount; no large interval
 // draws no ticks at all.
 void ForEachDialTick(const GaugeInfo& gauge, const std::function<void(const DialTick&)>& visit);
 std::vector<DialTick> DialTickList(const GaugeInfo& gauge);
 
-struct DialNeedle {
-    double fraction = 0;
-    double angle = 0;  // screen degrees of the tip
-    // Base, tip, base.
-    std::array<DashPoint, 3> points;
-    bool line = false;      // any needle_type but 0: a line from the tip to the centre
-    int32_t lineWidth = 0;  // the distance between the two base points
-};
+using DialNeedle = GaugeNeedle;
 DialNeedle DialNeedleGeometry(const GaugeInfo& gauge, int needle, double value);
 
 // The pivot disc's bounding box, sized by the main needle's width.

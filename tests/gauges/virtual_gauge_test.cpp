@@ -24,59 +24,10 @@
 #include "gauges/virtual_gauge.h"
 #include "session/core/pid_configuration.h"
 #include "storage/log_file_api.h"
-#include "tests/app/app_gui_fixture.h"
 #include "tests/dashboards/dashboard_box_fixture.h"
-#include "tests/logging/core/pid_values_fixture.h"
+#include "tests/gauges/gauge_canvas_fixture.h"
 
 namespace {
-
-// A white bitmap in a memory DC, read back with the bitmap deselected.
-class GaugeCanvas {
-public:
-    GaugeCanvas(int width, int height) : bitmap_(width, height, 24) {
-        dc_.SelectObject(bitmap_);
-        dc_.SetBackground(*wxWHITE_BRUSH);
-        dc_.Clear();
-    }
-    wxMemoryDC& dc() { return dc_; }
-    wxImage Image() {
-        dc_.SelectObject(wxNullBitmap);
-        wxImage image = bitmap_.ConvertToImage();
-        dc_.SelectObject(bitmap_);
-        return image;
-    }
-
-private:
-    wxBitmap bitmap_;
-    wxMemoryDC dc_;
-};
-
-struct Rgb {
-    int r, g, b;
-};
-
-bool GaugeNear(const wxImage& image, int x, int y, Rgb c, int tolerance = 24) {
-    return std::abs(image.GetRed(x, y) - c.r) + std::abs(image.GetGreen(x, y) - c.g) +
-               std::abs(image.GetBlue(x, y) - c.b) <=
-           tolerance;
-}
-
-std::string GaugePixel(const wxImage& image, int x, int y) {
-    return "(" + std::to_string(image.GetRed(x, y)) + ", " + std::to_string(image.GetGreen(x, y)) +
-           ", " + std::to_string(image.GetBlue(x, y)) + ") at " + std::to_string(x) + ", " +
-           std::to_string(y);
-}
-
-// Pixels of the rectangle near the colour.
-int GaugeCount(const wxImage& image, const wxRect& r, Rgb c, int tolerance = 60) {
-    int count = 0;
-    for (int x = r.x; x < r.x + r.width; ++x)
-        for (int y = r.y; y < r.y + r.height; ++y) count += GaugeNear(image, x, y, c, tolerance);
-    return count;
-}
-
-const Rgb kGreen{0, 192, 0}, kFace{64, 64, 64}, kNeedleFill{128, 128, 0}, kWhite{255, 255, 255},
-    kBlack{0, 0, 0}, kOutline{224, 224, 224};
 
 // Screen polar point about the default centre (250, 250).
 wxPoint Polar(double degrees, double radius) {
@@ -93,49 +44,7 @@ wxPoint NeedleMiddle(const VirtualGauge& gauge, double value) {
                    (needle.points[1].y + frame.centre.y) / 2);
 }
 
-// The default gauge at (50, 50, 400, 400); a log of engine speed on 0..8000 when asked.
-class VirtualGaugeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ORV_NEED_DISPLAY();
-        LogFileApiClear();
-        ObdiiPidInfo* table = new ObdiiPidInfo[1];
-        table[0] = logviewtest::Describe("SAE.RPM", "Engine RPM", 0, "rpm", 0, "rpm", 0);
-        configuration_.SetPidInfoTable(1, table);
-        SetPidConfiguration(&configuration_);
-        SetCurrentLogFile(&log_);
-        gauge_.SetRect(DashRect{50, 50, 400, 400});
-        // Made once the display is known to be there.
-        canvas_ = std::make_unique<GaugeCanvas>(500, 500);
-    }
-    void TearDown() override {
-        SetCurrentLogFile(nullptr);
-        SetPidConfiguration(nullptr);
-        LogFileApiClear();
-    }
-    void Frame(double rpm) {
-        log_.BeginFrame(1700000000000ll + 100 * frames_++);
-        log_.AddPidValue(logviewtest::Number("SAE.RPM", rpm, rpm));
-        log_.EndFrame();
-    }
-    void OnRpm() {
-        GaugeInfo& info = gauge_.GetGaugeInfo();
-        info.parameter.unique_id = "SAE.RPM";
-        info.range_maximum = 8000;
-        info.gauge_multiplier = 1000;
-        gauge_.SetDirty(true);
-    }
-    wxImage Draw(bool printing = false, bool transparent = false, bool black = false) {
-        gauge_.Draw(canvas_->dc(), printing, transparent, black);
-        return canvas_->Image();
-    }
-
-    LogFile log_;
-    PidConfiguration configuration_;
-    int frames_ = 0;
-    VirtualGauge gauge_;
-    std::unique_ptr<GaugeCanvas> canvas_;
-};
+class VirtualGaugeTest : public GaugeItemFixture {};
 
 TEST_F(VirtualGaugeTest, DefaultDialInteriorProbes) {
     const wxImage image = Draw();
@@ -164,8 +73,7 @@ TEST_F(VirtualGaugeTest, DefaultDialInteriorProbes) {
     EXPECT_GT(GaugeCount(image, wxRect(247, 56, 7, 22), kWhite), 20);
 
     // The screenshot of the default dial.
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
-    EXPECT_TRUE(image.SaveFile(ORV_TEST_BINARY_DIR "/default_dial.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SaveGaugeScreenshot(image, "default_dial.png"));
 }
 
 TEST_F(VirtualGaugeTest, NeedleFollowsTheCurrentLogValueOverTheCachedStaticLayer) {

@@ -5,15 +5,10 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
 
 #include "gauges/core/dial_geometry.h"
 #include "gauges/core/gauge_rules.h"
-
-// Printed as (x, y) in failures.
-inline void PrintTo(const DashPoint& p, std::ostream* os) {
-    *os << "(" << p.x << ", " << p.y << ")";
-}
+#include "tests/gauges/core/gauge_geometry_fixture.h"
 
 namespace {
 
@@ -49,16 +44,16 @@ TEST(DialGeometryTest, DefaultFaceTicksNeedleAndPivot) {
     const DialTick& first = ticks[0];
     EXPECT_EQ(first.set, kGaugeTicksLarge);
     EXPECT_DOUBLE_EQ(first.angle, 145);
-    EXPECT_EQ(first.outer, P(87, 364));
-    EXPECT_EQ(first.inner, P(111, 347));
+    EXPECT_EQ(first.from, P(87, 364));
+    EXPECT_EQ(first.to, P(111, 347));
     EXPECT_TRUE(first.label);
     EXPECT_TRUE(first.autoSize);
     std::vector<DialTick> large;
     for (const DialTick& tick : ticks)
         if (tick.set == kGaugeTicksLarge) large.push_back(tick);
     EXPECT_DOUBLE_EQ(large[5].angle, 270);
-    EXPECT_EQ(large[5].outer, P(250, 51));
-    EXPECT_EQ(large[5].inner, P(250, 81));
+    EXPECT_EQ(large[5].from, P(250, 51));
+    EXPECT_EQ(large[5].to, P(250, 81));
     EXPECT_FALSE(large[5].autoSize);
     // Tick 5's label sits 37.5 percent above the centre, its 15 x 10 box around that.
     EXPECT_NEAR(large[5].labelX, 50 - 7.5, 0.01);  // pi taken as 3.1415
@@ -108,7 +103,7 @@ TEST(DialGeometryTest, BorderOffsetShrinksFaceBandsAndTicksButNotNeedleOrPivot) 
                           250 + static_cast<int>(162 * std::sin(145 * kDashDegreesToRadians))));
 
     const std::vector<DialTick> ticks = DialTickList(gauge), before = DialTickList(plain);
-    EXPECT_EQ(ticks[0].outer, P(103, 353));
+    EXPECT_EQ(ticks[0].from, P(103, 353));
     // Labels move inwards by the offset: 37.5 - 5 percent above the centre for tick 5.
     std::vector<DialTick> large;
     for (const DialTick& tick : ticks)
@@ -133,7 +128,7 @@ TEST(DialGeometryTest, DefaultBandZeroCoversTheFirstThirtyPercentOfTheScaleAtThe
         EXPECT_NEAR(radius(band[63 - j]), 180, 1.5) << j;
     }
     // From 145 degrees (lower left) to 145 + 75 = 220 degrees (upper left).
-    EXPECT_EQ(band[0], DialTickList(gauge)[0].outer);
+    EXPECT_EQ(band[0], DialTickList(gauge)[0].from);
     const double end = std::atan2(band[31].y - 250.0, band[31].x - 250.0) / kDashDegreesToRadians;
     EXPECT_NEAR(end + 360, 220, 0.5);
 }
@@ -199,12 +194,10 @@ TEST(DialGeometryTest, TickSubdivisions) {
         EXPECT_NEAR(ticks[i].angle, expected[i].angle, 1e-9) << i;
     }
     // A medium tick is 10 percent of the radius long, a small one 5 percent.
-    EXPECT_NEAR(std::hypot(ticks[2].outer.x - ticks[2].inner.x,
-                           ticks[2].outer.y - ticks[2].inner.y),
-                20, 1.5);
-    EXPECT_NEAR(std::hypot(ticks[3].outer.x - ticks[3].inner.x,
-                           ticks[3].outer.y - ticks[3].inner.y),
-                10, 1.5);
+    EXPECT_NEAR(std::hypot(ticks[2].from.x - ticks[2].to.x, ticks[2].from.y - ticks[2].to.y), 20,
+                1.5);
+    EXPECT_NEAR(std::hypot(ticks[3].from.x - ticks[3].to.x, ticks[3].from.y - ticks[3].to.y), 10,
+                1.5);
 }
 
 TEST(DialGeometryTest, StoredTickCountsAreBoundedToTheDialogsHundred) {
@@ -215,8 +208,8 @@ TEST(DialGeometryTest, StoredTickCountsAreBoundedToTheDialogsHundred) {
     ASSERT_EQ(b.size(), a.size());
     EXPECT_EQ(CountSet(b, kGaugeTicksLarge), 101);
     for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(b[i].outer, a[i].outer) << i;
-        EXPECT_EQ(b[i].inner, a[i].inner) << i;
+        EXPECT_EQ(b[i].from, a[i].from) << i;
+        EXPECT_EQ(b[i].to, a[i].to) << i;
         EXPECT_DOUBLE_EQ(b[i].labelValue, a[i].labelValue) << i;
     }
     // All three at four billion: the walk of 100 x 100 x 100, counted without a list.
@@ -254,8 +247,8 @@ TEST(DialGeometryTest, DecidedCasesGiveNoTicksZeroFractionsAndFiniteCoordinates)
             EXPECT_FALSE(GaugeBandIsDrawn(gauge, band)) << r.minimum << " " << r.maximum;
         for (const DialTick& tick : DialTickList(gauge)) {
             EXPECT_TRUE(std::isfinite(tick.labelX) && std::isfinite(tick.labelY));
-            EXPECT_GE(tick.outer.x, 50);
-            EXPECT_LE(tick.outer.x, 450);
+            EXPECT_GE(tick.from.x, 50);
+            EXPECT_LE(tick.from.x, 450);
         }
     }
 
@@ -265,7 +258,7 @@ TEST(DialGeometryTest, DecidedCasesGiveNoTicksZeroFractionsAndFiniteCoordinates)
     for (const DashPoint& p : DialFacePoints(flat)) EXPECT_EQ(p.x, 10);
     for (const DialTick& tick : DialTickList(flat)) {
         EXPECT_TRUE(std::isfinite(tick.labelX) && std::isfinite(tick.labelY));
-        EXPECT_EQ(tick.outer.x, 10);
+        EXPECT_EQ(tick.from.x, 10);
     }
     EXPECT_EQ(DialPivotBox(flat).width, 0);
 
@@ -275,7 +268,7 @@ TEST(DialGeometryTest, DecidedCasesGiveNoTicksZeroFractionsAndFiniteCoordinates)
     wild.needles[kGaugeNeedleCurrent].length = 1e300;
     wild.arc_sweep = nan;
     for (const DialTick& tick : DialTickList(wild)) {
-        EXPECT_LE(std::abs(static_cast<long>(tick.inner.x)), kGaugeCoordinateLimit + 250L);
+        EXPECT_LE(std::abs(static_cast<long>(tick.to.x)), kGaugeCoordinateLimit + 250L);
         EXPECT_TRUE(std::isfinite(tick.labelX));
     }
     const DialNeedle far = DialNeedleGeometry(wild, kGaugeNeedleCurrent, 50);
