@@ -1,5 +1,6 @@
 #include "gauges/core/bar_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gauges/core/gauge_rules.h"
@@ -10,11 +11,12 @@ namespace {
 // Integer sums of stored values held where the renderer's sums cannot overflow.
 int32_t BarClamp(int64_t value) { return GaugeCoordinate(static_cast<double>(value)); }
 
-int32_t BarBottom(const BarFrame& frame) {
-    return BarClamp(int64_t{frame.bar.y} + frame.bar.height - 1);
-}
-int32_t BarRight(const BarFrame& frame) {
-    return BarClamp(int64_t{frame.bar.x} + frame.bar.width - 1);
+// The bar's edges across its length: top or left (the first side's), and its last row or
+// column, bottom or right (the second side's).
+int32_t BarNearEdge(const BarFrame& frame) { return frame.horizontal ? frame.bar.y : frame.bar.x; }
+int32_t BarFarEdge(const BarFrame& frame) {
+    return frame.horizontal ? BarClamp(int64_t{frame.bar.y} + frame.bar.height - 1)
+                            : BarClamp(int64_t{frame.bar.x} + frame.bar.width - 1);
 }
 
 // The point at along on the bar's length and across on its thickness.
@@ -37,8 +39,7 @@ void BarLabel(const GaugeInfo& gauge, const BarFrame& frame, BarTick& tick, uint
     const DashRect& area = gauge.area;
     const int64_t percent = gauge.tick_number_width;
     // Across the bar: its two edges and the area's.
-    const int64_t nearEdge = frame.horizontal ? frame.bar.y : frame.bar.x;
-    const int64_t farEdge = frame.horizontal ? BarBottom(frame) : BarRight(frame);
+    const int64_t nearEdge = BarNearEdge(frame), farEdge = BarFarEdge(frame);
     const int64_t areaStart = frame.horizontal ? area.y : area.x;
     const int64_t areaEnd =
         frame.horizontal ? int64_t{area.y} + area.height - 1 : int64_t{area.x} + area.width - 1;
@@ -56,8 +57,7 @@ void BarLabel(const GaugeInfo& gauge, const BarFrame& frame, BarTick& tick, uint
 
 BarTick BarMakeTick(const GaugeInfo& gauge, const BarFrame& frame, int set, int32_t position) {
     const int64_t length = int64_t{gauge.ticks[set].tick_length} * frame.thickness / 100;
-    const int32_t first = frame.horizontal ? frame.bar.y : frame.bar.x;
-    const int32_t second = frame.horizontal ? BarBottom(frame) : BarRight(frame);
+    const int32_t first = BarNearEdge(frame), second = BarFarEdge(frame);
     BarTick tick;
     tick.set = set;
     tick.position = position;
@@ -139,8 +139,7 @@ BarValueBar BarValueBarGeometry(const GaugeInfo& gauge, double current) {
     result.start = BarPosition(frame, BarStartFraction(gauge));
     const int64_t half = gauge.gauge_outline_width / 2;
     const int64_t inset = half == 0 ? 1 : half;
-    const int32_t near = frame.horizontal ? frame.bar.y : frame.bar.x;
-    const int32_t far = frame.horizontal ? BarBottom(frame) : BarRight(frame);
+    const int32_t near = BarNearEdge(frame), far = BarFarEdge(frame);
     const int32_t nearInset = BarClamp(near + inset), farInset = BarClamp(far - inset);
     result.points = {BarPoint(frame, result.value, nearInset),
                      BarPoint(frame, result.start, nearInset),
@@ -156,13 +155,13 @@ BarMarker BarMarkerGeometry(const GaugeInfo& gauge, int needle, double value) {
     marker.fraction = GaugeNeedleFraction(gauge, value);
     marker.position = BarPosition(frame, marker.fraction);
     marker.line = n.needle_type != 0;
-    const int32_t near = frame.horizontal ? frame.bar.y : frame.bar.x;
-    const int32_t far = frame.horizontal ? BarBottom(frame) : BarRight(frame);
+    const int32_t near = BarNearEdge(frame), far = BarFarEdge(frame);
     const int32_t q = marker.position;
     if (marker.line) {
         marker.points[0] = BarPoint(frame, q, near);
         marker.points[1] = BarPoint(frame, q, far);
-        marker.lineWidth = GaugeCoordinate(frame.thickness * n.width * 0.01);
+        // A negative width from a file draws the thinnest line.
+        marker.lineWidth = std::max(0, GaugeCoordinate(frame.thickness * n.width * 0.01));
         return marker;
     }
     const int32_t mid = BarClamp(int64_t{near} + frame.thickness / 2);

@@ -268,6 +268,8 @@ TEST(BarGeometryTest, MarkersAreDiamondsOrLinesAcrossTheBar) {
     EXPECT_EQ(marker.points[0], BarP(84, 10));
     EXPECT_EQ(marker.points[1], BarP(84, 39));
     EXPECT_EQ(marker.lineWidth, 7);  // 30 × 25 percent, truncated
+    flat.needles[kGaugeNeedleMax].width = -25;
+    EXPECT_EQ(BarMarkerGeometry(flat, kGaugeNeedleMax, 75).lineWidth, 0);
     // Clamped like every needle.
     EXPECT_EQ(BarMarkerGeometry(flat, kGaugeNeedleMax, 1e9).position, 109);
     EXPECT_EQ(BarMarkerGeometry(flat, kGaugeNeedleMax, -1e9).position, 10);
