@@ -37,6 +37,7 @@ public:
     void SetShowOuterCaptionButton(bool show);
     bool GetShowOuterCaptionButton() const { return showClose_; }
     void SetContextMenuEnabled(bool enabled) { menuEnabled_ = enabled; }
+    bool IsContextMenuEnabled() const { return menuEnabled_; }
     // Whether the boxes are re-placed from their percent rectangles when the view is resized.
     void SetAutoLayout(bool autoLayout) { boxAutoLayout_ = autoLayout; }
     bool GetBoxAutoLayout() const { return boxAutoLayout_; }

@@ -13,6 +13,7 @@
 #include "gauges/bar_gauge.h"
 #include "gauges/dial_gauge.h"
 #include "gauges/digital_gauge.h"
+#include "gauges/gauge_settings_dialog.h"
 #include "session/core/pid_configuration.h"
 
 VirtualGauge::VirtualGauge() {
@@ -90,5 +91,8 @@ void RegisterGaugeItemKind() {
         const auto* from = dynamic_cast<const VirtualGauge*>(&source);
         if (gauge != nullptr && from != nullptr) *gauge = *from;
     };
+    kind.dialogTitle = wxTRANSLATE("Gauge Settings");
+    kind.dialogId = GaugeSettingsDialog::ID_DIALOG;
+    kind.runSettings = RunGaugeSettingsDialog;
     RegisterDashboardItemKind(kind);
 }

@@ -42,8 +42,8 @@ private:
     GaugeInfo gauge_;
 };
 
-// Registers kind 1 with the dashboard boxes: the program's start and the tests call it. The
-// gauge has no settings dialog yet.
+// Registers kind 1 with the dashboard boxes, with the gauge settings dialog as its settings
+// command: the program's start and the tests call it.
 void RegisterGaugeItemKind();
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/dc.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "base/xml/xml_helper_api.h"
 #include "dashboards/dashboard_box.h"
@@ -33,6 +34,54 @@ bool ScriptedBoxPrompts::ChooseFile(const FrameFileDialogDef& def, wxWindow* par
     files.erase(files.begin());
     if (answer.empty()) return false;
     path = answer;
+    return true;
+}
+
+namespace {
+
+// The next answer of a picker's queue; none queued fails the test and cancels.
+template <typename Answer>
+std::optional<Answer> NextPickerAnswer(std::vector<std::optional<Answer>>& queue,
+                                       const char* picker) {
+    if (queue.empty()) {
+        ADD_FAILURE() << "no answer queued for the " << picker;
+        return std::nullopt;
+    }
+    std::optional<Answer> answer = queue.front();
+    queue.erase(queue.begin());
+    return answer;
+}
+
+}  // namespace
+
+bool ScriptedBoxPrompts::ChooseColour(wxWindow* parent, wxColour& colour) {
+    colourDialogs.push_back(ColourDialog{colour, parent});
+    const std::optional<wxColour> answer = NextPickerAnswer(colours, "colour dialog");
+    if (!answer) return false;
+    colour = *answer;
+    return true;
+}
+
+bool ScriptedBoxPrompts::ChooseFont(wxWindow* parent, wxFont& font, wxColour& colour) {
+    fontDialogs.push_back(FontDialog{font, colour, parent});
+    const std::optional<FontChoice> answer = NextPickerAnswer(fonts, "font dialog");
+    if (!answer) return false;
+    font = answer->font;
+    colour = answer->colour;
+    return true;
+}
+
+bool ScriptedBoxPrompts::ChooseParameter(wxWindow* parent, const wxString& title,
+                                         wxString& uniqueId) {
+    parameterDialogs.push_back(ParameterDialog{title, parent, wxIsBusy()});
+    if (parameters.empty()) {
+        ADD_FAILURE() << "no answer queued for the parameter picker";
+        return false;
+    }
+    const wxString answer = parameters.front();
+    parameters.erase(parameters.begin());
+    if (answer.empty()) return false;
+    uniqueId = answer;
     return true;
 }
 

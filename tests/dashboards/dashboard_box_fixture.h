@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/frame.h>
 
 #include "app/core/frame_file_dialogs.h"
@@ -20,8 +22,9 @@
 
 class DashboardBox;
 
-// Answers the box's message boxes and file dialogs from queues; a question with no answer
-// queued fails the test and is answered wxNO, a file dialog with none is cancelled.
+// Answers the box's message boxes, file dialogs and pickers from queues; a question with no
+// answer queued fails the test and is answered wxNO, a file dialog or picker with none is
+// cancelled.
 class ScriptedBoxPrompts : public DashboardBoxPrompts {
 public:
     struct Asked {
@@ -39,9 +42,39 @@ public:
     std::vector<wxString> files;
     std::vector<FileDialog> fileDialogs;
 
+    // The pickers: what each was preset with, and their answers in turn; an empty answer is
+    // Cancel.
+    struct ColourDialog {
+        wxColour preset;
+        wxWindow* parent = nullptr;
+    };
+    std::vector<std::optional<wxColour>> colours;
+    std::vector<ColourDialog> colourDialogs;
+    struct FontChoice {
+        wxFont font;
+        wxColour colour;
+    };
+    struct FontDialog {
+        wxFont preset;
+        wxColour colour;
+        wxWindow* parent = nullptr;
+    };
+    std::vector<std::optional<FontChoice>> fonts;
+    std::vector<FontDialog> fontDialogs;
+    struct ParameterDialog {
+        wxString title;
+        wxWindow* parent = nullptr;
+        bool busy = false;  // the busy cursor was on
+    };
+    std::vector<wxString> parameters;  // unique ids; an empty one is Cancel
+    std::vector<ParameterDialog> parameterDialogs;
+
     int ShowMessage(const wxString& text, const wxString& caption, long style,
                     wxWindow* parent) override;
     bool ChooseFile(const FrameFileDialogDef& def, wxWindow* parent, wxString& path) override;
+    bool ChooseColour(wxWindow* parent, wxColour& colour) override;
+    bool ChooseFont(wxWindow* parent, wxFont& font, wxColour& colour) override;
+    bool ChooseParameter(wxWindow* parent, const wxString& title, wxString& uniqueId) override;
 };
 
 // A view that hosts dashboard boxes as the dashboard view does: a preview marks nothing.

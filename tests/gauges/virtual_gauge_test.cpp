@@ -225,7 +225,10 @@ TEST_F(VirtualGaugeTest, RegisteredKindMakesCopiesAndStoresGauges) {
     RegisterGaugeItemKind();
     const DashboardItemKind* kind = FindDashboardItemKind(1);
     ASSERT_NE(kind, nullptr);
-    EXPECT_FALSE(kind->runSettings);
+    // The settings command is the gauge settings dialog.
+    EXPECT_TRUE(kind->runSettings);
+    EXPECT_EQ(logviewtest::Utf8(kind->dialogTitle), "Gauge Settings");
+    EXPECT_EQ(kind->dialogId, 10176);
 
     std::unique_ptr<DashboardItemInfo> made = kind->create();
     auto* copy = dynamic_cast<VirtualGauge*>(made.get());
