@@ -51,8 +51,9 @@ public:
     virtual DashboardBoxPrompts& GetBoxPrompts() = 0;
 };
 
-// The prompts of the nearest window from window up to its top that hosts dashboard boxes, so
-// that a settings dialog over a box asks through the box's view; the toolkit's when none does.
+// The prompts of the nearest window from window up its parents (through dialogs to the windows
+// they were opened over) that hosts dashboard boxes, so that a settings dialog over a box asks
+// through the box's view; the toolkit's when none does.
 DashboardBoxPrompts& FindDashboardBoxPrompts(wxWindow* window);
 // The path a save dialog of the prompts writes to (ChooseSavePath): the file dialog of def,
 // the extension added to a name typed without one, then the question before a file of the

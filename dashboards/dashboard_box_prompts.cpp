@@ -44,9 +44,9 @@ bool DashboardBoxPrompts::ChooseParameter(wxWindow* parent, const wxString& titl
 }
 
 DashboardBoxPrompts& FindDashboardBoxPrompts(wxWindow* window) {
+    // Up through dialogs to the windows they were opened over.
     for (wxWindow* at = window; at != nullptr; at = at->GetParent()) {
         if (auto* host = dynamic_cast<DashboardBoxHost*>(at)) return host->GetBoxPrompts();
-        if (at->IsTopLevel() && at != window) break;
     }
     return WindowDashboardBoxPrompts();
 }

@@ -22,6 +22,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
@@ -428,20 +429,29 @@ TEST_F(GaugeSettingsDialogTest, ColourAndFontPickersTakeWhatTheRulesSay) {
         EXPECT_EQ(Find<wxTextCtrl>(b.swatch)->GetBackgroundColour(), wxColour(1, 2, 3)) << b.button;
     }
 
+    // The font dialog's weights (100 to 900) are stored by the records' weight rule.
     const DashColor text = Working().text_areas[kGaugeAreaTitle].font_info.font_color;
-    wxFont chosen(wxFontInfo(14).FaceName("Monospace").Bold().Italic().Underlined());
-    prompts.fonts = {ScriptedBoxPrompts::FontChoice{chosen, wxColour(255, 0, 0)}};
-    Click(Dialog::ID_FONT);
-    const DashboardFont& font = Working().text_areas[kGaugeAreaTitle].font_info;
-    EXPECT_EQ(font.font_weight, 92);
-    EXPECT_EQ(font.font_style, 93);
-    EXPECT_EQ(font.font_size, 14);
-    EXPECT_TRUE(font.is_underline);
-    EXPECT_EQ(DialogUtf8(font.face_name), DialogUtf8(chosen.GetFaceName()));
-    EXPECT_EQ(font.font_color, text) << "the font dialog's colour is not taken";
-    ASSERT_EQ(prompts.fontDialogs.size(), 1u);
+    const struct {
+        int weight;
+        int32_t stored;
+    } weights[] = {{700, 92}, {300, 91}, {400, 90}, {600, 600}, {900, 900}};
+    for (const auto& w : weights) {
+        wxFont chosen(wxFontInfo(14).FaceName("Monospace").Italic().Underlined());
+        chosen.SetNumericWeight(w.weight);
+        prompts.fonts = {ScriptedBoxPrompts::FontChoice{chosen, wxColour(255, 0, 0)}};
+        Click(Dialog::ID_FONT);
+        const DashboardFont& font = Working().text_areas[kGaugeAreaTitle].font_info;
+        EXPECT_EQ(font.font_weight, w.stored) << w.weight;
+        EXPECT_EQ(font.font_style, 93);
+        EXPECT_EQ(font.font_size, 14);
+        EXPECT_TRUE(font.is_underline);
+        EXPECT_EQ(DialogUtf8(font.face_name), DialogUtf8(chosen.GetFaceName()));
+        EXPECT_EQ(font.font_color, text) << "the font dialog's colour is not taken";
+    }
+    ASSERT_EQ(prompts.fontDialogs.size(), 5u);
     EXPECT_EQ(prompts.fontDialogs[0].colour, DashColour(text));
     EXPECT_EQ(prompts.fontDialogs[0].preset.GetPointSize(), 24);
+    EXPECT_EQ(prompts.fontDialogs[1].preset.GetNumericWeight(), 700) << "the stored bold";
     EXPECT_TRUE(Find<wxTextCtrl>(Dialog::ID_SAMPLE_TEXT)->GetFont().GetUnderlined());
 
     prompts.fonts = {std::nullopt};
@@ -467,6 +477,10 @@ TEST_F(GaugeSettingsDialogTest, ControlsThatDoNotApplyAreDisabled) {
     EXPECT_EQ(SpinShown(Dialog::ID_TEXT_AREA_LEFT), 0);
     EXPECT_EQ(SpinShown(Dialog::ID_TEXT_AREA_TOP), 0);
     EXPECT_EQ(SpinShown(Dialog::ID_TEXT_AREA_WIDTH), 15);
+    // The 0 shown is not stored when the control reports its text.
+    SpinText(Dialog::ID_TEXT_AREA_LEFT, 0);
+    SpinText(Dialog::ID_TEXT_AREA_WIDTH, 20);
+    EXPECT_EQ(Working().text_areas[kGaugeAreaTickLabels].area, (DashRectDouble{33, 44, 20, 10}));
     Pick(Dialog::ID_TEXT_AREA_LIST, kGaugeAreaTitle);
     for (int id :
          {Dialog::ID_TEXT_AREA_VISIBLE, Dialog::ID_TEXT_AREA_LEFT, Dialog::ID_TEXT_AREA_TOP}) {
@@ -509,6 +523,31 @@ TEST_F(GaugeSettingsDialogTest, AFormatThatDoesNotSuitTheValueDrawsThePlainValue
     EXPECT_NE(
         std::memcmp(none.GetData(), plain.GetData(), 3 * plain.GetWidth() * plain.GetHeight()), 0)
         << "the plain value is drawn";
+}
+
+// A caller's gauge already drawn at the preview's size hands in a clean static layer; every edit
+// still shows, because the preview's copy is marked for a new one.
+TEST_F(GaugeSettingsDialogTest, EditsShowOverAStaticLayerAlreadyDrawnAtThePreviewSize) {
+    DashRect item;
+    PreviewImage(&item);
+    ASSERT_GT(item.width, 200);
+    VirtualGauge drawn;
+    drawn.SetRect(item);
+    {
+        wxBitmap bitmap(item.x + item.width, item.y + item.height, 24);
+        wxMemoryDC dc(bitmap);
+        drawn.Draw(dc, false, false, false);
+    }
+    ASSERT_FALSE(drawn.IsDirty());
+    dialog_->SetGaugeInfo(drawn);
+    const int x = item.x + item.width * 715 / 1000, y = item.y + item.height * 625 / 1000;
+    wxImage image = PreviewImage();
+    EXPECT_EQ(image.GetRed(x, y), 64) << "the default face";
+    Prompts().colours = {wxColour(0, 0, 200)};
+    Click(Dialog::ID_FACE_BUTTON);
+    image = PreviewImage();
+    EXPECT_EQ(image.GetRed(x, y), 0);
+    EXPECT_EQ(image.GetBlue(x, y), 200) << "the new face";
 }
 
 TEST_F(GaugeSettingsDialogTest, TheParameterPickerStoresTheChosenId) {
