@@ -1,9 +1,11 @@
 #include "tests/dashboards/dashboard_box_fixture.h"
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <wx/dc.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -83,6 +85,19 @@ bool ScriptedBoxPrompts::ChooseParameter(wxWindow* parent, const wxString& title
     if (answer.empty()) return false;
     uniqueId = answer;
     return true;
+}
+
+ModalDialogUser::ModalDialogUser(std::function<void(wxDialog*)> act) : act_(std::move(act)) {
+    Register();
+}
+
+ModalDialogUser::~ModalDialogUser() { Unregister(); }
+
+int ModalDialogUser::Enter(wxDialog* dialog) {
+    titles.push_back(dialog->GetTitle());
+    parents.push_back(dialog->GetParent());
+    dialog->CallAfter([this, dialog] { act_(dialog); });
+    return wxID_NONE;
 }
 
 DashboardHostFrame::DashboardHostFrame(const wxSize& clientSize)

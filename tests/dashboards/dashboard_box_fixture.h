@@ -7,12 +7,14 @@
 #define ORV_TESTS_DASHBOARDS_DASHBOARD_BOX_FIXTURE_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 
 #include "app/core/frame_file_dialogs.h"
 #include "dashboards/box_layout_view.h"
@@ -75,6 +77,23 @@ public:
     bool ChooseColour(wxWindow* parent, wxColour& colour) override;
     bool ChooseFont(wxWindow* parent, wxFont& font, wxColour& colour) override;
     bool ChooseParameter(wxWindow* parent, const wxString& title, wxString& uniqueId) override;
+};
+
+// Stands in for the user of the modal dialogs shown during its lifetime: once a dialog's modal
+// loop runs, hands the dialog to act, which ends it; keeps each dialog's title and parent.
+class ModalDialogUser : public wxModalDialogHook {
+public:
+    explicit ModalDialogUser(std::function<void(wxDialog*)> act);
+    ~ModalDialogUser() override;
+    std::vector<wxString> titles;
+    std::vector<wxWindow*> parents;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog*)> act_;
 };
 
 // A view that hosts dashboard boxes as the dashboard view does: a preview marks nothing.

@@ -12,7 +12,6 @@
 #include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/panel.h>
 
 #include "app/core/frame_file_dialogs.h"
@@ -29,29 +28,6 @@
 namespace {
 
 const FrameFileDialogDef kPromptsSaveDialog = {"Save Gauge", "Gauges (*.vgt)|*.vgt", true, "vgt"};
-
-// Once a modal dialog's loop runs, hands it to act, which ends it.
-class PromptsModalUser : public wxModalDialogHook {
-public:
-    explicit PromptsModalUser(std::function<void(wxDialog*)> act) : act_(std::move(act)) {
-        Register();
-    }
-    ~PromptsModalUser() override { Unregister(); }
-    std::vector<wxString> titles;
-    std::vector<wxWindow*> parents;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        titles.push_back(dialog->GetTitle());
-        parents.push_back(dialog->GetParent());
-        dialog->CallAfter([this, dialog] { act_(dialog); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(wxDialog*)> act_;
-};
 
 void PromptsClick(wxDialog* dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -160,7 +136,7 @@ TEST_F(DashboardBoxPromptsTest, TheParameterPickerRunsOverTheOpenConfiguration) 
     DashboardBoxPrompts& prompts = WindowDashboardBoxPrompts();
     int ends = 0;
     int end = wxID_OK;
-    PromptsModalUser user([&](wxDialog* dialog) {
+    ModalDialogUser user([&](wxDialog* dialog) {
         ++ends;
         PromptsClick(dialog, end);
     });

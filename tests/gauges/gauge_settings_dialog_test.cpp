@@ -25,7 +25,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -90,30 +89,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// Stands in for the user of the gauge settings dialogs that go modal: once the modal loop
-// runs, hands the dialog to act, which ends it.
-class GaugeDialogUser : public wxModalDialogHook {
-public:
-    explicit GaugeDialogUser(std::function<void(Dialog*)> act) : act_(std::move(act)) {
-        Register();
-    }
-    ~GaugeDialogUser() override { Unregister(); }
-    int shown = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* gauge = dynamic_cast<Dialog*>(dialog);
-        if (gauge == nullptr) return wxID_NONE;
-        ++shown;
-        gauge->CallAfter([this, gauge] { act_(gauge); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(Dialog*)> act_;
 };
 
 class GaugeSettingsDialogTest : public ::testing::Test {
@@ -746,9 +721,9 @@ TEST_F(GaugeSettingsDialogTest, TheBoxTakesTheGaugeOnlyOnOk) {
         box->PaintBitmap();
         const std::string before = GaugeStoredText(gauge->GetGaugeInfo());
         frame_->GetView()->modified = 0;
-        wxString title;
-        GaugeDialogUser user([&](Dialog* dialog) {
-            title = dialog->GetTitle();
+        ModalDialogUser user([&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<Dialog*>(shown);
+            ASSERT_NE(dialog, nullptr);
             dialog_ = dialog;
             Type(Dialog::ID_RANGE_MAXIMUM, "8000");
             Pick(Dialog::ID_TEXT_AREA_LIST, kGaugeAreaTitle);
@@ -761,8 +736,9 @@ TEST_F(GaugeSettingsDialogTest, TheBoxTakesTheGaugeOnlyOnOk) {
                 dialog->Close();
         });
         box->ShowSettings();
-        EXPECT_EQ(user.shown, 1) << c.name;
-        EXPECT_EQ(DialogUtf8(title), "Gauge Settings") << c.name;
+        ASSERT_EQ(user.titles.size(), 1u) << c.name;
+        EXPECT_EQ(DialogUtf8(user.titles[0]), "Gauge Settings") << c.name;
+        EXPECT_EQ(user.parents[0], box) << c.name;
         gauge = dynamic_cast<VirtualGauge*>(box->GetItemInfo());
         ASSERT_NE(gauge, nullptr);
         const GaugeInfo& info = gauge->GetGaugeInfo();
