@@ -691,7 +691,7 @@ void GaugeSettingsDialog::CreateTicksPage() {
 }
 
 DashboardBoxPrompts& GaugeSettingsDialog::Prompts() const {
-    return prompts_ != nullptr ? *prompts_ : FindDashboardBoxPrompts(GetParent());
+    return FindDashboardBoxPrompts(GetParent());
 }
 
 int GaugeSettingsDialog::SelectedNeedle() const {

@@ -144,9 +144,6 @@ public:
     void SetGaugeInfo(const VirtualGauge& gauge);
     // A copy of the working copy.
     VirtualGauge GetGaugeInfo() const { return working_; }
-    // The pickers, file dialogs and questions; by default those of the nearest view above the
-    // parent that hosts dashboard boxes.
-    void SetPrompts(DashboardBoxPrompts* prompts) { prompts_ = prompts; }
 
     DashBoard* GetPreview() const { return preview_; }
     wxNotebook* GetSettingsNotebook() const { return notebook_; }
@@ -172,6 +169,8 @@ private:
     void CreateTicksPage();
     void SetUpPreview();
 
+    // The pickers, file dialogs and questions: those of the nearest view above the parent that
+    // hosts dashboard boxes.
     DashboardBoxPrompts& Prompts() const;
     // Whether a control's event is the user's: not while the dialog is built or a page is
     // rewritten.
@@ -222,7 +221,6 @@ private:
     int SpinValue(int id) const;
 
     VirtualGauge working_;
-    DashboardBoxPrompts* prompts_ = nullptr;
     bool built_ = false;
     int refreshing_ = 0;
 

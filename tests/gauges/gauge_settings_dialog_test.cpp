@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -677,6 +678,19 @@ TEST_F(GaugeSettingsDialogTest, HighlightsFollowTheTextAreasPage) {
     Find<wxNotebook>(Dialog::ID_METRICS_NOTEBOOK)->SetSelection(2);
     guitest::DrainEvents(false);
     EXPECT_FALSE(Working().text_area_highlighted[kGaugeAreaUnits]);
+}
+
+TEST_F(GaugeSettingsDialogTest, TheTextAreasPageIsKnownByItsTranslatedTitle) {
+    dialog_->Destroy();
+    ScopedTestTranslations translations(
+        std::map<std::string, std::string>{{"Text Areas", "Textfelder"}, {"Title", "Titel"}});
+    dialog_ = Open();
+    ASSERT_EQ(DialogUtf8(dialog_->GetSettingsNotebook()->GetPageText(4)), "Textfelder");
+    EXPECT_EQ(DialogUtf8(Find<wxListBox>(Dialog::ID_TEXT_AREA_LIST)->GetString(1)), "Titel");
+    ShowPage(4);
+    EXPECT_TRUE(Working().text_area_highlighted[kGaugeAreaTickLabels]);
+    ShowPage(0);
+    EXPECT_FALSE(Working().text_area_highlighted[kGaugeAreaTickLabels]);
 }
 
 TEST_F(GaugeSettingsDialogTest, ResetAsksAndYesGivesTheDefaults) {
