@@ -29,11 +29,20 @@ const char* StartedLine(uint32_t sessionType) {
 }
 
 // The engine's start time of the session just started, kept in the session values that
-// GetLoggerStartTime reads, with its UTC form. Under ObdiiLock.
+// GetLoggerStartTime reads, with its UTC and monotonic forms. Under ObdiiLock.
 void NoteEngineStart(ObdiiWorkerEngine* engine) {
     ObdiiSession& session = GetObdiiSession();
     session.LoggingStartTime = engine->GetLoggingStartTime();
     session.LoggingStartUtcTime = LocalMsToUtcMs(session.LoggingStartTime);
+    session.LoggingMonotonicStartTime = engine->GetLoggingMonotonicStartTime();
+}
+
+// The session's start times once it has ended. Under ObdiiLock.
+void ClearEngineStart() {
+    ObdiiSession& session = GetObdiiSession();
+    session.LoggingStartTime = 0;
+    session.LoggingStartUtcTime = 0;
+    session.LoggingMonotonicStartTime = 0;
 }
 
 // The start time goes only into an empty log: a session over a log that holds frames (an
@@ -85,8 +94,7 @@ void StopLogging() {
     session.PauseRequest = 0;
     session.SessionType = kLogSessionNone;
     session.SessionScanMode = 0;
-    session.LoggingStartTime = 0;
-    session.LoggingStartUtcTime = 0;
+    ClearEngineStart();
     const ObdiiResultCode result = engine->StopLogging();
     if (result != kObdiiSuccess) {
         PrintErrorMessage(LoggingTr("Failed to stop OBD-II logging! Error %u: %s"), result,
@@ -134,8 +142,7 @@ void RestartLogging() {
     }
     session.SessionType = kLogSessionNone;
     session.SessionScanMode = 0;
-    session.LoggingStartTime = 0;
-    session.LoggingStartUtcTime = 0;
+    ClearEngineStart();
     PrintErrorMessage(LoggingTr("Failed to restart OBD-II data logging! Error %u: %s"), result,
                       LoggingFromBase(FormatObdiiError(result)));
 }

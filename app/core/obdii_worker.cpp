@@ -541,6 +541,9 @@ uint32_t GetWorkerPrimaryEcuAddress() { ORV_READ_SESSION(session.PrimaryEcuAddre
 bool GetWorkerDisableMode09Support() { ORV_READ_SESSION(session.DisableMode09Support, false); }
 int64_t GetLoggerStartTime() { ORV_READ_SESSION(session.LoggingStartTime, int64_t{0}); }
 int64_t GetLoggerStartUtcTime() { ORV_READ_SESSION(session.LoggingStartUtcTime, int64_t{0}); }
+int64_t GetLoggerMonotonicStartTime() {
+    ORV_READ_SESSION(session.LoggingMonotonicStartTime, int64_t{0});
+}
 
 #undef ORV_READ_SESSION
 

@@ -97,6 +97,9 @@ public:
     virtual ObdiiResultCode PauseLogging();
     virtual ObdiiResultCode ResumeLogging();
     virtual int64_t GetLoggingStartTime();
+    // The running scan mode's start on the monotonic clock (ms), from which the scanned
+    // values count their time stamps; 0 without one.
+    virtual int64_t GetLoggingMonotonicStartTime();
 
     // Trouble codes, services and scans of the diagnostic commands.
     virtual ObdiiResultCode ScanCurrentTroubleCodes();
@@ -231,6 +234,10 @@ struct ObdiiSession {
     // The same instant in UTC, converted once at that start: frames are stamped from it, so a
     // daylight-saving change during the session does not shift them.
     int64_t LoggingStartUtcTime = 0;
+    // The engine's start of the same session on the monotonic clock (ms), the origin of the
+    // values' time stamps: a stamp taken on the GUI thread against it stays on their clock
+    // whatever the wall clock does. Set and cleared with LoggingStartTime.
+    int64_t LoggingMonotonicStartTime = 0;
 };
 
 // The session values; hold ObdiiLock while using them.
@@ -383,6 +390,9 @@ bool GetWorkerDisableMode09Support();
 int64_t GetLoggerStartTime();
 // Its UTC form, converted when the engine started logging; 0 when none runs.
 int64_t GetLoggerStartUtcTime();
+// Its monotonic form (MonotonicTimeMs's clock), the origin of the scanned values' time
+// stamps; 0 when none runs.
+int64_t GetLoggerMonotonicStartTime();
 
 // ---- Interface ports ----
 

@@ -1,6 +1,8 @@
 // The handlers' facade calls of ObdiiWorkerEngine: forwarded to the engine's facade.
 #include "app/core/obdii_worker.h"
 #include "engine/obdii_internal_api.h"
+#include "engine/obdii_library_context.h"
+#include "engine/obdii_scan_mode.h"
 
 #define ORV_FORWARD(call, fallback)      \
     ObdiiInternalAPI* api = GetFacade(); \
@@ -107,6 +109,11 @@ ObdiiResultCode ObdiiWorkerEngine::ResumeLogging() {
     ORV_FORWARD(ResumeLogging(), kObdiiNotInitialized);
 }
 int64_t ObdiiWorkerEngine::GetLoggingStartTime() { ORV_FORWARD(GetLoggingStartTime(), int64_t{0}); }
+int64_t ObdiiWorkerEngine::GetLoggingMonotonicStartTime() {
+    ObdiiInternalAPI* api = GetFacade();
+    const ObdiiScanMode* mode = api != nullptr ? api->GetContext()->GetScanMode() : nullptr;
+    return mode != nullptr ? static_cast<int64_t>(mode->GetMonotonicStartTime()) : 0;
+}
 
 ObdiiResultCode ObdiiWorkerEngine::ScanCurrentTroubleCodes() {
     ORV_FORWARD(ScanCurrentTroubleCodes(), kObdiiNotInitialized);

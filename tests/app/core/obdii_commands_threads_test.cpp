@@ -646,6 +646,39 @@ TEST_F(CommandsTest, RecordedFramesReachTheLogFileStampedFromTheEnginesStart) {
     }
 }
 
+// The values' stamps count from the engine's monotonic start, which the session keeps beside
+// the local start: a stamp plus that start is a reading of the monotonic clock between the
+// start command and the value's arrival.
+TEST_F(CommandsTest, TheSessionKeepsTheMonotonicOriginOfTheValuesStamps) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndValidate());
+    EXPECT_EQ(0, GetLoggerMonotonicStartTime());
+    const int64_t before = MonotonicTimeMs();
+    const size_t from = EventCount();
+    PostObdiiCommand(StartLoggingCommandEvent(kLogSessionDragStripRun, 1, Ids({"SAE.VSS"})));
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, from), 0);
+    const int64_t start = GetLoggerMonotonicStartTime();
+    EXPECT_LE(before, start);
+    EXPECT_LE(start, MonotonicTimeMs());
+    int values = 0;
+    size_t next = from;
+    ASSERT_TRUE(WaitUntil([&] {
+        frame_->Drain();
+        const int64_t now = MonotonicTimeMs();
+        for (; next < frame_->Events().size(); ++next) {
+            const wxEvent& event = *frame_->Events()[next];
+            if (event.GetEventType() != EVT_PID_VALUE) continue;
+            const uint32_t stamp = static_cast<const PidValueEvent&>(event).GetPidValue().TimeStamp;
+            EXPECT_LE(start + stamp, now);
+            ++values;
+        }
+        return values >= 20;
+    }));
+    const size_t stop = EventCount();
+    PostObdiiCommand(StopLoggingCommandEvent());
+    ASSERT_GE(WaitFor(EVT_LOGGING_STATE, stop), 0);
+    EXPECT_EQ(0, GetLoggerMonotonicStartTime());
+}
+
 // A session over a log that already holds frames (an opened log under monitoring, the
 // terminal, a dyno pull) leaves its start and so every frame's relative time as they were; a
 // recording into the emptied log takes the engine's start.
