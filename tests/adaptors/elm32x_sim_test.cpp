@@ -293,4 +293,30 @@ TEST(Elm327Vehicle, PendingCodesCountersAndSilence) {
     EXPECT_EQ((std::vector<uint8_t>{0x41, 0x31, 0x00, 0x00}), one({0x01, 0x31}, 0, true));
 }
 
+TEST(Elm327Vehicle, ASpeedProfileGivesPid0DInWholeKmh) {
+    sim::Vehicle v;
+    v.SetSpeed(40);
+    v.SetSpeedProfile({{1000, 10}, {3000, 30}, {5000, 30}, {6000, 0}});
+    const struct {
+        double ms;
+        int kmh;
+    } cases[] = {{-5, 10},   {1000, 10}, {2000, 20}, {2049, 20}, {2050, 21},
+                 {4000, 30}, {5500, 15}, {6000, 0},  {9000, 0}};
+    for (const auto& c : cases) EXPECT_EQ(c.kmh, v.ProfileSpeedAt(c.ms)) << c.ms;
+    // Until its start the profile stands at time 0.
+    EXPECT_EQ(10, v.Speed());
+    EXPECT_EQ((std::vector<uint8_t>{0x41, 0x0D, 10}), v.Answer({0x01, 0x0D}, 0, true)[0].data);
+    // Once started, past the last corner: its speed, held to PID $0D's range.
+    for (const auto& held :
+         {std::make_pair(77.0, 77), std::make_pair(300.0, 255), std::make_pair(-4.0, 0)}) {
+        v.SetSpeedProfile({{-2000, 0}, {-1000, held.first}});
+        v.StartSpeedProfile();
+        EXPECT_EQ(held.second, v.Speed()) << held.first;
+    }
+    // Without a profile SetSpeed's value again.
+    v.SetSpeedProfile({});
+    EXPECT_EQ(40, v.Speed());
+    EXPECT_EQ(40, v.ProfileSpeedAt(2000));
+}
+
 }  // namespace

@@ -43,7 +43,22 @@ void Usage() {
         "  --latency MS       the ECUs' answer time (default 20)\n"
         "  --later-ecu MS     the second ECU answers this much after the first (default 0)\n"
         "  --no-pace          replies at once instead of at the line rate\n"
-        "  --no-data PID      Mode $01 PID (hex) answered NO DATA at once\n");
+        "  --no-data PID      Mode $01 PID (hex) answered NO DATA at once\n"
+        "  --speed-profile L  the vehicle speed from the start of the program instead of the\n"
+        "                     city cycle: corners MS:KMH, comma-separated, ascending ms,\n"
+        "                     linear between them (e.g. 0:0,5000:0,15000:120,25000:0)\n");
+}
+
+// The items of "a,b,c"; an empty text is one empty item.
+std::vector<std::string> SplitCommaList(const std::string& list) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        items.push_back(list.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos) return items;
+        start = comma + 1;
+    }
 }
 
 // "P0133" as the two bytes of Mode $03: the letter in the top two bits.
@@ -59,18 +74,37 @@ bool ParseDtc(const std::string& text, uint16_t* code) {
     return true;
 }
 
+// "0:0,5000:120" as speed-profile corners; false on a malformed list or falling times.
+bool ParseSpeedProfile(const std::string& list, std::vector<sim::Vehicle::SpeedPoint>* corners) {
+    for (const std::string& item : SplitCommaList(list)) {
+        const char* text = item.c_str();
+        char* end = nullptr;
+        const double ms = std::strtod(text, &end);
+        if (end == text || *end != ':') return false;
+        text = end + 1;
+        const double kmh = std::strtod(text, &end);
+        if (end == text || *end != '\0') return false;
+        if (!corners->empty() && ms < corners->back().ms) return false;
+        corners->push_back({ms, kmh});
+    }
+    return !corners->empty();
+}
+
 // A city cycle of 60 s: pull away, cruise, brake, stand; the engine warms up over five minutes.
-void Drive(sim::Vehicle* vehicle, double seconds) {
+// With a speed profile the vehicle keeps the profile's speed and the engine speed follows it.
+void Drive(sim::Vehicle* vehicle, double seconds, bool profiled) {
     const double t = std::fmod(seconds, 60.0);
     double speed = 0.0;
-    if (t < 15) {
+    if (profiled) {
+        speed = vehicle->Speed();
+    } else if (t < 15) {
         speed = t * 4.0;
     } else if (t < 40) {
         speed = 60.0 + 5.0 * std::sin((t - 15) / 3.0);
     } else if (t < 50) {
         speed = 60.0 - (t - 40) * 6.0;
     }
-    vehicle->SetSpeed(static_cast<int>(speed));
+    if (!profiled) vehicle->SetSpeed(static_cast<int>(speed));
     vehicle->SetRpm(speed < 1 ? 780.0 : 1100.0 + std::fmod(speed, 30.0) * 60.0);
     vehicle->SetCoolant(static_cast<int>(std::min(90.0, 20.0 + seconds * 70.0 / 300.0)));
 }
@@ -84,6 +118,7 @@ int main(int argc, char** argv) {
     config.bus_init_ms = 1500;
     config.vehicle_ms = 20;
     bool tcp = false;
+    bool profiled = false;
     sim::Vehicle vehicle;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -107,24 +142,25 @@ int main(int argc, char** argv) {
             config.baud = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--latency" && has_value) {
             config.vehicle_ms = std::atoi(argv[++i]);
+        } else if (arg == "--speed-profile" && has_value) {
+            std::vector<sim::Vehicle::SpeedPoint> corners;
+            if (!ParseSpeedProfile(argv[++i], &corners)) {
+                std::fprintf(stderr, "elm327_sim: not a speed profile: %s\n", argv[i]);
+                return 2;
+            }
+            vehicle.SetSpeedProfile(corners);
+            profiled = true;
         } else if (arg == "--vin" && has_value) {
             vehicle.SetVin(argv[++i]);
         } else if (arg == "--dtc" && has_value) {
             std::vector<uint16_t> codes;
-            std::string list = argv[++i];
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t comma = list.find(',', start);
-                std::string item =
-                    list.substr(start, comma == std::string::npos ? comma : comma - start);
+            for (const std::string& item : SplitCommaList(argv[++i])) {
                 uint16_t code;
                 if (!ParseDtc(item, &code)) {
                     std::fprintf(stderr, "elm327_sim: not a trouble code: %s\n", item.c_str());
                     return 2;
                 }
                 codes.push_back(code);
-                if (comma == std::string::npos) break;
-                start = comma + 1;
             }
             vehicle.SetDtcs(0, codes);
         } else {
@@ -164,11 +200,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
+    vehicle.StartSpeedProfile();
     while (!g_stop && !elm.LinkLost()) {
         // The simulated car's values move ten times a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Drive(&vehicle,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              profiled);
     }
     elm.Stop();
     return 0;

@@ -32,6 +32,50 @@ void Vehicle::SetSpeed(int kmh) {
     speed_ = std::min(255, std::max(0, kmh));
 }
 
+void Vehicle::SetSpeedProfile(const std::vector<SpeedPoint>& corners) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    profile_ = corners;
+    profile_started_ = false;
+}
+
+void Vehicle::StartSpeedProfile() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    profile_started_ = true;
+    profile_start_ = std::chrono::steady_clock::now();
+}
+
+int Vehicle::ProfileSpeedAt(double ms) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return SpeedAtLocked(ms);
+}
+
+int Vehicle::CurrentSpeed() const {
+    double ms = 0.0;
+    if (profile_started_) {
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                       profile_start_)
+                 .count();
+    }
+    return SpeedAtLocked(ms);
+}
+
+int Vehicle::SpeedAtLocked(double ms) const {
+    if (profile_.empty()) return speed_;
+    double kmh = profile_.back().kmh;
+    if (ms <= profile_.front().ms) {
+        kmh = profile_.front().kmh;
+    } else {
+        for (size_t i = 1; i < profile_.size(); ++i) {
+            const SpeedPoint& a = profile_[i - 1];
+            const SpeedPoint& b = profile_[i];
+            if (ms > b.ms) continue;
+            kmh = b.ms > a.ms ? a.kmh + (b.kmh - a.kmh) * (ms - a.ms) / (b.ms - a.ms) : b.kmh;
+            break;
+        }
+    }
+    return static_cast<int>(std::min(255L, std::max(0L, std::lround(kmh))));
+}
+
 void Vehicle::SetRpm(double rpm) {
     std::lock_guard<std::mutex> lock(mutex_);
     rpm_ = std::min(16383.75, std::max(0.0, rpm));
@@ -132,14 +176,14 @@ void Vehicle::SetO2Test(int index, int testId, double value, double minimum, dou
 
 void Vehicle::StoreFreezeFrame(uint16_t dtc, const std::vector<uint8_t>& pids) {
     std::lock_guard<std::mutex> lock(mutex_);
-    freeze_frame_ = {true, dtc, pids, speed_, rpm_, coolant_};
+    freeze_frame_ = {true, dtc, pids, CurrentSpeed(), rpm_, coolant_};
     counters_.freeze_frame_dtc = dtc;
     AddPid(0x02);
 }
 
 int Vehicle::Speed() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return speed_;
+    return CurrentSpeed();
 }
 
 double Vehicle::Rpm() const {
@@ -220,7 +264,7 @@ bool Vehicle::Mode01(const Ecu& ecu, uint8_t pid, std::vector<uint8_t>* out) con
             out->push_back(static_cast<uint8_t>(raw));
             return true;
         }
-        case 0x0D: out->push_back(static_cast<uint8_t>(speed_)); return true;
+        case 0x0D: out->push_back(static_cast<uint8_t>(CurrentSpeed())); return true;
         case 0x1C:
             out->push_back(0x01);  // OBD II as defined by CARB
             return true;

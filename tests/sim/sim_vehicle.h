@@ -5,6 +5,7 @@
 #ifndef ORV_TESTS_SIM_SIM_VEHICLE_H
 #define ORV_TESTS_SIM_SIM_VEHICLE_H
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -31,6 +32,20 @@ public:
     void SetVin(const std::string& vin);                        // 17 characters
     void SetDtcs(int ecu, const std::vector<uint16_t>& codes);  // two-byte codes, 0x0133 is P0133
     void SetEcuCount(int count);                                // 1 or 2 ECUs answer
+    // A speed profile in km/h over the ms since its start: piecewise linear between its
+    // corners (ascending ms), the first corner's speed before the first and the last one's
+    // after the last. While one is set, PID $0D answers it in whole km/h (rounded, 0-255)
+    // instead of SetSpeed's value; until StartSpeedProfile it stands at time 0. An empty list
+    // removes the profile.
+    struct SpeedPoint {
+        double ms;
+        double kmh;
+    };
+    void SetSpeedProfile(const std::vector<SpeedPoint>& corners);
+    // The profile's time 0 is now.
+    void StartSpeedProfile();
+    // The profile's speed in whole km/h at ms since its start; SetSpeed's value without one.
+    int ProfileSpeedAt(double ms) const;
     // Bytes B, C and D of the engine ECU's PID $01 answer (the readiness monitors); 07 E5 00
     // until set.
     void SetMonitorBytes(uint8_t b, uint8_t c, uint8_t d);
@@ -100,6 +115,9 @@ private:
     void AnswerO2Tests(int index, const std::vector<uint8_t>& request, bool can,
                        std::vector<EcuReply>* out) const;
     void AddPid(uint8_t pid);
+    // The speed PID $0D answers now: the profile's or SetSpeed's. Under the mutex.
+    int CurrentSpeed() const;
+    int SpeedAtLocked(double ms) const;
 
     struct O2Test {
         bool set = false;
@@ -116,6 +134,9 @@ private:
 
     mutable std::mutex mutex_;
     int speed_ = 0;
+    std::vector<SpeedPoint> profile_;
+    bool profile_started_ = false;
+    std::chrono::steady_clock::time_point profile_start_;
     double rpm_ = 800.0;
     int coolant_ = 90;
     std::string vin_ = "1HGCM82633A004352";
