@@ -393,6 +393,14 @@ void CommandTest::Connect() {
     ASSERT_GE(WaitFor(EVT_VIN, from), 0);
 }
 
+void CommandTest::ValidatePids() {
+    const size_t from = EventCount();
+    PostObdiiCommand(DetectSupportedPidsCommandEvent(1, ""));
+    const int done = WaitFor(EVT_PID_VALIDATION_DONE, from);
+    ASSERT_GE(done, 0);
+    ASSERT_FALSE(EventAt<PidValidationDoneEvent>(done).GetPidInfo().IsEmpty());
+}
+
 void StartSimulatedElm327(GlobalSettings& settings, sim::Vehicle& vehicle, int protocol,
                           std::unique_ptr<sim::PtyLink>& pty, std::unique_ptr<sim::Elm327>& elm,
                           bool paced) {

@@ -152,6 +152,9 @@ protected:
     // connection.
     void StartSimulator(int protocol = 6);
     void Connect();
+    // The engine scans only PIDs with valid ECUs: validates the parameter set against the
+    // simulated vehicle (some seconds).
+    void ValidatePids();
 
     GlobalSettings settings_;
     PidConfiguration pids_;
