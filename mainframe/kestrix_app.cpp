@@ -22,6 +22,7 @@
 #include "app/splash_screen.h"
 #include "base/paths.h"
 #include "gauges/virtual_gauge.h"
+#include "gauges/virtual_graph.h"
 #include "resources/builtin_images.h"
 #include "settings/core/edition_profile.h"
 #include "settings/edition_pictures.h"
@@ -140,8 +141,9 @@ bool KestrixApp::OnInit() {
     SetClassName("KestrixApp");
 
     RegisterGaugixCallbacks();
-    // The dashboard boxes make their gauges through the registry of item kinds.
+    // The dashboard boxes make their gauges and graphs through the registry of item kinds.
     RegisterGaugeItemKind();
+    RegisterGraphItemKind();
 
     KestrixFrame* frame =
         new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, _("KESTRIX"), wxDefaultPosition,

@@ -24,6 +24,7 @@
 #include "dashboards/dash_board.h"
 #include "dashboards/dashboard_box.h"
 #include "dashboards/dashboard_frame.h"
+#include "gauges/virtual_graph.h"
 #include "logging/data_view_frame.h"
 #include "mainframe/fixed_tabs.h"
 #include "mainframe/kestrix_frame.h"
@@ -464,8 +465,11 @@ TEST_F(DashboardTabTest, AVersionOneFileOpensAsDashboardsAToD) {
 }
 
 // The Graphs and Tables & Maps rows of the Dashboards page make their tab and load its preset
-// layout, a file of the program's data folder, before the tab is shown.
+// layout, a file of the program's data folder, before the tab is shown: four graphs of two
+// metric parameters each, and an empty layout.
 TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
+    // The graphs as the program registers them.
+    RegisterGraphItemKind();
     auto* frame = new NotingFrame;
     StartFrame(frame);
     auto* page = dynamic_cast<StartPageFrame*>(frame_->GetFixedTab(kDashboardsStartTab));
@@ -475,9 +479,14 @@ TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
         const char* row;
         const char* title;
         std::string file;
+        std::vector<std::string> captions;
     } rows[] = {
-        {"Graphs", "Graphs", data + "vdash/metric_graphs.vdl"},
-        {"Tables && Maps", "Tables & Maps", data + "vdash/dashboard_c.vdl"},
+        {"Graphs",
+         "Graphs",
+         data + "vdash/metric_graphs.vdl",
+         {"100% SAE.RPM, SAE.VSS", "100% SAE.ECT, SAE.IAT", "100% SAE.LOAD_PCT, SAE.TP",
+          "100% SAE.MAF, SAE.MAP"}},
+        {"Tables && Maps", "Tables & Maps", data + "vdash/dashboard_c.vdl", {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.row);
@@ -496,7 +505,21 @@ TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
         EXPECT_EQ(row.title, tab->GetTitle());
         EXPECT_EQ(std::vector<std::string>{row.file}, tab->files);
         EXPECT_EQ(std::vector<bool>{true}, tab->loaded);
-        EXPECT_EQ(0, tab->GetView()->GetBoxCount()) << "the presets are empty layouts";
+        DashBoard* view = tab->GetView();
+        std::vector<std::string> captions;
+        for (int i = 0; i < view->GetBoxCount(); ++i) {
+            auto* graph = dynamic_cast<VirtualGraph*>(view->GetBoxAt(i)->GetItemInfo());
+            ASSERT_NE(nullptr, graph) << i;
+            const GraphInfo& info = graph->GetGraphInfo();
+            EXPECT_EQ(info.zoom_factor, 1) << i;
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(info.parameters[k].unit_system, 0) << i;
+            captions.push_back(Utf8(view->GetBoxAt(i)->GetCaption()));
+        }
+        EXPECT_EQ(row.captions, captions);
+        if (!row.captions.empty()) {
+            ASSERT_TRUE(guitest::WaitUntilPainted(view->GetBoxAt(0)));
+            EXPECT_TRUE(DashTabScreenshot(frame_, "dashboard_graphs_preset.png"));
+        }
     }
     EXPECT_EQ(2u, DashboardTabs().size());
     EXPECT_TRUE(dialogs_.shown.empty());

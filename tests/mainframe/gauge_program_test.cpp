@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include <wx/dcmemory.h>
@@ -26,12 +25,8 @@
 #include "gauges/core/gauge_rules.h"
 #include "gauges/virtual_gauge.h"
 #include "mainframe/kestrix_frame.h"
-#include "settings/config/configuration_frame.h"
-#include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
-#include "tests/dashboards/dashboard_box_fixture.h"
-#include "tests/mainframe/diagnostic_program_fixture.h"
-#include "tests/mainframe/program_app_fixture.h"
+#include "tests/mainframe/recording_dashboard_fixture.h"
 
 namespace {
 
@@ -55,51 +50,14 @@ bool GaugeIsNeedleFill(const wxColour& c) {
     return std::abs(c.Red() - 128) + std::abs(c.Green() - 128) + std::abs(c.Blue() - 0) <= 30;
 }
 
-bool GaugeScreenshot(wxWindow* window, const std::string& name) {
-    return SaveWindowScreenshotAs(window, std::string(ORV_TEST_BINARY_DIR) + "/" + name);
-}
-
-class GaugeProgramTest : public progtest::RunningProgramTest {
+class GaugeProgramTest : public RecordingDashboardTest {
 protected:
+    // One dial on engine speed, 0 to 8000, labelled in thousands.
     void SetUp() override {
         ORV_NEED_DISPLAY();
-        // Kind 1 as the program registers it; the guard puts back what it was before.
-        kindGuard_ =
-            std::make_unique<ScopedDashboardItemKind>(CountingDashboardItemKind(kDashKindGauge));
-        RegisterGaugeItemKind();
-        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-gauge-program.XXXXXX"));
-        settings_->SetAutoSaveNewLogFiles(false);
-        settings_->SetShowDataViewPromptDialog(false);
-        settings_->SetLastSelectedVehicleKey(AddVehicle("1HGCM82633A004352"));
-        vehicle_.SetVin("1HGCM82633A004352");
-        vehicle_.SetRpm(3000);
-        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
-        NewFrame(&notices_);
-        ShowFrame(wxSize(900, 700));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
-        ASSERT_NO_FATAL_FAILURE(MakeDashboard());
-    }
-    void TearDown() override {
-        EndProgram();
-        kindGuard_.reset();
-    }
-
-    // A dashboard tab with one dial on engine speed, 0 to 8000, labelled in thousands.
-    void MakeDashboard() {
-        ConfigurationTab* made =
-            frame_->CreateDynamicTab(kClassicDashboardTabType, DashboardFrame::kTabId, "Dashboard");
-        tab_ = dynamic_cast<DashboardFrame*>(made);
-        ASSERT_NE(nullptr, tab_);
-        frame_->AddDynamicTab(made);
-        DashBoard* view = tab_->GetView();
-        view->AddItem(kDashKindGauge);
-        ASSERT_EQ(1, view->GetBoxCount());
-        box_ = view->GetBoxAt(0);
-        const PercentRect at{5, 5, 60, 85};
-        box_->SetPercentRect(at);
-        box_->SetPixelRect(view->PercentToPixelRect(at), false, true);
+        ASSERT_NO_FATAL_FAILURE(StartWithDashboardBox(kDashKindGauge, RegisterGaugeItemKind,
+                                                      "/tmp/orv-gauge-program.XXXXXX",
+                                                      PercentRect{5, 5, 60, 85}));
         auto* gauge = dynamic_cast<VirtualGauge*>(box_->GetItemInfo());
         ASSERT_NE(nullptr, gauge);
         VirtualGauge edited = *gauge;
@@ -108,10 +66,8 @@ protected:
         info.range_maximum = 8000;
         info.gauge_multiplier = 1000;
         edited.SetDirty(true);
-        view->SetItemInfo(0, edited);
-        frame_->ActivateTab(tab_);
-        Pump();
-        ASSERT_TRUE(guitest::WaitUntilPainted(box_));
+        tab_->GetView()->SetItemInfo(0, edited);
+        ASSERT_NO_FATAL_FAILURE(ShowDashboardTab());
     }
     VirtualGauge& Gauge() { return *dynamic_cast<VirtualGauge*>(box_->GetItemInfo()); }
     // Halfway along the main needle at the value, on the screen.
@@ -127,27 +83,10 @@ protected:
         return GaugeIsNeedleFill(GaugeScreenPixel(NeedleMiddle(value))) &&
                !GaugeIsNeedleFill(GaugeScreenPixel(NeedleMiddle(not_at)));
     }
-    void Command(int id) {
-        frame_->ProcessMenuCommand(id);
-        Pump();
-    }
-    LogFile& Log() { return frame_->GetLogFileManager().GetLogFile(); }
-    double LoggedRpm(uint32_t frame) {
-        ObdiiPidValue value;
-        if (!Log().GetFramePidValue(frame, "SAE.RPM", value)) return -1;
-        return GetPidValueNumber(value, false);
-    }
     // The text the maximum area was last drawn with (it is cached, not transparent).
     std::string MaxShown() {
         return Utf8(Gauge().GetGaugeInfo().text_areas[kGaugeAreaValueMax].cache.text);
     }
-
-    std::unique_ptr<ScopedDashboardItemKind> kindGuard_;
-    QuietCommandPrompts prompts_;
-    progtest::CountingConnectionPrompts notices_;
-    progtest::ModalAnswers dialogs_;
-    DashboardFrame* tab_ = nullptr;
-    DashboardBox* box_ = nullptr;
 };
 
 TEST_F(GaugeProgramTest, DialFollowsTheRecordingAndTheReopenedLogFrameByFrame) {
@@ -164,7 +103,7 @@ TEST_F(GaugeProgramTest, DialFollowsTheRecordingAndTheReopenedLogFrameByFrame) {
         const uint32_t count = Log().GetFrameCount();
         return count > 0 && LoggedRpm(count - 1) == 3000 && ShowsNeedleAt(3000, 6000);
     })) << "the dial at 3000";
-    EXPECT_TRUE(GaugeScreenshot(frame_, "gauge_dial_recording_3000.png"));
+    EXPECT_TRUE(Screenshot("gauge_dial_recording_3000.png"));
 
     const int paintsAt3000 = paints;
     vehicle_.SetRpm(6000);
@@ -175,7 +114,7 @@ TEST_F(GaugeProgramTest, DialFollowsTheRecordingAndTheReopenedLogFrameByFrame) {
         const uint32_t count = Log().GetFrameCount();
         return count >= 6 && LoggedRpm(count - 1) == 6000 && LoggedRpm(count - 3) == 6000;
     }));
-    EXPECT_TRUE(GaugeScreenshot(frame_, "gauge_dial_recording_6000.png"));
+    EXPECT_TRUE(Screenshot("gauge_dial_recording_6000.png"));
     Command(kCmdStop);
     ASSERT_TRUE(PumpUntil([&] { return !IsLoggingActive(); }));
     Command(kCmdDisconnect);
@@ -216,7 +155,7 @@ TEST_F(GaugeProgramTest, DialFollowsTheRecordingAndTheReopenedLogFrameByFrame) {
     frame_->RefreshAllTabs(false);
     ASSERT_TRUE(PumpUntil([&] { return ShowsNeedleAt(3000, 6000); }));
     EXPECT_EQ("Max: 6000", MaxShown());
-    EXPECT_TRUE(GaugeScreenshot(frame_, "gauge_dial_reopened_log.png"));
+    EXPECT_TRUE(Screenshot("gauge_dial_reopened_log.png"));
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
