@@ -193,7 +193,8 @@ void DrawGraphHighlighter(wxDC& dc, const GraphInfo& info, const GraphWindow& wi
     if (current < 0 || current >= window.pointCount) return;
     const int32_t x =
         GraphPointX(info, plot, GraphPointPercent(window, static_cast<uint32_t>(current)));
-    const int width = GraphPenWidth(info.highlight_width);
+    // A width of 0 draws a line of one pixel, as a pen of width 0 does.
+    const int width = std::max(1, GraphPenWidth(info.highlight_width));
     const wxColour colour = DashColour(kGraphHighlighterColor);
     auto* cr = static_cast<cairo_t*>(dc.GetHandle());
     if (cr == nullptr) {
@@ -209,7 +210,7 @@ void DrawGraphHighlighter(wxDC& dc, const GraphInfo& info, const GraphWindow& wi
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
     cairo_set_source_rgb(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
-    cairo_set_line_width(cr, width > 0 ? width : 1);
+    cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_move_to(cr, column, plot.y);
     cairo_line_to(cr, column, static_cast<double>(plot.y) + plot.height);

@@ -166,6 +166,16 @@ TEST_F(VirtualGraphTest, TheCurrentFrameLineIsTheColourDifference) {
     // Over the red line the difference is (224 - 255, 224, 224) in magnitude.
     EXPECT_GRAPH_PIXEL(image, 152, 199, (GraphRgb{31, 224, 224}));
 
+    // An odd width lies on the point's own column.
+    for (uint32_t width : {1u, 0u}) {
+        info.highlight_width = width;
+        image = Draw();
+        EXPECT_GRAPH_PIXEL(image, 152, 50, kGraphHighlight) << width;
+        EXPECT_GRAPH_PIXEL(image, 151, 50, kGraphNavy) << width;
+        EXPECT_GRAPH_PIXEL(image, 153, 50, kGraphNavy) << width;
+    }
+    info.highlight_width = 2;
+
     // Direction 1 mirrors the column; without the highlighter there is none.
     info.x_axis_info.direction = 1;
     image = Draw();
