@@ -225,6 +225,14 @@ void Box::DrawCaptionBar(wxDC& dc, const BoxParts& parts) {
 
 void Box::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    // GTK 3 also sends the box a paint over a child window (a table's grid) that repaints
+    // itself; nothing of the box shows there, and its full drawing would run for every cell
+    // the child changes.
+    wxRegion exposed = GetUpdateRegion();
+    for (const wxWindow* child : GetChildren()) {
+        if (child->IsShown() && !child->IsTopLevel()) exposed.Subtract(child->GetRect());
+    }
+    if (exposed.IsEmpty()) return;
     wxBitmap bitmap = PaintBitmap();
     wxMemoryDC source(bitmap);
     dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &source, 0, 0);

@@ -162,15 +162,7 @@ void DashBoard::LoadLayout() {
 }
 
 void DashBoard::SaveLayout() {
-    DashboardBoxPrompts& prompts = GetBoxPrompts();
-    const auto choose = [&](wxString& typed) {
-        return prompts.ChooseFile(kDashSaveLayoutDialog, this, typed);
-    };
-    const auto mayReplace = [&](const wxString& file) {
-        return prompts.ShowMessage(ReplaceFileQuestion(file), _("Confirm"),
-                                   wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
-                                   this) == wxYES;
-    };
     wxString path;
-    if (ChooseSavePath(kDashSaveLayoutDialog, choose, mayReplace, path)) SaveLayoutFile(path);
+    if (ChooseDashboardSavePath(GetBoxPrompts(), kDashSaveLayoutDialog, this, path))
+        SaveLayoutFile(path);
 }

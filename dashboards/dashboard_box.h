@@ -57,10 +57,11 @@ public:
     bool ReadXml(XmlElementHandle boxElement);
     // Appends the box's element (kind, percent rectangle, the item's record) to parent.
     void WriteXml(XmlElementHandle parent) const;
+    // The host view's questions and dialogs; the toolkit's on any other view.
+    DashboardBoxPrompts& GetPrompts() const;
 
 private:
     DashboardBoxHost* GetHost() const;
-    DashboardBoxPrompts& GetPrompts() const;
     std::unique_ptr<DashboardItemInfo> CreateItem(int32_t kind);
     void Zoom(bool in);
 

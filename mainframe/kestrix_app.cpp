@@ -21,6 +21,7 @@
 #include "mainframe/kestrix_frame.h"
 #include "app/splash_screen.h"
 #include "base/paths.h"
+#include "dashboards/dash_table_info.h"
 #include "gauges/virtual_gauge.h"
 #include "gauges/virtual_graph.h"
 #include "resources/builtin_images.h"
@@ -141,9 +142,11 @@ bool KestrixApp::OnInit() {
     SetClassName("KestrixApp");
 
     RegisterGaugixCallbacks();
-    // The dashboard boxes make their gauges and graphs through the registry of item kinds.
+    // The dashboard boxes make their gauges, graphs and tables through the registry of item
+    // kinds.
     RegisterGaugeItemKind();
     RegisterGraphItemKind();
+    RegisterTableItemKind();
 
     KestrixFrame* frame =
         new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, _("KESTRIX"), wxDefaultPosition,

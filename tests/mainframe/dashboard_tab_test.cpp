@@ -479,14 +479,21 @@ TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
         const char* row;
         const char* title;
         std::string file;
-        std::vector<std::string> captions;
+        std::vector<std::string> boxes;     // kind and rectangle of each box, for other rows
+        std::vector<std::string> captions;  // the graph boxes' captions, for the graphs row
     } rows[] = {
         {"Graphs",
          "Graphs",
          data + "vdash/metric_graphs.vdl",
+         {},
          {"100% SAE.RPM, SAE.VSS", "100% SAE.ECT, SAE.IAT", "100% SAE.LOAD_PCT, SAE.TP",
           "100% SAE.MAF, SAE.MAP"}},
-        {"Tables && Maps", "Tables & Maps", data + "vdash/dashboard_c.vdl", {}},
+        // Two tables side by side in the top half.
+        {"Tables && Maps",
+         "Tables & Maps",
+         data + "vdash/dashboard_c.vdl",
+         {"3   @ 0,0,50,50", "3   @ 50,0,50,50"},
+         {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.row);
@@ -506,6 +513,10 @@ TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
         EXPECT_EQ(std::vector<std::string>{row.file}, tab->files);
         EXPECT_EQ(std::vector<bool>{true}, tab->loaded);
         DashBoard* view = tab->GetView();
+        if (row.captions.empty()) {
+            EXPECT_EQ(row.boxes, DashTabBoxes(view));
+            continue;
+        }
         std::vector<std::string> captions;
         for (int i = 0; i < view->GetBoxCount(); ++i) {
             auto* graph = dynamic_cast<VirtualGraph*>(view->GetBoxAt(i)->GetItemInfo());
@@ -516,10 +527,8 @@ TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
             captions.push_back(Utf8(view->GetBoxAt(i)->GetCaption()));
         }
         EXPECT_EQ(row.captions, captions);
-        if (!row.captions.empty()) {
-            ASSERT_TRUE(guitest::WaitUntilPainted(view->GetBoxAt(0)));
-            EXPECT_TRUE(DashTabScreenshot(frame_, "dashboard_graphs_preset.png"));
-        }
+        ASSERT_TRUE(guitest::WaitUntilPainted(view->GetBoxAt(0)));
+        EXPECT_TRUE(DashTabScreenshot(frame_, "dashboard_graphs_preset.png"));
     }
     EXPECT_EQ(2u, DashboardTabs().size());
     EXPECT_TRUE(dialogs_.shown.empty());
