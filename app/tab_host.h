@@ -61,6 +61,9 @@ public:
     virtual const wxPageSetupDialogData* GetReportPageSetup() const { return nullptr; }
     // The vehicle printed reports are about; none by default.
     virtual ReportVehicle GetReportVehicle() const { return ReportVehicle(); }
+    // After a tab added a bookmark to the current log: marks the log modified and repaints the
+    // bookmark strip. Nothing by default.
+    virtual void OnLogBookmarkAdded() {}
 };
 
 // The host of a tab: its MDI parent frame when that is the main frame, else null.

@@ -17,6 +17,7 @@
 #include "session/connection_info_frame.h"
 #include "session/pid_config_frame.h"
 #include "settings/start_pages.h"
+#include "tools/alerts/alerts_frame.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const FixedTabDef kFixedTabs[] = {
     {kDynoTab, wxTRANSLATE("Dyno"), 20500, wxSize(500, 600), &PlaceholderTabFrame::Make},
     {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &OxygenSensorsFrame::Make},
-    {kAlertsTab, wxTRANSLATE("Alerts"), 10189, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kAlertsTab, wxTRANSLATE("Alerts"), 10189, wxSize(400, 300), &AlertsFrame::Make},
     {kTireManagementTab, wxTRANSLATE("Tire Management"), 18500, wxSize(400, 300), &TireManagementFrame::Make},
 };
 // clang-format on

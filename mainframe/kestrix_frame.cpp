@@ -35,6 +35,8 @@
 #include "settings/core/global_settings.h"
 #include "session/vehicle_manager.h"
 #include "settings/edition_pictures.h"
+#include "tools/alerts/alerts_frame.h"
+#include "tools/core/alerts_list.h"
 
 wxIMPLEMENT_CLASS(KestrixFrame, wxAuiMDIParentFrame);
 
@@ -435,11 +437,22 @@ void KestrixFrame::ProcessMenuCommand(int commandId) {
     GetEventHandler()->ProcessEvent(command);
 }
 
-void KestrixFrame::ReadAlerts(XmlElementHandle alertsData) { alertsStandIn_.ReadXml(alertsData); }
+AlertsFrame* KestrixFrame::GetAlertsTab() const {
+    return dynamic_cast<AlertsFrame*>(fixedTabs_[kAlertsTab]);
+}
 
-XmlElementHandle KestrixFrame::WriteAlerts() { return alertsStandIn_.WriteXml(); }
+void KestrixFrame::ReadAlerts(XmlElementHandle alertsData) {
+    if (AlertsFrame* alerts = GetAlertsTab()) alerts->ReadXml(alertsData);
+}
 
-void KestrixFrame::DeleteAllAlerts() { alertsStandIn_.DeleteAllAlerts(); }
+XmlElementHandle KestrixFrame::WriteAlerts() {
+    AlertsFrame* alerts = GetAlertsTab();
+    return alerts != nullptr ? alerts->WriteXml() : CreateAlertsListElement();
+}
+
+void KestrixFrame::DeleteAllAlerts() {
+    if (AlertsFrame* alerts = GetAlertsTab()) alerts->DeleteAllAlerts();
+}
 
 // The PID settings go to the worker again. The configuration's New and Open and the plugin
 // manager's close ask only for that (load false, reapply true), so no PID information text

@@ -36,6 +36,7 @@
 #include "settings/configuration_prompts.h"
 #include "storage/vehicle_info_xml.h"
 
+class AlertsFrame;
 class ChoiceRequestEvent;
 class ConnectionClosedEvent;
 class ConnectionResultEvent;
@@ -145,6 +146,8 @@ public:
     KestrixChildFrame* GetFixedTab(FixedTab tab) const { return fixedTabs_[tab]; }
     KestrixChildFrame* GetPidConfigFrame() const { return fixedTabs_[kPidConfigTab]; }
     KestrixChildFrame* GetAlertsFrame() const { return fixedTabs_[kAlertsTab]; }
+    // The same as the alerts tab's class; null once destroyed.
+    AlertsFrame* GetAlertsTab() const;
     // Replaces the message boxes of the tab rules (tests); null restores the windows' boxes.
     // Not owned.
     void SetPrompts(FramePrompts* prompts);
@@ -171,6 +174,7 @@ public:
     }
     // The owner and vehicle of the vehicle selected in the vehicle manager.
     ReportVehicle GetReportVehicle() const override;
+    void OnLogBookmarkAdded() override;
 
     // ConfigurationFrame.
     std::vector<ConfigurationTab*> GetDynamicTabs() override;
@@ -445,8 +449,6 @@ private:
     PlaybackClock playback_;
     bool tabRefresh_ = false;
     wxAuiManager paneManager_;
-    // The configuration's alerts, kept unchanged until the alerts tab exists.
-    AlertsDataStandIn alertsStandIn_;
     std::unique_ptr<FramePrompts> windowPrompts_;
     FramePrompts* prompts_ = nullptr;
     std::unique_ptr<ConnectionPrompts> windowConnectionPrompts_;

@@ -1,4 +1,4 @@
-// The main frame's Add Bookmark command.
+// The main frame's Add Bookmark command and what follows any added bookmark.
 #include <wx/intl.h>
 
 #include "mainframe/kestrix_frame.h"
@@ -16,6 +16,10 @@ void KestrixFrame::OnAddBookmark(wxCommandEvent&) {
     const int32_t frame = dialog.GetFrameNumber();
     log.AddBookmark(frame < 0 ? 0u : static_cast<uint32_t>(frame),
                     BaseString(dialog.GetNote().utf8_str().data()));
+    OnLogBookmarkAdded();
+}
+
+void KestrixFrame::OnLogBookmarkAdded() {
     logFileManager_.SetModified(true);
     if (dataControlPanel_) dataControlPanel_->GetBookmarkWindow()->Refresh(true);
 }
