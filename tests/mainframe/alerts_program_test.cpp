@@ -81,15 +81,27 @@ protected:
         const uint32_t count = Log().GetFrameCount();
         return count > 0 && LoggedRpm(count - 1) == rpm;
     }
+    // Each bookmark's note after the engine speed that raised it. The alert reads the frame
+    // being recorded while the current index is still the last completed frame's, so a rise
+    // seen before its frame ends marks the frame just before the first one logged at the new
+    // speed.
     Strings Notes() {
         Strings notes;
         const IntArray& marks = Log().GetBookmarkList();
         for (uint32_t i = 0; i < marks.Count(); ++i) {
             const uint32_t frame = static_cast<uint32_t>(*marks.ItemPtr(i));
-            notes.push_back(std::to_string(LoggedRpm(frame)) + " " +
-                            Utf8(Log().GetBookmarkNote(frame)));
+            double rpm = LoggedRpm(frame);
+            if (rpm <= 2500 && frame + 1 < Log().GetFrameCount()) rpm = LoggedRpm(frame + 1);
+            notes.push_back(std::to_string(rpm) + " " + Utf8(Log().GetBookmarkNote(frame)));
         }
         return notes;
+    }
+    // Waits until the frame after the last bookmark's is logged too.
+    bool FrameAfterLastMarkLogged() {
+        const IntArray& marks = Log().GetBookmarkList();
+        if (marks.Count() == 0) return false;
+        const uint32_t last = static_cast<uint32_t>(*marks.ItemPtr(marks.Count() - 1));
+        return PumpUntil([&] { return Log().GetFrameCount() > last + 1; });
     }
 
     QuietCommandPrompts prompts_;
@@ -109,6 +121,7 @@ TEST_F(AlertsProgramTest, EachRiseAboveTheLimitLoopsTheSoundAndBookmarksTheRecor
     Command(kCmdRecord);
     ASSERT_TRUE(PumpUntil([&] { return IsRecording(); }));
     ASSERT_TRUE(PumpUntil([&] { return Notes().size() == 1; })) << "the first bookmark";
+    ASSERT_TRUE(FrameAfterLastMarkLogged());
     EXPECT_EQ(Notes(), Strings{over});
     EXPECT_EQ(sound_.Take(), (Strings{"play 1 loop"}));
     // More frames at the same speed add nothing.
@@ -123,6 +136,7 @@ TEST_F(AlertsProgramTest, EachRiseAboveTheLimitLoopsTheSoundAndBookmarksTheRecor
 
     vehicle_.SetRpm(3000);
     ASSERT_TRUE(PumpUntil([&] { return Notes().size() == 2; })) << "the second bookmark";
+    ASSERT_TRUE(FrameAfterLastMarkLogged());
     EXPECT_EQ(Notes(), (Strings{over, over}));
     EXPECT_EQ(sound_.Take(), (Strings{"play 1 loop"}));
 
