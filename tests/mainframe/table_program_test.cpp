@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/core/frame_menu_tables.h"
@@ -138,14 +137,16 @@ TEST_F(TableProgramTest, TheTableFollowsTheRecordingFrameByFrame) {
     const uint32_t framesAt3000 = Log().GetFrameCount();
     vehicle_.SetRpm(6000);
     vehicle_.SetSpeed(80);
-    std::set<std::string> averages;
+    const double averageAt3000 = Number(0, kTableColumnAvg);
     ASSERT_TRUE(PumpUntil([&] {
-        averages.insert(Cell(0, kTableColumnAvg));
         return Number(0, kTableColumnValue) == 6000 && Number(0, kTableColumnMax) == 6000 &&
                Number(1, kTableColumnValue) == 80 && Log().GetFrameCount() >= framesAt3000 + 3;
     }));
     EXPECT_EQ(3000, Number(0, kTableColumnMin));
-    EXPECT_GE(averages.size(), 2u) << "the average moves with the frames";
+    // The average moves with the frames: between the two speeds once both are logged.
+    EXPECT_EQ(3000, averageAt3000);
+    EXPECT_GT(Number(0, kTableColumnAvg), 3000);
+    EXPECT_LT(Number(0, kTableColumnAvg), 6000);
     EXPECT_GT(paints, paintsAt3000);
     ASSERT_TRUE(PumpUntil([&] { return guitest::WaitUntilPainted(Grid()->GetGridWindow()); }));
     EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
