@@ -27,6 +27,7 @@
 #include "dashboards/dashboard_box_host.h"
 #include "dashboards/dashboard_item_kinds.h"
 #include "gauges/core/gauge_settings_rules.h"
+#include "gauges/settings_dialog_parts.h"
 
 wxIMPLEMENT_CLASS(GaugeSettingsDialog, wxDialog);
 
@@ -48,6 +49,25 @@ const int GaugeSettingsDialog::kTickWidthIds[kGaugeTickSetCount] = {10147, 10152
 const int GaugeSettingsDialog::kTickButtonIds[kGaugeTickSetCount] = {10148, 10153, 10158};
 const int GaugeSettingsDialog::kTickSwatchIds[kGaugeTickSetCount] = {10149, 10154, 10159};
 
+const TextAreaPageIds GaugeSettingsDialog::kTextAreaIds = {ID_TEXT_AREA_LIST,
+                                                           ID_TEXT_AREA_VISIBLE,
+                                                           ID_HIGHLIGHT_ALL,
+                                                           ID_SAMPLE_TEXT,
+                                                           ID_FONT,
+                                                           ID_TEXT_BACKGROUND,
+                                                           ID_TEXT_COLOR,
+                                                           ID_AUTO_SIZE_FONT,
+                                                           ID_TRANSPARENT_BACKGROUND,
+                                                           ID_HORZ_JUSTIFY,
+                                                           ID_VERT_JUSTIFY,
+                                                           ID_MIN_DIGITS,
+                                                           ID_FORMAT_STRING,
+                                                           ID_ROTATION_ANGLE,
+                                                           ID_TEXT_AREA_LEFT,
+                                                           ID_TEXT_AREA_TOP,
+                                                           ID_TEXT_AREA_WIDTH,
+                                                           ID_TEXT_AREA_HEIGHT};
+
 namespace {
 
 const char kGaugeDialogTemplateFilter[] =
@@ -56,7 +76,6 @@ const FrameFileDialogDef kGaugeDialogLoadTemplate = {wxTRANSLATE("Load Gauge"),
                                                      kGaugeDialogTemplateFilter, false, "vgt"};
 const FrameFileDialogDef kGaugeDialogSaveTemplate = {wxTRANSLATE("Save Gauge"),
                                                      kGaugeDialogTemplateFilter, true, "vgt"};
-constexpr long kGaugeDialogErrorStyle = wxOK | wxICON_ERROR | wxCENTRE;
 // 80 pixels wide; GTK's spin buttons need more than 20 pixels of height, so theirs is kept.
 const wxSize kGaugeDialogNeedleSpinSize(80, -1);
 
@@ -67,86 +86,6 @@ int GaugeDialogIndexOf(const int (&ids)[N], int id) {
         if (ids[i] == id) return static_cast<int>(i);
     }
     return -1;
-}
-
-// Marks a page rewrite, during which the controls' events are not the user's.
-class GaugeDialogRefreshScope {
-public:
-    explicit GaugeDialogRefreshScope(int& depth) : depth_(depth) { ++depth_; }
-    ~GaugeDialogRefreshScope() { --depth_; }
-    GaugeDialogRefreshScope(const GaugeDialogRefreshScope&) = delete;
-    GaugeDialogRefreshScope& operator=(const GaugeDialogRefreshScope&) = delete;
-
-private:
-    int& depth_;
-};
-
-wxSpinCtrl* GaugeDialogSpin(wxWindow* parent, int id, int minimum, int maximum,
-                            const wxSize& size = wxDefaultSize) {
-    return new wxSpinCtrl(parent, id, "0", wxDefaultPosition, size, wxSP_ARROW_KEYS, minimum,
-                          maximum, 0);
-}
-
-// A read-only text box with no text whose background shows a colour.
-wxTextCtrl* GaugeDialogSwatch(wxWindow* parent, int id, const wxSize& size = wxDefaultSize) {
-    return new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, wxTE_READONLY);
-}
-
-wxComboBox* GaugeDialogCombo(wxWindow* parent, int id, const wxArrayString& items) {
-    return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, items,
-                          wxCB_READONLY);
-}
-
-wxCheckBox* GaugeDialogCheck(wxWindow* parent, int id, const wxString& label) {
-    auto* check = new wxCheckBox(parent, id, label);
-    check->SetValue(false);
-    return check;
-}
-
-wxArrayString GaugeDialogItems(std::initializer_list<const char*> texts) {
-    wxArrayString items;
-    for (const char* text : texts) items.Add(wxGetTranslation(text));
-    return items;
-}
-
-wxPanel* GaugeDialogPage(wxWindow* notebook, int id, bool topLevel) {
-    return new wxPanel(notebook, id, wxDefaultPosition, topLevel ? wxSize(100, 80) : wxDefaultSize,
-                       topLevel ? wxTAB_TRAVERSAL | wxCLIP_CHILDREN : wxTAB_TRAVERSAL);
-}
-
-// A label and its control as one row of a two-column grid.
-void GaugeDialogRow(wxFlexGridSizer* grid, wxWindow* page, const char* label, wxWindow* control) {
-    grid->Add(new wxStaticText(page, wxID_STATIC, wxGetTranslation(label)), 0,
-              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(control, 0, wxEXPAND | wxALL, 5);
-}
-
-wxFlexGridSizer* GaugeDialogGrid(bool growSecond = true) {
-    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-    if (growSecond) grid->AddGrowableCol(1);
-    return grid;
-}
-
-void GaugeDialogShowColour(wxTextCtrl* swatch, const DashColor& color) {
-    swatch->SetBackgroundColour(DashColour(color));
-    swatch->Refresh();
-}
-
-DashColor GaugeDialogDashColor(const wxColour& colour) {
-    return DashColor{colour.Red(), colour.Green(), colour.Blue()};
-}
-
-void GaugeDialogSetCheck(wxCheckBox* check, bool value) { check->SetValue(value); }
-
-// The text area's font as the sample and the font dialog show it; a stored size of 0 (a file
-// can hold it) shows at the normal size.
-wxFont GaugeDialogAreaFont(const DashboardFont& font) {
-    const int32_t size = font.font_size > 0 ? font.font_size : wxNORMAL_FONT->GetPointSize();
-    return MakeDashboardFont(font, size);
-}
-
-void GaugeDialogSetText(wxTextCtrl* text, const wxString& value) {
-    if (text->GetValue() != value) text->ChangeValue(value);
 }
 
 }  // namespace
@@ -217,18 +156,18 @@ wxBEGIN_EVENT_TABLE(GaugeSettingsDialog, wxDialog)
     EVT_TEXT(GaugeDlg::ID_NEEDLE_WIDTH, GaugeDlg::OnSpinText)
     EVT_CHOICE(GaugeDlg::ID_NEEDLE_TYPE, GaugeDlg::OnNeedleType)
     EVT_LISTBOX(GaugeDlg::ID_TEXT_AREA_LIST, GaugeDlg::OnTextAreaSelected)
-    EVT_CHECKBOX(GaugeDlg::ID_TEXT_AREA_VISIBLE, GaugeDlg::OnTextAreaCheck)
+    EVT_CHECKBOX(GaugeDlg::ID_TEXT_AREA_VISIBLE, GaugeDlg::OnTextAreaControl)
     EVT_CHECKBOX(GaugeDlg::ID_HIGHLIGHT_ALL, GaugeDlg::OnHighlightAll)
     EVT_BUTTON(GaugeDlg::ID_FONT, GaugeDlg::OnFont)
     EVT_BUTTON(GaugeDlg::ID_TEXT_BACKGROUND, GaugeDlg::OnColourButton)
     EVT_BUTTON(GaugeDlg::ID_TEXT_COLOR, GaugeDlg::OnColourButton)
-    EVT_CHECKBOX(GaugeDlg::ID_AUTO_SIZE_FONT, GaugeDlg::OnTextAreaCheck)
-    EVT_CHECKBOX(GaugeDlg::ID_TRANSPARENT_BACKGROUND, GaugeDlg::OnTextAreaCheck)
-    EVT_COMBOBOX(GaugeDlg::ID_HORZ_JUSTIFY, GaugeDlg::OnJustify)
-    EVT_COMBOBOX(GaugeDlg::ID_VERT_JUSTIFY, GaugeDlg::OnJustify)
+    EVT_CHECKBOX(GaugeDlg::ID_AUTO_SIZE_FONT, GaugeDlg::OnTextAreaControl)
+    EVT_CHECKBOX(GaugeDlg::ID_TRANSPARENT_BACKGROUND, GaugeDlg::OnTextAreaControl)
+    EVT_COMBOBOX(GaugeDlg::ID_HORZ_JUSTIFY, GaugeDlg::OnTextAreaControl)
+    EVT_COMBOBOX(GaugeDlg::ID_VERT_JUSTIFY, GaugeDlg::OnTextAreaControl)
     EVT_SPINCTRL(GaugeDlg::ID_MIN_DIGITS, GaugeDlg::OnSpin)
     EVT_TEXT(GaugeDlg::ID_MIN_DIGITS, GaugeDlg::OnSpinText)
-    EVT_TEXT(GaugeDlg::ID_FORMAT_STRING, GaugeDlg::OnFormatText)
+    EVT_TEXT(GaugeDlg::ID_FORMAT_STRING, GaugeDlg::OnTextAreaControl)
     EVT_SPINCTRL(GaugeDlg::ID_ROTATION_ANGLE, GaugeDlg::OnSpin)
     EVT_TEXT(GaugeDlg::ID_ROTATION_ANGLE, GaugeDlg::OnSpinText)
     EVT_SPINCTRL(GaugeDlg::ID_TEXT_AREA_LEFT, GaugeDlg::OnSpin)
@@ -292,7 +231,7 @@ bool GaugeSettingsDialog::Create(wxWindow* parent, wxWindowID id, const wxString
     Centre(wxBOTH);
     SetUpPreview();
     needleList_->SetSelection(0);
-    textAreaList_->SetSelection(0);
+    textAreas_.list->SetSelection(0);
     built_ = true;
     RefreshAllPages();
     return true;
@@ -351,7 +290,7 @@ void GaugeSettingsDialog::CreateControls() {
 }
 
 void GaugeSettingsDialog::CreateGeneralPage() {
-    wxPanel* page = GaugeDialogPage(notebook_, ID_GENERAL_PAGE, true);
+    wxPanel* page = SettingsDialogPage(notebook_, ID_GENERAL_PAGE, true);
     auto* column = new wxBoxSizer(wxVERTICAL);
     page->SetSizer(column);
 
@@ -377,22 +316,22 @@ void GaugeSettingsDialog::CreateGeneralPage() {
 
     auto* options = new wxStaticBoxSizer(wxHORIZONTAL, page, _("Gauge Options"));
     column->Add(options, 0, wxEXPAND | wxALL, 10);
-    wxFlexGridSizer* grid = GaugeDialogGrid();
+    wxFlexGridSizer* grid = SettingsDialogGrid();
     options->Add(grid, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    gaugeTypeCombo_ = GaugeDialogCombo(
+    gaugeTypeCombo_ = SettingsDialogCombo(
         page, ID_GAUGE_TYPE,
-        GaugeDialogItems({"Dial Gauge", "Digital Gauge", "Bar Gauge", "Analog Meter Gauge"}));
-    GaugeDialogRow(grid, page, "Gauge Type:", gaugeTypeCombo_);
+        SettingsDialogItems({"Dial Gauge", "Digital Gauge", "Bar Gauge", "Analog Meter Gauge"}));
+    SettingsDialogRow(grid, page, "Gauge Type:", gaugeTypeCombo_);
     rangeMinimumText_ = new wxTextCtrl(page, ID_RANGE_MINIMUM);
-    GaugeDialogRow(grid, page, "Range Minimum:", rangeMinimumText_);
+    SettingsDialogRow(grid, page, "Range Minimum:", rangeMinimumText_);
     rangeMaximumText_ = new wxTextCtrl(page, ID_RANGE_MAXIMUM);
-    GaugeDialogRow(grid, page, "Range Maximum:", rangeMaximumText_);
+    SettingsDialogRow(grid, page, "Range Maximum:", rangeMaximumText_);
 
     notebook_->AddPage(page, _("General"), false);
 }
 
 void GaugeSettingsDialog::CreateMetricsPage() {
-    wxPanel* page = GaugeDialogPage(notebook_, ID_METRICS_PAGE, true);
+    wxPanel* page = SettingsDialogPage(notebook_, ID_METRICS_PAGE, true);
     auto* column = new wxBoxSizer(wxVERTICAL);
     page->SetSizer(column);
     auto* metrics =
@@ -400,99 +339,93 @@ void GaugeSettingsDialog::CreateMetricsPage() {
     column->Add(metrics, 1, wxEXPAND | wxALL, 5);
 
     // "General": the colours and the widths every type shares.
-    wxPanel* general = GaugeDialogPage(metrics, ID_METRICS_GENERAL_PAGE, false);
+    wxPanel* general = SettingsDialogPage(metrics, ID_METRICS_GENERAL_PAGE, false);
     general->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* colors = new wxStaticBoxSizer(wxVERTICAL, general, _("Colors"));
     general->GetSizer()->Add(colors, 0, wxEXPAND | wxALL, 5);
-    wxFlexGridSizer* grid = GaugeDialogGrid();
+    wxFlexGridSizer* grid = SettingsDialogGrid();
     colors->Add(grid, 0, wxEXPAND | wxALL, 5);
     const auto colourRow = [&](const char* label, int swatchId, int buttonId, int proportion) {
-        grid->Add(new wxStaticText(general, wxID_STATIC, wxGetTranslation(label)), 0,
-                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        grid->Add(row, proportion, wxEXPAND, 5);
-        wxTextCtrl* swatch = GaugeDialogSwatch(general, swatchId);
-        row->Add(swatch, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        row->Add(new wxButton(general, buttonId, _("Pick Color")), 0,
-                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        return swatch;
+        return SettingsDialogColourRow(grid, general, label, swatchId, buttonId, wxEXPAND, 1,
+                                       proportion);
     };
     backgroundSwatch_ =
         colourRow("Background Color:", ID_BACKGROUND_SWATCH, ID_BACKGROUND_BUTTON, 1);
     faceSwatch_ = colourRow("Face Color:", ID_FACE_SWATCH, ID_FACE_BUTTON, 0);
     outlineSwatch_ = colourRow("Outline Color:", ID_OUTLINE_SWATCH, ID_OUTLINE_BUTTON, 0);
-    outlineWidthSpin_ = GaugeDialogSpin(general, ID_OUTLINE_WIDTH, 0, 100);
-    GaugeDialogRow(grid, general, "Outline Width:", outlineWidthSpin_);
-    multiplierCombo_ = GaugeDialogCombo(general, ID_MULTIPLIER,
-                                        GaugeDialogItems({"1", "10", "100", "1000", "10000"}));
-    GaugeDialogRow(grid, general, "Multiplier:", multiplierCombo_);
-    marginSpin_ = GaugeDialogSpin(general, ID_MARGIN, 0, 100);
-    GaugeDialogRow(grid, general, "Margin:", marginSpin_);
-    borderOffsetSpin_ = GaugeDialogSpin(general, ID_BORDER_OFFSET, 0, 100);
-    GaugeDialogRow(grid, general, "Border Offset:", borderOffsetSpin_);
+    outlineWidthSpin_ = SettingsDialogSpin(general, ID_OUTLINE_WIDTH, 0, 100);
+    SettingsDialogRow(grid, general, "Outline Width:", outlineWidthSpin_);
+    multiplierCombo_ = SettingsDialogCombo(
+        general, ID_MULTIPLIER, SettingsDialogItems({"1", "10", "100", "1000", "10000"}));
+    SettingsDialogRow(grid, general, "Multiplier:", multiplierCombo_);
+    marginSpin_ = SettingsDialogSpin(general, ID_MARGIN, 0, 100);
+    SettingsDialogRow(grid, general, "Margin:", marginSpin_);
+    borderOffsetSpin_ = SettingsDialogSpin(general, ID_BORDER_OFFSET, 0, 100);
+    SettingsDialogRow(grid, general, "Border Offset:", borderOffsetSpin_);
     metrics->AddPage(general, _("General"), false);
 
-    wxPanel* dial = GaugeDialogPage(metrics, ID_DIAL_PAGE, false);
+    wxPanel* dial = SettingsDialogPage(metrics, ID_DIAL_PAGE, false);
     dial->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* dialGroup = new wxStaticBoxSizer(wxVERTICAL, dial, _("Dial Metrics"));
     dial->GetSizer()->Add(dialGroup, 0, wxEXPAND | wxALL, 5);
-    grid = GaugeDialogGrid();
+    grid = SettingsDialogGrid();
     dialGroup->Add(grid, 0, wxEXPAND | wxALL, 5);
-    arcStartSpin_ = GaugeDialogSpin(dial, ID_ARC_START, 0, 360);
-    GaugeDialogRow(grid, dial, "Arc Start:", arcStartSpin_);
-    arcSweepSpin_ = GaugeDialogSpin(dial, ID_ARC_SWEEP, 0, 360);
-    GaugeDialogRow(grid, dial, "Arc Sweep:", arcSweepSpin_);
+    arcStartSpin_ = SettingsDialogSpin(dial, ID_ARC_START, 0, 360);
+    SettingsDialogRow(grid, dial, "Arc Start:", arcStartSpin_);
+    arcSweepSpin_ = SettingsDialogSpin(dial, ID_ARC_SWEEP, 0, 360);
+    SettingsDialogRow(grid, dial, "Arc Sweep:", arcSweepSpin_);
     metrics->AddPage(dial, _("Dial"), false);
 
-    wxPanel* bar = GaugeDialogPage(metrics, ID_BAR_PAGE, false);
+    wxPanel* bar = SettingsDialogPage(metrics, ID_BAR_PAGE, false);
     bar->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* barGroup = new wxStaticBoxSizer(wxHORIZONTAL, bar, _("Bar Metrics"));
     bar->GetSizer()->Add(barGroup, 0, wxEXPAND | wxALL, 5);
-    wxFlexGridSizer* left = GaugeDialogGrid();
+    wxFlexGridSizer* left = SettingsDialogGrid();
     barGroup->Add(left, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    barLeftSpin_ = GaugeDialogSpin(bar, ID_BAR_LEFT, 0, 100);
-    GaugeDialogRow(left, bar, "Left:", barLeftSpin_);
-    barTopSpin_ = GaugeDialogSpin(bar, ID_BAR_TOP, 0, 100);
-    GaugeDialogRow(left, bar, "Top:", barTopSpin_);
-    barWidthSpin_ = GaugeDialogSpin(bar, ID_BAR_WIDTH, 0, 100);
-    GaugeDialogRow(left, bar, "Width:", barWidthSpin_);
-    barHeightSpin_ = GaugeDialogSpin(bar, ID_BAR_HEIGHT, 0, 100);
-    GaugeDialogRow(left, bar, "Height:", barHeightSpin_);
-    wxFlexGridSizer* right = GaugeDialogGrid();
+    barLeftSpin_ = SettingsDialogSpin(bar, ID_BAR_LEFT, 0, 100);
+    SettingsDialogRow(left, bar, "Left:", barLeftSpin_);
+    barTopSpin_ = SettingsDialogSpin(bar, ID_BAR_TOP, 0, 100);
+    SettingsDialogRow(left, bar, "Top:", barTopSpin_);
+    barWidthSpin_ = SettingsDialogSpin(bar, ID_BAR_WIDTH, 0, 100);
+    SettingsDialogRow(left, bar, "Width:", barWidthSpin_);
+    barHeightSpin_ = SettingsDialogSpin(bar, ID_BAR_HEIGHT, 0, 100);
+    SettingsDialogRow(left, bar, "Height:", barHeightSpin_);
+    wxFlexGridSizer* right = SettingsDialogGrid();
     barGroup->Add(right, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     barOrientationChoice_ = new wxChoice(bar, ID_BAR_ORIENTATION, wxDefaultPosition, wxDefaultSize,
-                                         GaugeDialogItems({"Horizontal", "Vertical"}));
-    GaugeDialogRow(right, bar, "Orientation:", barOrientationChoice_);
+                                         SettingsDialogItems({"Horizontal", "Vertical"}));
+    SettingsDialogRow(right, bar, "Orientation:", barOrientationChoice_);
     barDirectionChoice_ = new wxChoice(bar, ID_BAR_DIRECTION, wxDefaultPosition, wxDefaultSize,
-                                       GaugeDialogItems({"Forward", "Backward"}));
-    GaugeDialogRow(right, bar, "Direction:", barDirectionChoice_);
+                                       SettingsDialogItems({"Forward", "Backward"}));
+    SettingsDialogRow(right, bar, "Direction:", barDirectionChoice_);
     barLabelPositionChoice_ =
         new wxChoice(bar, ID_BAR_LABEL_POSITION, wxDefaultPosition, wxDefaultSize,
-                     GaugeDialogItems({"First Side", "Second Side", "Both Sides",
-                                       "Alternating First", "Alternating Second"}));
-    GaugeDialogRow(right, bar, "Label Position:", barLabelPositionChoice_);
+                     SettingsDialogItems({"First Side", "Second Side", "Both Sides",
+                                          "Alternating First", "Alternating Second"}));
+    SettingsDialogRow(right, bar, "Label Position:", barLabelPositionChoice_);
     barStartPositionText_ = new wxTextCtrl(bar, ID_BAR_START_POSITION);
-    GaugeDialogRow(right, bar, "Start Position:", barStartPositionText_);
+    SettingsDialogRow(right, bar, "Start Position:", barStartPositionText_);
     metrics->AddPage(bar, _("Bar"), false);
 
-    wxPanel* meter = GaugeDialogPage(metrics, ID_ANALOG_METER_PAGE, false);
+    wxPanel* meter = SettingsDialogPage(metrics, ID_ANALOG_METER_PAGE, false);
     meter->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* meterGroup = new wxStaticBoxSizer(wxVERTICAL, meter, _("Analog Meter Metrics"));
     meter->GetSizer()->Add(meterGroup, 0, wxEXPAND | wxALL, 5);
-    grid = GaugeDialogGrid();
+    grid = SettingsDialogGrid();
     meterGroup->Add(grid, 1, wxEXPAND | wxALL, 5);
     meterRadiusText_ = new wxTextCtrl(meter, ID_METER_RADIUS);
-    GaugeDialogRow(grid, meter, "Radius:", meterRadiusText_);
+    SettingsDialogRow(grid, meter, "Radius:", meterRadiusText_);
     meterCenterAngleText_ = new wxTextCtrl(meter, ID_METER_CENTER_ANGLE);
-    GaugeDialogRow(grid, meter, "Center Point Angle:", meterCenterAngleText_);
+    SettingsDialogRow(grid, meter, "Center Point Angle:", meterCenterAngleText_);
     meterSweepText_ = new wxTextCtrl(meter, ID_METER_SWEEP);
-    GaugeDialogRow(grid, meter, "Sweep:", meterSweepText_);
-    meterOffsetXSpin_ = GaugeDialogSpin(meter, ID_METER_OFFSET_X, -50, 50);
-    GaugeDialogRow(grid, meter, "Offset X:", meterOffsetXSpin_);
-    meterOffsetYSpin_ = GaugeDialogSpin(meter, ID_METER_OFFSET_Y, -50, 50);
-    GaugeDialogRow(grid, meter, "Offset Y:", meterOffsetYSpin_);
+    SettingsDialogRow(grid, meter, "Sweep:", meterSweepText_);
+    meterOffsetXSpin_ = SettingsDialogSpin(meter, ID_METER_OFFSET_X, -50, 50);
+    SettingsDialogRow(grid, meter, "Offset X:", meterOffsetXSpin_);
+    meterOffsetYSpin_ = SettingsDialogSpin(meter, ID_METER_OFFSET_Y, -50, 50);
+    SettingsDialogRow(grid, meter, "Offset Y:", meterOffsetYSpin_);
     grid->Add(5, 5, 0, wxALIGN_CENTER | wxALL, 5);
-    drawOuterBorderCheck_ = GaugeDialogCheck(meter, ID_DRAW_OUTER_BORDER, _("Draw Outer Border"));
+    drawOuterBorderCheck_ =
+        SettingsDialogCheck(meter, ID_DRAW_OUTER_BORDER, _("Draw Outer Border"));
     grid->Add(drawOuterBorderCheck_, 0, wxEXPAND | wxALL, 5);
     metrics->AddPage(meter, _("Analog Meter"), false);
 
@@ -500,7 +433,7 @@ void GaugeSettingsDialog::CreateMetricsPage() {
 }
 
 void GaugeSettingsDialog::CreateColorBandsPage() {
-    wxPanel* page = GaugeDialogPage(notebook_, ID_COLOR_BANDS_PAGE, true);
+    wxPanel* page = SettingsDialogPage(notebook_, ID_COLOR_BANDS_PAGE, true);
     page->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* group = new wxStaticBoxSizer(wxHORIZONTAL, page, _("Color Band Indicators"));
     page->GetSizer()->Add(group, 1, wxEXPAND | wxALL, 10);
@@ -511,7 +444,7 @@ void GaugeSettingsDialog::CreateColorBandsPage() {
     for (int i = 0; i < kGaugeBandCount; ++i) {
         grid->Add(new wxStaticText(page, kBandNumberIds[i], wxString::Format("%d.", i + 1)), 0,
                   wxALIGN_CENTER | wxALL, 5);
-        bandActiveChecks_[i] = GaugeDialogCheck(page, kBandActiveIds[i], _("Color Band From"));
+        bandActiveChecks_[i] = SettingsDialogCheck(page, kBandActiveIds[i], _("Color Band From"));
         grid->Add(bandActiveChecks_[i], 0, wxALIGN_CENTER | wxALL, 5);
         bandFromTexts_[i] = new wxTextCtrl(page, kBandFromIds[i]);
         grid->Add(bandFromTexts_[i], 1, wxEXPAND | wxALL, 5);
@@ -519,7 +452,7 @@ void GaugeSettingsDialog::CreateColorBandsPage() {
                   5);
         bandToTexts_[i] = new wxTextCtrl(page, kBandToIds[i]);
         grid->Add(bandToTexts_[i], 1, wxEXPAND | wxALL, 5);
-        bandSwatches_[i] = GaugeDialogSwatch(page, kBandSwatchIds[i], wxSize(50, -1));
+        bandSwatches_[i] = SettingsDialogSwatch(page, kBandSwatchIds[i], wxSize(50, -1));
         grid->Add(bandSwatches_[i], 0, wxALIGN_CENTER | wxALL, 5);
         bandButtons_[i] = new wxButton(page, kBandButtonIds[i], _("Pick Color"));
         grid->Add(bandButtons_[i], 0, wxALIGN_CENTER | wxALL, 5);
@@ -528,7 +461,7 @@ void GaugeSettingsDialog::CreateColorBandsPage() {
 }
 
 void GaugeSettingsDialog::CreateNeedlesPage() {
-    wxPanel* page = GaugeDialogPage(notebook_, ID_NEEDLES_PAGE, true);
+    wxPanel* page = SettingsDialogPage(notebook_, ID_NEEDLES_PAGE, true);
     page->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     page->GetSizer()->Add(row, 1, wxEXPAND | wxALL, 5);
@@ -539,22 +472,22 @@ void GaugeSettingsDialog::CreateNeedlesPage() {
     leftColumn->Add(listGroup, 1, wxEXPAND | wxALL, 5);
     needleList_ = new wxListBox(
         page, ID_NEEDLE_LIST, wxDefaultPosition, wxDefaultSize,
-        GaugeDialogItems({"Main Needle", "Minimum Needle", "Maximum Needle", "Average Needle"}),
+        SettingsDialogItems({"Main Needle", "Minimum Needle", "Maximum Needle", "Average Needle"}),
         wxLB_SINGLE);
     listGroup->Add(needleList_, 1, wxEXPAND | wxALL, 5);
-    showPivotCheck_ = GaugeDialogCheck(page, ID_SHOW_PIVOT, _("Show Pivot"));
+    showPivotCheck_ = SettingsDialogCheck(page, ID_SHOW_PIVOT, _("Show Pivot"));
     listGroup->Add(showPivotCheck_, 0, wxALL, 5);
 
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     row->Add(rightColumn, 0, wxEXPAND | wxALL, 5);
     auto* settings = new wxStaticBoxSizer(wxVERTICAL, page, _("Needle Settings"));
     rightColumn->Add(settings, 1, wxEXPAND | wxALL, 5);
-    showNeedleCheck_ = GaugeDialogCheck(page, ID_SHOW_NEEDLE, _("Show Needle"));
+    showNeedleCheck_ = SettingsDialogCheck(page, ID_SHOW_NEEDLE, _("Show Needle"));
     settings->Add(showNeedleCheck_, 0, wxALL, 5);
     const auto colourRow = [&](int swatchId, int buttonId, const char* label) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         settings->Add(line, 0, wxEXPAND, 5);
-        wxTextCtrl* swatch = GaugeDialogSwatch(page, swatchId);
+        wxTextCtrl* swatch = SettingsDialogSwatch(page, swatchId);
         line->Add(swatch, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         line->Add(new wxButton(page, buttonId, wxGetTranslation(label)), 0,
                   wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -563,19 +496,21 @@ void GaugeSettingsDialog::CreateNeedlesPage() {
     needleBorderSwatch_ =
         colourRow(ID_NEEDLE_BORDER_SWATCH, ID_NEEDLE_BORDER_BUTTON, "Border Color");
     needleFillSwatch_ = colourRow(ID_NEEDLE_FILL_SWATCH, ID_NEEDLE_FILL_BUTTON, "Fill Color");
-    wxFlexGridSizer* grid = GaugeDialogGrid();
+    wxFlexGridSizer* grid = SettingsDialogGrid();
     settings->Add(grid, 0, wxEXPAND, 5);
     const auto gridRow = [&](const char* label, wxWindow* control) {
         grid->Add(new wxStaticText(page, wxID_STATIC, wxGetTranslation(label)), 0,
                   wxALIGN_CENTER | wxALL, 5);
         grid->Add(control, 0, wxEXPAND | wxALL, 5);
     };
-    needleLengthSpin_ = GaugeDialogSpin(page, ID_NEEDLE_LENGTH, 0, 100, kGaugeDialogNeedleSpinSize);
+    needleLengthSpin_ =
+        SettingsDialogSpin(page, ID_NEEDLE_LENGTH, 0, 100, kGaugeDialogNeedleSpinSize);
     gridRow("Needle Length:", needleLengthSpin_);
-    needleWidthSpin_ = GaugeDialogSpin(page, ID_NEEDLE_WIDTH, 0, 100, kGaugeDialogNeedleSpinSize);
+    needleWidthSpin_ =
+        SettingsDialogSpin(page, ID_NEEDLE_WIDTH, 0, 100, kGaugeDialogNeedleSpinSize);
     gridRow("Needle Width:", needleWidthSpin_);
     needleTypeChoice_ = new wxChoice(page, ID_NEEDLE_TYPE, wxDefaultPosition, wxDefaultSize,
-                                     GaugeDialogItems({"Triangle", "Line"}));
+                                     SettingsDialogItems({"Triangle", "Line"}));
     needleTypeChoice_->SetSelection(0);
     gridRow("Needle Type:", needleTypeChoice_);
 
@@ -583,84 +518,14 @@ void GaugeSettingsDialog::CreateNeedlesPage() {
 }
 
 void GaugeSettingsDialog::CreateTextAreasPage() {
-    wxPanel* page = GaugeDialogPage(notebook_, ID_TEXT_AREAS_PAGE, true);
-    page->SetSizer(new wxBoxSizer(wxVERTICAL));
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    page->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 5);
-
-    auto* listGroup = new wxStaticBoxSizer(wxVERTICAL, page, _("Text Area List"));
-    row->Add(listGroup, 1, wxEXPAND | wxALL, 5);
-    textAreaList_ =
-        new wxListBox(page, ID_TEXT_AREA_LIST, wxDefaultPosition, wxDefaultSize,
-                      GaugeDialogItems({"Tick Labels", "Title", "Multiplier", "Units", "Value",
-                                        "Max Value", "Min Value", "Average Value"}),
-                      wxLB_SINGLE);
-    listGroup->Add(textAreaList_, 1, wxEXPAND | wxALL, 5);
-    textAreaVisibleCheck_ = GaugeDialogCheck(page, ID_TEXT_AREA_VISIBLE, _("Visible"));
-    listGroup->Add(textAreaVisibleCheck_, 0, wxALL, 5);
-    highlightAllCheck_ = GaugeDialogCheck(page, ID_HIGHLIGHT_ALL, _("Highlight All"));
-    listGroup->Add(highlightAllCheck_, 0, wxALL, 5);
-
-    auto* rightColumn = new wxBoxSizer(wxVERTICAL);
-    row->Add(rightColumn, 0, wxEXPAND, 5);
-    auto* fontGroup = new wxStaticBoxSizer(wxVERTICAL, page, _("Font and Colors"));
-    rightColumn->Add(fontGroup, 0, wxEXPAND | wxALL, 5);
-    auto* fontRow = new wxBoxSizer(wxHORIZONTAL);
-    fontGroup->Add(fontRow, 0, wxEXPAND, 5);
-    sampleText_ = new wxTextCtrl(page, ID_SAMPLE_TEXT, _("Sample Text"), wxDefaultPosition,
-                                 wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
-    fontRow->Add(sampleText_, 1, wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    for (const auto& button :
-         {std::make_pair(ID_FONT, "Font"), std::make_pair(ID_TEXT_BACKGROUND, "Background Color"),
-          std::make_pair(ID_TEXT_COLOR, "Text Color")}) {
-        fontRow->Add(new wxButton(page, button.first, wxGetTranslation(button.second)), 0,
-                     wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    }
-    auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
-    fontGroup->Add(checkRow, 0, wxEXPAND, 5);
-    autoSizeFontCheck_ = GaugeDialogCheck(page, ID_AUTO_SIZE_FONT, _("Auto Size Font"));
-    checkRow->Add(autoSizeFontCheck_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    transparentBackgroundCheck_ =
-        GaugeDialogCheck(page, ID_TRANSPARENT_BACKGROUND, _("Transparent Background"));
-    checkRow->Add(transparentBackgroundCheck_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-
-    auto* groups = new wxBoxSizer(wxHORIZONTAL);
-    rightColumn->Add(groups, 1, wxEXPAND, 5);
-    auto* formatting = new wxStaticBoxSizer(wxVERTICAL, page, _("Formatting"));
-    groups->Add(formatting, 0, wxEXPAND | wxALL, 5);
-    wxFlexGridSizer* grid = GaugeDialogGrid();
-    formatting->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    horzJustifyCombo_ =
-        GaugeDialogCombo(page, ID_HORZ_JUSTIFY, GaugeDialogItems({"Left", "Right", "Center"}));
-    GaugeDialogRow(grid, page, "H Justify:", horzJustifyCombo_);
-    vertJustifyCombo_ =
-        GaugeDialogCombo(page, ID_VERT_JUSTIFY, GaugeDialogItems({"Top", "Bottom", "Center"}));
-    GaugeDialogRow(grid, page, "V Justify:", vertJustifyCombo_);
-    minDigitsSpin_ = GaugeDialogSpin(page, ID_MIN_DIGITS, 0, 10);
-    GaugeDialogRow(grid, page, "Min Digits:", minDigitsSpin_);
-    formatStringText_ = new wxTextCtrl(page, ID_FORMAT_STRING);
-    GaugeDialogRow(grid, page, "Format String:", formatStringText_);
-    rotationAngleSpin_ = GaugeDialogSpin(page, ID_ROTATION_ANGLE, 0, 360);
-    GaugeDialogRow(grid, page, "Rotation Angle:", rotationAngleSpin_);
-
-    auto* boundaries = new wxStaticBoxSizer(wxVERTICAL, page, _("Boundaries"));
-    groups->Add(boundaries, 0, wxEXPAND | wxALL, 5);
-    grid = GaugeDialogGrid();
-    boundaries->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    textAreaLeftSpin_ = GaugeDialogSpin(page, ID_TEXT_AREA_LEFT, 0, 100);
-    GaugeDialogRow(grid, page, "Left:", textAreaLeftSpin_);
-    textAreaTopSpin_ = GaugeDialogSpin(page, ID_TEXT_AREA_TOP, 0, 100);
-    GaugeDialogRow(grid, page, "Top:", textAreaTopSpin_);
-    textAreaWidthSpin_ = GaugeDialogSpin(page, ID_TEXT_AREA_WIDTH, 0, 100);
-    GaugeDialogRow(grid, page, "Width:", textAreaWidthSpin_);
-    textAreaHeightSpin_ = GaugeDialogSpin(page, ID_TEXT_AREA_HEIGHT, 0, 100);
-    GaugeDialogRow(grid, page, "Height:", textAreaHeightSpin_);
-
-    notebook_->AddPage(page, _("Text Areas"), false);
+    BuildTextAreaPage(notebook_, ID_TEXT_AREAS_PAGE, kTextAreaIds,
+                      SettingsDialogItems({"Tick Labels", "Title", "Multiplier", "Units", "Value",
+                                           "Max Value", "Min Value", "Average Value"}),
+                      textAreas_);
 }
 
 void GaugeSettingsDialog::CreateTicksPage() {
-    wxPanel* page = GaugeDialogPage(notebook_, ID_TICKS_PAGE, true);
+    wxPanel* page = SettingsDialogPage(notebook_, ID_TICKS_PAGE, true);
     page->SetSizer(new wxBoxSizer(wxVERTICAL));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     page->GetSizer()->Add(row, 1, wxEXPAND, 5);
@@ -668,23 +533,23 @@ void GaugeSettingsDialog::CreateTicksPage() {
     for (int set = 0; set < kGaugeTickSetCount; ++set) {
         auto* group = new wxStaticBoxSizer(wxVERTICAL, page, wxGetTranslation(titles[set]));
         row->Add(group, 1, wxEXPAND | wxALL, 5);
-        wxFlexGridSizer* grid = GaugeDialogGrid(false);
+        wxFlexGridSizer* grid = SettingsDialogGrid(false);
         group->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-        tickCountSpins_[set] = GaugeDialogSpin(page, kTickCountIds[set], 0, 100);
-        GaugeDialogRow(grid, page, "Tick Count:", tickCountSpins_[set]);
-        tickLengthSpins_[set] = GaugeDialogSpin(page, kTickLengthIds[set], 0, 100);
-        GaugeDialogRow(grid, page, "Length:", tickLengthSpins_[set]);
-        tickWidthSpins_[set] = GaugeDialogSpin(page, kTickWidthIds[set], 0, 100);
-        GaugeDialogRow(grid, page, "Width:", tickWidthSpins_[set]);
+        tickCountSpins_[set] = SettingsDialogSpin(page, kTickCountIds[set], 0, 100);
+        SettingsDialogRow(grid, page, "Tick Count:", tickCountSpins_[set]);
+        tickLengthSpins_[set] = SettingsDialogSpin(page, kTickLengthIds[set], 0, 100);
+        SettingsDialogRow(grid, page, "Length:", tickLengthSpins_[set]);
+        tickWidthSpins_[set] = SettingsDialogSpin(page, kTickWidthIds[set], 0, 100);
+        SettingsDialogRow(grid, page, "Width:", tickWidthSpins_[set]);
         if (set == kGaugeTicksLarge) {
             grid->Add(new wxStaticText(page, wxID_STATIC, _("Label Offset:")), 0,
                       wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-            tickLabelOffsetSpin_ = GaugeDialogSpin(page, ID_TICK_LABEL_OFFSET, 0, 100);
+            tickLabelOffsetSpin_ = SettingsDialogSpin(page, ID_TICK_LABEL_OFFSET, 0, 100);
             grid->Add(tickLabelOffsetSpin_, 0, wxALIGN_CENTER | wxALL, 5);
         }
         grid->Add(new wxButton(page, kTickButtonIds[set], _("Pick Color")), 0,
                   wxALIGN_CENTER | wxALL, 5);
-        tickSwatches_[set] = GaugeDialogSwatch(page, kTickSwatchIds[set]);
+        tickSwatches_[set] = SettingsDialogSwatch(page, kTickSwatchIds[set]);
         grid->Add(tickSwatches_[set], 0, wxEXPAND | wxALL, 5);
     }
     notebook_->AddPage(page, _("Ticks"), false);
@@ -700,8 +565,7 @@ int GaugeSettingsDialog::SelectedNeedle() const {
 }
 
 int GaugeSettingsDialog::SelectedTextArea() const {
-    const int selection = textAreaList_ != nullptr ? textAreaList_->GetSelection() : 0;
-    return selection >= 0 && selection < kGaugeTextAreaCount ? selection : 0;
+    return textAreas_.Selected(kGaugeTextAreaCount);
 }
 
 void GaugeSettingsDialog::SetGaugeInfo(const VirtualGauge& gauge) {
@@ -728,24 +592,24 @@ void GaugeSettingsDialog::RefreshAllPages() {
 }
 
 void GaugeSettingsDialog::RefreshGeneralPage() {
-    GaugeDialogRefreshScope scope(refreshing_);
+    SettingsDialogRefreshScope scope(refreshing_);
     const GaugeInfo& g = working_.GetGaugeInfo();
-    GaugeDialogSetText(pidText_, g.parameter.unique_id);
+    SettingsDialogSetText(pidText_, g.parameter.unique_id);
     englishRadio_->SetValue(g.parameter.unit_system == 1);
     metricRadio_->SetValue(g.parameter.unit_system != 1);
     gaugeTypeCombo_->SetSelection(
         g.gauge_type < gaugeTypeCombo_->GetCount() ? static_cast<int>(g.gauge_type) : wxNOT_FOUND);
-    GaugeDialogSetText(rangeMinimumText_, GaugeNumberText(g.range_minimum));
-    GaugeDialogSetText(rangeMaximumText_, GaugeNumberText(g.range_maximum));
+    SettingsDialogSetText(rangeMinimumText_, GaugeNumberText(g.range_minimum));
+    SettingsDialogSetText(rangeMaximumText_, GaugeNumberText(g.range_maximum));
     UpdatePreview();
 }
 
 void GaugeSettingsDialog::RefreshMetricsPages() {
-    GaugeDialogRefreshScope scope(refreshing_);
+    SettingsDialogRefreshScope scope(refreshing_);
     const GaugeInfo& g = working_.GetGaugeInfo();
-    GaugeDialogShowColour(backgroundSwatch_, g.gauge_background_color);
-    GaugeDialogShowColour(faceSwatch_, g.gauge_face_color);
-    GaugeDialogShowColour(outlineSwatch_, g.gauge_outline_color);
+    SettingsDialogShowColour(backgroundSwatch_, g.gauge_background_color);
+    SettingsDialogShowColour(faceSwatch_, g.gauge_face_color);
+    SettingsDialogShowColour(outlineSwatch_, g.gauge_outline_color);
     outlineWidthSpin_->SetValue(static_cast<int>(g.gauge_outline_width));
     multiplierCombo_->SetSelection(
         multiplierCombo_->FindString(GaugeMultiplierText(g.gauge_multiplier), true));
@@ -763,45 +627,45 @@ void GaugeSettingsDialog::RefreshMetricsPages() {
     select(barOrientationChoice_, g.bar_orientation);
     select(barDirectionChoice_, g.direction);
     select(barLabelPositionChoice_, g.bar_label_position);
-    GaugeDialogSetText(barStartPositionText_, GaugeNumberText(g.bar_start_position));
-    GaugeDialogSetText(meterRadiusText_, GaugeNumberText(g.analog_meter_radius));
-    GaugeDialogSetText(meterCenterAngleText_, GaugeNumberText(g.center_point_angle));
-    GaugeDialogSetText(meterSweepText_, GaugeNumberText(g.analog_meter_sweep));
+    SettingsDialogSetText(barStartPositionText_, GaugeNumberText(g.bar_start_position));
+    SettingsDialogSetText(meterRadiusText_, GaugeNumberText(g.analog_meter_radius));
+    SettingsDialogSetText(meterCenterAngleText_, GaugeNumberText(g.center_point_angle));
+    SettingsDialogSetText(meterSweepText_, GaugeNumberText(g.analog_meter_sweep));
     meterOffsetXSpin_->SetValue(g.analog_meter_offset_x);
     meterOffsetYSpin_->SetValue(g.analog_meter_offset_y);
-    GaugeDialogSetCheck(drawOuterBorderCheck_, g.draw_outer_border);
+    drawOuterBorderCheck_->SetValue(g.draw_outer_border);
     UpdatePreview();
 }
 
 void GaugeSettingsDialog::RefreshColorBandsPage() {
-    GaugeDialogRefreshScope scope(refreshing_);
+    SettingsDialogRefreshScope scope(refreshing_);
     const GaugeInfo& g = working_.GetGaugeInfo();
     for (int i = 0; i < kGaugeBandCount; ++i) {
         const ColorBandInfo& band = g.color_bands[i];
-        GaugeDialogSetCheck(bandActiveChecks_[i], band.active);
+        bandActiveChecks_[i]->SetValue(band.active);
         // An inactive row's swatch keeps the colour it showed.
-        if (band.active) GaugeDialogShowColour(bandSwatches_[i], band.color);
+        if (band.active) SettingsDialogShowColour(bandSwatches_[i], band.color);
         bandSwatches_[i]->Enable(band.active);
         bandFromTexts_[i]->Enable(band.active);
         bandToTexts_[i]->Enable(band.active);
         bandButtons_[i]->Enable(band.active);
-        GaugeDialogSetText(bandFromTexts_[i], GaugeNumberText(band.range_minimum));
-        GaugeDialogSetText(bandToTexts_[i], GaugeNumberText(band.range_maximum));
+        SettingsDialogSetText(bandFromTexts_[i], GaugeNumberText(band.range_minimum));
+        SettingsDialogSetText(bandToTexts_[i], GaugeNumberText(band.range_maximum));
     }
     UpdatePreview();
 }
 
 void GaugeSettingsDialog::RefreshNeedlesPage() {
-    GaugeDialogRefreshScope scope(refreshing_);
+    SettingsDialogRefreshScope scope(refreshing_);
     const GaugeInfo& g = working_.GetGaugeInfo();
     const int n = SelectedNeedle();
     const NeedleInfo& needle = g.needles[n];
     // The main needle cannot be switched off here.
     showNeedleCheck_->Enable(n != kGaugeNeedleCurrent);
-    GaugeDialogSetCheck(showNeedleCheck_, needle.active);
-    GaugeDialogSetCheck(showPivotCheck_, g.show_pivot);
-    GaugeDialogShowColour(needleBorderSwatch_, needle.outline_color);
-    GaugeDialogShowColour(needleFillSwatch_, needle.color);
+    showNeedleCheck_->SetValue(needle.active);
+    showPivotCheck_->SetValue(g.show_pivot);
+    SettingsDialogShowColour(needleBorderSwatch_, needle.outline_color);
+    SettingsDialogShowColour(needleFillSwatch_, needle.color);
     needleLengthSpin_->SetValue(GaugeSpinValue(needle.length));
     needleWidthSpin_->SetValue(GaugeSpinValue(needle.width));
     needleTypeChoice_->SetSelection(needle.needle_type < needleTypeChoice_->GetCount()
@@ -811,44 +675,23 @@ void GaugeSettingsDialog::RefreshNeedlesPage() {
 }
 
 void GaugeSettingsDialog::RefreshTextAreasPage() {
-    GaugeDialogRefreshScope scope(refreshing_);
+    SettingsDialogRefreshScope scope(refreshing_);
     const GaugeInfo& g = working_.GetGaugeInfo();
     const int t = SelectedTextArea();
-    const DashboardTextArea& area = g.text_areas[t];
     // The tick labels are always shown, and the renderers place them label by label.
-    const bool placed = t != kGaugeAreaTickLabels;
-    textAreaVisibleCheck_->Enable(placed);
-    GaugeDialogSetCheck(textAreaVisibleCheck_, area.active);
-    sampleText_->SetFont(GaugeDialogAreaFont(area.font_info));
-    sampleText_->SetBackgroundColour(DashColour(area.background_color));
-    sampleText_->SetForegroundColour(DashColour(area.font_info.font_color));
-    sampleText_->Refresh();
-    GaugeDialogSetCheck(autoSizeFontCheck_, area.auto_size_font);
-    GaugeDialogSetCheck(transparentBackgroundCheck_, area.transparent_background);
-    horzJustifyCombo_->SetSelection(GaugeHorzJustificationItem(area.horz_justification));
-    vertJustifyCombo_->SetSelection(GaugeVertJustificationItem(area.vert_justification));
-    minDigitsSpin_->SetValue(area.min_digits);
-    GaugeDialogSetText(formatStringText_, area.format);
-    GaugeDialogSetCheck(highlightAllCheck_, g.highlight_all_text_areas);
-    textAreaLeftSpin_->Enable(placed);
-    textAreaTopSpin_->Enable(placed);
-    textAreaLeftSpin_->SetValue(placed ? GaugeSpinValue(area.area.x) : 0);
-    textAreaTopSpin_->SetValue(placed ? GaugeSpinValue(area.area.y) : 0);
-    textAreaWidthSpin_->SetValue(GaugeSpinValue(area.area.width));
-    textAreaHeightSpin_->SetValue(GaugeSpinValue(area.area.height));
-    rotationAngleSpin_->SetValue(GaugeSpinValue(area.rotation_angle));
+    textAreas_.Show(g.text_areas[t], g.highlight_all_text_areas, t != kGaugeAreaTickLabels);
     UpdatePreview();
 }
 
 void GaugeSettingsDialog::RefreshTicksPage() {
-    GaugeDialogRefreshScope scope(refreshing_);
+    SettingsDialogRefreshScope scope(refreshing_);
     const GaugeInfo& g = working_.GetGaugeInfo();
     for (int set = 0; set < kGaugeTickSetCount; ++set) {
         const TickInfo& ticks = g.ticks[set];
         tickCountSpins_[set]->SetValue(static_cast<int>(ticks.tick_count));
         tickLengthSpins_[set]->SetValue(static_cast<int>(ticks.tick_length));
         tickWidthSpins_[set]->SetValue(static_cast<int>(ticks.tick_width));
-        GaugeDialogShowColour(tickSwatches_[set], ticks.tick_color);
+        SettingsDialogShowColour(tickSwatches_[set], ticks.tick_color);
     }
     tickLabelOffsetSpin_->SetValue(static_cast<int>(g.tick_number_width));
     UpdatePreview();
@@ -943,9 +786,7 @@ void GaugeSettingsDialog::OnColourButton(wxCommandEvent& event) {
     const int id = event.GetId();
     DashColor* field = ColourOfButton(id);
     if (field == nullptr) return;
-    wxColour colour = DashColour(*field);
-    if (Prompts().ChooseColour(this, colour)) {
-        *field = GaugeDialogDashColor(colour);
+    if (PickSettingsColour(Prompts(), this, *field)) {
         if (id == ID_TEXT_BACKGROUND)
             working_.GetGaugeInfo().text_areas[SelectedTextArea()].transparent_background = false;
     }
@@ -1079,73 +920,22 @@ void GaugeSettingsDialog::OnTextAreaSelected(wxCommandEvent&) {
     RefreshTextAreasPage();
 }
 
-void GaugeSettingsDialog::OnTextAreaCheck(wxCommandEvent& event) {
+void GaugeSettingsDialog::OnTextAreaControl(wxCommandEvent& event) {
     if (!Editing()) return;
-    DashboardTextArea& area = working_.GetGaugeInfo().text_areas[SelectedTextArea()];
-    switch (event.GetId()) {
-        case ID_TEXT_AREA_VISIBLE: area.active = textAreaVisibleCheck_->GetValue(); break;
-        case ID_AUTO_SIZE_FONT: area.auto_size_font = autoSizeFontCheck_->GetValue(); break;
-        default: area.transparent_background = transparentBackgroundCheck_->GetValue(); break;
-    }
-    RefreshTextAreasPage();
+    if (StoreTextAreaControl(kTextAreaIds, textAreas_, event.GetId(),
+                             working_.GetGaugeInfo().text_areas[SelectedTextArea()]))
+        RefreshTextAreasPage();
 }
 
 void GaugeSettingsDialog::OnHighlightAll(wxCommandEvent&) {
     if (!Editing()) return;
-    working_.GetGaugeInfo().highlight_all_text_areas = highlightAllCheck_->GetValue();
+    working_.GetGaugeInfo().highlight_all_text_areas = textAreas_.highlightAll->GetValue();
     RefreshTextAreasPage();
 }
 
 void GaugeSettingsDialog::OnFont(wxCommandEvent&) {
-    DashboardFont& font = working_.GetGaugeInfo().text_areas[SelectedTextArea()].font_info;
-    wxFont chosen = GaugeDialogAreaFont(font);
-    // The font dialog's colour is shown but not taken.
-    wxColour colour = DashColour(font.font_color);
-    if (Prompts().ChooseFont(this, chosen, colour) && chosen.IsOk()) {
-        font.face_name = chosen.GetFaceName();
-        font.font_size = chosen.GetPointSize();
-        font.font_style = chosen.GetStyle();
-        font.font_weight = StoredFontWeight(chosen.GetNumericWeight());
-        font.is_underline = chosen.GetUnderlined();
-    }
-    RefreshTextAreasPage();
-}
-
-void GaugeSettingsDialog::OnJustify(wxCommandEvent& event) {
-    if (!Editing()) return;
-    DashboardTextArea& area = working_.GetGaugeInfo().text_areas[SelectedTextArea()];
-    if (event.GetId() == ID_HORZ_JUSTIFY)
-        area.horz_justification = GaugeHorzJustificationCode(horzJustifyCombo_->GetSelection());
-    else
-        area.vert_justification = GaugeVertJustificationCode(vertJustifyCombo_->GetSelection());
-    RefreshTextAreasPage();
-}
-
-void GaugeSettingsDialog::StoreTextAreaSpin(int id, int value) {
-    const int t = SelectedTextArea();
-    DashboardTextArea& area = working_.GetGaugeInfo().text_areas[t];
-    switch (id) {
-        case ID_MIN_DIGITS: area.min_digits = value; break;
-        case ID_ROTATION_ANGLE: area.rotation_angle = value; break;
-        // The tick labels' position is the renderers'; their Left and Top stay at 0.
-        case ID_TEXT_AREA_LEFT:
-            if (t != kGaugeAreaTickLabels) area.area.x = value;
-            break;
-        case ID_TEXT_AREA_TOP:
-            if (t != kGaugeAreaTickLabels) area.area.y = value;
-            break;
-        case ID_TEXT_AREA_WIDTH: area.area.width = value; break;
-        case ID_TEXT_AREA_HEIGHT: area.area.height = value; break;
-        default: return;
-    }
-    RefreshTextAreasPage();
-}
-
-void GaugeSettingsDialog::OnFormatText(wxCommandEvent& event) {
-    if (!Editing()) return;
-    wxString& format = working_.GetGaugeInfo().text_areas[SelectedTextArea()].format;
-    if (event.GetString() == format) return;
-    format = event.GetString();
+    PickSettingsFont(Prompts(), this,
+                     working_.GetGaugeInfo().text_areas[SelectedTextArea()].font_info);
     RefreshTextAreasPage();
 }
 
@@ -1171,8 +961,13 @@ void GaugeSettingsDialog::StoreSpin(int id, int value) {
     if (!Editing()) return;
     if (id == ID_NEEDLE_LENGTH || id == ID_NEEDLE_WIDTH)
         StoreNeedleSpin(id, value);
-    else if (!StoreTickSpin(id, value))
-        StoreTextAreaSpin(id, value);
+    else if (!StoreTickSpin(id, value)) {
+        const int t = SelectedTextArea();
+        // The tick labels' position is the renderers'; their Left and Top stay at 0.
+        if (StoreTextAreaSpin(kTextAreaIds, id, value, t != kGaugeAreaTickLabels,
+                              working_.GetGaugeInfo().text_areas[t]))
+            RefreshTextAreasPage();
+    }
 }
 
 void GaugeSettingsDialog::OnSpin(wxSpinEvent& event) {
@@ -1184,34 +979,29 @@ void GaugeSettingsDialog::OnSpinText(wxCommandEvent& event) {
 }
 
 void GaugeSettingsDialog::LoadGaugeTemplate(wxCommandEvent&) {
-    DashboardBoxPrompts& prompts = Prompts();
-    wxString path;
-    if (!prompts.ChooseFile(kGaugeDialogLoadTemplate, this, path)) return;
-    VirtualGauge loaded;
-    if (!LoadGaugeTemplateFile(path, loaded.GetGaugeInfo())) {
-        prompts.ShowMessage(_("Invalid virtual gauge template file!"), _("Error"),
-                            kGaugeDialogErrorStyle, this);
-        return;
-    }
-    SetGaugeInfo(loaded);
+    LoadSettingsTemplate(Prompts(), this, kGaugeDialogLoadTemplate,
+                         wxTRANSLATE("Invalid virtual gauge template file!"),
+                         [this](const wxString& path) {
+                             VirtualGauge loaded;
+                             if (!LoadGaugeTemplateFile(path, loaded.GetGaugeInfo())) return false;
+                             SetGaugeInfo(loaded);
+                             return true;
+                         });
 }
 
 void GaugeSettingsDialog::SaveGaugeTemplate(wxCommandEvent&) {
-    DashboardBoxPrompts& prompts = Prompts();
-    wxString path;
-    if (!ChooseDashboardSavePath(prompts, kGaugeDialogSaveTemplate, this, path)) return;
-    if (!SaveGaugeTemplateFile(path, GetGaugeInfo().GetGaugeInfo())) {
-        prompts.ShowMessage(_("Error saving virtual gauge template file!"), _("Error"),
-                            kGaugeDialogErrorStyle, this);
-    }
+    SaveSettingsTemplate(Prompts(), this, kGaugeDialogSaveTemplate,
+                         wxTRANSLATE("Error saving virtual gauge template file!"),
+                         [this](const wxString& path) {
+                             return SaveGaugeTemplateFile(path, GetGaugeInfo().GetGaugeInfo());
+                         });
 }
 
 void GaugeSettingsDialog::ResetGauge(wxCommandEvent&) {
-    const int answer =
-        Prompts().ShowMessage(_("Are you sure you want to reset this gauge back to the defaults?"),
-                              _("Confirm"), wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, this);
-    if (answer != wxYES) return;
-    SetGaugeInfo(VirtualGauge());
+    if (ConfirmSettingsReset(
+            Prompts(), this,
+            wxTRANSLATE("Are you sure you want to reset this gauge back to the defaults?")))
+        SetGaugeInfo(VirtualGauge());
 }
 
 void GaugeSettingsDialog::OnOk(wxCommandEvent& event) {
@@ -1223,12 +1013,7 @@ void GaugeSettingsDialog::OnCancel(wxCommandEvent& event) { event.Skip(); }
 
 bool RunGaugeSettingsDialog(wxWindow* parent, const DashboardSettingsDialogSetup& setup,
                             DashboardItemInfo& workingCopy) {
-    auto* gauge = dynamic_cast<VirtualGauge*>(&workingCopy);
-    if (gauge == nullptr) return false;
-    GaugeSettingsDialog dialog(parent, setup.id, setup.title, wxDefaultPosition, setup.size,
-                               setup.style);
-    dialog.SetGaugeInfo(*gauge);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    *gauge = dialog.GetGaugeInfo();
-    return true;
+    return RunItemSettingsDialog<GaugeSettingsDialog, VirtualGauge,
+                                 &GaugeSettingsDialog::SetGaugeInfo,
+                                 &GaugeSettingsDialog::GetGaugeInfo>(parent, setup, workingCopy);
 }

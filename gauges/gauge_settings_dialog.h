@@ -10,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+#include "gauges/settings_dialog_parts.h"
 #include "gauges/virtual_gauge.h"
 
 class DashBoard;
@@ -125,6 +126,7 @@ public:
     static const int kTickCountIds[kGaugeTickSetCount], kTickLengthIds[kGaugeTickSetCount],
         kTickWidthIds[kGaugeTickSetCount], kTickButtonIds[kGaugeTickSetCount],
         kTickSwatchIds[kGaugeTickSetCount];
+    static const TextAreaPageIds kTextAreaIds;
     // The preview's one box, in pixels.
     static constexpr int kPreviewWidth = 300, kPreviewHeight = 225;
 
@@ -199,11 +201,10 @@ private:
     void OnShowNeedle(wxCommandEvent& event);
     void OnNeedleType(wxCommandEvent& event);
     void OnTextAreaSelected(wxCommandEvent& event);
-    void OnTextAreaCheck(wxCommandEvent& event);
+    // The text area's check boxes, justification lists and format string.
+    void OnTextAreaControl(wxCommandEvent& event);
     void OnHighlightAll(wxCommandEvent& event);
     void OnFont(wxCommandEvent& event);
-    void OnJustify(wxCommandEvent& event);
-    void OnFormatText(wxCommandEvent& event);
     // The spin controls of the needles, text areas and ticks, by their arrows or their text.
     void OnSpin(wxSpinEvent& event);
     void OnSpinText(wxCommandEvent& event);
@@ -215,7 +216,6 @@ private:
 
     void StoreSpin(int id, int value);
     void StoreNeedleSpin(int id, int value);
-    void StoreTextAreaSpin(int id, int value);
     // False for an id that is no tick spin.
     bool StoreTickSpin(int id, int value);
     int SpinValue(int id) const;
@@ -256,16 +256,7 @@ private:
     wxTextCtrl *needleBorderSwatch_ = nullptr, *needleFillSwatch_ = nullptr;
     wxSpinCtrl *needleLengthSpin_ = nullptr, *needleWidthSpin_ = nullptr;
     wxChoice* needleTypeChoice_ = nullptr;
-    // Text areas.
-    wxListBox* textAreaList_ = nullptr;
-    wxCheckBox *textAreaVisibleCheck_ = nullptr, *highlightAllCheck_ = nullptr;
-    wxTextCtrl* sampleText_ = nullptr;
-    wxCheckBox *autoSizeFontCheck_ = nullptr, *transparentBackgroundCheck_ = nullptr;
-    wxComboBox *horzJustifyCombo_ = nullptr, *vertJustifyCombo_ = nullptr;
-    wxSpinCtrl *minDigitsSpin_ = nullptr, *rotationAngleSpin_ = nullptr;
-    wxTextCtrl* formatStringText_ = nullptr;
-    wxSpinCtrl *textAreaLeftSpin_ = nullptr, *textAreaTopSpin_ = nullptr,
-               *textAreaWidthSpin_ = nullptr, *textAreaHeightSpin_ = nullptr;
+    TextAreaPageControls textAreas_;
     // Ticks.
     wxSpinCtrl* tickCountSpins_[kGaugeTickSetCount] = {};
     wxSpinCtrl* tickLengthSpins_[kGaugeTickSetCount] = {};

@@ -11,6 +11,7 @@
 #include "dashboards/dashboard_item_kinds.h"
 #include "engine/core/obdii_pid_info.h"
 #include "gauges/graph_renderer.h"
+#include "gauges/graph_settings_dialog.h"
 #include "session/core/pid_configuration.h"
 
 VirtualGraph::VirtualGraph() {
@@ -109,6 +110,10 @@ void RegisterGraphItemKind() {
         const auto* from = dynamic_cast<const VirtualGraph*>(&source);
         if (graph != nullptr && from != nullptr) *graph = *from;
     };
+    kind.dialogTitle = wxTRANSLATE("Graph Settings");
+    kind.dialogId = GraphSettingsDialog::ID_DIALOG;
+    kind.dialogSize = wxSize(400, 300);
+    kind.runSettings = RunGraphSettingsDialog;
     kind.zoomIn = [](DashboardItemInfo& item) {
         if (auto* graph = dynamic_cast<VirtualGraph*>(&item)) graph->ZoomIn();
     };

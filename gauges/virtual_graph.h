@@ -51,8 +51,8 @@ private:
     GraphInfo graph_;
 };
 
-// Registers kind 2 with the dashboard boxes, zooming included: the program's start and the
-// tests call it. The graph has no settings dialog yet.
+// Registers kind 2 with the dashboard boxes, zooming and the settings dialog included: the
+// program's start and the tests call it.
 void RegisterGraphItemKind();
 
 #endif

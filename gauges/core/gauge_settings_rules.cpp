@@ -6,14 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "base/xml/xml_document_io.h"
-#include "base/xml/xml_helper_api.h"
+#include "gauges/core/settings_template_file.h"
 
 namespace {
 
 const char kGaugeTemplateRoot[] = "virtual_gauge_template";
-// The block stream with zlib blocks.
-constexpr uint8_t kGaugeTemplateSaveType = 1;
 constexpr int32_t kGaugeJustifyLeft = 0, kGaugeJustifyRight = 1, kGaugeJustifyTop = 2,
                   kGaugeJustifyBottom = 3, kGaugeJustifyCentre = 4;
 
@@ -136,24 +133,16 @@ void HighlightOnlyGaugeTextArea(GaugeInfo& gauge, int area) {
 }
 
 bool LoadGaugeTemplateFile(const wxString& path, GaugeInfo& gauge) {
-    XmlDocumentHandle document = LoadXmlDocument(path.fn_str());
-    XmlElementHandle root = XmlGetRootElement(document);
-    const bool valid =
-        root != nullptr && wxString(XmlGetElementName(root)).IsSameAs(kGaugeTemplateRoot, false);
-    if (valid) {
+    return LoadSettingsTemplateFile(path, kGaugeTemplateRoot, [&gauge](XmlElementHandle root) {
         GaugeInfo loaded;
         SetGaugeDefaults(loaded);
         ReadGaugeInfoXml(root, loaded);
         gauge = loaded;
-    }
-    if (document != nullptr) XmlDeleteDocument(document);
-    return valid;
+    });
 }
 
 bool SaveGaugeTemplateFile(const wxString& path, const GaugeInfo& gauge) {
-    XmlDocumentHandle document = XmlNewDocument();
-    WriteGaugeInfoXml(XmlCreateRootElement(document, kGaugeTemplateRoot), gauge);
-    const bool saved = SaveXmlDocument(path.fn_str(), document, kGaugeTemplateSaveType);
-    XmlDeleteDocument(document);
-    return saved;
+    return SaveSettingsTemplateFile(path, kGaugeTemplateRoot, [&gauge](XmlElementHandle root) {
+        WriteGaugeInfoXml(root, gauge);
+    });
 }

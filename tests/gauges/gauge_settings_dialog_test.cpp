@@ -45,12 +45,11 @@
 #include "tests/app/app_gui_fixture.h"
 #include "tests/dashboards/dashboard_box_fixture.h"
 #include "tests/gauges/core/gauge_stored_text.h"
+#include "tests/gauges/settings_dialog_fixture.h"
 
 namespace {
 
 using Dialog = GaugeSettingsDialog;
-
-std::string DialogUtf8(const wxString& text) { return text.utf8_string(); }
 
 std::string DialogDefaultText() {
     GaugeInfo gauge;
@@ -62,150 +61,38 @@ bool DialogWhiteish(const wxImage& image, int x, int y) {
     return image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
 }
 
-// A scratch folder removed with its files.
-class DialogFolder {
-public:
-    DialogFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && *base ? base : "/tmp") + "/gauge_dialog_XXXXXX";
-        if (mkdtemp(&pattern[0]) != nullptr) path_ = pattern;
-    }
-    ~DialogFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    DialogFolder(const DialogFolder&) = delete;
-    DialogFolder& operator=(const DialogFolder&) = delete;
-    wxString Path(const std::string& name) const { return wxString::FromUTF8(path_ + "/" + name); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path_ + "/" + name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-private:
-    std::string path_;
-};
-
-class GaugeSettingsDialogTest : public ::testing::Test {
+class GaugeSettingsDialogTest : public SettingsDialogFixture<GaugeSettingsDialog> {
 protected:
     void SetUp() override {
         ORV_NEED_DISPLAY();
-        // The guard puts back what kind 1 was before the test.
-        guard_ = std::make_unique<ScopedDashboardItemKind>(CountingDashboardItemKind(1));
-        RegisterGaugeItemKind();
-        frame_ = new DashboardHostFrame(wxSize(640, 480));
-        ASSERT_TRUE(frame_->ShowAndWait());
-        dialog_ = Open();
+        SetUpDialog(kDashKindGauge, RegisterGaugeItemKind);
     }
-    void TearDown() override {
-        if (dialog_ != nullptr) dialog_->Destroy();
-        if (frame_ != nullptr) frame_->Destroy();
-        PumpWindowEvents(true);
-        guard_.reset();
-    }
-    // A dialog over the host view, whose prompts it asks.
-    Dialog* Open() { return new Dialog(frame_->GetView(), Dialog::ID_DIALOG, "Gauge Settings"); }
-    ScriptedBoxPrompts& Prompts() { return frame_->GetView()->prompts; }
     // A copy of the dialog's working copy.
     GaugeInfo& Working() {
         working_ = dialog_->GetGaugeInfo();
         return working_.GetGaugeInfo();
     }
-
-    template <typename T>
-    T* Find(int id, Dialog* dialog = nullptr) {
-        T* control = dynamic_cast<T*>((dialog ? dialog : dialog_)->FindWindow(id));
-        EXPECT_NE(control, nullptr) << "control " << id;
-        return control;
-    }
-    void Send(wxWindow* control, wxEventType type, int value = 0) {
-        wxCommandEvent event(type, control->GetId());
-        event.SetEventObject(control);
-        event.SetInt(value);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-    void Click(int id, Dialog* dialog = nullptr) { Send(Find<wxButton>(id, dialog), wxEVT_BUTTON); }
-    // Typing: the text changes and the control reports it.
-    void Type(int id, const char* text) { Find<wxTextCtrl>(id)->SetValue(text); }
-    std::string Shown(int id) { return DialogUtf8(Find<wxTextCtrl>(id)->GetValue()); }
-    void Check(int id, bool on) {
-        wxCheckBox* check = Find<wxCheckBox>(id);
-        check->SetValue(on);
-        Send(check, wxEVT_CHECKBOX, on);
-    }
-    void Choose(int radioId) {
-        auto* radio = Find<wxRadioButton>(radioId);
-        radio->SetValue(true);
-        Send(radio, wxEVT_RADIOBUTTON, 1);
-    }
-    void Pick(int id, int item) {
-        auto* control = Find<wxWindow>(id);
-        if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-            combo->SetSelection(item);
-            Send(combo, wxEVT_COMBOBOX, item);
-        } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
-            list->SetSelection(item);
-            Send(list, wxEVT_LISTBOX, item);
-        } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-            choice->SetSelection(item);
-            Send(choice, wxEVT_CHOICE, item);
-        }
-    }
-    // A spin control's arrows, or its text typed.
-    void Spin(int id, int position) {
-        wxSpinEvent event(wxEVT_SPINCTRL, id);
-        event.SetEventObject(Find<wxSpinCtrl>(id));
-        event.SetPosition(position);
-        Find<wxSpinCtrl>(id)->GetEventHandler()->ProcessEvent(event);
-    }
-    void SpinText(int id, int value) {
-        wxSpinCtrl* spin = Find<wxSpinCtrl>(id);
-        spin->SetValue(value);
-        Send(spin, wxEVT_TEXT, value);
-    }
-    int SpinShown(int id) { return Find<wxSpinCtrl>(id)->GetValue(); }
-    bool Enabled(int id) { return Find<wxWindow>(id)->IsEnabled(); }
-    void ShowPage(int page) {
-        dialog_->GetSettingsNotebook()->SetSelection(page);
-        guitest::DrainEvents(false);
-    }
-    // The preview's box drawn afresh, and its gauge's rectangle in that picture.
-    wxImage PreviewImage(DashRect* itemRect = nullptr) {
-        DashboardBox* box = dialog_->GetPreview()->GetBoxAt(0);
-        const wxImage image = box->PaintBitmap().ConvertToImage();
-        if (itemRect != nullptr) *itemRect = box->GetItemInfo()->GetRect();
-        return image;
-    }
     VirtualGauge PreviewGauge() {
         return *dynamic_cast<VirtualGauge*>(dialog_->GetPreview()->GetBoxAt(0)->GetItemInfo());
     }
 
-    std::unique_ptr<ScopedDashboardItemKind> guard_;
-    DashboardHostFrame* frame_ = nullptr;
-    Dialog* dialog_ = nullptr;
     VirtualGauge working_;
 };
 
 TEST_F(GaugeSettingsDialogTest, OpensOnGeneralWithOnePlainPreviewBox) {
-    EXPECT_EQ(DialogUtf8(dialog_->GetClassInfo()->GetClassName()), "GaugeSettingsDialog");
+    EXPECT_EQ(SettingsDialogUtf8(dialog_->GetClassInfo()->GetClassName()), "GaugeSettingsDialog");
     EXPECT_TRUE(dialog_->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
     wxNotebook* pages = dialog_->GetSettingsNotebook();
     ASSERT_EQ(pages->GetPageCount(), 6u);
     EXPECT_EQ(pages->GetSelection(), 0);
-    EXPECT_EQ(DialogUtf8(pages->GetPageText(0)), "General");
+    EXPECT_EQ(SettingsDialogUtf8(pages->GetPageText(0)), "General");
     auto* metrics = Find<wxNotebook>(Dialog::ID_METRICS_NOTEBOOK);
     ASSERT_EQ(metrics->GetPageCount(), 4u);
     EXPECT_EQ(metrics->GetSelection(), 0);
-    EXPECT_EQ(DialogUtf8(metrics->GetPageText(0)), "General");
-    EXPECT_EQ(DialogUtf8(Find<wxListBox>(Dialog::ID_NEEDLE_LIST)->GetStringSelection()),
+    EXPECT_EQ(SettingsDialogUtf8(metrics->GetPageText(0)), "General");
+    EXPECT_EQ(SettingsDialogUtf8(Find<wxListBox>(Dialog::ID_NEEDLE_LIST)->GetStringSelection()),
               "Main Needle");
-    EXPECT_EQ(DialogUtf8(Find<wxListBox>(Dialog::ID_TEXT_AREA_LIST)->GetStringSelection()),
+    EXPECT_EQ(SettingsDialogUtf8(Find<wxListBox>(Dialog::ID_TEXT_AREA_LIST)->GetStringSelection()),
               "Tick Labels");
 
     DashBoard* preview = dialog_->GetPreview();
@@ -347,14 +234,15 @@ TEST_F(GaugeSettingsDialogTest, HandlersStoreWhatTheRulesGiveAndShowIt) {
     for (const auto& t : types) {
         Pick(Dialog::ID_GAUGE_TYPE, t.type);
         EXPECT_EQ(Working().gauge_type, static_cast<uint32_t>(t.type));
-        EXPECT_EQ(DialogUtf8(Working().text_areas[kGaugeAreaValue].format), t.format) << t.type;
+        EXPECT_EQ(SettingsDialogUtf8(Working().text_areas[kGaugeAreaValue].format), t.format)
+            << t.type;
     }
     // Dial to bar leaves a typed format; the controls of every type stay available.
     Pick(Dialog::ID_GAUGE_TYPE, 0);
     Pick(Dialog::ID_TEXT_AREA_LIST, kGaugeAreaValue);
     Type(Dialog::ID_FORMAT_STRING, "%.1f rpm");
     Pick(Dialog::ID_GAUGE_TYPE, 2);
-    EXPECT_EQ(DialogUtf8(Working().text_areas[kGaugeAreaValue].format), "%.1f rpm");
+    EXPECT_EQ(SettingsDialogUtf8(Working().text_areas[kGaugeAreaValue].format), "%.1f rpm");
     EXPECT_TRUE(Enabled(Dialog::ID_ARC_START));
     Pick(Dialog::ID_GAUGE_TYPE, 1);
     ShowPage(4);
@@ -421,7 +309,7 @@ TEST_F(GaugeSettingsDialogTest, ColourAndFontPickersTakeWhatTheRulesSay) {
         EXPECT_EQ(font.font_style, 93);
         EXPECT_EQ(font.font_size, 14);
         EXPECT_TRUE(font.is_underline);
-        EXPECT_EQ(DialogUtf8(font.face_name), DialogUtf8(chosen.GetFaceName()));
+        EXPECT_EQ(SettingsDialogUtf8(font.face_name), SettingsDialogUtf8(chosen.GetFaceName()));
         EXPECT_EQ(font.font_color, text) << "the font dialog's colour is not taken";
     }
     ASSERT_EQ(prompts.fontDialogs.size(), 5u);
@@ -481,8 +369,9 @@ TEST_F(GaugeSettingsDialogTest, AFormatThatDoesNotSuitTheValueDrawsThePlainValue
     Pick(Dialog::ID_TEXT_AREA_LIST, kGaugeAreaValue);
     const auto drawnWith = [this](const char* format) {
         Type(Dialog::ID_FORMAT_STRING, format);
-        EXPECT_EQ(DialogUtf8(PreviewGauge().GetGaugeInfo().text_areas[kGaugeAreaValue].format),
-                  format)
+        EXPECT_EQ(
+            SettingsDialogUtf8(PreviewGauge().GetGaugeInfo().text_areas[kGaugeAreaValue].format),
+            format)
             << "the preview has the edit";
         return PreviewImage();
     };
@@ -531,21 +420,21 @@ TEST_F(GaugeSettingsDialogTest, TheParameterPickerStoresTheChosenId) {
     Choose(Dialog::ID_ENGLISH);
     prompts.parameters = {"SAE.RPM", ""};
     Click(Dialog::ID_SELECT_PID);
-    EXPECT_EQ(DialogUtf8(Working().parameter.unique_id), "SAE.RPM");
+    EXPECT_EQ(SettingsDialogUtf8(Working().parameter.unique_id), "SAE.RPM");
     EXPECT_EQ(Working().parameter.unit_system, 1) << "the unit system stays";
     EXPECT_EQ(Shown(Dialog::ID_PID_TEXT), "SAE.RPM");
     Click(Dialog::ID_SELECT_PID);
-    EXPECT_EQ(DialogUtf8(Working().parameter.unique_id), "SAE.RPM") << "Cancel";
+    EXPECT_EQ(SettingsDialogUtf8(Working().parameter.unique_id), "SAE.RPM") << "Cancel";
     ASSERT_EQ(prompts.parameterDialogs.size(), 2u);
-    EXPECT_EQ(DialogUtf8(prompts.parameterDialogs[0].title), "Select Parameter");
+    EXPECT_EQ(SettingsDialogUtf8(prompts.parameterDialogs[0].title), "Select Parameter");
     EXPECT_EQ(prompts.parameterDialogs[0].parent, dialog_);
     EXPECT_TRUE(prompts.parameterDialogs[0].busy) << "the busy cursor while it runs";
     EXPECT_FALSE(wxIsBusy()) << "and ended after";
-    EXPECT_EQ(DialogUtf8(PreviewGauge().GetGaugeInfo().parameter.unique_id), "SAE.RPM");
+    EXPECT_EQ(SettingsDialogUtf8(PreviewGauge().GetGaugeInfo().parameter.unique_id), "SAE.RPM");
 }
 
 TEST_F(GaugeSettingsDialogTest, TemplatesSaveLoadAndRefuseWhatIsNoTemplate) {
-    DialogFolder folder;
+    SettingsDialogFolder folder;
     ScriptedBoxPrompts& prompts = Prompts();
     // An edited gauge saved under a name typed without extension.
     prompts.parameters = {"SAE.ECT"};
@@ -572,15 +461,16 @@ TEST_F(GaugeSettingsDialogTest, TemplatesSaveLoadAndRefuseWhatIsNoTemplate) {
     prompts.answers = {wxNO};
     Click(Dialog::ID_SAVE_AS);
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(DialogUtf8(prompts.asked[0].caption), "Confirm");
+    EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].caption), "Confirm");
     EXPECT_EQ(folder.Read("mine.vgt"), saved);
     prompts.asked.clear();
     prompts.files = {folder.Path("missing/mine.vgt")};
     prompts.answers = {wxOK};
     Click(Dialog::ID_SAVE_AS);
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(DialogUtf8(prompts.asked[0].text), "Error saving virtual gauge template file!");
-    EXPECT_EQ(DialogUtf8(prompts.asked[0].caption), "Error");
+    EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].text),
+              "Error saving virtual gauge template file!");
+    EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].caption), "Error");
     EXPECT_EQ(prompts.asked[0].style, wxOK | wxICON_ERROR | wxCENTRE);
     prompts.asked.clear();
 
@@ -591,7 +481,8 @@ TEST_F(GaugeSettingsDialogTest, TemplatesSaveLoadAndRefuseWhatIsNoTemplate) {
     EXPECT_STREQ(prompts.fileDialogs.back().def.Title, "Load Gauge");
     EXPECT_FALSE(prompts.fileDialogs.back().def.Save);
     EXPECT_EQ(GaugeStoredText(second->GetGaugeInfo().GetGaugeInfo()), edited);
-    EXPECT_EQ(DialogUtf8(Find<wxTextCtrl>(Dialog::ID_PID_TEXT, second)->GetValue()), "SAE.ECT");
+    EXPECT_EQ(SettingsDialogUtf8(Find<wxTextCtrl>(Dialog::ID_PID_TEXT, second)->GetValue()),
+              "SAE.ECT");
     second->Destroy();
 
     const std::string whole = folder.Read("mine.vgt");
@@ -623,8 +514,9 @@ TEST_F(GaugeSettingsDialogTest, TemplatesSaveLoadAndRefuseWhatIsNoTemplate) {
             EXPECT_EQ(Shown(Dialog::ID_PID_TEXT), "") << c.file;
         } else {
             ASSERT_EQ(prompts.asked.size(), 1u) << c.file;
-            EXPECT_EQ(DialogUtf8(prompts.asked[0].text), "Invalid virtual gauge template file!");
-            EXPECT_EQ(DialogUtf8(prompts.asked[0].caption), "Error");
+            EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].text),
+                      "Invalid virtual gauge template file!");
+            EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].caption), "Error");
             EXPECT_EQ(prompts.asked[0].style, wxOK | wxICON_ERROR | wxCENTRE);
             EXPECT_EQ(GaugeStoredText(Working()), before) << c.file;
         }
@@ -640,7 +532,7 @@ TEST_F(GaugeSettingsDialogTest, HighlightsFollowTheTextAreasPage) {
     };
     Pick(Dialog::ID_TEXT_AREA_LIST, kGaugeAreaTitle);
     ShowPage(4);
-    ASSERT_EQ(DialogUtf8(dialog_->GetSettingsNotebook()->GetPageText(4)), "Text Areas");
+    ASSERT_EQ(SettingsDialogUtf8(dialog_->GetSettingsNotebook()->GetPageText(4)), "Text Areas");
     EXPECT_TRUE(Working().text_area_highlighted[kGaugeAreaTitle]);
     Check(Dialog::ID_HIGHLIGHT_ALL, true);
     EXPECT_TRUE(PreviewGauge().GetGaugeInfo().highlight_all_text_areas);
@@ -685,8 +577,9 @@ TEST_F(GaugeSettingsDialogTest, TheTextAreasPageIsKnownByItsTranslatedTitle) {
     ScopedTestTranslations translations(
         std::map<std::string, std::string>{{"Text Areas", "Textfelder"}, {"Title", "Titel"}});
     dialog_ = Open();
-    ASSERT_EQ(DialogUtf8(dialog_->GetSettingsNotebook()->GetPageText(4)), "Textfelder");
-    EXPECT_EQ(DialogUtf8(Find<wxListBox>(Dialog::ID_TEXT_AREA_LIST)->GetString(1)), "Titel");
+    ASSERT_EQ(SettingsDialogUtf8(dialog_->GetSettingsNotebook()->GetPageText(4)), "Textfelder");
+    EXPECT_EQ(SettingsDialogUtf8(Find<wxListBox>(Dialog::ID_TEXT_AREA_LIST)->GetString(1)),
+              "Titel");
     ShowPage(4);
     EXPECT_TRUE(Working().text_area_highlighted[kGaugeAreaTickLabels]);
     ShowPage(0);
@@ -704,9 +597,9 @@ TEST_F(GaugeSettingsDialogTest, ResetAsksAndYesGivesTheDefaults) {
     prompts.answers = {wxNO};
     Click(Dialog::ID_RESET);
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(DialogUtf8(prompts.asked[0].text),
+    EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].text),
               "Are you sure you want to reset this gauge back to the defaults?");
-    EXPECT_EQ(DialogUtf8(prompts.asked[0].caption), "Confirm");
+    EXPECT_EQ(SettingsDialogUtf8(prompts.asked[0].caption), "Confirm");
     EXPECT_EQ(prompts.asked[0].style, wxYES_NO | wxICON_EXCLAMATION | wxCENTRE);
     EXPECT_EQ(GaugeStoredText(Working()), edited);
 
@@ -751,7 +644,7 @@ TEST_F(GaugeSettingsDialogTest, TheBoxTakesTheGaugeOnlyOnOk) {
         });
         box->ShowSettings();
         ASSERT_EQ(user.titles.size(), 1u) << c.name;
-        EXPECT_EQ(DialogUtf8(user.titles[0]), "Gauge Settings") << c.name;
+        EXPECT_EQ(SettingsDialogUtf8(user.titles[0]), "Gauge Settings") << c.name;
         EXPECT_EQ(user.parents[0], box) << c.name;
         gauge = dynamic_cast<VirtualGauge*>(box->GetItemInfo());
         ASSERT_NE(gauge, nullptr);

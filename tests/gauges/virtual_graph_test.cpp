@@ -357,7 +357,10 @@ TEST_F(VirtualGraphTest, RegisteredKindZoomsCopiesAndStoresGraphs) {
     RegisterGraphItemKind();
     const DashboardItemKind* kind = FindDashboardItemKind(2);
     ASSERT_NE(kind, nullptr);
-    EXPECT_FALSE(kind->runSettings);
+    EXPECT_TRUE(kind->runSettings);
+    EXPECT_EQ(kind->dialogTitle, "Graph Settings");
+    EXPECT_EQ(kind->dialogId, 20000);
+    EXPECT_EQ(kind->dialogSize, wxSize(400, 300));
     ASSERT_TRUE(kind->zoomIn);
     ASSERT_TRUE(kind->zoomOut);
 

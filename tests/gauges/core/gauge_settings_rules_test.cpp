@@ -4,13 +4,8 @@
 // written (a failed write keeps the previous file).
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
-#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -18,6 +13,7 @@
 #include "base/xml/xml_helper_api.h"
 #include "gauges/core/gauge_settings_rules.h"
 #include "tests/gauges/core/gauge_stored_text.h"
+#include "tests/gauges/core/limited_save.h"
 #include "tests/base/stream_folder_fixture.h"
 
 namespace {
@@ -256,19 +252,8 @@ TEST_F(GaugeTemplateFileTest, AFailedSaveKeepsThePreviousFile) {
         for (int k = 0; k < 400; ++k) format += wxString::Format("%c", 'A' + (k * 7 + i) % 26);
         large.text_areas[i].format = format;
     }
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {200, 200};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(SaveGaugeTemplateFile(path, large) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the limited save answered success";
+    EXPECT_EQ(SaveWithFileSizeLimit([&] { return SaveGaugeTemplateFile(path, large); }, 200), 0)
+        << "the limited save answered failure";
     EXPECT_EQ(ReadFile("gauge.vgt"), previous);
     EXPECT_EQ(Names(), std::vector<std::string>{"gauge.vgt"}) << "no temporary file is left";
 
