@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -586,6 +587,23 @@ TEST_F(GraphSettingsDialogTest, HighlightsFollowTheTextAreasPageAndLeaveWithLoad
     prompts.answers = {wxYES};
     Click(GraphDialog::ID_RESET);
     noneOutlined("Reset");
+}
+
+// The pen styles and the page are matched by their translated names.
+TEST_F(GraphSettingsDialogTest, TranslatedNamesAreTheOnesMatched) {
+    dialog_->Destroy();
+    ScopedTestTranslations translations(std::map<std::string, std::string>{
+        {"Text Areas", "Textfelder"}, {"Dotted", "Punktiert"}, {"Solid", "Durchgehend"}});
+    dialog_ = Open();
+    ASSERT_EQ(SettingsDialogUtf8(dialog_->GetSettingsNotebook()->GetPageText(3)), "Textfelder");
+    EXPECT_EQ(Selected(GraphDialog::ID_GRID_STYLE), "Punktiert");
+    EXPECT_EQ(Selected(GraphDialog::ID_LINE_STYLE), "Durchgehend");
+    Pick(GraphDialog::ID_LINE_STYLE, 1);
+    EXPECT_EQ(Working().line2d_parameter_info[0].line_style, 101u);
+    Pick(GraphDialog::ID_GRID_STYLE, 0);
+    EXPECT_EQ(Working().horizontal_grid_lines.style, 100u);
+    ShowPage(3);
+    EXPECT_TRUE(Working().text_area_highlighted[kGraphAreaXTickLabels]);
 }
 
 TEST_F(GraphSettingsDialogTest, ResetAsksAndOnlyYesGivesTheDefaults) {
