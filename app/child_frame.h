@@ -11,13 +11,14 @@
 #include <wx/defs.h>
 // (tabmdi.h needs the toolkit settings of defs.h first)
 #include <wx/aui/tabmdi.h>
+// (complete, so that tabs may answer their printouts as wxHtmlPrintout*)
+#include <wx/html/htmprint.h>
 
 #include "base/xml/xml_handles.h"
 
 class O2SensorResultsEvent;
 class ObdiiMessageEvent;
 class ObdiiPidValue;
-class wxHtmlPrintout;
 
 // The logging states OnLoggingState receives.
 enum : uint32_t {
@@ -58,7 +59,7 @@ public:
     virtual void LoadTabState(XmlElementHandle /*element*/) {}
     virtual bool HasReport() { return false; }
     // A new printout of the tab's report, owned by the caller, or null.
-    virtual wxHtmlPrintout* BuildPrintHtml() { return nullptr; }
+    virtual wxPrintout* BuildPrintHtml() { return nullptr; }
 
 protected:
     // A close that may be vetoed is vetoed and handed to the frame's CloseTab with

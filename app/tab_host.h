@@ -8,12 +8,13 @@
 #include <vector>
 
 #include <wx/string.h>
+// (complete, so that hosts may answer their printouts as wxHtmlPrintout*)
+#include <wx/html/htmprint.h>
 
 #include "app/core/main_frame_rules.h"
 
 class KestrixChildFrame;
 struct StatusInfo;
-class wxHtmlPrintout;
 class wxPageSetupDialogData;
 class wxWindow;
 
@@ -45,7 +46,7 @@ public:
     // The tab's HasReport and BuildPrintHtml when the window is a KestrixChildFrame, else
     // false and null. The caller owns the printout.
     virtual bool TabHasReport(wxWindow* window) const = 0;
-    virtual wxHtmlPrintout* CreateTabPrintout(wxWindow* window) const = 0;
+    virtual wxPrintout* CreateTabPrintout(wxWindow* window) const = 0;
     virtual bool IsPlaybackActive() const = 0;
     // Rebuilds the window title from the configuration's and the log file's names and states.
     virtual void UpdateTitle() = 0;

@@ -364,7 +364,7 @@ bool KestrixFrame::TabHasReport(wxWindow* window) const {
     return tab != nullptr && tab->HasReport();
 }
 
-wxHtmlPrintout* KestrixFrame::CreateTabPrintout(wxWindow* window) const {
+wxPrintout* KestrixFrame::CreateTabPrintout(wxWindow* window) const {
     KestrixChildFrame* tab = wxDynamicCast(window, KestrixChildFrame);
     return tab != nullptr ? tab->BuildPrintHtml() : nullptr;
 }

@@ -165,7 +165,7 @@ public:
     void RefreshAllTabs(bool reset) override;
     void NotifyLogFileChanged() override;
     bool TabHasReport(wxWindow* window) const override;
-    wxHtmlPrintout* CreateTabPrintout(wxWindow* window) const override;
+    wxPrintout* CreateTabPrintout(wxWindow* window) const override;
     bool IsPlaybackActive() const override;
     void UpdateTitle() override;
     bool IsStatusCancelled(const StatusInfo& status) const override;

@@ -1156,7 +1156,7 @@ TEST_F(MainFrameCommandsTest, TheTroubleCodesTabAsksTheFramesConnectionCheck) {
     EXPECT_EQ(EVT_CMD_READ_TROUBLE_CODE_INFO, commands[1]->GetEventType());
     // Its report prints through the frame.
     EXPECT_TRUE(frame_->TabHasReport(tab));
-    std::unique_ptr<wxHtmlPrintout> printout(frame_->CreateTabPrintout(tab));
+    std::unique_ptr<wxPrintout> printout(frame_->CreateTabPrintout(tab));
     EXPECT_NE(nullptr, printout);
 }
 
