@@ -14,6 +14,7 @@
 #include "diagnostics/trouble_code_frame.h"
 #include "diagnostics/vehicle_info_frame.h"
 #include "logging/data_view_frame.h"
+#include "performance/dragstrip/drag_strip_frame.h"
 #include "performance/dyno/dyno_frame.h"
 #include "session/connection_info_frame.h"
 #include "session/pid_config_frame.h"
@@ -60,7 +61,7 @@ const FixedTabDef kFixedTabs[] = {
     {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PidConfigFrame::Make},
     {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &PlaceholderTabFrame::Make},
     {kDynoTab, wxTRANSLATE("Dyno"), 20500, wxSize(500, 600), &DynoFrame::Make},
-    {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &DragStripFrame::Make},
     {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &OxygenSensorsFrame::Make},
     {kAlertsTab, wxTRANSLATE("Alerts"), 10189, wxSize(400, 300), &AlertsFrame::Make},
     {kTireManagementTab, wxTRANSLATE("Tire Management"), 18500, wxSize(400, 300), &TireManagementFrame::Make},
