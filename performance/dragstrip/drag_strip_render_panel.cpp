@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "performance/core/drag_lights_picture.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(DragStripRenderPanel, wxPanel);
 
 // clang-format off
@@ -15,9 +17,18 @@ wxBEGIN_EVENT_TABLE(DragStripRenderPanel, wxPanel)
 wxEND_EVENT_TABLE();
 // clang-format on
 
+DragStripRenderPanel::DragStripRenderPanel() : picture_(std::make_unique<DragLightsPicture>()) {}
+
 DragStripRenderPanel::DragStripRenderPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
                                            const wxSize& size, long style)
-    : wxPanel(parent, id, position, size, style, "panel") {}
+    : wxPanel(parent, id, position, size, style, "panel"),
+      picture_(std::make_unique<DragLightsPicture>()) {}
+
+DragStripRenderPanel::~DragStripRenderPanel() = default;
+
+CairoImage DragStripRenderPanel::RenderPicture() {
+    return picture_->Render(lightState_, redLight_);
+}
 
 void DragStripRenderPanel::SetLightState(int state) {
     if (state == lightState_) return;
@@ -33,7 +44,7 @@ void DragStripRenderPanel::SetRedLight(bool on) {
 
 void DragStripRenderPanel::OnSize(wxSizeEvent& event) {
     const wxSize size = GetClientSize();
-    picture_.RebuildBackground(size.x, size.y);
+    picture_->RebuildBackground(size.x, size.y);
     Refresh(false);
     event.Skip();
 }

@@ -5,17 +5,21 @@
 #ifndef ORV_PERFORMANCE_DRAGSTRIP_DRAG_STRIP_RENDER_PANEL_H
 #define ORV_PERFORMANCE_DRAGSTRIP_DRAG_STRIP_RENDER_PANEL_H
 
+#include <memory>
+
 #include <wx/panel.h>
 
 #include "graphics/cairo_image.h"
-#include "performance/core/drag_lights_picture.h"
+
+class DragLightsPicture;
 
 class DragStripRenderPanel : public wxPanel {
 public:
-    DragStripRenderPanel() = default;
+    DragStripRenderPanel();
     DragStripRenderPanel(wxWindow* parent, wxWindowID id,
                          const wxPoint& position = wxDefaultPosition,
                          const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    ~DragStripRenderPanel() override;
 
     int GetLightState() const { return lightState_; }
     bool GetRedLight() const { return redLight_; }
@@ -24,8 +28,8 @@ public:
     void SetRedLight(bool on);
 
     // What a repaint shows now: the background with the lit lamps and the number.
-    CairoImage RenderPicture() { return picture_.Render(lightState_, redLight_); }
-    DragLightsPicture& GetPicture() { return picture_; }
+    CairoImage RenderPicture();
+    DragLightsPicture& GetPicture() { return *picture_; }
 
 private:
     void OnSize(wxSizeEvent& event);
@@ -34,7 +38,7 @@ private:
 
     int lightState_ = 0;
     bool redLight_ = false;
-    DragLightsPicture picture_;
+    std::unique_ptr<DragLightsPicture> picture_;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(DragStripRenderPanel);
     wxDECLARE_EVENT_TABLE();
