@@ -217,6 +217,17 @@ DragStripPrompts& DragStripFrame::Prompts() const {
     return prompts_ != nullptr ? *prompts_ : WindowDragStripPrompts();
 }
 
+bool DragStripFrame::ChooseDragSavePath(const FrameFileDialogDef& def, wxString& path) {
+    DragStripPrompts& prompts = Prompts();
+    const auto choose = [&](wxString& typed) { return prompts.ChooseFile(def, this, typed); };
+    const auto mayReplace = [&](const wxString& file) {
+        return prompts.ShowMessage(ReplaceFileQuestion(file), _("Confirm"),
+                                   wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+                                   this) == wxYES;
+    };
+    return ChooseSavePath(def, choose, mayReplace, path);
+}
+
 void DragStripFrame::ShowError(const wxString& text) {
     Prompts().ShowMessage(text, _("Error"), wxOK | wxICON_ERROR, this);
 }
@@ -282,17 +293,8 @@ void DragStripFrame::LoadDragRun() {
 }
 
 void DragStripFrame::SaveDragRun() {
-    DragStripPrompts& prompts = Prompts();
-    const auto choose = [&](wxString& typed) {
-        return prompts.ChooseFile(kDragSaveRunDialog, this, typed);
-    };
-    const auto mayReplace = [&](const wxString& file) {
-        return prompts.ShowMessage(ReplaceFileQuestion(file), _("Confirm"),
-                                   wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
-                                   this) == wxYES;
-    };
     wxString path;
-    if (!ChooseSavePath(kDragSaveRunDialog, choose, mayReplace, path)) return;
+    if (!ChooseDragSavePath(kDragSaveRunDialog, path)) return;
     StatusScope status(_("Saving Drag Strip Run"), false);
     if (!SaveDragRunFile(path, run_.GetTimeSlip())) {
         ShowError(_("Failed to save drag strip run information!"));
@@ -302,7 +304,7 @@ void DragStripFrame::SaveDragRun() {
 wxHtmlPrintout* DragStripFrame::BuildPrintHtml() {
     wxBusyCursor busy;
     auto* printout =
-        new wxHtmlPrintout(wxString::Format(_("%s Time Slip"), GetEditionProductName()));
+        new wxHtmlPrintout(wxString::Format(_("%s Time Slip"), GetEditionProductNamePlain()));
     printout->SetHtmlText(BuildTimeSlipHtml(run_.GetTimeSlip(), true, IsMetric(),
                                             GetEditionProductName()),
                           wxString(), true);
@@ -345,20 +347,13 @@ wxImage DragStripFrame::RenderTimeSlipImage(int width, int height, bool greyscal
 }
 
 void DragStripFrame::ExportTimeSlip() {
-    DragStripPrompts& prompts = Prompts();
     DragExportChoice choice;
-    if (!prompts.ChooseExportOptions(this, choice)) return;
+    if (!Prompts().ChooseExportOptions(this, choice)) return;
     const FrameFileDialogDef def = {wxTRANSLATE("Export Time Slip"),
                                     wxTRANSLATE("All Files (*.*)|*"), true,
                                     DragImageExtension(choice.ImageType)};
-    const auto choose = [&](wxString& typed) { return prompts.ChooseFile(def, this, typed); };
-    const auto mayReplace = [&](const wxString& file) {
-        return prompts.ShowMessage(ReplaceFileQuestion(file), _("Confirm"),
-                                   wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
-                                   this) == wxYES;
-    };
     wxString path;
-    if (!ChooseSavePath(def, choose, mayReplace, path)) return;
+    if (!ChooseDragSavePath(def, path)) return;
     wxBusyCursor busy;
     const wxImage image = RenderTimeSlipImage(choice.Width, choice.Height, choice.Greyscale);
     wxMemoryOutputStream encoded;

@@ -131,6 +131,9 @@ private:
 
     DragStripPrompts& Prompts() const;
     void ShowError(const wxString& text);
+    // The save dialog's path with the extension completed, after a Yes to replacing a file
+    // of that name; false when cancelled.
+    bool ChooseDragSavePath(const FrameFileDialogDef& def, wxString& path);
     void OnButton(wxCommandEvent& event);
     void OnStartRunUpdateUi(wxUpdateUIEvent& event);
     void OnStopRunUpdateUi(wxUpdateUIEvent& event);

@@ -26,6 +26,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "app/core/frame_menu_tables.h"
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_worker.h"
@@ -464,9 +465,16 @@ TEST_F(DragStripFrameTest, SaveAddsTheExtensionAndAsksAboutThatName) {
 TEST_F(DragStripFrameTest, PrintoutIsTheSlipInPrintColours) {
     std::unique_ptr<wxHtmlPrintout> printout(tab_->BuildPrintHtml());
     ASSERT_NE(nullptr, printout);
-    EXPECT_EQ(DragUtf8(wxString::Format("%s Time Slip", GetEditionProductName())),
+    EXPECT_EQ(DragUtf8(wxString::Format("%s Time Slip", GetEditionProductNamePlain())),
               DragUtf8(printout->GetTitle()));
     EXPECT_TRUE(tab_->HasReport());
+
+    // Print Time Slip runs the frame's own Print command.
+    int prints = 0;
+    host_->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++prints; }, kCmdPrint);
+    Click(DragStripFrame::kPrintButtonId);
+    EXPECT_EQ(1, prints);
 }
 
 // The columns of the black frame of the card on the image's middle row: its width in pixels.
