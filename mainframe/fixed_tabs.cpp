@@ -20,6 +20,8 @@
 #include "session/pid_config_frame.h"
 #include "settings/start_pages.h"
 #include "tools/alerts/alerts_frame.h"
+#include "tools/console/console_frame.h"
+#include "tools/terminal/obdii_terminal_frame.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ const FixedTabDef kFixedTabs[] = {
     {kDashboardsStartTab, wxTRANSLATE("Dashboards"), 21530, wxSize(600, 500), &DashboardsStartFrame::Make},
     {kToolsStartTab, wxTRANSLATE("Tools"), 21500, wxSize(600, 500), &ToolsStartFrame::Make},
     {kSettingsStartTab, wxTRANSLATE("Settings"), 21500, wxSize(600, 500), &SettingsStartFrame::Make},
-    {kConsoleTab, wxTRANSLATE("Console"), 12000, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kConsoleTab, wxTRANSLATE("Console"), 12000, wxSize(400, 300), &ConsoleFrame::Make},
     {kObdiiSettingsTab, wxTRANSLATE("OBD-II Settings"), 14000, wxSize(400, 300), &ConnectionInfoFrame::Make},
     {kVehicleInfoTab, wxTRANSLATE("Vehicle Info"), 15000, wxSize(400, 500), &MakeVehicleInfoTab},
     {kOwnerInfoTab, wxTRANSLATE("Owner Info"), 16000, wxSize(400, 300), &MakeOwnerInfoTab},
@@ -59,7 +61,7 @@ const FixedTabDef kFixedTabs[] = {
     {kTroubleCodesTab, wxTRANSLATE("Trouble Codes"), 17500, wxSize(600, 500), &TroubleCodeFrame::Make},
     {kFreezeFrameDataTab, wxTRANSLATE("Freeze Frame Data"), 18000, wxSize(400, 300), &FreezeFrameDataFrame::Make},
     {kPidConfigTab, wxTRANSLATE("PID Config"), 13000, wxDefaultSize, &PidConfigFrame::Make},
-    {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &PlaceholderTabFrame::Make},
+    {kObdiiTerminalTab, wxTRANSLATE("OBD-II Terminal"), 19014, wxSize(400, 300), &ObdiiTerminalFrame::Make},
     {kDynoTab, wxTRANSLATE("Dyno"), 20500, wxSize(500, 600), &DynoFrame::Make},
     {kDragStripTab, wxTRANSLATE("Drag Strip"), 21018, wxSize(400, 300), &DragStripFrame::Make},
     {kOxygenSensorsTab, wxTRANSLATE("Oxygen Sensors"), 10057, wxSize(400, 300), &OxygenSensorsFrame::Make},

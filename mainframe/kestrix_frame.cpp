@@ -37,6 +37,7 @@
 #include "settings/edition_pictures.h"
 #include "tools/alerts/alerts_frame.h"
 #include "tools/core/alerts_list.h"
+#include "tools/console/console_frame.h"
 
 wxIMPLEMENT_CLASS(KestrixFrame, wxAuiMDIParentFrame);
 
@@ -461,12 +462,28 @@ void KestrixFrame::ReloadVehiclePidInfo(bool loadPidInfo, bool reapplyPidSetting
     PostVehiclePidInfoReload(loadPidInfo, reapplyPidSettings);
 }
 
-// The console view forwards to the Console tab, which comes with the tools; until then the
-// lines are only in the technical log.
-void KestrixFrame::FreezeConsole() {}
-void KestrixFrame::ThawConsole() {}
-void KestrixFrame::AppendConsoleLine(const wxString&, bool, bool, bool, bool) {}
-void KestrixFrame::ClearConsole() {}
+// The console view forwards to the Console tab while it exists.
+ConsoleFrame* KestrixFrame::GetConsoleFrame() const {
+    return dynamic_cast<ConsoleFrame*>(fixedTabs_[kConsoleTab]);
+}
+
+void KestrixFrame::FreezeConsole() {
+    if (ConsoleFrame* console = GetConsoleFrame()) console->FreezeText();
+}
+
+void KestrixFrame::ThawConsole() {
+    if (ConsoleFrame* console = GetConsoleFrame()) console->ThawText();
+}
+
+void KestrixFrame::AppendConsoleLine(const wxString& text, bool info, bool trace, bool error,
+                                     bool debug) {
+    if (ConsoleFrame* console = GetConsoleFrame())
+        console->AppendLine(text, info, trace, error, debug);
+}
+
+void KestrixFrame::ClearConsole() {
+    if (ConsoleFrame* console = GetConsoleFrame()) console->ClearText();
+}
 
 bool KestrixFrame::PlaybackStep() {
     PlaybackSettings settings;

@@ -42,6 +42,7 @@ class ConnectionClosedEvent;
 class ConnectionResultEvent;
 class ConnectionStatusEvent;
 class ConfigurationModifiedEvent;
+class ConsoleFrame;
 class ErrorMessageEvent;
 class FramePrompts;
 class FreezeFrameDataEvent;
@@ -194,6 +195,8 @@ public:
     void AppendConsoleLine(const wxString& text, bool info, bool trace, bool error,
                            bool debug) override;
     void ClearConsole();
+    // The Console tab, or null once destroyed.
+    ConsoleFrame* GetConsoleFrame() const;
 
     // Playback, driven by idle time. PlaybackHandler: RefreshAllTabs (through the pacer, as
     // the live data's refreshes) and StopPlayback.
@@ -406,6 +409,9 @@ private:
     void OnProfileWindow(wxCommandEvent& event);
     // The script list dialog of the Script Editor command.
     void OnScriptEditor(wxCommandEvent& event);
+    // A new calculator window, shown.
+    void OnCalculator(wxCommandEvent& event);
+    void OnClearConsole(wxCommandEvent& event);
     // A command of LaterCommands(): noted, nothing else.
     void OnLaterCommand(wxCommandEvent& event);
     // The Connect command (main_frame_connect.cpp).

@@ -48,6 +48,7 @@
 #include "settings/preferences_dialog.h"
 #include "settings/profile_window.h"
 #include "settings/script_list_dialog.h"
+#include "tools/calculator/pcalc.h"
 
 namespace {
 
@@ -148,10 +149,10 @@ void CollectRuledCommands(const MenuDef& menu, std::vector<int>& ids) {
 
 }  // namespace
 
-// The calculator, the vector dashboard editor and the Console tab come with the tools; their
-// items and tools work as commands, with their update rules, and do nothing yet.
+// The vector dashboard editor comes later; its items and tools work as commands, with their
+// update rules, and do nothing yet.
 const std::vector<int>& KestrixFrame::LaterCommands() {
-    static const std::vector<int> commands = {kCmdCalculator, kCmdGaugixEditor, kCmdClearConsole};
+    static const std::vector<int> commands = {kCmdGaugixEditor};
     return commands;
 }
 
@@ -208,6 +209,8 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdPluginManager, &KestrixFrame::OnPluginManager},
         {kCmdProfileWindow, &KestrixFrame::OnProfileWindow},
         {kCmdScriptEditor, &KestrixFrame::OnScriptEditor},
+        {kCmdCalculator, &KestrixFrame::OnCalculator},
+        {kCmdClearConsole, &KestrixFrame::OnClearConsole},
         {kCmdVehicleManager, &KestrixFrame::OnVehicleManagerCommand},
     };
     for (const auto& binding : bindings) Bind(wxEVT_MENU, binding.Function, this, binding.Id);
@@ -506,6 +509,15 @@ void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
 }
 
 void KestrixFrame::OnLaterCommand(wxCommandEvent& event) { lastLaterCommand_ = event.GetId(); }
+
+// Every use opens another calculator.
+void KestrixFrame::OnCalculator(wxCommandEvent&) {
+    auto* calculator = new PCalc(this, PCalc::kWindowId, wxEmptyString, wxDefaultPosition,
+                                 wxSize(400, 300), PCalc::kStyle);
+    calculator->Show();
+}
+
+void KestrixFrame::OnClearConsole(wxCommandEvent&) { ClearConsole(); }
 
 void KestrixFrame::OnScriptEditor(wxCommandEvent&) {
     ScriptListDialog dialog(this, ScriptListDialog::kDialogId, _("Script List"), wxDefaultPosition,

@@ -146,7 +146,7 @@ int32_t ObdiiCallbackLogging(uint32_t flags, void* record) {
 
 int32_t OnObdiiMessageReceived(uint32_t length, const uint8_t* bytes) {
     if (bytes == nullptr) length = 0;
-    PostMainFrameEvent(ObdiiMessageEvent(static_cast<uint8_t>(length), bytes));
+    PostMainFrameEvent(ObdiiMessageEvent(length, bytes));
     return 0;
 }
 

@@ -186,7 +186,7 @@ wxEvent* TroubleCodeDescriptionEvent::Clone() const {
     return new TroubleCodeDescriptionEvent(*this);
 }
 
-ObdiiMessageEvent::ObdiiMessageEvent(uint8_t length, const uint8_t* bytes)
+ObdiiMessageEvent::ObdiiMessageEvent(uint32_t length, const uint8_t* bytes)
     : wxEvent(-1, EVT_OBDII_MESSAGE), bytes_(bytes, bytes + (bytes != nullptr ? length : 0)) {}
 
 ObdiiMessageEvent::~ObdiiMessageEvent() = default;

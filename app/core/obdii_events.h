@@ -391,13 +391,14 @@ private:
     BaseString description_;
 };
 
+// A received message: its header bytes, then its data bytes (up to 4 + 256 of them).
 class ObdiiMessageEvent : public wxEvent {
 public:
-    ObdiiMessageEvent(uint8_t length, const uint8_t* bytes);
+    ObdiiMessageEvent(uint32_t length, const uint8_t* bytes);
     ~ObdiiMessageEvent() override;
     wxEvent* Clone() const override;
 
-    uint8_t GetLength() const { return static_cast<uint8_t>(bytes_.size()); }
+    uint32_t GetLength() const { return static_cast<uint32_t>(bytes_.size()); }
     // Byte index of the message; 0 at and past the length.
     uint8_t GetByte(uint32_t index) const { return index < bytes_.size() ? bytes_[index] : 0; }
 

@@ -27,6 +27,7 @@
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "app/child_frame.h"
@@ -54,6 +55,8 @@
 #include "tests/app/core/app_core_fixture.h"
 #include "tests/mainframe/diagnostic_program_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
+#include "tools/calculator/pcalc.h"
+#include "tools/console/console_frame.h"
 
 namespace {
 
@@ -306,6 +309,10 @@ private:
         state["user help"] = open(frame_->GetUserHelp());
         state["script reference"] = open(frame_->GetScriptApiHelp());
         state["later command"] = std::to_string(frame_->GetLastLaterCommand());
+        ConsoleFrame* console = frame_->GetConsoleFrame();
+        state["console"] = console == nullptr                           ? "none"
+                           : console->GetTextCtrl()->GetValue().empty() ? "empty"
+                                                                        : "text";
         return state;
     }
     // Exit asks; a close that can be refused is refused here, so that the frame stays.
@@ -496,6 +503,13 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         "prompt notice: Language Change: You have just changed the language. You will need to "
         "restart this application for this change to fully take effect.";
     const std::string kLater = "the handler of the commands whose windows come later";
+    // Each use opens another calculator; they go again before the next command.
+    auto closeCalculators = [] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (dynamic_cast<PCalc*>(window) != nullptr) window->Destroy();
+        }
+        CommandsPump();
+    };
 
     const struct Entry {
         int Id;
@@ -614,7 +628,8 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         {kCmdLogProperties, "dialog LogFilePropertiesDialog 'Log File Properties'",
          [&] { logAt(12); }, nullptr},
         // Tools
-        {kCmdCalculator, kLater, nullptr, nullptr},
+        {kCmdCalculator, "window PCalc 'Orvane\xE2\x84\xA2 Tessold Calculator'", nullptr,
+         closeCalculators},
         {kCmdGaugixEditor, kLater, nullptr, nullptr},
         {kCmdScriptEditor, "dialog ScriptListDialog 'Script List'", nullptr, nullptr},
         {kCmdPluginManager,
@@ -637,7 +652,8 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         {kCmdScriptApiReference, "window wxHtmlHelpFrame 'Help'; script reference: open", nullptr,
          [&] { closeHelp(frame_->GetScriptApiHelp()); }},
         {kCmdOnlineSupport, "url https://www.example.org/orvanetessold", nullptr, nullptr},
-        {kCmdClearConsole, kLater, nullptr, nullptr},
+        {kCmdClearConsole, "console: empty",
+         [&] { frame_->AppendConsoleLine("a line", true, false, false, false); }, nullptr},
         {kCmdDebuggingOff, "debug level: 0", SetDebugLevel1, SetDebugLevel1},
         {kCmdDebugLevel1, "debug level: 1", SetDebugLevel3, SetDebugLevel1},
         {kCmdDebugLevel3, "debug level: 3", SetDebugLevel1, SetDebugLevel1},

@@ -418,6 +418,25 @@ TEST_F(CallbacksTest, TerminalBytesArePostedAsTheyCame) {
     for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(bytes[i], message.GetByte(i));
 }
 
+// A message holds up to 4 header and 256 data bytes; none is lost on the way to the frame.
+TEST_F(CallbacksTest, TerminalMessagesLongerThan255BytesKeepEveryByte) {
+    apptest::EventRecorder frame;
+    std::vector<uint8_t> bytes(260);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    SetMainFrame(&frame);
+    for (uint32_t length : {256u, 260u}) OnObdiiMessageReceived(length, bytes.data());
+    SetMainFrame(nullptr);
+    frame.Drain();
+    ASSERT_EQ(2u, frame.Events().size());
+    for (size_t e = 0; e < 2; ++e) {
+        const auto& message = static_cast<ObdiiMessageEvent&>(*frame.Events()[e]);
+        ASSERT_EQ(e == 0 ? 256u : 260u, message.GetLength());
+        for (uint32_t i = 0; i < message.GetLength(); ++i) EXPECT_EQ(bytes[i], message.GetByte(i));
+        std::unique_ptr<wxEvent> copy(message.Clone());
+        EXPECT_EQ(message.GetLength(), static_cast<ObdiiMessageEvent&>(*copy).GetLength());
+    }
+}
+
 TEST_F(CallbacksTest, PluginSettingsLiveInTheGlobalSettings) {
     GlobalSettings settings;
     settings.Reset("test_settings");
