@@ -361,6 +361,7 @@ TEST_F(TerminalFrameTest, Screenshot) {
     wxDynamicCast(tab_->FindWindow(T::kNotebookId), wxNotebook)->SetSelection(2);
     tab_->FlushLog();
     UpdateUi();
+    EXPECT_TRUE(tab_->GetEnableBox()->GetValue());
     EXPECT_FALSE(tooltest::Screenshot(host_, "terminal_tab.png").empty());
 }
 

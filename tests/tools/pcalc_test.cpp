@@ -68,7 +68,11 @@ TEST_F(PCalcTest, TheWindowHasItsTitleIdsAndKeys) {
         const std::string rgb = std::to_string(colour.Red()) + "," +
                                 std::to_string(colour.Green()) + "," +
                                 std::to_string(colour.Blue());
-        if (c.colour != "default") EXPECT_EQ(c.colour, rgb) << c.label;
+        if (c.colour == "default") {
+            EXPECT_FALSE(key->UseForegroundColour()) << c.label;
+        } else {
+            EXPECT_EQ(c.colour, rgb) << c.label;
+        }
     }
     // 36 x 29, wider where the label needs it; "=" spans the two columns above it.
     EXPECT_EQ(wxSize(36, 29), calc_->FindWindow(28024)->GetSize());
