@@ -27,6 +27,7 @@
 #include "resources/builtin_images.h"
 #include "settings/core/edition_profile.h"
 #include "settings/edition_pictures.h"
+#include "vector/vector_document_prompts.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ KestrixApp::KestrixApp() {
 }
 
 KestrixApp::~KestrixApp() {
+    InstallZandelDocumentPrompts(nullptr);
     InstallFatalSignalHandlers(nullptr);
     InstallTechnicalLogSink(nullptr);
     if (GetGlobalSettings() == &settings_) SetGlobalSettings(nullptr);
@@ -147,6 +149,8 @@ bool KestrixApp::OnInit() {
     RegisterGaugeItemKind();
     RegisterGraphItemKind();
     RegisterTableItemKind();
+    // Vector dashboard loads ask for passwords and show the busy cursor through these.
+    InstallZandelDocumentPrompts(GetWindowZandelDocumentPrompts());
 
     KestrixFrame* frame =
         new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, _("KESTRIX"), wxDefaultPosition,

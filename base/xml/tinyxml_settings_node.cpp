@@ -20,6 +20,11 @@ bool TinyXmlSettingsNode::Adopt(TiXmlDocument* document) {
     return document_ != nullptr;
 }
 
+bool TinyXmlSettingsNode::TakeDocument(XmlDocumentHandle document) {
+    CloseDocument();
+    return Adopt(TinyDocument(document));
+}
+
 bool TinyXmlSettingsNode::LoadFromStream(ByteStream* stream) {
     CloseDocument();
     return Adopt(TinyDocument(LoadXmlDocumentFromStream(stream)));

@@ -61,6 +61,10 @@ public:
     const char* SetAttributeName(XmlAttributeHandle attribute, const char* name) override;
     const char* SetAttributeValue(XmlAttributeHandle attribute, const char* value) override;
 
+    // Closes the current document and takes the given one (from LoadXmlDocument and the
+    // like), which the node then owns; false for null.
+    bool TakeDocument(XmlDocumentHandle document);
+
 private:
     bool Adopt(TiXmlDocument* document);
 

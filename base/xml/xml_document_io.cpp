@@ -1,6 +1,7 @@
 #include "base/xml/xml_document_io.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -47,9 +48,60 @@ void NormaliseLineEnds(std::string& text) {
     text.resize(out);
 }
 
+// Skips from at to just past the first occurrence of the end text (to the end of the text
+// when there is none).
+size_t XmlSkipPast(const std::string& text, size_t at, const char* end) {
+    size_t found = text.find(end, at);
+    return found == std::string::npos ? text.size() : found + std::strlen(end);
+}
+
+// Whether the elements of the text nest deeper than maxDepth, counted as TinyXML reads them:
+// comments, CDATA sections, declarations and other "<!" or "<?" nodes hold no elements, a
+// start tag ends at the first ">" outside quotes and opens an element unless it ends with
+// "/>", and every "</" closes one. Anything else after a "<" counts as a start tag, so a
+// damaged text is never judged shallower than the parser will find it.
+bool XmlTextNestsDeeperThan(const std::string& text, int maxDepth) {
+    int depth = 0;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        i = text.find('<', i);
+        if (i == std::string::npos) break;
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = XmlSkipPast(text, i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = XmlSkipPast(text, i + 9, "]]>");
+        } else if (i + 1 < n && (text[i + 1] == '!' || text[i + 1] == '?')) {
+            i = XmlSkipPast(text, i + 2, ">");
+        } else if (i + 1 < n && text[i + 1] == '/') {
+            if (depth > 0) --depth;
+            i = XmlSkipPast(text, i + 2, ">");
+        } else {
+            char quote = 0;
+            size_t j = i + 1;
+            for (; j < n; ++j) {
+                char c = text[j];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            bool empty = j < n && text[j - 1] == '/';
+            if (!empty && ++depth > maxDepth) return true;
+            i = j < n ? j + 1 : n;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int encoding) {
+bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int encoding,
+                        bool* tooDeep) {
+    if (tooDeep != nullptr) *tooDeep = false;
     if (document == nullptr) return false;
     KeepWhiteSpace();
     document->Clear();
@@ -90,6 +142,12 @@ bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int enco
     stream->Close();
 
     NormaliseLineEnds(text);
+    if (XmlTextNestsDeeperThan(text, kXmlMaxElementDepth)) {
+        document->SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr,
+                           TIXML_ENCODING_UNKNOWN);
+        if (tooDeep != nullptr) *tooDeep = true;
+        return false;
+    }
     document->Parse(text.c_str(), nullptr, static_cast<TiXmlEncoding>(encoding));
     return !document->Error();
 }
@@ -119,23 +177,25 @@ bool SaveFileByName(TiXmlDocument* document, const char* fileName) {
            }) == 0;
 }
 
-XmlDocumentHandle ParseXmlDocument(ByteStream* stream) {
+XmlDocumentHandle ParseXmlDocument(ByteStream* stream, bool* tooDeep) {
+    if (tooDeep != nullptr) *tooDeep = false;
     if (stream == nullptr) return nullptr;
     TiXmlDocument* document = new TiXmlDocument;
     XmlStreamAdapter adapter(stream);
-    if (!LoadFileFromStream(document, &adapter, TIXML_ENCODING_UTF8)) {
+    if (!LoadFileFromStream(document, &adapter, TIXML_ENCODING_UTF8, tooDeep)) {
         delete document;
         return nullptr;
     }
     return DocumentHandle(document);
 }
 
-XmlDocumentHandle LoadXmlDocument(const char* fileName) {
+XmlDocumentHandle LoadXmlDocument(const char* fileName, bool* tooDeep) {
+    if (tooDeep != nullptr) *tooDeep = false;
     if (fileName == nullptr) return nullptr;
     int code = 0;
     ByteStream* stream = OpenInputFile(BaseString(fileName), code);
     if (stream == nullptr) return nullptr;
-    XmlDocumentHandle document = ParseXmlDocument(stream);
+    XmlDocumentHandle document = ParseXmlDocument(stream, tooDeep);
     stream->Close();
     delete stream;
     return document;

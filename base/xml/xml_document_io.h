@@ -22,21 +22,29 @@ class ByteStream;
 class TiXmlDocument;
 class XmlStreamBase;
 
+// The deepest nesting of elements a load accepts. TinyXML parses, prints and frees nested
+// elements by recursion, so a deeper text is refused before it is parsed: it would overflow
+// the stack.
+constexpr int kXmlMaxElementDepth = 1024;
+
 // Document routines. encoding is a TinyXML encoding (callers pass TIXML_ENCODING_UTF8).
 // LoadFileFromStream replaces the document's content; false (and TinyXML's error state for a
 // file that cannot be opened) when the stream cannot be opened, its size cannot be had or is
-// zero, a read comes up short, or the text does not parse.
-bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int encoding);
+// zero, a read comes up short, the text nests deeper than kXmlMaxElementDepth (then *tooDeep,
+// when given, is set) or does not parse.
+bool LoadFileFromStream(TiXmlDocument* document, XmlStreamBase* stream, int encoding,
+                        bool* tooDeep = nullptr);
 // False when the stream cannot be opened or a write fails.
 bool SaveFileToStream(TiXmlDocument* document, XmlStreamBase* stream);
 // The same on a named file, read or written directly.
 bool LoadFileByName(TiXmlDocument* document, const char* fileName, int encoding);
 bool SaveFileByName(TiXmlDocument* document, const char* fileName);
 
-// A new document parsed from the whole of a stream open for reading, or null.
-XmlDocumentHandle ParseXmlDocument(ByteStream* stream);
+// A new document parsed from the whole of a stream open for reading, or null; *tooDeep, when
+// given, tells whether the text was refused for its nesting.
+XmlDocumentHandle ParseXmlDocument(ByteStream* stream, bool* tooDeep = nullptr);
 // A block-stream file is unpacked, any other file read unchanged.
-XmlDocumentHandle LoadXmlDocument(const char* fileName);
+XmlDocumentHandle LoadXmlDocument(const char* fileName, bool* tooDeep = nullptr);
 // The same over a caller's stream, which stays open and belongs to the caller.
 XmlDocumentHandle LoadXmlDocumentFromStream(ByteStream* stream);
 // The narrow text converted to UTF-8 and parsed; null for an empty text.

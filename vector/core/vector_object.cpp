@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/numeric_helpers.h"
 #include "base/xml/xml_helper_api.h"
 #include "base/xml/xml_settings_node.h"
 #include "vector/core/vector_xml.h"
@@ -212,6 +213,17 @@ void ZandelObject::SetPen(const ZandelPen& pen) {
 void ZandelObject::SetBrush(const ZandelBrush& brush) {
     brush_ = brush;
     SetDirty(true);
+}
+
+bool ZandelStoreDouble(double& field, double value) {
+    if (DoublesAlmostEqual(field, value, 2)) return false;
+    field = value;
+    return true;
+}
+
+bool ZandelStorePoint(ZandelPoint& field, const ZandelPoint& value) {
+    bool changed = ZandelStoreDouble(field.x, value.x);
+    return ZandelStoreDouble(field.y, value.y) || changed;
 }
 
 double PointDistance(const ZandelPoint& a, const ZandelPoint& b) {

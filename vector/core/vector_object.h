@@ -188,6 +188,11 @@ private:
     bool dirty_ = true;
 };
 
+// Store the value in the field when it differs (doubles by more than 2 units in the last
+// place); true when it did, so that the caller marks its object dirty.
+bool ZandelStoreDouble(double& field, double value);
+bool ZandelStorePoint(ZandelPoint& field, const ZandelPoint& value);
+
 // Plane geometry on canvas points.
 double PointDistance(const ZandelPoint& a, const ZandelPoint& b);
 // percent 0..100 of the way from a to b.

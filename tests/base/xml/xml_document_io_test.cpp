@@ -174,6 +174,49 @@ TEST_F(DocumentFileTest, EmptyAndMissingInputsGiveNoDocument) {
     EXPECT_FALSE(node.LoadFromText(BaseString("")));
 }
 
+// TinyXML reads nested elements by recursion: a text nested deeper than the limit is refused
+// before it is parsed (a parse of it would overflow the stack) and told apart from a text
+// that is not XML. Comments, CDATA, declarations, empty elements and quoted ">" do not nest.
+TEST_F(DocumentFileTest, TextsNestedDeeperThanTheLimitAreRefusedBeforeParsing) {
+    auto nested = [](int depth, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    std::string shallowNoise;
+    for (int i = 0; i < 3000; ++i)
+        shallowNoise += "<b x=\"<a>\" y='>'/><!-- <a> --><![CDATA[<a>]]>";
+    const struct {
+        const char* name;
+        std::string text;
+        bool loads;
+        bool tooDeep;
+    } cases[] = {
+        {"at the limit", nested(kXmlMaxElementDepth, ""), true, false},
+        {"at the limit with empty elements and noise",
+         "<?xml version=\"1.0\"?><!DOCTYPE a>" + nested(kXmlMaxElementDepth, shallowNoise), true,
+         false},
+        {"one deeper", nested(kXmlMaxElementDepth + 1, ""), false, true},
+        {"300,000 deep", nested(300000, ""), false, true},
+        {"300,000 deep and never closed", nested(300000, "").substr(0, 900000), false, true},
+        {"shallow but broken", "<a><b></a>", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("deep.xml");
+        WriteFileBytes(path, c.text);
+        bool tooDeep = !c.tooDeep;
+        XmlDocumentHandle document = LoadXmlDocument(path.c_str(), &tooDeep);
+        EXPECT_EQ(c.loads, document != nullptr);
+        EXPECT_EQ(c.tooDeep, tooDeep);
+        if (document != nullptr) XmlDeleteDocument(document);
+        TinyXmlSettingsNode node;
+        EXPECT_EQ(c.loads, node.LoadFromText(BaseString(c.text.c_str())));
+    }
+}
+
 TEST_F(DocumentFileTest, BlockStreamWithoutTrailerIsAFailureNotAHugeRead) {
     TinyXmlSettingsNode node;
     FillDocument(node, BlobBytes());
