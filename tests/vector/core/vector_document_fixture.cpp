@@ -112,6 +112,10 @@ ZandelDashboard* DashboardWithEveryKind() {
     root->SetMaintainAspectRatio(true);
     root->SetAspectRatioX(16);
     root->SetAspectRatioY(9);
+    auto* background = static_cast<ZandelLayer*>(root->GetChild(0));
+    background->SetRotationAngle(10);
+    background->SetScaleY(0.5);
+    background->SetId("bottom");
     ZandelObject* layer = root->GetChild(1);
 
     auto* line = new ZandelLine;
@@ -168,6 +172,15 @@ ZandelDashboard* DashboardWithEveryKind() {
         AppendPointToList(points, p);
     }
     polygon->SetPoints(points);
+    ZandelPen dashed;
+    DoubleArray penDashes;
+    penDashes.Add(2);
+    DoubleArray penGaps;
+    penGaps.Add(1);
+    dashed.SetDashes(penDashes, penGaps);
+    dashed.SetCap(CAIRO_LINE_CAP_ROUND);
+    dashed.SetUniformWidth(false);
+    polygon->SetPen(dashed);
     layer->AddChild(polygon);
 
     auto* curve = new ZandelCurve;
@@ -202,6 +215,14 @@ ZandelDashboard* DashboardWithEveryKind() {
     close.type = kPathClose;
     AppendPathItem(items, close);
     path->SetPathItems(items);
+    ZandelBrush gradient;
+    gradient.SetStyle(kBrushGradient);
+    gradient.SetGradientStyle(kGradientLinear);
+    gradient.SetGradientPoint2({60, 10});
+    ZandelColorStopArray stops;
+    AppendColorStop(stops, 50, RgbaColor(0, 128, 255, 200));
+    gradient.SetColorStops(stops);
+    path->SetBrush(gradient);
     layer->AddChild(path);
 
     auto* container = new ZandelContainer;

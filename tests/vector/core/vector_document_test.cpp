@@ -119,6 +119,18 @@ TEST(VectorDocument, ANewRootSavesTheDocumentedExampleAsABlockStreamAndLoadsAgai
     EXPECT_EQ(PropertiesText(&root), PropertiesText(&loaded));
 }
 
+// Every object of both trees, in order, has the same kind, properties and child count.
+void ExpectSameTree(ZandelObject* expected, ZandelObject* actual) {
+    SCOPED_TRACE(expected->GetTypeName().utf8_str().data());
+    ASSERT_EQ(expected->GetTypeId(), actual->GetTypeId());
+    EXPECT_EQ(PropertiesText(expected), PropertiesText(actual));
+    ASSERT_EQ(expected->GetChildCount(), actual->GetChildCount());
+    for (ZandelObject *a = expected->GetFirstChild(), *b = actual->GetFirstChild(); a != nullptr;
+         a = a->GetNextSibling(), b = b->GetNextSibling()) {
+        ExpectSameTree(a, b);
+    }
+}
+
 // Every kind with fields changed from its defaults comes back with the same properties, from
 // the packed file, from a plain-XML copy of it, and through Clone.
 TEST(VectorDocument, EveryKindRoundTripsThroughPackedAndPlainFilesAndClone) {
@@ -136,20 +148,8 @@ TEST(VectorDocument, EveryKindRoundTripsThroughPackedAndPlainFilesAndClone) {
         SCOPED_TRACE(path);
         ZandelDashboard loaded;
         ASSERT_EQ(kZandelDocOk, Load(path, &loaded));
-        for (ZandelObject* copy : {static_cast<ZandelObject*>(&loaded), clone.get()}) {
-            EXPECT_EQ(PropertiesText(root.get()), PropertiesText(copy));
-            ZandelObject* layer = root->GetChild(1);
-            ZandelObject* copyLayer = copy->GetChild(1);
-            ASSERT_EQ(layer->GetChildCount(), copyLayer->GetChildCount());
-            for (int i = 0; i < layer->GetChildCount(); ++i) {
-                ZandelObject* a = layer->GetChild(i);
-                ZandelObject* b = copyLayer->GetChild(i);
-                SCOPED_TRACE(a->GetTypeName().utf8_str().data());
-                EXPECT_EQ(a->GetTypeId(), b->GetTypeId());
-                EXPECT_EQ(PropertiesText(a), PropertiesText(b));
-                EXPECT_EQ(a->GetChildCount(), b->GetChildCount());
-            }
-        }
+        ExpectSameTree(root.get(), &loaded);
+        ExpectSameTree(root.get(), clone.get());
     }
 }
 

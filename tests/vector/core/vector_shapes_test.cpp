@@ -510,6 +510,67 @@ TEST(VectorShapes, TransformGeometryMovesPointsAndScalesSizes) {
     }
 }
 
+// Each kind writes the base properties, then its own in their documented order; a brush
+// leaves its image opacity beside its own element.
+TEST(VectorShapes, EachKindWritesItsPropertiesInOrder) {
+    const std::vector<std::string> base = {"visible", "object_id", "description"};
+    auto style = [](const std::string& prefix) {
+        return std::vector<std::string>{prefix + "_pen", "image_opacity", prefix + "_brush"};
+    };
+    const struct {
+        std::function<ZandelObject*()> make;
+        std::vector<std::string> own;
+        const char* prefix;              // of the pen and brush elements
+        std::vector<std::string> after;  // after the pen and brush
+    } cases[] = {
+        {[] { return new ZandelLine; },
+         {"start_point", "end_point", "width", "dash_list", "gap_list"},
+         "line",
+         {}},
+        {[] { return new ZandelEllipse; },
+         {"center_point", "horz_radius", "vert_radius"},
+         "ellipse",
+         {}},
+        {[] { return new ZandelRectangle; }, {"center_point", "width_and_height"}, "rect", {}},
+        {[] { return new ZandelRoundRectangle; },
+         {"center_point", "width_and_height"},
+         "rect",
+         {"round_rect_radius", "round_rect_uniform_radius"}},
+        {[] { return new ZandelArc; },
+         {"center_point", "horz_radius", "vert_radius", "angle", "sweep", "width"},
+         "arc",
+         {}},
+        {[] { return new ZandelPolygon; }, {"polygon_points"}, "polygon", {}},
+        {[] { return new ZandelCurve; },
+         {"start_point", "first_control_point", "second_control_point", "end_point"},
+         "curve",
+         {}},
+        {[] { return new ZandelWedge; },
+         {"center_point", "horz_radius", "vert_radius", "angle", "sweep"},
+         "wedge",
+         {}},
+        {[] { return new ZandelPath; }, {"path"}, "path", {}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ZandelObject> object(c.make());
+        SCOPED_TRACE(object->GetTypeName().utf8_str().data());
+        std::vector<std::string> expected = base;
+        expected.insert(expected.end(), c.own.begin(), c.own.end());
+        std::vector<std::string> pair = style(c.prefix);
+        expected.insert(expected.end(), pair.begin(), pair.end());
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        vectortest::PropertyDoc doc;
+        object->SaveProperties(doc.Root());
+        XmlElementHandle root = doc.Reparse();
+        std::vector<std::string> names;
+        for (XmlElementHandle child = doc.Node()->FirstChildElement(root); child != nullptr;
+             child = doc.Node()->NextSiblingElement(root, child)) {
+            names.push_back(doc.Node()->GetElementName(child));
+        }
+        EXPECT_EQ(expected, names);
+    }
+}
+
 // Every kind's defaults, drawn at 400 x 400 into a PNG in the build folder; each stays within
 // the box its defaults describe and paints something there.
 TEST(VectorShapes, EveryKindsDefaultsAreDrawnIntoAPicture) {
