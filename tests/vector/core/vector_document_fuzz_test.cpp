@@ -1,7 +1,8 @@
 // Damaged dashboard files: thousands of mutated copies of saved dashboards, plain XML and
 // block stream, each loaded into a new root. Every load must answer a result code and leave
-// nothing behind (the sanitizer build checks memory and leaks). The mutations are made from a
-// fixed seed, so a failure repeats.
+// nothing behind, and what loads must draw without harming the cairo context (the sanitizer
+// build checks memory, undefined behaviour and leaks). The mutations are made from a fixed
+// seed, so a failure repeats.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "tests/vector/core/vector_document_fixture.h"
+#include "tests/vector/core/vector_test_fixture.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_document.h"
 
@@ -143,7 +145,13 @@ TEST(VectorDocumentFuzz, MutatedDashboardsLoadWithAResultCodeAndNoCrashOrLeak) {
         ASSERT_GE(result, 0) << n;
         ASSERT_LE(result, 8) << n;
         ++counts[result];
-        if (result == kZandelDocOk) ++loaded;
+        if (result == kZandelDocOk) {
+            ++loaded;
+            // What loads must also draw: damaged numbers reach the shapes' geometry.
+            vectortest::CanvasSurface canvas(32, 32);
+            target.DrawChildren(canvas.Context(), false);
+            ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_status(canvas.cr())) << n;
+        }
     }
     // The damage reaches past the readers: many copies still load, many are refused as XML,
     // and some meet the dashboard rules (no prompts are installed, so a password that damage
