@@ -40,8 +40,15 @@ wxEND_EVENT_TABLE()
     constexpr int kDashGridColumnWidth = 50;
     constexpr int kDashGridRowHeight = 25;
     constexpr int kDashGridInitialCells = 5;
+    // While printing, the window is made this much larger than the area so that the grid lays
+    // out every cell the area shows.
+    constexpr int kDashGridPrintMargin = 200;
 
 }  // namespace
+
+wxRect DashAreaRect(const DashRect& area) {
+    return wxRect(area.x, area.y, area.width, area.height);
+}
 
 void DashGrid::RaiseWindow() {
     if (auto* window = dynamic_cast<DashGridWindow*>(GetParent())) window->BringToFront();
@@ -160,9 +167,17 @@ void DashGridWindow::DrawGridInto(wxDC& dc, const DashRect& area) {
             memory.DrawLine(1, 1, right, 1);
             memory.DrawLine(1, 1, 1, bottom);
         }
-        if (grid_->GetNumberRows() > 0 || grid_->GetNumberCols() > 0) {
+        const int rows = grid_->GetNumberRows(), columns = grid_->GetNumberCols();
+        if (rows > 0 || columns > 0) {
             // The grid at its own size from the bitmap's origin; what lies beyond is cut off.
-            grid_->Render(memory, wxPoint(0, 0), wxDefaultSize, wxGridCellCoords(-1, -1),
+            // Without a size the grid is scaled to fill the bitmap.
+            wxSize own = wxDefaultSize;
+            if (rows > 0 && columns > 0) {
+                const wxRect last = grid_->CellToRect(rows - 1, columns - 1);
+                own = wxSize(grid_->GetRowLabelSize() + last.GetRight() + 1,
+                             grid_->GetColLabelSize() + last.GetBottom() + 1);
+            }
+            grid_->Render(memory, wxPoint(0, 0), own, wxGridCellCoords(-1, -1),
                           wxGridCellCoords(-1, -1),
                           wxGRID_DRAW_ROWS_HEADER | wxGRID_DRAW_COLS_HEADER |
                               wxGRID_DRAW_CELL_LINES | wxGRID_DRAW_SELECTION);
@@ -170,4 +185,12 @@ void DashGridWindow::DrawGridInto(wxDC& dc, const DashRect& area) {
     }
     wxMemoryDC source(bitmap);
     dc.Blit(area.x, area.y, area.width, area.height, &source, 0, 0);
+}
+
+void DashGridWindow::PrintGridInto(wxDC& dc, const DashRect& area) {
+    SetSize(area.x, area.y, area.width + kDashGridPrintMargin, area.height + kDashGridPrintMargin);
+    DrawGridInto(dc, area);
+    // Back at once: the enlarged window would cover the whole box, whose paints over its
+    // children are skipped, so no later draw would put it back.
+    SetSize(DashAreaRect(area));
 }

@@ -14,6 +14,9 @@
 
 class wxDC;
 
+// The toolkit rectangle of an item's area.
+wxRect DashAreaRect(const DashRect& area);
+
 // A grid whose clicks, label clicks, edits, resizes and range selections first raise its
 // panel's box (DashGridWindow::BringToFront), then take their default course.
 class DashGrid : public wxGrid {
@@ -66,6 +69,9 @@ public:
     // then the cells, grid lines, cursor highlight and labels; the window must be at least as
     // large as area for the grid to lay out every visible cell.
     void DrawGridInto(wxDC& dc, const DashRect& area);
+    // The item's printed grid: the window enlarged beyond area for the time of DrawGridInto so
+    // that every cell the area shows is laid out, then put back on area.
+    void PrintGridInto(wxDC& dc, const DashRect& area);
 
 private:
     DashGrid* grid_ = nullptr;

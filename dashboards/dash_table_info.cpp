@@ -10,21 +10,10 @@
 #include "dashboards/dash_table_window.h"
 #include "dashboards/dashboard_box.h"
 #include "dashboards/dashboard_item_kinds.h"
+#include "dashboards/item_settings_support.h"
 #include "dashboards/table_settings_dialog.h"
 #include "engine/core/obdii_pid_info.h"
 #include "session/core/pid_configuration.h"
-
-namespace {
-
-// While printing, the window is made this much larger than the area so that the grid lays
-// out every cell the area shows.
-constexpr int kTablePrintMargin = 200;
-
-wxRect TableAreaRect(const DashRect& area) {
-    return wxRect(area.x, area.y, area.width, area.height);
-}
-
-}  // namespace
 
 DashTableInfo::DashTableInfo() { SetKind(kDashKindTable); }
 
@@ -73,7 +62,7 @@ void DashTableInfo::SetRect(const DashRect& rect) {
         SetDirty(true);
     }
     if (window_ == nullptr) return;
-    window_->SetSize(TableAreaRect(rect));
+    window_->SetSize(DashAreaRect(rect));
     window_->RebuildTable(false);
 }
 
@@ -105,18 +94,12 @@ void DashTableInfo::UpdateData() {
 
 void DashTableInfo::DrawDynamicLayer(wxDC& dc) {
     if (window_ == nullptr) return;
-    const wxRect area = TableAreaRect(table_.area);
+    const wxRect area = DashAreaRect(table_.area);
     if (window_->GetRect() != area) {
         window_->SetSize(area);
         window_->RebuildTable(false);
     }
-    if (!IsPrinting()) return;
-    window_->SetSize(area.x, area.y, area.width + kTablePrintMargin,
-                     area.height + kTablePrintMargin);
-    window_->DrawGridInto(dc, table_.area);
-    // Back at once: the enlarged window would cover the whole box, whose paints over its
-    // children are skipped, so no later draw would put it back.
-    window_->SetSize(area);
+    if (IsPrinting()) window_->PrintGridInto(dc, table_.area);
 }
 
 void DashTableInfo::ReadXml(XmlElementHandle element) {
@@ -131,11 +114,7 @@ void RegisterTableItemKind() {
     kind.kind = kDashKindTable;
     kind.createForBox = [](DashboardBox& box) { return std::make_unique<DashTableInfo>(&box); };
     kind.create = [] { return std::make_unique<DashTableInfo>(); };
-    kind.copy = [](DashboardItemInfo& target, const DashboardItemInfo& source) {
-        auto* table = dynamic_cast<DashTableInfo*>(&target);
-        const auto* from = dynamic_cast<const DashTableInfo*>(&source);
-        if (table != nullptr && from != nullptr) *table = *from;
-    };
+    kind.copy = AssignItemOfKind<DashTableInfo>;
     // Only a forced refresh rebuilds the grid; the frame's values arrive through UpdateData.
     kind.refresh = [](DashboardBox&, DashboardItemInfo& item, bool force) {
         auto* table = dynamic_cast<DashTableInfo*>(&item);
@@ -146,15 +125,8 @@ void RegisterTableItemKind() {
     kind.dialogSize = wxSize(400, 300);
     kind.runSettings = [](wxWindow* parent, const DashboardSettingsDialogSetup& setup,
                           DashboardItemInfo& workingCopy) {
-        auto* table = dynamic_cast<DashTableInfo*>(&workingCopy);
-        if (table == nullptr) return false;
-        TableSettingsDialog dialog(parent, setup.id, setup.title, wxDefaultPosition, setup.size,
-                                   setup.style);
-        if (auto* box = dynamic_cast<DashboardBox*>(parent)) dialog.SetPrompts(&box->GetPrompts());
-        dialog.SetTableInfo(*table);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        *table = dialog.GetTableInfo();
-        return true;
+        return RunItemSettingsDialog(parent, setup, workingCopy, &TableSettingsDialog::SetTableInfo,
+                                     &TableSettingsDialog::GetTableInfo);
     };
     RegisterDashboardItemKind(kind);
 }

@@ -16,12 +16,11 @@
 #include <wx/utils.h>
 
 #include "app/core/frame_file_dialogs.h"
-#include "base/xml/xml_document_io.h"
-#include "base/xml/xml_helper_api.h"
 #include "dashboards/core/box_element.h"
 #include "dashboards/dash_board.h"
 #include "dashboards/dashboard_box.h"
 #include "dashboards/dashboard_box_host.h"
+#include "dashboards/item_settings_support.h"
 
 wxIMPLEMENT_CLASS(TableSettingsDialog, wxDialog);
 
@@ -51,8 +50,6 @@ wxEND_EVENT_TABLE()
 
     namespace {
     const char kTableTemplateRoot[] = "virtual_table_template";
-    // The block stream with zlib blocks.
-    constexpr uint8_t kTableTemplateSaveType = 1;
     const char kTableTemplateFilter[] =
         wxTRANSLATE("Virtual Table Templates (*.vtt)|*.vtt|All Files (*.*)|*");
     const FrameFileDialogDef kTableLoadDialog = {wxTRANSLATE("Load Table"), kTableTemplateFilter,
@@ -61,8 +58,6 @@ wxEND_EVENT_TABLE()
                                                  true, "vtt"};
 
     constexpr int kTableBorder = 5;
-    const wxSize kTablePreviewMinimum(100, 100);
-    const BoxRect kTablePreviewBox{0, 0, 300, 225};
 
     wxSizerFlags TableControlFlags() { return wxSizerFlags().Border(wxALL, kTableBorder); }
 
@@ -88,19 +83,7 @@ void TableSettingsDialog::CreateControls() {
     notebook->AddPage(CreateColumnsPage(notebook), _("Columns"), false);
     top->Add(notebook, TableControlFlags().Expand());
 
-    preview_ = new DashBoard(this, ID_PREVIEW, wxDefaultPosition, kTablePreviewMinimum,
-                             wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER);
-    preview_->SetMinSize(kTablePreviewMinimum);
-    top->Add(preview_, TableControlFlags().Proportion(1).Expand());
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, ID_LOAD, _("Load")), TableControlFlags());
-    buttons->Add(new wxButton(this, ID_SAVE_AS, _("Save As")), TableControlFlags());
-    buttons->Add(new wxButton(this, ID_RESET, _("Reset")), TableControlFlags());
-    buttons->AddStretchSpacer(1);
-    buttons->Add(new wxButton(this, wxID_OK, _("OK")), TableControlFlags());
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), TableControlFlags());
-    top->Add(buttons, wxSizerFlags().Expand());
+    preview_ = AddItemPreviewAndButtons(this, top, ID_PREVIEW, ID_LOAD, ID_SAVE_AS, ID_RESET);
 }
 
 wxWindow* TableSettingsDialog::CreateGeneralPage(wxNotebook* notebook) {
@@ -191,15 +174,7 @@ wxWindow* TableSettingsDialog::CreateColumnsPage(wxNotebook* notebook) {
     return page;
 }
 
-void TableSettingsDialog::SetUpPreview() {
-    preview_->SetPreviewMode(true);
-    preview_->SetShowInnerCaptionButton(false);
-    preview_->SetShowOuterCaptionButton(false);
-    preview_->SetContextMenuEnabled(false);
-    preview_->SetAutoLayout(false);
-    preview_->AddItem(kDashKindTable);
-    if (DashboardBox* box = preview_->GetBoxAt(0)) box->SetPixelRect(kTablePreviewBox, true, true);
-}
+void TableSettingsDialog::SetUpPreview() { SetUpItemPreview(preview_, kDashKindTable); }
 
 DashboardBoxPrompts& TableSettingsDialog::Prompts() const {
     return prompts_ != nullptr ? *prompts_ : WindowDashboardBoxPrompts();
@@ -388,49 +363,36 @@ void TableSettingsDialog::OnColumnDown(wxCommandEvent&) {
 }
 
 bool TableSettingsDialog::LoadTemplateFile(const wxString& path) {
-    XmlDocumentHandle document = LoadXmlDocument(path.fn_str());
-    XmlElementHandle root = XmlGetRootElement(document);
-    const bool valid =
-        root != nullptr && wxString(XmlGetElementName(root)).IsSameAs(kTableTemplateRoot, false);
-    if (valid) {
-        DashTableInfo loaded;
-        loaded.ReadXml(root);
-        SetTableInfo(loaded);
-    }
-    if (document != nullptr) XmlDeleteDocument(document);
-    if (!valid) {
-        Prompts().ShowMessage(_("Invalid virtual table template file!"), _("Error"),
-                              wxOK | wxICON_ERROR | wxCENTRE, this);
-    }
-    return valid;
+    return LoadItemTemplateFile(
+        path, kTableTemplateRoot,
+        [this](XmlElementHandle root) {
+            DashTableInfo loaded;
+            loaded.ReadXml(root);
+            SetTableInfo(loaded);
+        },
+        Prompts(), this, wxTRANSLATE("Invalid virtual table template file!"));
 }
 
 bool TableSettingsDialog::SaveTemplateFile(const wxString& path) {
-    XmlDocumentHandle document = XmlNewDocument();
     const DashTableInfo written = table_;
-    written.WriteXml(XmlCreateRootElement(document, kTableTemplateRoot));
-    const bool saved = SaveXmlDocument(path.fn_str(), document, kTableTemplateSaveType);
-    XmlDeleteDocument(document);
-    if (!saved) {
-        Prompts().ShowMessage(_("Error saving virtual table template file!"), _("Error"),
-                              wxOK | wxICON_ERROR | wxCENTRE, this);
-    }
-    return saved;
+    return SaveItemTemplateFile(
+        path, kTableTemplateRoot, [&written](XmlElementHandle root) { written.WriteXml(root); },
+        Prompts(), this, wxTRANSLATE("Error saving virtual table template file!"));
 }
 
 void TableSettingsDialog::OnLoad(wxCommandEvent&) {
-    wxString path;
-    if (Prompts().ChooseFile(kTableLoadDialog, this, path)) LoadTemplateFile(path);
+    ChooseItemTemplateToLoad(Prompts(), kTableLoadDialog, this,
+                             [this](const wxString& path) { return LoadTemplateFile(path); });
 }
 
 void TableSettingsDialog::OnSaveAs(wxCommandEvent&) {
-    wxString path;
-    if (ChooseDashboardSavePath(Prompts(), kTableSaveDialog, this, path)) SaveTemplateFile(path);
+    ChooseItemTemplateToSave(Prompts(), kTableSaveDialog, this,
+                             [this](const wxString& path) { return SaveTemplateFile(path); });
 }
 
 void TableSettingsDialog::OnReset(wxCommandEvent&) {
-    const int answer =
-        Prompts().ShowMessage(_("Are you sure you want to reset this table back to the defaults?"),
-                              _("Confirm"), wxYES_NO | wxICON_WARNING | wxCENTRE, this);
-    if (answer == wxYES) SetTableInfo(DashTableInfo());
+    if (ConfirmItemReset(
+            Prompts(), this,
+            wxTRANSLATE("Are you sure you want to reset this table back to the defaults?")))
+        SetTableInfo(DashTableInfo());
 }

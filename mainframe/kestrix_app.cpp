@@ -21,6 +21,7 @@
 #include "mainframe/kestrix_frame.h"
 #include "app/splash_screen.h"
 #include "base/paths.h"
+#include "dashboards/dash_map_info.h"
 #include "dashboards/dash_table_info.h"
 #include "gauges/virtual_gauge.h"
 #include "gauges/virtual_graph.h"
@@ -144,11 +145,12 @@ bool KestrixApp::OnInit() {
     SetClassName("KestrixApp");
 
     RegisterGaugixCallbacks();
-    // The dashboard boxes make their gauges, graphs and tables through the registry of item
-    // kinds.
+    // The dashboard boxes make their gauges, graphs, tables and maps through the registry of
+    // item kinds.
     RegisterGaugeItemKind();
     RegisterGraphItemKind();
     RegisterTableItemKind();
+    RegisterMapItemKind();
     // Vector dashboard loads ask for passwords and show the busy cursor through these.
     InstallZandelDocumentPrompts(GetWindowZandelDocumentPrompts());
 

@@ -3,15 +3,7 @@
 // reset, and the box's settings command applying the result only on OK.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +12,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
@@ -34,6 +25,7 @@
 #include "dashboards/table_settings_dialog.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/dashboards/dashboard_box_fixture.h"
+#include "tests/dashboards/item_settings_dialog_fixture.h"
 
 namespace {
 
@@ -41,57 +33,24 @@ using Dialog = TableSettingsDialog;
 
 std::string DialogUtf8(const wxString& text) { return std::string(text.utf8_str()); }
 
-std::string DialogFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 constexpr long kDialogErrorStyle = wxOK | wxICON_ERROR | wxCENTRE;
 
 // A dialog over a host frame with kind 3 registered, answering through scripted prompts, in a
 // fresh folder for its templates.
-class TableSettingsDialogTest : public ::testing::Test {
+class TableSettingsDialogTest : public ItemSettingsDialogTest {
 protected:
     void SetUp() override {
         ORV_NEED_DISPLAY();
-        kindGuard_ =
-            std::make_unique<ScopedDashboardItemKind>(CountingDashboardItemKind(kDashKindTable));
-        RegisterTableItemKind();
-        char pattern[] = "/tmp/table_settings_test_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        frame_ = new DashboardHostFrame(wxSize(600, 400));
-        ASSERT_TRUE(frame_->ShowAndWait());
-        dialog_ = new Dialog(frame_, Dialog::kDialogId, "Table Settings", wxDefaultPosition,
-                             wxSize(400, 300), kDashboardSettingsDialogStyle);
-        dialog_->SetPrompts(&prompts_);
-    }
-    void TearDown() override {
-        if (dialog_ != nullptr) dialog_->Destroy();
-        if (frame_ != nullptr) frame_->Destroy();
-        guitest::DrainEvents();
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-        kindGuard_.reset();
+        ASSERT_NO_FATAL_FAILURE(StartDialog(
+            kDashKindTable, RegisterTableItemKind, "/tmp/table_settings_test_XXXXXX",
+            [this](wxWindow* parent) {
+                dialog_ = new Dialog(parent, Dialog::kDialogId, "Table Settings", wxDefaultPosition,
+                                     wxSize(400, 300), kDashboardSettingsDialogStyle);
+                dialog_->SetPrompts(&prompts_);
+                return dialog_;
+            }));
     }
 
-    template <typename Control>
-    Control* Find(int id) const {
-        auto* control = dynamic_cast<Control*>(dialog_->FindWindow(id));
-        EXPECT_NE(nullptr, control) << id;
-        return control;
-    }
-    // The control's own event, as the toolkit sends it after the user's change.
-    void Send(int id, wxEventType type, int selection = 0, const wxString& text = wxString()) {
-        wxWindow* control = dialog_->FindWindow(id);
-        ASSERT_NE(nullptr, control) << id;
-        wxCommandEvent event(type, id);
-        event.SetEventObject(control);
-        event.SetInt(selection);
-        event.SetString(text);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-    void Click(int id) { Send(id, wxEVT_BUTTON); }
     void SelectIn(int listId, int index) {
         Find<wxListBox>(listId)->SetSelection(index);
         Send(listId, wxEVT_LISTBOX, index);
@@ -145,17 +104,6 @@ protected:
         }
         return alike;
     }
-    std::string Path(const char* name) const { return folder_ + "/" + name; }
-    void WriteFile(const std::string& path, const std::string& bytes) const {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    void ExpectAsked(size_t index, const char* text, const char* caption, long style) {
-        ASSERT_LT(index, prompts_.asked.size());
-        EXPECT_EQ(text, DialogUtf8(prompts_.asked[index].text));
-        EXPECT_EQ(caption, DialogUtf8(prompts_.asked[index].caption));
-        EXPECT_EQ(style, prompts_.asked[index].style);
-        EXPECT_EQ(dialog_, prompts_.asked[index].parent);
-    }
     // A table of two parameters with its Value column moved first and 80 pixels wide.
     DashTableInfo SampleTable() const {
         DashTableInfo table;
@@ -168,11 +116,7 @@ protected:
         return table;
     }
 
-    std::unique_ptr<ScopedDashboardItemKind> kindGuard_;
-    std::string folder_;
-    DashboardHostFrame* frame_ = nullptr;
     Dialog* dialog_ = nullptr;
-    ScriptedBoxPrompts prompts_;
 };
 
 TEST_F(TableSettingsDialogTest, TheParameterControlsFollowTheList) {
@@ -305,11 +249,11 @@ TEST_F(TableSettingsDialogTest, TemplatesSaveLoadAndRefuse) {
     Click(Dialog::ID_SAVE_AS);
     ASSERT_EQ(1u, prompts_.asked.size());
     EXPECT_EQ(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE, prompts_.asked[0].style);
-    EXPECT_EQ("old", DialogFileBytes(Path("kept.vtt")));
+    EXPECT_EQ("old", FileBytes(Path("kept.vtt")));
     ASSERT_EQ(2u, prompts_.fileDialogs.size());
     EXPECT_STREQ("Save Table", prompts_.fileDialogs[0].def.Title);
     EXPECT_TRUE(prompts_.fileDialogs[0].def.Save);
-    EXPECT_EQ("KSTF", DialogFileBytes(Path("table.vtt")).substr(0, 4)) << "a block stream";
+    EXPECT_EQ("KSTF", FileBytes(Path("table.vtt")).substr(0, 4)) << "a block stream";
 
     // Loaded back: parameters, area and all seven columns.
     dialog_->SetTableInfo(DashTableInfo());
@@ -340,7 +284,7 @@ TEST_F(TableSettingsDialogTest, TemplatesSaveLoadAndRefuse) {
 
     // Another root, a truncated file and a missing one are refused; nothing changes.
     dialog_->SetTableInfo(SampleTable());
-    const std::string saved = DialogFileBytes(Path("table.vtt"));
+    const std::string saved = FileBytes(Path("table.vtt"));
     WriteFile(Path("layout.vtt"), "<virtual_dashboard_layout_file/>");
     WriteFile(Path("cut.vtt"), saved.substr(0, saved.size() / 2));
     prompts_.asked.clear();
@@ -365,32 +309,13 @@ TEST_F(TableSettingsDialogTest, TemplatesSaveLoadAndRefuse) {
 TEST_F(TableSettingsDialogTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     const std::string path = Path("table.vtt");
     ASSERT_TRUE(dialog_->SaveTemplateFile(wxString::FromUTF8(path.c_str())));
-    const std::string previous = DialogFileBytes(path);
+    const std::string previous = FileBytes(path);
     dialog_->SetTableInfo(SampleTable());
 
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {16, 16};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        prompts_.answers = {wxOK};
-        const bool saved = dialog_->SaveTemplateFile(wxString::FromUTF8(path.c_str()));
-        const bool reported =
-            prompts_.asked.size() == 1 &&
-            prompts_.asked[0].text == "Error saving virtual table template file!" &&
-            prompts_.asked[0].caption == "Error" && prompts_.asked[0].style == kDialogErrorStyle;
-        _exit(saved ? 1 : reported ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: saved anyway, 2: not reported";
-    EXPECT_EQ(previous, DialogFileBytes(path));
-    std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_))
-        entries.push_back(entry.path().filename().string());
+    const std::vector<std::string> entries = ExpectLimitedSaveReported(
+        [&] { return dialog_->SaveTemplateFile(wxString::FromUTF8(path.c_str())); },
+        "Error saving virtual table template file!");
+    EXPECT_EQ(previous, FileBytes(path));
     EXPECT_EQ(std::vector<std::string>{"table.vtt"}, entries);
 
     prompts_.answers = {wxOK};
@@ -426,28 +351,6 @@ TEST_F(TableSettingsDialogTest, ScreenshotsOfBothPages) {
     EXPECT_TRUE(SaveWindowScreenshotAs(dialog_, folder + "/table_settings_columns.png"));
 }
 
-// Runs the box's settings dialog without showing it: act edits it, then it ends with answer.
-class TableDialogScript : public wxModalDialogHook {
-public:
-    TableDialogScript() { Register(); }
-    ~TableDialogScript() override { Unregister(); }
-    std::function<void(TableSettingsDialog&)> act;
-    int answer = wxID_CANCEL;
-    std::string title;
-    wxWindow* parent = nullptr;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* table = dynamic_cast<TableSettingsDialog*>(dialog);
-        if (table == nullptr) return wxID_CANCEL;
-        title = DialogUtf8(dialog->GetTitle());
-        parent = dialog->GetParent();
-        if (act) act(*table);
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 TEST_F(TableSettingsDialogTest, TheBoxTakesTheResultOnlyOnOk) {
     dialog_->SetTableInfo(SampleTable());
     ASSERT_TRUE(dialog_->SaveTemplateFile(wxString::FromUTF8(Path("two.vtt").c_str())));
@@ -457,7 +360,7 @@ TEST_F(TableSettingsDialogTest, TheBoxTakesTheResultOnlyOnOk) {
     const auto table = [&] { return dynamic_cast<DashTableInfo*>(box->GetItemInfo()); };
 
     for (int answer : {wxID_CANCEL, wxID_OK}) {
-        TableDialogScript script;
+        SettingsDialogScript<TableSettingsDialog> script;
         script.answer = answer;
         script.act = [&](TableSettingsDialog& dialog) {
             // The dialog starts from the box's table and asks through the box's prompts.

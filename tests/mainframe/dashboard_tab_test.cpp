@@ -488,11 +488,11 @@ TEST_F(DashboardTabTest, BothPresetRowsLoadTheirLayoutFiles) {
          {},
          {"100% SAE.RPM, SAE.VSS", "100% SAE.ECT, SAE.IAT", "100% SAE.LOAD_PCT, SAE.TP",
           "100% SAE.MAF, SAE.MAP"}},
-        // Two tables side by side in the top half.
+        // Two tables side by side in the top half, a map below them.
         {"Tables && Maps",
          "Tables & Maps",
          data + "vdash/dashboard_c.vdl",
-         {"3   @ 0,0,50,50", "3   @ 50,0,50,50"},
+         {"3   @ 0,0,50,50", "3   @ 50,0,50,50", "4   @ 0,50,100,50"},
          {}},
     };
     for (const auto& row : rows) {
