@@ -192,6 +192,35 @@ void ZandelLayerCache::Release() {
     height = 0;
 }
 
+bool ZandelLayerCache::IsStale(const ZandelRenderContext& context,
+                               const ZandelObject& layer) const {
+    return layer.IsDirty() || surface == nullptr || width != context.width ||
+           height != context.height;
+}
+
+bool ZandelLayerCache::Ensure(const ZandelRenderContext& context) {
+    if (surface != nullptr && width == context.width && height == context.height) return true;
+    Release();
+    cairo_surface_t* made = cairo_surface_create_similar(
+        cairo_get_target(context.cr), CAIRO_CONTENT_COLOR, context.width, context.height);
+    if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(made);
+        return false;
+    }
+    surface = made;
+    width = context.width;
+    height = context.height;
+    return true;
+}
+
+void ZandelLayerCache::Composite(const ZandelRenderContext& context) const {
+    if (surface == nullptr) return;
+    cairo_save(context.cr);
+    cairo_set_source_surface(context.cr, surface, 0, 0);
+    cairo_paint(context.cr);
+    cairo_restore(context.cr);
+}
+
 wxString ZandelLayer::GetTypeName() const { return wxGetTranslation("Layer"); }
 
 void ZandelLayer::SetDirty(bool dirty) {

@@ -75,6 +75,13 @@ struct ZandelLayerCache {
     ZandelLayerCache& operator=(const ZandelLayerCache&) = delete;
     ~ZandelLayerCache() { Release(); }
     void Release();
+    // No surface, one of another size than the context's, or a dirty layer.
+    bool IsStale(const ZandelRenderContext& context, const ZandelObject& layer) const;
+    // Keeps a surface of the context's size; otherwise makes one similar to the context's
+    // target, colour only (opaque). False when cairo could not make it (no surface then).
+    bool Ensure(const ZandelRenderContext& context);
+    // Paints the surface, if any, at (0, 0) of the context.
+    void Composite(const ZandelRenderContext& context) const;
 
     cairo_surface_t* surface = nullptr;
     int width = 0;  // the size the surface was made for; 0, 0 without one

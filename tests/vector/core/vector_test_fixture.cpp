@@ -54,6 +54,18 @@ TestShape* TestShape::Box(double x, double y, double w, double h, const RgbaColo
     return box;
 }
 
+ZandelRectangle* FilledRectangle(ZandelPoint centre, double width, double height,
+                                 const RgbaColor& color) {
+    auto* rectangle = new ZandelRectangle;
+    rectangle->SetCenter(centre);
+    rectangle->SetWidth(width);
+    rectangle->SetHeight(height);
+    rectangle->GetBrush().SetStyle(kBrushSolid);
+    rectangle->GetBrush().SetColor(color);
+    rectangle->GetPen().SetStyle(kPenTransparent);
+    return rectangle;
+}
+
 TestShape* TestShape::Segment(ZandelPoint a, ZandelPoint b, double width) {
     auto* segment = new TestShape({a, b}, false);
     segment->GetBrush().SetStyle(kBrushTransparent);

@@ -1,6 +1,6 @@
 // Test helpers of the vector object model: an opaque RGB24 surface whose context maps the
-// 0..100 canvas onto it, a stand-in shape kind, a stand-in root, and a settings node that
-// reads back what the writers wrote.
+// 0..100 canvas onto it, a stand-in shape kind, a filled rectangle, a stand-in root, and a
+// settings node that reads back what the writers wrote.
 #ifndef ORV_TESTS_VECTOR_CORE_VECTOR_TEST_FIXTURE_H
 #define ORV_TESTS_VECTOR_CORE_VECTOR_TEST_FIXTURE_H
 
@@ -13,6 +13,7 @@
 
 #include "base/xml/tinyxml_settings_node.h"
 #include "vector/core/vector_container.h"
+#include "vector/core/vector_shapes.h"
 
 namespace vectortest {
 
@@ -78,6 +79,11 @@ private:
     bool closed_;
     int drawCount_ = 0;
 };
+
+// A rectangle of the shape kind centred on the point, filled in the colour without an
+// outline.
+ZandelRectangle* FilledRectangle(ZandelPoint centre, double width, double height,
+                                 const RgbaColor& color);
 
 // A stand-in root (type 1) that takes any child.
 class TestRoot : public ZandelObject {
