@@ -18,6 +18,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/main_frame_rules.h"
 #include "app/core/obdii_callbacks.h"
+#include "mainframe/gaugix_callbacks.h"
 #include "mainframe/kestrix_frame.h"
 #include "app/splash_screen.h"
 #include "base/paths.h"

@@ -5,7 +5,6 @@
 #include <wx/intl.h>
 #include <wx/thread.h>
 
-#include "app/core/gaugix_value_callbacks.h"
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
 #include "app/core/obdii_messages.h"
@@ -340,9 +339,4 @@ void OnFleetDatabaseError(const char* text) {
     PrintDebugMessage("FLEETDB: %s", wxString::FromUTF8(text != nullptr ? text : ""));
 }
 
-void RegisterGaugixCallbacks() {
-    ZandelSetTypedValueCallback(0, &OnGaugixText);
-    ZandelSetTypedValueCallback(1, &OnGaugixValueText);
-    ZandelSetTypedValueCallback(2, &OnGaugixValueNumber);
-    SetFleetDatabaseErrorSink(&OnFleetDatabaseError);
-}
+void InstallFleetDatabaseErrorSink() { SetFleetDatabaseErrorSink(&OnFleetDatabaseError); }

@@ -49,7 +49,8 @@ const wxString& OnGaugixText(const wxString& text);
 const wxString& OnGaugixValueText(const wxString& uniqueId, int32_t kind, int32_t unitFlag);
 double OnGaugixValueNumber(const wxString& uniqueId, int32_t kind, int32_t unitFlag);
 void OnFleetDatabaseError(const char* text);
-// Start-up, GUI thread: installs the four above.
-void RegisterGaugixCallbacks();
+// Start-up, GUI thread: installs the fleet database's sink (the vector dashboard callbacks are
+// registered by the program's start-up, which reaches that library).
+void InstallFleetDatabaseErrorSink();
 
 #endif

@@ -14,8 +14,11 @@
 #include <wx/log.h>
 
 #include "app/core/main_frame_rules.h"
+#include "app/core/obdii_callbacks.h"
+#include "mainframe/gaugix_callbacks.h"
 #include "settings/core/edition_profile.h"
 #include "tests/app/app_gui_fixture.h"
+#include "vector/core/vector_value.h"
 
 namespace {
 
@@ -114,6 +117,15 @@ TEST(ProgramLocaleTest, EveryLanguageKeepsNumbersInTheCLocaleAndShowsNoError) {
     EXPECT_EQ(0, counting->shown);
     wxLog::SetActiveTarget(previous);
     delete counting;
+}
+
+TEST(GaugixCallbacksTest, TheStartUpFillsTheVectorLibrarysSlotsWithTheProgramsFunctions) {
+    for (uint32_t slot = 0; slot < 3; ++slot) ZandelSetValueCallback(slot, nullptr);
+    RegisterGaugixCallbacks();
+    EXPECT_EQ(&OnGaugixText, ZandelGetTypedValueCallback<ZandelTextCallback>(0));
+    EXPECT_EQ(&OnGaugixValueText, ZandelGetTypedValueCallback<ZandelValueTextCallback>(1));
+    EXPECT_EQ(&OnGaugixValueNumber, ZandelGetTypedValueCallback<ZandelValueNumberCallback>(2));
+    for (uint32_t slot = 0; slot < 3; ++slot) ZandelSetValueCallback(slot, nullptr);
 }
 
 }  // namespace

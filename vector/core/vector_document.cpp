@@ -6,9 +6,11 @@
 #include "base/xml/tinyxml_settings_node.h"
 #include "base/xml/xml_document_io.h"
 #include "base/xml/xml_helper_api.h"
+#include "vector/core/vector_choice.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_line.h"
+#include "vector/core/vector_needle.h"
 #include "vector/core/vector_password.h"
 #include "vector/core/vector_shapes.h"
 
@@ -52,6 +54,10 @@ ZandelObject* ZandelCreateObject(uint32_t typeId) {
         case kZandelCurve: return new ZandelCurve;
         case kZandelWedge: return new ZandelWedge;
         case kZandelPath: return new ZandelPath;
+        case kZandelNeedle: return new ZandelNeedle;
+        case kZandelCondition: return new ZandelCondition;
+        case kZandelStateTracker: return new ZandelStateTracker;
+        case kZandelStateItem: return new ZandelStateItem;
         default: return nullptr;
     }
 }

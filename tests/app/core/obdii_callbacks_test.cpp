@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/gaugix_value_callbacks.h"
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
 #include "app/core/obdii_callbacks.h"
@@ -474,12 +473,8 @@ TEST_F(CallbacksTest, TheVectorDashboardAsksForNamesUnitsAndValues) {
     configuration.SetPidInfoTable(1, table);
     SetPidConfiguration(&configuration);
     RecordThreeFrames(log_);
-    RegisterGaugixCallbacks();
-    const auto text = ZandelGetTypedValueCallback<ZandelValueTextCallback>(1);
-    const auto number = ZandelGetTypedValueCallback<ZandelValueNumberCallback>(2);
-    ASSERT_EQ(&OnGaugixValueText, text);
-    ASSERT_EQ(&OnGaugixValueNumber, number);
-    EXPECT_EQ(&OnGaugixText, ZandelGetTypedValueCallback<ZandelTextCallback>(0));
+    const auto text = &OnGaugixValueText;
+    const auto number = &OnGaugixValueNumber;
 
     const struct {
         const char* pid;

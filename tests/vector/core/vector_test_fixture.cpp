@@ -131,6 +131,15 @@ int PropertyDoc::CountNamed(XmlElementHandle element, const char* name) {
     return count;
 }
 
+std::string PropertyDoc::ChildNames(XmlElementHandle element) {
+    std::string names;
+    for (XmlElementHandle child = node_.FirstChildElement(element); child != nullptr;
+         child = node_.NextSiblingElement(element, child)) {
+        names += std::string(node_.GetElementName(child)) + " ";
+    }
+    return names;
+}
+
 std::string PropertyDoc::Text() {
     BaseString text;
     EXPECT_TRUE(node_.SaveToText(text));

@@ -104,6 +104,8 @@ public:
     XmlSettingsNode* Node() { return &node_; }
     // The number of children of the element with that name.
     int CountNamed(XmlElementHandle element, const char* name);
+    // The names of the element's children in order, each followed by a space.
+    std::string ChildNames(XmlElementHandle element);
     std::string Text();
 
 private:
