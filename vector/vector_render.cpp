@@ -14,3 +14,9 @@ void RenderOnWindowDc(ZandelDashboard& dashboard, wxDC& dc) {
     dashboard.Render(cr, size.GetWidth(), size.GetHeight());
     cairo_restore(cr);
 }
+
+void ZandelRender(ZandelObject* root, wxDC& dc) {
+    if (root == nullptr || root->GetTypeId() != kZandelDashboard) return;
+    auto* dashboard = dynamic_cast<ZandelDashboard*>(root);
+    if (dashboard != nullptr) RenderOnWindowDc(*dashboard, dc);
+}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/vector/core/vector_test_fixture.h"
+#include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 
 namespace {
@@ -51,6 +52,32 @@ TEST(VectorRenderOnDc, TheDashboardFillsAMemoryDc) {
     }
     EXPECT_EQ(RenderPixel(image, 5, 395), wxColour(0, 255, 0));
     EXPECT_FALSE(root.IsDirty());
+}
+
+TEST(VectorRenderOnDc, TheEntryPointDrawsARootHandleAndNothingElse) {
+    ZandelDashboard root;
+    root.GetChild(1)->AddChild(vectortest::FilledRectangle({50, 50}, 20, 20, {0, 0, 255, 255}));
+    ZandelLayer notARoot;
+    wxBitmap bitmap(100, 100, 24);
+    wxImage image;
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        ZandelRender(nullptr, dc);
+        ZandelRender(&notARoot, dc);
+        dc.SelectObject(wxNullBitmap);
+    }
+    image = bitmap.ConvertToImage();
+    EXPECT_EQ(RenderPixel(image, 50, 50), wxColour(255, 255, 255));
+    {
+        wxMemoryDC dc(bitmap);
+        ZandelRender(&root, dc);
+        dc.SelectObject(wxNullBitmap);
+    }
+    image = bitmap.ConvertToImage();
+    EXPECT_EQ(RenderPixel(image, 50, 50), wxColour(0, 0, 255));
+    EXPECT_EQ(RenderPixel(image, 10, 10), wxColour(128, 128, 128));
 }
 
 }  // namespace

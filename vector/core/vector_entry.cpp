@@ -40,6 +40,16 @@ bool ZandelGetMaintainAspectRatio(ZandelObject* root) {
     return dashboard != nullptr && dashboard->GetMaintainAspectRatio();
 }
 
+void ZandelSetZoom(ZandelObject* root, double zoom) {
+    ZandelDashboard* dashboard = EntryRoot(root);
+    if (dashboard != nullptr) dashboard->SetZoom(zoom);
+}
+
+void ZandelRenderUncached(ZandelObject* root, cairo_t* cr, int width, int height) {
+    ZandelDashboard* dashboard = EntryRoot(root);
+    if (dashboard != nullptr && cr != nullptr) dashboard->RenderUncached(cr, width, height);
+}
+
 void ZandelUpdateValues(ZandelObject* root) {
     if (root != nullptr) EntryUpdateTree(root);
 }

@@ -5,6 +5,8 @@
 #ifndef ORV_VECTOR_CORE_VECTOR_ENTRY_H
 #define ORV_VECTOR_CORE_VECTOR_ENTRY_H
 
+#include <cairo.h>
+
 #include "base/xml/xml_handles.h"
 
 class XmlSettingsNode;
@@ -17,6 +19,11 @@ ZandelObject* ZandelLoadFile(const char* path);
 void ZandelDeleteObject(ZandelObject* object);
 // False for anything but a root.
 bool ZandelGetMaintainAspectRatio(ZandelObject* root);
+// The root's zoom: 0 fits the contents, 1.0 is 100 percent.
+void ZandelSetZoom(ZandelObject* root, double zoom);
+// For printing and export: the root drawn straight onto the context at that size, with a fit
+// of its own, leaving its window caches alone.
+void ZandelRenderUncached(ZandelObject* root, cairo_t* cr, int width, int height);
 // UpdateValues on the object and then every descendant, depth first, parent before its
 // children, children in order; hidden branches included.
 void ZandelUpdateValues(ZandelObject* root);

@@ -24,6 +24,7 @@ using vectortest::PropertyDoc;
 using vectortest::RecordingCallbacks;
 using vectortest::RecordingPrompts;
 using vectortest::ScratchFolder;
+using vectortest::TestShape;
 
 struct EntryRootDeleter {
     void operator()(ZandelObject* root) const { ZandelDeleteObject(root); }
@@ -158,6 +159,94 @@ TEST(VectorEntry, TheCallbackTableIgnoresIndexesPastTwo) {
     host.number = 812.0;
     EXPECT_STREQ("Engine Speed", ZandelGetValueText("SAE.RPM", 1, 1).c_str());
     EXPECT_EQ(812.0, ZandelGetValueNumber("SAE.RPM", 4, 2));
+}
+
+// A root with a counting box in each layer and, on the top layer, a needle turning a thin
+// segment from (50, 50) to (80, 50) and a condition over a red and a blue square.
+struct EntryLiveRoot {
+    EntryLiveRoot() {
+        root.GetChild(0)->AddChild(lower = TestShape::Box(0, 0, 10, 10, {0, 160, 0, 255}));
+        root.GetChild(1)->AddChild(upper = TestShape::Box(90, 90, 10, 10, {0, 160, 0, 255}));
+        needle = new ZandelNeedle;
+        needle->AddChild(TestShape::Segment({50, 50}, {80, 50}, 1.0));
+        root.GetChild(1)->AddChild(needle);
+        condition = new ZandelCondition;
+        condition->AddChild(TestShape::Box(5, 80, 10, 10, {255, 0, 0, 255}));
+        condition->AddChild(TestShape::Box(5, 80, 10, 10, {0, 0, 255, 255}));
+        root.GetChild(1)->AddChild(condition);
+    }
+    // On pixels, as a window's context is.
+    void Render() {
+        cairo_save(canvas.cr());
+        cairo_identity_matrix(canvas.cr());
+        root.Render(canvas.cr(), canvas.Width(), canvas.Height());
+        cairo_restore(canvas.cr());
+    }
+    ZandelDashboard root;
+    TestShape* lower;
+    TestShape* upper;
+    ZandelNeedle* needle;
+    ZandelCondition* condition;
+    vectortest::CanvasSurface canvas{200, 200};
+};
+
+TEST(VectorEntry, WithoutCallbacksValuesAreEmptyAndZeroAndTheDashboardStillRenders) {
+    EntryLiveRoot live;
+    live.needle->SetTestNumber(50);
+    live.condition->GetValue2().SetValueType(1);
+    live.condition->SetLogicOperator(ZandelCondition::kLogicAnd);
+    live.condition->SetOperator2(ZandelCondition::kEqual);
+    live.condition->SetConditionValue2("");
+    ZandelUpdateValues(&live.root);
+    EXPECT_EQ(0.0, live.needle->GetValue().GetNumber());
+    EXPECT_STREQ("", live.condition->GetValue2().GetText().c_str());
+    live.Render();
+    EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_status(live.canvas.cr()));
+    EXPECT_GT(live.canvas.Darkness(150, 100), 0.9);    // the needle at the range start
+    EXPECT_EQ(0xFF0000u, live.canvas.Pixel(20, 170));  // 0 = "0" and "" = "": the first
+    EXPECT_EQ(0x00A000u, live.canvas.Pixel(5, 5));     // the lower layer
+}
+
+TEST(VectorEntry, AnUnchangedValueRedrawsNoCacheAndAChangedOneOnlyItsLayer) {
+    RecordingCallbacks host;
+    EntryLiveRoot live;
+    host.number = 2000;
+    ZandelUpdateValues(&live.root);
+    live.Render();
+    ASSERT_EQ(1, live.lower->DrawCount());
+    ASSERT_EQ(1, live.upper->DrawCount());
+    for (int pass = 0; pass < 3; ++pass) {
+        ZandelUpdateValues(&live.root);
+        live.Render();
+    }
+    EXPECT_EQ(1, live.lower->DrawCount());
+    EXPECT_EQ(1, live.upper->DrawCount());
+    EXPECT_FALSE(live.root.GetChild(1)->IsDirty());
+    host.number = 2000.0000000000005;  // within 2 ULPs
+    ZandelUpdateValues(&live.root);
+    live.Render();
+    EXPECT_EQ(1, live.upper->DrawCount());
+    host.number = 50;
+    ZandelUpdateValues(&live.root);
+    live.Render();
+    EXPECT_EQ(1, live.lower->DrawCount());
+    EXPECT_EQ(2, live.upper->DrawCount());
+    EXPECT_GT(live.canvas.Darkness(65, 135), 0.9);  // turned 135 degrees
+}
+
+TEST(VectorEntry, ZoomAndTheUncachedRenderReachTheRoot) {
+    EntryLiveRoot live;
+    ZandelSetZoom(&live.root, 0.5);
+    EXPECT_EQ(0.5, live.root.GetZoom());
+    ZandelSetZoom(live.needle, 2.0);  // not a root: nothing
+    ZandelSetZoom(nullptr, 2.0);
+    vectortest::CanvasSurface print(100, 100);
+    cairo_identity_matrix(print.cr());
+    ZandelRenderUncached(&live.root, print.cr(), 100, 100);
+    EXPECT_EQ(0x00A000u, print.Pixel(27, 27));  // the lower box, halved about the centre
+    EXPECT_EQ(1, live.lower->DrawCount());
+    EXPECT_TRUE(live.root.GetChild(0)->IsDirty());  // the window's caches are left alone
+    ZandelRenderUncached(nullptr, print.cr(), 100, 100);
 }
 
 // A designer stand-in that counts what the library asks of it.
