@@ -234,7 +234,10 @@ void CairoImage::LoadXml(XmlSettingsNode* node, XmlElementHandle parent, const c
     int64_t height =
         PositiveDecimal(node->GetAttributeValue(node->FindAttribute(element, "height")), INT_MAX);
     uint64_t bytes = ByteCount(width, height);
-    if (bytes == 0) return;
+    // A small blob may declare a huge image: refuse one no dashboard needs before decoding.
+    if (bytes == 0 || width > kMaxLoadSide || height > kMaxLoadSide || bytes > kMaxLoadBytes) {
+        return;
+    }
     XmlElementHandle blob = node->FindChildElement(element, kImageBlob);
     int64_t declared = PositiveDecimal(
         node->GetAttributeValue(node->FindAttribute(blob, "data_blob_size")), UINT32_MAX);

@@ -28,6 +28,10 @@ enum : int {
 
 class CairoImage {
 public:
+    // The largest image LoadXml takes: pixels a side and bytes in all.
+    static constexpr int64_t kMaxLoadSide = 16384;
+    static constexpr uint64_t kMaxLoadBytes = 256ull * 1024 * 1024;
+
     CairoImage() = default;  // empty: 0 x 0, order 0
     CairoImage(const CairoImage& other);
     CairoImage(CairoImage&& other) noexcept;
@@ -74,7 +78,7 @@ public:
     // in order 1. An empty image writes nothing.
     void SaveXml(XmlElementHandle parent, const char* name);
     // Empties the image, then takes the named child of parent when its width and height are
-    // positive decimal integers, width x height x 4 equals the blob's "data_blob_size" and the
+    // positive decimal integers within the limits above, width x height x 4 equals the blob's "data_blob_size" and the
     // blob decodes to exactly that many bytes; otherwise the image stays empty. Nothing of
     // the image's size is allocated before the blob has decoded.
     void LoadXml(XmlSettingsNode* node, XmlElementHandle parent, const char* name);

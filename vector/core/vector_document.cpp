@@ -12,7 +12,10 @@
 #include "vector/core/vector_line.h"
 #include "vector/core/vector_needle.h"
 #include "vector/core/vector_password.h"
+#include "vector/core/vector_picture.h"
 #include "vector/core/vector_shapes.h"
+#include "vector/core/vector_text.h"
+#include "vector/core/vector_tick_marks.h"
 
 namespace {
 
@@ -54,6 +57,9 @@ ZandelObject* ZandelCreateObject(uint32_t typeId) {
         case kZandelCurve: return new ZandelCurve;
         case kZandelWedge: return new ZandelWedge;
         case kZandelPath: return new ZandelPath;
+        case kZandelPicture: return new ZandelPicture;
+        case kZandelTickMarks: return new ZandelTickMarks;
+        case kZandelText: return new ZandelText;
         case kZandelNeedle: return new ZandelNeedle;
         case kZandelCondition: return new ZandelCondition;
         case kZandelStateTracker: return new ZandelStateTracker;

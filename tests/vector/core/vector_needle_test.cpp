@@ -238,13 +238,13 @@ TEST(VectorNeedle, PropertiesRoundTripWithoutPenOrBrushAndACopyHasNoTestPosition
     EXPECT_EQ(ZandelNeedle::kCircular, bare.GetNeedleType());
 }
 
-TEST(VectorNeedle, TheFactoryMakesTheLiveKinds) {
+TEST(VectorNeedle, TheFactoryMakesTheLiveAndDrawnKinds) {
     const struct {
         uint32_t type;
         const char* name;
-    } kinds[] = {{kZandelNeedle, "Needle"},
-                 {kZandelCondition, "Condition"},
-                 {kZandelStateTracker, "State Tracker"},
+    } kinds[] = {{kZandelPicture, "Picture"},     {kZandelTickMarks, "Tick Marks"},
+                 {kZandelText, "Text"},           {kZandelNeedle, "Needle"},
+                 {kZandelCondition, "Condition"}, {kZandelStateTracker, "State Tracker"},
                  {kZandelStateItem, "State Item"}};
     for (const auto& k : kinds) {
         std::unique_ptr<ZandelObject> object(ZandelCreateObject(k.type));
