@@ -27,7 +27,7 @@ constexpr int kPictureCanvas = 400;  // 4 pixels a canvas unit
 constexpr uint32_t kQuadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
 
 // A 200 x 100 image of four quadrants: red, green above; blue, yellow below.
-CairoImage QuadrantImage() {
+CairoImage PictureQuadrants() {
     CairoImage image;
     EXPECT_TRUE(image.Allocate(200, 100, kPixelOrderArgb));
     uint8_t* p = image.GetPixels();
@@ -46,21 +46,21 @@ CairoImage QuadrantImage() {
 // Pixel probes well inside each quadrant of the default box (pixels 80..159).
 const int kQuadrantProbes[4][2] = {{100, 100}, {140, 100}, {100, 140}, {140, 140}};
 
-void ExpectQuadrants(const CanvasSurface& canvas) {
+void PictureExpectQuadrants(const CanvasSurface& canvas) {
     for (int q = 0; q < 4; ++q) {
         EXPECT_EQ(kQuadrants[q], canvas.Pixel(kQuadrantProbes[q][0], kQuadrantProbes[q][1])) << q;
     }
 }
 
-bool IsRed(uint32_t rgb) { return Red(rgb) > 200 && Green(rgb) < 120 && Blue(rgb) < 120; }
+bool PictureIsRed(uint32_t rgb) { return Red(rgb) > 200 && Green(rgb) < 120 && Blue(rgb) < 120; }
 
 TEST(VectorPicture, AnImageIsStretchedToFillItsBoxExactly) {
     ZandelPicture picture;
-    picture.SetImage(QuadrantImage());
+    picture.SetImage(PictureQuadrants());
     CanvasSurface canvas(kPictureCanvas, kPictureCanvas);
     picture.Draw(canvas.Context());
     ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_status(canvas.cr()));
-    ExpectQuadrants(canvas);
+    PictureExpectQuadrants(canvas);
     // The box's edges: pixels 80 to 159 are covered, 79 and 160 are not.
     for (int edge : {80, 159}) {
         EXPECT_NE(0xFFFFFFu, canvas.Pixel(edge, 120)) << edge;
@@ -82,7 +82,7 @@ TEST(VectorPicture, OpacityScalesThePaintAndZeroLeavesItInvisibleButVisible) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opacity);
         ZandelPicture picture;
-        picture.SetImage(QuadrantImage());
+        picture.SetImage(PictureQuadrants());
         picture.SetOpacity(c.opacity);
         CanvasSurface canvas(kPictureCanvas, kPictureCanvas);
         picture.Draw(canvas.Context());
@@ -110,7 +110,7 @@ TEST(VectorPicture, ABoxThatIsNotFiniteOrHasNoAreaDrawsNothingAndLeavesTheContex
         auto* picture = new ZandelPicture;
         layer.AddChild(picture);
         picture->SetSize(c.width, c.height);
-        if (c.image) picture->SetImage(QuadrantImage());
+        if (c.image) picture->SetImage(PictureQuadrants());
         layer.AddChild(vectortest::FilledRectangle({70, 70}, 10, 10, RgbaColor(0, 0, 255, 255)));
         CanvasSurface canvas(kPictureCanvas, kPictureCanvas);
         layer.Draw(canvas.Context());
@@ -134,7 +134,7 @@ TEST(VectorPicture, WithoutAnImageItDrawsAWhiteBoxWithARedDashedOutline) {
     int runs = 0;
     bool previous = false;
     for (int x = 81; x < 159; ++x) {
-        const bool on = IsRed(canvas.Pixel(x, 80));
+        const bool on = PictureIsRed(canvas.Pixel(x, 80));
         red += on ? 1 : 0;
         runs += (on && !previous) ? 1 : 0;
         previous = on;
@@ -185,19 +185,19 @@ TEST(VectorPicture, ThePathIsTheBoxWithOrWithoutAnImage) {
                                      20};
     ZandelPicture picture;
     EXPECT_EQ(box, PictureBoxPath(picture));
-    picture.SetImage(QuadrantImage());
+    picture.SetImage(PictureQuadrants());
     EXPECT_EQ(box, PictureBoxPath(picture));
 }
 
 TEST(VectorPicture, ACopyOwnsItsPixelsAndTheGeometryFollowsTransforms) {
     auto picture = std::make_unique<ZandelPicture>();
-    picture->SetImage(QuadrantImage());
+    picture->SetImage(PictureQuadrants());
     std::unique_ptr<ZandelObject> copy(picture->Clone());
     std::memset(picture->GetImage().GetPixels(), 0, 200 * 100 * 4);
     picture.reset();
     CanvasSurface canvas(kPictureCanvas, kPictureCanvas);
     copy->Draw(canvas.Context());
-    ExpectQuadrants(canvas);
+    PictureExpectQuadrants(canvas);
 
     ZandelPicture moved;
     cairo_matrix_t matrix;
@@ -212,7 +212,7 @@ TEST(VectorPicture, ACopyOwnsItsPixelsAndTheGeometryFollowsTransforms) {
 TEST(VectorPicture, PropertiesRoundTripAndMissingElementsReadAsNothing) {
     ZandelPicture picture;
     picture.SetCenterPoint({30, 30});
-    picture.SetImage(QuadrantImage());
+    picture.SetImage(PictureQuadrants());
     picture.SetOpacity(200);
     PropertyDoc doc;
     picture.SaveProperties(doc.Root());
@@ -227,7 +227,7 @@ TEST(VectorPicture, PropertiesRoundTripAndMissingElementsReadAsNothing) {
     read.SetOpacity(255);
     CanvasSurface canvas(kPictureCanvas, kPictureCanvas);
     read.Draw(canvas.Context());
-    ExpectQuadrants(canvas);
+    PictureExpectQuadrants(canvas);
 
     // Without opacity the image is fully transparent.
     XmlRemoveChildElements(root, "opacity");
@@ -241,12 +241,12 @@ TEST(VectorPicture, PropertiesRoundTripAndMissingElementsReadAsNothing) {
     // Without picture_image: the placeholder.
     XmlRemoveChildElements(root, "picture_image");
     ZandelPicture none;
-    none.SetImage(QuadrantImage());
+    none.SetImage(PictureQuadrants());
     none.LoadProperties(doc.Node(), root);
     EXPECT_TRUE(none.GetImage().IsEmpty());
     CanvasSurface noneCanvas(kPictureCanvas, kPictureCanvas);
     none.Draw(noneCanvas.Context());
-    EXPECT_TRUE(IsRed(noneCanvas.Pixel(82, 80)));
+    EXPECT_TRUE(PictureIsRed(noneCanvas.Pixel(82, 80)));
 }
 
 // A settings node that counts the blobs it is asked to decode.

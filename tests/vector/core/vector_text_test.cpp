@@ -46,7 +46,7 @@ std::unique_ptr<ZandelText> BoundText(const char* format, const char* value) {
 }
 
 // The path's points in order, each element's type first.
-std::vector<double> Flatten(cairo_path_t* path) {
+std::vector<double> TextFlatten(cairo_path_t* path) {
     std::vector<double> out;
     if (path == nullptr) return out;
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
@@ -62,7 +62,7 @@ std::vector<double> Flatten(cairo_path_t* path) {
 
 std::vector<double> GlyphsOf(ZandelText& text) {
     CanvasSurface canvas(200, 200);
-    std::vector<double> out = Flatten(text.CreatePath(canvas.Context()));
+    std::vector<double> out = TextFlatten(text.CreatePath(canvas.Context()));
     EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_status(canvas.cr()));
     return out;
 }
@@ -197,7 +197,7 @@ struct TextBox {
     double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
 };
 
-TextBox BoxOf(ZandelText& text) {
+TextBox TextBoxOf(ZandelText& text) {
     CanvasSurface canvas(200, 200);
     cairo_path_t* path = text.CreatePath(canvas.Context());
     cairo_new_path(canvas.cr());
@@ -227,13 +227,13 @@ TEST(VectorText, RotationTurnsAboutTheAnchorAndCentredJustificationCentresTheBlo
     }
 
     // "HH" has no descender: its ink box is centred on the anchor in both directions.
-    const TextBox centred = BoxOf(*upright);
+    const TextBox centred = TextBoxOf(*upright);
     EXPECT_NEAR(30.0, (centred.left + centred.right) / 2, 0.2);
     EXPECT_NEAR(30.0, (centred.top + centred.bottom) / 2, 0.3);
     auto leftTop = MakeText("HH");
     leftTop->SetHorzJustification(kJustifyLeft);
     leftTop->SetVertJustification(kJustifyTop);
-    const TextBox corner = BoxOf(*leftTop);
+    const TextBox corner = TextBoxOf(*leftTop);
     EXPECT_NEAR(30.0, corner.left, 0.3);
     EXPECT_GT(corner.top, 30.0 - 1e-6);
     EXPECT_LT(centred.left, corner.left - 1.0);

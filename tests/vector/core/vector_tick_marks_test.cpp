@@ -31,7 +31,7 @@ struct TickLabel {
 
 // Line and Text templates that record every stamp, drawn or made into a path, and otherwise
 // behave as the real kinds.
-class RecordingLine : public ZandelLine {
+class TickRecordingLine : public ZandelLine {
 public:
     void DrawSegment(const ZandelRenderContext& context, const ZandelPoint& from,
                      const ZandelPoint& to) override {
@@ -46,9 +46,9 @@ public:
     std::vector<TickSegment> segments;
 };
 
-class RecordingText : public ZandelText {
+class TickRecordingText : public ZandelText {
 public:
-    RecordingText() {
+    TickRecordingText() {
         SetText("%.0f");
         GetFont().SetFaceName("Default Internal");
     }
@@ -68,8 +68,8 @@ public:
 // Tick marks holding a recording Line and a recording Text.
 struct TickScene {
     TickScene() {
-        ticks.AddChild(line = new RecordingLine);
-        ticks.AddChild(text = new RecordingText);
+        ticks.AddChild(line = new TickRecordingLine);
+        ticks.AddChild(text = new TickRecordingText);
     }
     // Draws, or makes the path (true when one was made); the context stays sound.
     void Draw() {
@@ -89,8 +89,8 @@ struct TickScene {
         return made;
     }
     ZandelTickMarks ticks;
-    RecordingLine* line;
-    RecordingText* text;
+    TickRecordingLine* line;
+    TickRecordingText* text;
 };
 
 double TickRadius(const ZandelPoint& p) { return std::hypot(p.x - 40.0, p.y - 40.0); }
@@ -224,7 +224,7 @@ TEST(VectorTickMarks, OnlyTheFirstVisibleTemplateOfEachKindStampsTicksOrLabels) 
     {
         SCOPED_TRACE("hidden first line");
         TickScene scene;
-        auto* second = new RecordingLine;
+        auto* second = new TickRecordingLine;
         scene.ticks.AddChild(second);
         scene.line->SetVisible(false);
         scene.Draw();
@@ -244,7 +244,7 @@ TEST(VectorTickMarks, OnlyTheFirstVisibleTemplateOfEachKindStampsTicksOrLabels) 
     {
         SCOPED_TRACE("no text");
         ZandelTickMarks ticks;
-        auto* line = new RecordingLine;
+        auto* line = new TickRecordingLine;
         ticks.AddChild(line);
         CanvasSurface canvas(200, 200);
         ticks.Draw(canvas.Context());
