@@ -38,6 +38,7 @@
 #include "tools/alerts/alerts_frame.h"
 #include "tools/core/alerts_list.h"
 #include "tools/console/console_frame.h"
+#include "vector/gaugix_frame.h"
 
 wxIMPLEMENT_CLASS(KestrixFrame, wxAuiMDIParentFrame);
 
@@ -421,7 +422,7 @@ ConfigurationTab* KestrixFrame::CreateDynamicTab(uint32_t tabType, int windowId,
         return new DashboardFrame(this, windowId, title, wxDefaultPosition, wxSize(400, 300));
     }
     if (tabType != kVectorDashboardTabType) return nullptr;
-    return new PlaceholderDashboardFrame(this, tabType, windowId, title);
+    return new GaugixFrame(this, windowId, title, wxDefaultPosition, wxSize(400, 300));
 }
 
 void KestrixFrame::AddDynamicTab(ConfigurationTab* tab) {
