@@ -3,13 +3,16 @@
 // a saved configuration file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <wx/choice.h>
 
+#include "app/core/frame_menu_tables.h"
 #include "base/paths.h"
+#include "mainframe/gaugix_callbacks.h"
 #include "base/xml/tinyxml_settings_node.h"
 #include "mainframe/fixed_tabs.h"
 #include "mainframe/kestrix_frame.h"
@@ -162,6 +165,65 @@ TEST_F(VectorTabTest, TwoVectorTabsComeBackFromASavedConfiguration) {
     EXPECT_EQ(nullptr, tabs[1]->GetDashboard());
     EXPECT_EQ("100%", Utf8(tabs[1]->GetZoomChoice()->GetStringSelection()));
     // No password prompt and no error box on the way.
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// The default dashboard in the running program, recording through the real worker from the
+// simulated ELM327: each needle turns to the simulator's value (270 degrees over its scale).
+class VectorTabRecordingTest : public progtest::RunningProgramTest {
+protected:
+    void TearDown() override { EndProgram(); }
+
+    QuietCommandPrompts prompts_;
+    progtest::CountingConnectionPrompts notices_;
+    progtest::ModalAnswers dialogs_;
+};
+
+TEST_F(VectorTabRecordingTest, TheDefaultNeedlesFollowTheSimulator) {
+    ORV_NEED_DISPLAY();
+    RegisterGaugixCallbacks();
+    ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-vector-recording.XXXXXX"));
+    settings_->SetAutoSaveNewLogFiles(false);
+    settings_->SetShowDataViewPromptDialog(false);
+    settings_->SetLastSelectedVehicleKey(AddVehicle("1HGCM82633A004352"));
+    vehicle_.SetVin("1HGCM82633A004352");
+    vehicle_.SetRpm(800);
+    vehicle_.SetSpeed(0);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
+    NewFrame(&notices_);
+    ShowFrame(wxSize(900, 700));
+    ASSERT_NO_FATAL_FAILURE(
+        InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
+    WaitForValidatedSystem();
+    ConfigurationTab* made = frame_->CreateDynamicTab(kVectorDashboardTabType, 19600, "Gaugix");
+    auto* tab = dynamic_cast<GaugixFrame*>(made);
+    ASSERT_NE(nullptr, tab);
+    frame_->AddDynamicTab(made);
+    tab->LoadLayoutFile(wxString::FromUTF8(GetProgramDataFolder(true).c_str()) +
+                        "gaugix/default.gxf");
+    ASSERT_NE(nullptr, tab->GetDashboard());
+    frame_->ActivateTab(tab);
+    Pump();
+    std::vector<ZandelNeedle*> needles;
+    VectorTabNeedles(tab->GetDashboard(), needles);
+    ASSERT_EQ(2u, needles.size());
+
+    frame_->ProcessMenuCommand(kCmdRecord);
+    const auto at = [&](double rpm, double kmh) {
+        return std::abs(needles[0]->GetAngle() - rpm / 8000 * 270) < 0.01 &&
+               std::abs(needles[1]->GetAngle() - kmh / 240 * 270) < 0.01;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return at(800, 0); })) << "800 rpm, 0 km/h";
+    EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
+                                                   "/vector_tab_recording_800.png"));
+    vehicle_.SetRpm(2400);
+    vehicle_.SetSpeed(88);
+    ASSERT_TRUE(PumpUntil([&] { return at(2400, 88); })) << "2400 rpm, 88 km/h";
+    ASSERT_TRUE(guitest::WaitUntilPainted(tab->GetRenderPanel()));
+    EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
+                                                   "/vector_tab_recording_2400.png"));
+    frame_->ProcessMenuCommand(kCmdStop);
+    ASSERT_TRUE(PumpUntil([&] { return !IsLoggingActive(); }));
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
