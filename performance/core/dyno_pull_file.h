@@ -1,7 +1,8 @@
-// Dyno pull files (.dyn): the speed samples of one pull as recorded and the vehicle
-// specifications entered for it, so that a loaded pull computes the same curve again. An XML
-// document under the edition's dyno-pull root, saved as a block stream; plain XML and a root
-// name in other letter case load too. Missing elements read as empty text or 0.
+// Dyno pull files (.dyn): the speed samples of one pull as recorded and the vehicle data
+// (tire, final drive, mass, units) entered for it, so that a loaded pull computes the same
+// curve again. An XML document under the edition's dyno-pull root, saved as a block stream;
+// plain XML and a root name in other letter case load too. Missing elements read as empty text
+// or 0.
 #ifndef ORV_PERFORMANCE_CORE_DYNO_PULL_FILE_H
 #define ORV_PERFORMANCE_CORE_DYNO_PULL_FILE_H
 
@@ -12,7 +13,7 @@
 #include "app/core/obdii_events.h"
 #include "base/xml/xml_handles.h"
 
-// The specifications as the tab's fields show them.
+// The vehicle data as the tab's fields show them.
 struct DynoPullSpecs {
     uint32_t DynoTime = 0;    // end of the pull, s since 1970-01-01 UTC
     uint32_t UnitSystem = 0;  // 0 English, 1 metric
@@ -33,7 +34,7 @@ enum class DynoPullLoad {
 // A new document of the pull; the caller deletes it.
 XmlDocumentHandle BuildDynoPullDocument(const PidValueArray& samples, const DynoPullSpecs& specs);
 // Reads a pull document: on kLoaded the samples (every child of "dyno_data_samples", in order)
-// and the specifications replace the outputs, which stay as they were otherwise.
+// and the vehicle data replace the outputs, which stay as they were otherwise.
 DynoPullLoad ReadDynoPullDocument(XmlDocumentHandle document, PidValueArray* samples,
                                   DynoPullSpecs* specs);
 

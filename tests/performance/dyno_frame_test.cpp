@@ -417,7 +417,7 @@ TEST_F(DynoFrameTest, PullFilesKeepTheMassInPoundsAndReloadThePull) {
     EXPECT_NE(std::string::npos, decoded.find("<vehicle_mass_pounds>3000</vehicle_mass_pounds>"));
     EXPECT_NE(std::string::npos, decoded.find("<unit_system>1</unit_system>"));
 
-    // Loaded over other fields: the pull and its specifications come back.
+    // Loaded over other fields: the pull and its vehicle data come back.
     SelectUnits(0);
     Type(DynoFrame::kVehicleMassId, "1");
     Type(DynoFrame::kFinalDriveId, "9");

@@ -135,13 +135,13 @@ TEST_F(AlertEvaluationTest, TheAlertStateFollowsItsConditionsAndShowsEachOfThem)
         std::vector<std::unique_ptr<AlertRecord>> records;
         std::vector<AlertRecord*> conditions;
         std::vector<int32_t> wanted;
-        for (const AlertConditionCase& spec : c.conditions) {
+        for (const AlertConditionCase& row : c.conditions) {
             records.push_back(std::make_unique<AlertRecord>());
-            records.back()->pid = spec.pid;
-            records.back()->conditionOperator = spec.op;
-            records.back()->value = spec.value;
+            records.back()->pid = row.pid;
+            records.back()->conditionOperator = row.op;
+            records.back()->value = row.value;
             conditions.push_back(records.back().get());
-            wanted.push_back(Evaluate(spec));
+            wanted.push_back(Evaluate(row));
         }
         std::vector<int32_t> shown;
         const int32_t state =
