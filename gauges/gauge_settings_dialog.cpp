@@ -998,7 +998,7 @@ void GaugeSettingsDialog::SaveGaugeTemplate(wxCommandEvent&) {
 }
 
 void GaugeSettingsDialog::ResetGauge(wxCommandEvent&) {
-    if (ConfirmSettingsReset(
+    if (ConfirmItemReset(
             Prompts(), this,
             wxTRANSLATE("Are you sure you want to reset this gauge back to the defaults?")))
         SetGaugeInfo(VirtualGauge());

@@ -821,7 +821,7 @@ void GraphSettingsDialog::SaveGraphTemplate(wxCommandEvent&) {
 }
 
 void GraphSettingsDialog::ResetGraph(wxCommandEvent&) {
-    if (ConfirmSettingsReset(
+    if (ConfirmItemReset(
             Prompts(), this,
             wxTRANSLATE("Are you sure you want to reset this graph back to the defaults?")))
         SetGraphInfo(VirtualGraph());

@@ -132,11 +132,6 @@ void SaveSettingsTemplate(DashboardBoxPrompts& prompts, wxWindow* parent,
                         parent);
 }
 
-bool ConfirmSettingsReset(DashboardBoxPrompts& prompts, wxWindow* parent, const char* question) {
-    return prompts.ShowMessage(wxGetTranslation(question), _("Confirm"),
-                               wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, parent) == wxYES;
-}
-
 int TextAreaPageControls::Selected(int count) const {
     const int selection = list != nullptr ? list->GetSelection() : 0;
     return selection >= 0 && selection < count ? selection : 0;

@@ -14,6 +14,7 @@
 
 #include "dashboards/core/dashboard_records.h"
 #include "dashboards/dashboard_item_kinds.h"
+#include "dashboards/item_settings_support.h"
 
 class DashboardBoxPrompts;
 class DashboardItemInfo;
@@ -91,7 +92,6 @@ void LoadSettingsTemplate(DashboardBoxPrompts& prompts, wxWindow* parent,
 void SaveSettingsTemplate(DashboardBoxPrompts& prompts, wxWindow* parent,
                           const FrameFileDialogDef& def, const char* failedMessage,
                           const std::function<bool(const wxString& path)>& save);
-bool ConfirmSettingsReset(DashboardBoxPrompts& prompts, wxWindow* parent, const char* question);
 
 // A kind's settings command: the dialog over parent with the setup, handed the working copy
 // (an Item, else nothing runs), which takes the dialog's result on OK; true when it ended with
