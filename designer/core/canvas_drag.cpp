@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "designer/core/canvas_tree_walk.h"
 #include "graphics/path_helpers.h"
 #include "vector/core/vector_container.h"
 
@@ -217,6 +218,12 @@ bool CanvasDrag::ApplyTransform(const cairo_matrix_t& m, double angle) {
 
 bool CanvasDrag::Apply(const cairo_matrix_t& m, double fx, double fy, double angle) {
     if (object_ == nullptr) return false;
+    if (!anyApplied_) {
+        styles_.clear();
+        VisitSubtree(object_, true, [this](ZandelObject* o) {
+            styles_.push_back({o, o->GetPen(), o->GetBrush()});
+        });
+    }
     object_->TransformGeometry(m, fx, fy);
     if (containerSelected_ && flags_.rotate) {
         static_cast<ZandelContainer*>(object_)->SetRotationAngle(angle);
@@ -242,6 +249,11 @@ bool CanvasDrag::CancelDrag() {
         cairo_matrix_transform_distance(&inverse, &fx, &fy);
     }
     Apply(inverse, fx, fy, startAngle_);
+    for (const StyleSnapshot& style : styles_) {
+        style.object->SetPen(style.pen);
+        style.object->SetBrush(style.brush);
+    }
+    styles_.clear();
     applied_ = CanvasDragIdentity();
     appliedScaleX_ = 1.0;
     appliedScaleY_ = 1.0;
@@ -264,4 +276,5 @@ void CanvasDrag::EndDrag() {
     appliedScaleX_ = 1.0;
     appliedScaleY_ = 1.0;
     anyApplied_ = false;
+    styles_.clear();
 }

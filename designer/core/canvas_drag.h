@@ -21,7 +21,11 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "designer/core/canvas_selection.h"
+#include "vector/core/vector_brush.h"
+#include "vector/core/vector_pen.h"
 
 // One step of a drag: the matrix (canvas units while previewing, the object's own
 // coordinates when committing) and, for a rotation, the angle in degrees.
@@ -73,6 +77,10 @@ public:
     bool ApplyTransform(const cairo_matrix_t& m, double angle);
     // Esc: undoes everything this drag applied to the document, the rotation angle included;
     // true when it did, false when nothing had been applied (the preview only is dropped).
+    // Geometry comes back through the inverse of what was applied, with the sizes divided by
+    // the factors they were multiplied by; pens and brushes, which scale by the mean of the
+    // two factors (no inverse step undoes that after an uneven resize), are put back as they
+    // were before the first commit.
     bool CancelDrag();
     // Forgets the drag and its snapshot.
     void EndDrag();
@@ -81,6 +89,12 @@ public:
     const cairo_matrix_t& Applied() const { return applied_; }
 
 private:
+    struct StyleSnapshot {
+        ZandelObject* object;
+        ZandelPen pen;
+        ZandelBrush brush;
+    };
+
     void Snapshot(const CanvasSelection& selection, const CanvasScratch& scratch);
     bool Apply(const cairo_matrix_t& m, double fx, double fy, double angle);
 
@@ -98,6 +112,7 @@ private:
     double appliedScaleX_;  // product of the factors handed to the geometry
     double appliedScaleY_;
     bool anyApplied_;
+    std::vector<StyleSnapshot> styles_;  // the dragged subtree's, from before the first commit
 };
 
 #endif

@@ -34,6 +34,20 @@ int CanvasSelTruncate(double value) {
     return static_cast<int>(std::clamp(value, -2.0e9, 2.0e9));
 }
 
+// Only the closed figures of a handle: cairo counts a point on an open line as inside.
+void CanvasSelAppendClosedFigures(cairo_t* cr, const cairo_path_t* path) {
+    int start = -1;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_type_t type = path->data[i].header.type;
+        if (type == CAIRO_PATH_MOVE_TO) start = i;
+        if (type != CAIRO_PATH_CLOSE_PATH || start < 0) continue;
+        cairo_path_t figure{CAIRO_STATUS_SUCCESS, path->data + start,
+                            i + path->data[i].header.length - start};
+        cairo_append_path(cr, &figure);
+        start = -1;
+    }
+}
+
 }  // namespace
 
 CanvasHandleFlags HandleFlags(int handle) {
@@ -201,7 +215,7 @@ int HitTestHandle(const CanvasSelection& selection, const CanvasScratch& scratch
     for (int i = 0; i < kCanvasHandleCount; ++i) {
         if (selection.handles[i] == nullptr) continue;
         cairo_new_path(cr);
-        cairo_append_path(cr, selection.handles[i].get());
+        CanvasSelAppendClosedFigures(cr, selection.handles[i].get());
         const bool inside = cairo_in_fill(cr, p.x, p.y);
         cairo_new_path(cr);
         if (inside) return i;

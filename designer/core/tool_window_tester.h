@@ -14,8 +14,7 @@
 double NeedleTestPosition(bool enabled, int sliderValue);
 
 // Calls SetTestPosition(position) on every descendant of the root, depth first, each object
-// before its own children and the children first to last; not on the root itself. The walk
-// follows the tree links without recursion, so a deep document cannot exhaust the stack.
+// before its own children and the children first to last; not on the root itself.
 void SetTestPositionRecursive(ZandelObject* root, double position);
 
 #endif
