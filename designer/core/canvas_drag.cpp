@@ -24,6 +24,26 @@ bool CanvasDragSingleEdge(const CanvasHandleFlags& f) {
 // A factor the undo can divide by.
 bool CanvasDragUsableFactor(double factor) { return std::isfinite(factor) && factor != 0.0; }
 
+// The edge at the origin moves by the delta while the far one stays, leaving at least the
+// minimum size: the scale and translation along that axis.
+void CanvasDragNearEdge(double origin, double size, double delta, double minimum, double* scale,
+                        double* translate) {
+    *scale = (size - delta) / size;
+    if (*scale * size < minimum) {
+        *scale = minimum / size;
+        delta = size - minimum;
+    }
+    *translate = (1 - *scale) * origin + delta;
+}
+
+// The far edge moves by the delta while the one at the origin stays.
+void CanvasDragFarEdge(double origin, double size, double delta, double minimum, double* scale,
+                       double* translate) {
+    *scale = delta / size + 1;
+    if (*scale * size < minimum) *scale = minimum / size;
+    *translate = origin - *scale * origin;
+}
+
 }  // namespace
 
 void ConstrainAspectDelta(const CanvasHandleFlags& f, double* ux, double* uy) {
@@ -120,32 +140,10 @@ CanvasDragStep CanvasDrag::ComputeDragTransform(int x, int y, bool commit, bool 
     double tx = 0.0;
     double ty = 0.0;
     const CanvasBounds& b = snapshotBounds_;
-    if (f.left && b.width > 0) {
-        sx = (b.width - ux) / b.width;
-        if (sx * b.width < mw) {
-            sx = mw / b.width;
-            ux = b.width - mw;
-        }
-        tx = (1 - sx) * b.x + ux;
-    }
-    if (f.top && b.height > 0) {
-        sy = (b.height - uy) / b.height;
-        if (sy * b.height < mh) {
-            sy = mh / b.height;
-            uy = b.height - mh;
-        }
-        ty = (1 - sy) * b.y + uy;
-    }
-    if (f.right && b.width > 0) {
-        sx = ux / b.width + 1;
-        if (sx * b.width < mw) sx = mw / b.width;
-        tx = b.x - sx * b.x;
-    }
-    if (f.bottom && b.height > 0) {
-        sy = uy / b.height + 1;
-        if (sy * b.height < mh) sy = mh / b.height;
-        ty = b.y - sy * b.y;
-    }
+    if (f.left && b.width > 0) CanvasDragNearEdge(b.x, b.width, ux, mw, &sx, &tx);
+    if (f.top && b.height > 0) CanvasDragNearEdge(b.y, b.height, uy, mh, &sy, &ty);
+    if (f.right && b.width > 0) CanvasDragFarEdge(b.x, b.width, ux, mw, &sx, &tx);
+    if (f.bottom && b.height > 0) CanvasDragFarEdge(b.y, b.height, uy, mh, &sy, &ty);
     if (f.move) {
         tx = ux;
         ty = uy;
