@@ -66,6 +66,30 @@ TEST(CanvasDragTest, ResizesAndMovesTheDefaultRectangle) {
     }
 }
 
+// The lock turned on after the press of a single edge: the neighbouring edge follows.
+TEST(CanvasDragTest, LockedSingleEdgeMovesItsNeighbourToo) {
+    struct Case {
+        int handle;
+        int dx, dy;
+        Box expected;
+    } cases[] = {
+        {3, 20, 0, {15, 10, 40, 25}},
+        {1, 0, 20, {15, 10, 40, 25}},
+        {4, 20, 0, {10, 5, 45, 30}},
+        {6, 0, -20, {10, 5, 35, 20}},
+    };
+    for (const Case& c : cases) {
+        CanvasBench bench;
+        bench.options.aspectLock = false;
+        auto* rect = bench.Add(new ZandelRectangle);
+        bench.Select(rect);
+        ASSERT_TRUE(bench.Press(c.handle));
+        bench.options.aspectLock = true;
+        bench.Release(c.dx, c.dy);
+        ExpectBox(c.expected, canvastest::RectangleBox(*rect), std::to_string(c.handle));
+    }
+}
+
 TEST(CanvasDragTest, ConstrainAspectDeltaEqualsTheDeltas) {
     struct Case {
         int handle;

@@ -55,6 +55,26 @@ TEST(CanvasOverlayTest, HandlesAreWhiteAndTheOutlineDashesMove) {
     EXPECT_GT(swapped, dashed * 3 / 4);
 }
 
+// A picture of the whole display over a rendered dashboard, left in the build folder: a
+// rotated container with its rotation handle, the cross-hair across it.
+TEST(CanvasOverlayTest, PictureOfTheDisplay) {
+    CanvasBench bench;
+    bench.options.aspectLock = false;
+    ZandelContainer* container = bench.AddContainer(10, 10);
+    container->SetRotationAngle(20);
+    bench.Add(new ZandelRectangle, container);
+    bench.Add(new ZandelEllipse, container);
+    bench.Select(container);
+    PixelCanvas canvas(1.0);
+    bench.Root().Render(canvas.cr(), canvastest::kSide, canvastest::kSide);
+    DrawSelectionOverlay(canvas.cr(), bench.Root(), canvastest::kSide, canvastest::kSide,
+                         bench.selection, 0);
+    DrawCanvasCrosshair(canvas.cr(), 300, 330, canvastest::kSide, canvastest::kSide);
+    EXPECT_FALSE(canvas.WritePng("designer_canvas_overlay").empty());
+    // The far end of the rotation handle, 200 pixels from the centre at 20 degrees.
+    EXPECT_EQ(0xFFFFFFu, canvas.Pixel(200 + 188, 200 + 68));
+}
+
 TEST(CanvasOverlayTest, NothingSelectedDrawsNothing) {
     CanvasBench bench;
     bench.Select(nullptr);
