@@ -47,23 +47,46 @@ bool ListTextReadChannel(const std::vector<wxString>& tokens, size_t& next, uint
     return true;
 }
 
-bool ListTextPointsEqual(const ZandelPointList& a, const ZandelPointList& b) {
-    if (a.Count() != b.Count()) return false;
-    for (uint32_t i = 0; i < a.Count(); ++i) {
-        if (!PropertyValuesEqual(*a.Item(i), *b.Item(i))) return false;
-    }
-    return true;
-}
-
 // Appends the separator before an item of a joined list and opens it.
 void ListTextOpenItem(wxString& target, uint32_t index, const char* opening) {
     if (index > 0) target += " ";
     target += opening;
 }
 
+// Appends "x, y" of the point.
+void ListTextAppendPoint(wxString& target, const PGPoint& point, int precision, bool removeZeros,
+                         wxString& cache) {
+    wxString number;
+    FormatDoubleText(number, point.x, precision, removeZeros, &cache);
+    target += number + ", ";
+    FormatDoubleText(number, point.y, precision, removeZeros, &cache);
+    target += number;
+}
+
 void ListTextCloseItem(wxString& target, uint32_t index, uint32_t count, const char* closing) {
     target += closing;
     if (index + 1 < count) target += " ";
+}
+
+// The number list's values printed one by one and joined by ",".
+template <typename List, typename Print>
+wxString ListTextJoinNumbers(const List& list, Print print) {
+    wxString text;
+    for (uint32_t i = 0; i < list.Count(); ++i) {
+        if (i > 0) text += ",";
+        text += print(*list.ItemPtr(i));
+    }
+    return text;
+}
+
+// One value per token that is not empty, each the token's leading number.
+template <typename List, typename Read>
+List ListTextReadNumbers(const wxString& text, Read read) {
+    List list;
+    for (const wxString& token : SplitPropertyTokens(text, ", ")) {
+        if (!token.empty()) list.Add(read(token));
+    }
+    return list;
 }
 
 }  // namespace
@@ -72,14 +95,9 @@ void BuildPointListText(wxString& target, const wxArrayPGPoint& list, int precis
                         bool removeZeros) {
     target.clear();
     wxString cache;
-    wxString number;
     for (uint32_t i = 0; i < list.Count(); ++i) {
-        const PGPoint* point = list.Item(i);
         ListTextOpenItem(target, i, "[");
-        FormatDoubleText(number, point->x, precision, removeZeros, &cache);
-        target += number + ", ";
-        FormatDoubleText(number, point->y, precision, removeZeros, &cache);
-        target += number;
+        ListTextAppendPoint(target, *list.Item(i), precision, removeZeros, cache);
         ListTextCloseItem(target, i, list.Count(), "]");
     }
 }
@@ -97,8 +115,12 @@ bool ParsePointListText(const wxString& text, wxArrayPGPoint& list, wxString& re
     return true;
 }
 
-bool PointListsEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b) {
-    return ListTextPointsEqual(a, b);
+bool PropertyValuesEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b) {
+    if (a.Count() != b.Count()) return false;
+    for (uint32_t i = 0; i < a.Count(); ++i) {
+        if (!PropertyValuesEqual(*a.Item(i), *b.Item(i))) return false;
+    }
+    return true;
 }
 
 int PathKindPointCount(uint32_t kind) {
@@ -132,18 +154,13 @@ void BuildPathText(wxString& target, const ZandelPathStructArray& list, int prec
     target.clear();
     const ZandelPathStructArray drawn = DrawnPathItems(list);
     wxString cache;
-    wxString number;
     for (uint32_t i = 0; i < drawn.Count(); ++i) {
         const ZandelPathStruct* item = drawn.Item(i);
         ListTextOpenItem(target, i, kListTextPathKeywords[item->type - 1]);
         target += "(";
         for (uint32_t p = 0; p < item->points.Count(); ++p) {
-            const PGPoint* point = item->points.Item(p);
             if (p > 0) target += ", ";
-            FormatDoubleText(number, point->x, precision, removeZeros, &cache);
-            target += number + ", ";
-            FormatDoubleText(number, point->y, precision, removeZeros, &cache);
-            target += number;
+            ListTextAppendPoint(target, *item->points.Item(p), precision, removeZeros, cache);
         }
         ListTextCloseItem(target, i, drawn.Count(), ");");
     }
@@ -169,11 +186,11 @@ bool ParsePathText(const wxString& text, ZandelPathStructArray& list, wxString& 
     return true;
 }
 
-bool PathsEqual(const ZandelPathStructArray& a, const ZandelPathStructArray& b) {
+bool PropertyValuesEqual(const ZandelPathStructArray& a, const ZandelPathStructArray& b) {
     if (a.Count() != b.Count()) return false;
     for (uint32_t i = 0; i < a.Count(); ++i) {
         if (a.Item(i)->type != b.Item(i)->type) return false;
-        if (!ListTextPointsEqual(a.Item(i)->points, b.Item(i)->points)) return false;
+        if (!PropertyValuesEqual(a.Item(i)->points, b.Item(i)->points)) return false;
     }
     return true;
 }
@@ -219,7 +236,7 @@ bool ParseColorStopText(const wxString& text, ZandelColorStopArray& list, wxStri
     return true;
 }
 
-bool ColorStopListsEqual(const ZandelColorStopArray& a, const ZandelColorStopArray& b) {
+bool PropertyValuesEqual(const ZandelColorStopArray& a, const ZandelColorStopArray& b) {
     if (a.Count() != b.Count()) return false;
     for (uint32_t i = 0; i < a.Count(); ++i) {
         const ZandelColorStop* x = a.Item(i);
@@ -234,39 +251,23 @@ bool ColorStopListsEqual(const ZandelColorStopArray& a, const ZandelColorStopArr
 }
 
 wxString BuildUint32ListText(const PArrayUint32& list) {
-    wxString text;
-    for (uint32_t i = 0; i < list.Count(); ++i) {
-        if (i > 0) text += ",";
-        text += wxString::Format("%d", static_cast<int>(*list.ItemPtr(i)));
-    }
-    return text;
+    return ListTextJoinNumbers(list, [](int32_t value) { return wxString::Format("%d", value); });
 }
 
 PArrayUint32 ParseUint32ListText(const wxString& text) {
-    PArrayUint32 list;
-    for (const wxString& token : SplitPropertyTokens(text, ", ")) {
-        if (!token.empty()) list.Add(ReadLeadingInt32(token));
-    }
-    return list;
+    return ListTextReadNumbers<PArrayUint32>(text, ReadLeadingInt32);
 }
 
-bool Uint32ListsEqual(const PArrayUint32& a, const PArrayUint32& b) { return a.Equals(b); }
+bool PropertyValuesEqual(const PArrayUint32& a, const PArrayUint32& b) { return a.Equals(b); }
 
 wxString BuildFloat64ListText(const PArrayFloat64& list) {
-    wxString text;
-    for (uint32_t i = 0; i < list.Count(); ++i) {
-        if (i > 0) text += ",";
-        text += PrintPropertyDouble("%g", *list.ItemPtr(i));
-    }
-    return text;
+    return ListTextJoinNumbers(list, [](double value) {
+        return wxString(PrintPropertyDouble("%g", value));
+    });
 }
 
 PArrayFloat64 ParseFloat64ListText(const wxString& text) {
-    PArrayFloat64 list;
-    for (const wxString& token : SplitPropertyTokens(text, ", ")) {
-        if (!token.empty()) list.Add(ReadLeadingDouble(token));
-    }
-    return list;
+    return ListTextReadNumbers<PArrayFloat64>(text, ReadLeadingDouble);
 }
 
-bool Float64ListsEqual(const PArrayFloat64& a, const PArrayFloat64& b) { return a.Equals(b); }
+bool PropertyValuesEqual(const PArrayFloat64& a, const PArrayFloat64& b) { return a.Equals(b); }

@@ -18,7 +18,7 @@
 void BuildPointListText(wxString& target, const wxArrayPGPoint& list, int precision,
                         bool removeZeros);
 bool ParsePointListText(const wxString& text, wxArrayPGPoint& list, wxString& refusal);
-bool PointListsEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b);
+bool PropertyValuesEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b);
 
 // The points a path item of the kind draws with (move_to and line_to 1, curve_to 3, close_path
 // 0), or -1 for a kind outside 1-4.
@@ -37,7 +37,7 @@ ZandelPathStructArray DrawnPathItems(const ZandelPathStructArray& list);
 void BuildPathText(wxString& target, const ZandelPathStructArray& list, int precision,
                    bool removeZeros);
 bool ParsePathText(const wxString& text, ZandelPathStructArray& list, wxString& refusal);
-bool PathsEqual(const ZandelPathStructArray& a, const ZandelPathStructArray& b);
+bool PropertyValuesEqual(const ZandelPathStructArray& a, const ZandelPathStructArray& b);
 
 // Colour stops: "[0, (255, 0, 0), 255]  [1, (0, 0, 255), 128]" (offset, red, green, blue,
 // opacity). Typed text is cut at "[", "]", "(", ")", "," and blank and read five at a time;
@@ -46,16 +46,16 @@ bool PathsEqual(const ZandelPathStructArray& a, const ZandelPathStructArray& b);
 void BuildColorStopText(wxString& target, const ZandelColorStopArray& list, int precision,
                         bool removeZeros);
 bool ParseColorStopText(const wxString& text, ZandelColorStopArray& list, wxString& refusal);
-bool ColorStopListsEqual(const ZandelColorStopArray& a, const ZandelColorStopArray& b);
+bool PropertyValuesEqual(const ZandelColorStopArray& a, const ZandelColorStopArray& b);
 
 // Number lists: the values joined by "," ("%d" and "%g"). Typed text is cut at "," and blank;
 // every token that is not empty gives its leading number, 0 when it has none, so a text is
 // never refused. Equal: same count and values exactly equal.
 wxString BuildUint32ListText(const PArrayUint32& list);
 PArrayUint32 ParseUint32ListText(const wxString& text);
-bool Uint32ListsEqual(const PArrayUint32& a, const PArrayUint32& b);
+bool PropertyValuesEqual(const PArrayUint32& a, const PArrayUint32& b);
 wxString BuildFloat64ListText(const PArrayFloat64& list);
 PArrayFloat64 ParseFloat64ListText(const wxString& text);
-bool Float64ListsEqual(const PArrayFloat64& a, const PArrayFloat64& b);
+bool PropertyValuesEqual(const PArrayFloat64& a, const PArrayFloat64& b);
 
 #endif

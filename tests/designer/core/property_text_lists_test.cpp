@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/designer/core/property_text_fixture.h"
 #include "tests/vector/core/vector_document_fixture.h"
 #include "tests/vector/core/vector_test_fixture.h"
 #include "vector/core/vector_dashboard.h"
@@ -17,16 +18,14 @@
 
 namespace {
 
-std::string ListUtf8(const wxString& text) { return std::string(text.utf8_str()); }
+using propertytext::ListOfPoints;
+using propertytext::PathItem;
+using propertytext::PathOf;
 
-wxArrayPGPoint ListOfPoints(std::initializer_list<PGPoint> points) {
-    wxArrayPGPoint list;
-    for (const PGPoint& point : points) AppendPointToList(list, point);
-    return list;
-}
+std::string PropertyListsUtf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 // "(x, y) (x, y)" of a point list, for comparisons in one line.
-std::string PointsText(const ZandelPointList& list) {
+std::string PropertyListsPoints(const ZandelPointList& list) {
     std::string text;
     for (uint32_t i = 0; i < list.Count(); ++i) {
         char buffer[64];
@@ -37,31 +36,19 @@ std::string PointsText(const ZandelPointList& list) {
     return text;
 }
 
-ZandelPathStruct PathItem(uint32_t kind, std::initializer_list<PGPoint> points) {
-    ZandelPathStruct item;
-    item.type = kind;
-    for (const PGPoint& point : points) AppendPointToList(item.points, point);
-    return item;
-}
-
-ZandelPathStructArray PathOf(std::initializer_list<ZandelPathStruct> items) {
-    ZandelPathStructArray list;
-    for (const ZandelPathStruct& item : items) AppendPathItem(list, item);
-    return list;
-}
-
 // "kind:(x, y) ..." per item, items separated by " | ".
-std::string PathItemsText(const ZandelPathStructArray& list) {
+std::string PropertyListsPathItems(const ZandelPathStructArray& list) {
     std::string text;
     for (uint32_t i = 0; i < list.Count(); ++i) {
         if (i > 0) text += " | ";
-        text += std::to_string(list.Item(i)->type) + ":" + PointsText(list.Item(i)->points);
+        text +=
+            std::to_string(list.Item(i)->type) + ":" + PropertyListsPoints(list.Item(i)->points);
     }
     return text;
 }
 
 // "offset r,g,b,a" per stop, stops separated by " | ".
-std::string StopsText(const ZandelColorStopArray& list) {
+std::string PropertyListsStops(const ZandelColorStopArray& list) {
     std::string text;
     for (uint32_t i = 0; i < list.Count(); ++i) {
         const ZandelColorStop* stop = list.Item(i);
@@ -73,7 +60,7 @@ std::string StopsText(const ZandelColorStopArray& list) {
     return text;
 }
 
-double OneStepAbove(double value) { return std::nextafter(value, 1e300); }
+double PropertyListsStepAbove(double value) { return std::nextafter(value, 1e300); }
 
 // ---- point lists ----
 
@@ -82,7 +69,7 @@ TEST(PointListTextTest, ReadsEverySpellingOfTheSamePoints) {
         wxArrayPGPoint list;
         wxString refusal;
         ASSERT_TRUE(ParsePointListText(text, list, refusal)) << text;
-        EXPECT_EQ("(1, 2) (3, 4)", PointsText(list)) << text;
+        EXPECT_EQ("(1, 2) (3, 4)", PropertyListsPoints(list)) << text;
     }
 }
 
@@ -98,7 +85,7 @@ TEST(PointListTextTest, ReadsPartsAndEmptyTexts) {
         wxArrayPGPoint list = ListOfPoints({{9, 9}});
         wxString refusal;
         ASSERT_TRUE(ParsePointListText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(c.points, PointsText(list)) << c.text;
+        EXPECT_EQ(c.points, PropertyListsPoints(list)) << c.text;
     }
 }
 
@@ -117,37 +104,37 @@ TEST(PointListTextTest, RefusesTokensThatAreNotNumbers) {
         wxArrayPGPoint list = ListOfPoints({{5, 6}});
         wxString refusal;
         EXPECT_FALSE(ParsePointListText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(c.message, ListUtf8(refusal)) << c.text;
-        EXPECT_EQ("(5, 6)", PointsText(list)) << c.text;
+        EXPECT_EQ(c.message, PropertyListsUtf8(refusal)) << c.text;
+        EXPECT_EQ("(5, 6)", PropertyListsPoints(list)) << c.text;
     }
 }
 
 TEST(PointListTextTest, WritesPointsJoinedByTwoBlanks) {
     wxString text;
     BuildPointListText(text, ListOfPoints({{10, 20}, {30.5, 40}}), -1, true);
-    EXPECT_EQ("[10, 20]  [30.5, 40]", ListUtf8(text));
+    EXPECT_EQ("[10, 20]  [30.5, 40]", PropertyListsUtf8(text));
     BuildPointListText(text, ListOfPoints({{0.1, 2}}), -1, true);
-    EXPECT_EQ("[0.1, 2]", ListUtf8(text));
+    EXPECT_EQ("[0.1, 2]", PropertyListsUtf8(text));
     BuildPointListText(text, ListOfPoints({{0.1, 2}}), -1, false);
-    EXPECT_EQ("[0.100000, 2.000000]", ListUtf8(text));
+    EXPECT_EQ("[0.100000, 2.000000]", PropertyListsUtf8(text));
     BuildPointListText(text, ListOfPoints({{1.23456, 2}}), 2, true);
-    EXPECT_EQ("[1.23, 2]", ListUtf8(text));
+    EXPECT_EQ("[1.23, 2]", PropertyListsUtf8(text));
     BuildPointListText(text, wxArrayPGPoint(), -1, true);
-    EXPECT_EQ("", ListUtf8(text));
+    EXPECT_EQ("", PropertyListsUtf8(text));
 }
 
 TEST(PointListTextTest, ComparesPointsWithinTwoUnitsInTheLastPlace) {
     const wxArrayPGPoint held = ListOfPoints({{1, 2}, {3, 4}});
-    EXPECT_TRUE(PointListsEqual(held, ListOfPoints({{1, 2}, {3, OneStepAbove(4)}})));
-    EXPECT_FALSE(PointListsEqual(held, ListOfPoints({{1, 2}, {3, 4.000001}})));
-    EXPECT_FALSE(PointListsEqual(held, ListOfPoints({{1, 2}})));
-    EXPECT_FALSE(PointListsEqual(held, ListOfPoints({{3, 4}, {1, 2}})));
+    EXPECT_TRUE(PropertyValuesEqual(held, ListOfPoints({{1, 2}, {3, PropertyListsStepAbove(4)}})));
+    EXPECT_FALSE(PropertyValuesEqual(held, ListOfPoints({{1, 2}, {3, 4.000001}})));
+    EXPECT_FALSE(PropertyValuesEqual(held, ListOfPoints({{1, 2}})));
+    EXPECT_FALSE(PropertyValuesEqual(held, ListOfPoints({{3, 4}, {1, 2}})));
     // Retyped with other spacing, or 1.0 for 1, the points are the same.
     for (const char* text : {"[1.0, 2]   [3,4.0]", "1 2 3 4"}) {
         wxArrayPGPoint typed;
         wxString refusal;
         ASSERT_TRUE(ParsePointListText(text, typed, refusal));
-        EXPECT_TRUE(PointListsEqual(held, typed)) << text;
+        EXPECT_TRUE(PropertyValuesEqual(held, typed)) << text;
     }
 }
 
@@ -176,17 +163,17 @@ TEST(PathTextTest, ReadsAndWritesThePathForm) {
         ZandelPathStructArray list = PathOf({PathItem(kPathLineTo, {{9, 9}})});
         wxString refusal;
         ASSERT_TRUE(ParsePathText(c.typed, list, refusal)) << c.typed;
-        EXPECT_EQ(c.items, PathItemsText(list)) << c.typed;
+        EXPECT_EQ(c.items, PropertyListsPathItems(list)) << c.typed;
         wxString shown;
         BuildPathText(shown, list, -1, true);
-        EXPECT_EQ(c.shown, ListUtf8(shown)) << c.typed;
+        EXPECT_EQ(c.shown, PropertyListsUtf8(shown)) << c.typed;
     }
 }
 
 TEST(PathTextTest, WritesTheFullValueWithSixDecimals) {
     wxString text;
     BuildPathText(text, PathOf({PathItem(kPathMoveTo, {{0.5, 1.25}})}), -1, false);
-    EXPECT_EQ("move_to(0.500000, 1.250000);", ListUtf8(text));
+    EXPECT_EQ("move_to(0.500000, 1.250000);", PropertyListsUtf8(text));
 }
 
 TEST(PathTextTest, RefusesTokensThatAreNotNumbers) {
@@ -203,25 +190,27 @@ TEST(PathTextTest, RefusesTokensThatAreNotNumbers) {
         ZandelPathStructArray list = PathOf({PathItem(kPathLineTo, {{9, 9}})});
         wxString refusal;
         EXPECT_FALSE(ParsePathText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(ListUtf8(NotFloatingPointMessage(c.token)), ListUtf8(refusal)) << c.text;
-        EXPECT_EQ("2:(9, 9)", PathItemsText(list)) << c.text;
+        EXPECT_EQ(PropertyListsUtf8(NotFloatingPointMessage(c.token)), PropertyListsUtf8(refusal))
+            << c.text;
+        EXPECT_EQ("2:(9, 9)", PropertyListsPathItems(list)) << c.text;
     }
 }
 
 TEST(PathTextTest, ComparesKindsCountsAndPoints) {
     const ZandelPathStructArray held =
         PathOf({PathItem(kPathMoveTo, {{10, 20}}), PathItem(kPathClose, {})});
-    EXPECT_TRUE(PathsEqual(
-        held, PathOf({PathItem(kPathMoveTo, {{10, OneStepAbove(20)}}), PathItem(kPathClose, {})})));
-    EXPECT_FALSE(
-        PathsEqual(held, PathOf({PathItem(kPathLineTo, {{10, 20}}), PathItem(kPathClose, {})})));
-    EXPECT_FALSE(PathsEqual(held, PathOf({PathItem(kPathMoveTo, {{10, 20}})})));
-    EXPECT_FALSE(PathsEqual(
+    EXPECT_TRUE(
+        PropertyValuesEqual(held, PathOf({PathItem(kPathMoveTo, {{10, PropertyListsStepAbove(20)}}),
+                                          PathItem(kPathClose, {})})));
+    EXPECT_FALSE(PropertyValuesEqual(
+        held, PathOf({PathItem(kPathLineTo, {{10, 20}}), PathItem(kPathClose, {})})));
+    EXPECT_FALSE(PropertyValuesEqual(held, PathOf({PathItem(kPathMoveTo, {{10, 20}})})));
+    EXPECT_FALSE(PropertyValuesEqual(
         held, PathOf({PathItem(kPathMoveTo, {{10, 20}, {1, 1}}), PathItem(kPathClose, {})})));
     ZandelPathStructArray typed;
     wxString refusal;
     ASSERT_TRUE(ParsePathText("move_to( 10.0 ,20 ) ;close_path ( )", typed, refusal));
-    EXPECT_TRUE(PathsEqual(held, typed));
+    EXPECT_TRUE(PropertyValuesEqual(held, typed));
 }
 
 TEST(PathCheckTest, KeepsTheItemsTheDrawingDraws) {
@@ -235,14 +224,15 @@ TEST(PathCheckTest, KeepsTheItemsTheDrawingDraws) {
         PathItem(0, {}),
     });
     const ZandelPathStructArray drawn = DrawnPathItems(found);
-    EXPECT_EQ("2:(2, 3) | 3:(1, 2) (3, 4) (5, 6) | 4:", PathItemsText(drawn));
+    EXPECT_EQ("2:(2, 3) | 3:(1, 2) (3, 4) (5, 6) | 4:", PropertyListsPathItems(drawn));
     // The text form reads the same items.
     wxString fromFound;
     wxString fromDrawn;
     BuildPathText(fromFound, found, -1, true);
     BuildPathText(fromDrawn, drawn, -1, true);
-    EXPECT_EQ("line_to(2, 3);  curve_to(1, 2, 3, 4, 5, 6);  close_path();", ListUtf8(fromDrawn));
-    EXPECT_EQ(ListUtf8(fromDrawn), ListUtf8(fromFound));
+    EXPECT_EQ("line_to(2, 3);  curve_to(1, 2, 3, 4, 5, 6);  close_path();",
+              PropertyListsUtf8(fromDrawn));
+    EXPECT_EQ(PropertyListsUtf8(fromDrawn), PropertyListsUtf8(fromFound));
     EXPECT_EQ(-1, PathKindPointCount(5));
 }
 
@@ -274,7 +264,7 @@ TEST(PathCheckTest, ApplyingAPathReadFromAFileKeepsItsPicture) {
     vectortest::CanvasSurface before(100, 100);
     shape->Draw(before.Context());
     const ZandelPathStructArray kept = DrawnPathItems(shape->GetPathItems());
-    EXPECT_EQ("1:(20, 20) | 2:(80, 20) | 2:(50, 80) | 4:", PathItemsText(kept));
+    EXPECT_EQ("1:(20, 20) | 2:(80, 20) | 2:(50, 80) | 4:", PropertyListsPathItems(kept));
     shape->SetPathItems(kept);
     vectortest::CanvasSurface after(100, 100);
     shape->Draw(after.Context());
@@ -290,7 +280,7 @@ TEST(ColorStopTextTest, ReadsEverySpellingOfTheSameStops) {
         ZandelColorStopArray list;
         wxString refusal;
         ASSERT_TRUE(ParseColorStopText(text, list, refusal)) << text;
-        EXPECT_EQ("0 255,0,0,255 | 1 0,0,255,128", StopsText(list)) << text;
+        EXPECT_EQ("0 255,0,0,255 | 1 0,0,255,128", PropertyListsStops(list)) << text;
     }
 }
 
@@ -311,10 +301,10 @@ TEST(ColorStopTextTest, ReadsPartsLowBitsAndTheTypedOrder) {
         ZandelColorStopArray list;
         wxString refusal;
         ASSERT_TRUE(ParseColorStopText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(c.stops, StopsText(list)) << c.text;
+        EXPECT_EQ(c.stops, PropertyListsStops(list)) << c.text;
         wxString shown;
         BuildColorStopText(shown, list, -1, true);
-        EXPECT_EQ(c.shown, ListUtf8(shown)) << c.text;
+        EXPECT_EQ(c.shown, PropertyListsUtf8(shown)) << c.text;
     }
 }
 
@@ -333,8 +323,8 @@ TEST(ColorStopTextTest, RefusesTokensThatAreNotNumbers) {
         AppendColorStop(list, 0.75, RgbaColor(1, 2, 3, 4));
         wxString refusal;
         EXPECT_FALSE(ParseColorStopText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(c.message, ListUtf8(refusal)) << c.text;
-        EXPECT_EQ("0.75 1,2,3,4", StopsText(list)) << c.text;
+        EXPECT_EQ(c.message, PropertyListsUtf8(refusal)) << c.text;
+        EXPECT_EQ("0.75 1,2,3,4", PropertyListsStops(list)) << c.text;
     }
 }
 
@@ -343,18 +333,18 @@ TEST(ColorStopTextTest, WritesTheFullOffsetAndComparesOffsetsExactly) {
     AppendColorStop(held, 0.25, RgbaColor(255, 0, 0, 255));
     wxString text;
     BuildColorStopText(text, held, -1, false);
-    EXPECT_EQ("[0.250000, (255, 0, 0), 255]", ListUtf8(text));
+    EXPECT_EQ("[0.250000, (255, 0, 0), 255]", PropertyListsUtf8(text));
 
     ZandelColorStopArray same;
     AppendColorStop(same, 0.25, RgbaColor(255, 0, 0, 255));
-    EXPECT_TRUE(ColorStopListsEqual(held, same));
+    EXPECT_TRUE(PropertyValuesEqual(held, same));
     ZandelColorStopArray nearOffset;
-    AppendColorStop(nearOffset, OneStepAbove(0.25), RgbaColor(255, 0, 0, 255));
-    EXPECT_FALSE(ColorStopListsEqual(held, nearOffset));
+    AppendColorStop(nearOffset, PropertyListsStepAbove(0.25), RgbaColor(255, 0, 0, 255));
+    EXPECT_FALSE(PropertyValuesEqual(held, nearOffset));
     ZandelColorStopArray otherAlpha;
     AppendColorStop(otherAlpha, 0.25, RgbaColor(255, 0, 0, 254));
-    EXPECT_FALSE(ColorStopListsEqual(held, otherAlpha));
-    EXPECT_FALSE(ColorStopListsEqual(held, ZandelColorStopArray()));
+    EXPECT_FALSE(PropertyValuesEqual(held, otherAlpha));
+    EXPECT_FALSE(PropertyValuesEqual(held, ZandelColorStopArray()));
 }
 
 // ---- number lists ----
@@ -376,7 +366,7 @@ TEST(NumberListTextTest, ReadsWholeNumbersLeadingDigitsOrZero) {
         const PArrayUint32 list = ParseUint32ListText(c.text);
         ASSERT_EQ(c.values.size(), list.Count()) << c.text;
         for (uint32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(c.values[i], *list.ItemPtr(i));
-        EXPECT_EQ(c.shown, ListUtf8(BuildUint32ListText(list))) << c.text;
+        EXPECT_EQ(c.shown, PropertyListsUtf8(BuildUint32ListText(list))) << c.text;
     }
 }
 
@@ -396,7 +386,7 @@ TEST(NumberListTextTest, ReadsDoublesLeadingNumbersOrZero) {
         const PArrayFloat64 list = ParseFloat64ListText(c.text);
         ASSERT_EQ(c.values.size(), list.Count()) << c.text;
         for (uint32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(c.values[i], *list.ItemPtr(i));
-        EXPECT_EQ(c.shown, ListUtf8(BuildFloat64ListText(list))) << c.text;
+        EXPECT_EQ(c.shown, PropertyListsUtf8(BuildFloat64ListText(list))) << c.text;
     }
 }
 
@@ -404,14 +394,14 @@ TEST(NumberListTextTest, ComparesValuesExactly) {
     PArrayFloat64 held;
     held.Add(1);
     held.Add(2);
-    EXPECT_TRUE(Float64ListsEqual(held, ParseFloat64ListText("1.0,2")));
-    EXPECT_FALSE(Float64ListsEqual(held, ParseFloat64ListText("1.0000000000000002,2")));
-    EXPECT_FALSE(Float64ListsEqual(held, ParseFloat64ListText("1")));
+    EXPECT_TRUE(PropertyValuesEqual(held, ParseFloat64ListText("1.0,2")));
+    EXPECT_FALSE(PropertyValuesEqual(held, ParseFloat64ListText("1.0000000000000002,2")));
+    EXPECT_FALSE(PropertyValuesEqual(held, ParseFloat64ListText("1")));
     PArrayUint32 whole;
     whole.Add(2);
     whole.Add(5);
-    EXPECT_TRUE(Uint32ListsEqual(whole, ParseUint32ListText("2 5")));
-    EXPECT_FALSE(Uint32ListsEqual(whole, ParseUint32ListText("5,2")));
+    EXPECT_TRUE(PropertyValuesEqual(whole, ParseUint32ListText("2 5")));
+    EXPECT_FALSE(PropertyValuesEqual(whole, ParseUint32ListText("5,2")));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 
 namespace {
 
-std::string TextUtf8(const wxString& text) { return std::string(text.utf8_str()); }
+std::string PropertyTextUtf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 // The double n representable steps above value.
-double StepsAbove(double value, int n) {
+double PropertyTextStepsAbove(double value, int n) {
     for (int i = 0; i < n; ++i) value = std::nextafter(value, 1e300);
     return value;
 }
@@ -47,7 +47,7 @@ TEST(FormatDoubleTextTest, PrintsWithThePrecisionAndRemovesZeros) {
         {0.0, -1, true, "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.text, TextUtf8(FormatDoubleText(c.value, c.precision, c.removeZeros)))
+        EXPECT_EQ(c.text, PropertyTextUtf8(FormatDoubleText(c.value, c.precision, c.removeZeros)))
             << c.value << " precision " << c.precision;
     }
 }
@@ -56,16 +56,16 @@ TEST(FormatDoubleTextTest, KeepsAndReusesTheBuiltFormat) {
     wxString cache;
     wxString text;
     FormatDoubleText(text, 1.23456, 3, false, &cache);
-    EXPECT_EQ("1.235", TextUtf8(text));
-    EXPECT_EQ("%.3f", TextUtf8(cache));
+    EXPECT_EQ("1.235", PropertyTextUtf8(text));
+    EXPECT_EQ("%.3f", PropertyTextUtf8(cache));
     // A filled cache wins over the precision asked for.
     cache = "%.1f";
     FormatDoubleText(text, 1.23456, 3, false, &cache);
-    EXPECT_EQ("1.2", TextUtf8(text));
+    EXPECT_EQ("1.2", PropertyTextUtf8(text));
     // A negative precision prints "%f" and leaves the cache alone.
     FormatDoubleText(text, 1.5, -1, false, &cache);
-    EXPECT_EQ("1.500000", TextUtf8(text));
-    EXPECT_EQ("%.1f", TextUtf8(cache));
+    EXPECT_EQ("1.500000", PropertyTextUtf8(text));
+    EXPECT_EQ("%.1f", PropertyTextUtf8(cache));
 }
 
 TEST(PropertyNumberTest, ReadsWholeTokensAsFloatingPointNumbers) {
@@ -137,7 +137,7 @@ TEST(PropertyNumberTest, IgnoresTheNumericLocale) {
     }
     double value = 0.0;
     const bool read = ReadPropertyDouble("1.5", value);
-    const std::string text = TextUtf8(FormatDoubleText(1.25, -1, true));
+    const std::string text = PropertyTextUtf8(FormatDoubleText(1.25, -1, true));
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_TRUE(read);
     EXPECT_EQ(1.5, value);
@@ -147,19 +147,20 @@ TEST(PropertyNumberTest, IgnoresTheNumericLocale) {
 TEST(PropertyTokensTest, CutsAtSeparatorsWithoutEmptyTokens) {
     const auto tokens = SplitPropertyTokens("[[1,,2]]  3 4]", "[], ");
     ASSERT_EQ(4u, tokens.size());
-    EXPECT_EQ("1", TextUtf8(tokens[0]));
-    EXPECT_EQ("4", TextUtf8(tokens[3]));
+    EXPECT_EQ("1", PropertyTextUtf8(tokens[0]));
+    EXPECT_EQ("4", PropertyTextUtf8(tokens[3]));
     // Tabs are not separators: they are stripped from the ends of a token.
     const auto tabbed = SplitPropertyTokens("\t1\t,\t", ", ");
     ASSERT_EQ(2u, tabbed.size());
-    EXPECT_EQ("1", TextUtf8(tabbed[0]));
-    EXPECT_EQ("", TextUtf8(tabbed[1]));
+    EXPECT_EQ("1", PropertyTextUtf8(tabbed[0]));
+    EXPECT_EQ("", PropertyTextUtf8(tabbed[1]));
     EXPECT_TRUE(SplitPropertyTokens(" ,[] ", "[], ").empty());
 }
 
 TEST(PropertyMessagesTest, NameTheToken) {
-    EXPECT_EQ("\"x\" is not a floating-point number.", TextUtf8(NotFloatingPointMessage("x")));
-    EXPECT_EQ("\"1.5\" is not a number.", TextUtf8(NotNumberMessage("1.5")));
+    EXPECT_EQ("\"x\" is not a floating-point number.",
+              PropertyTextUtf8(NotFloatingPointMessage("x")));
+    EXPECT_EQ("\"1.5\" is not a number.", PropertyTextUtf8(NotNumberMessage("1.5")));
 }
 
 // Each geometry kind compares every component within two units in the last place; the last
@@ -167,15 +168,15 @@ TEST(PropertyMessagesTest, NameTheToken) {
 TEST(GeometryEqualityTest, AllowsTwoUnitsInTheLastPlace) {
     const double w = 12.5;
     for (int steps : {0, 1, 2}) {
-        const double near = StepsAbove(w, steps);
+        const double near = PropertyTextStepsAbove(w, steps);
         EXPECT_TRUE(PropertyValuesEqual(PGSize{1, w}, PGSize{1, near})) << steps;
         EXPECT_TRUE(PropertyValuesEqual(PGPoint{1, w}, PGPoint{1, near})) << steps;
         EXPECT_TRUE(PropertyValuesEqual(PGRect{1, 2, 3, w}, PGRect{1, 2, 3, near})) << steps;
         EXPECT_TRUE(PropertyValuesEqual(wxVector3d{1, 2, w}, wxVector3d{1, 2, near})) << steps;
     }
-    const double far = StepsAbove(w, 3);
+    const double far = PropertyTextStepsAbove(w, 3);
     EXPECT_FALSE(PropertyValuesEqual(PGSize{1, w}, PGSize{1, far}));
-    EXPECT_FALSE(PropertyValuesEqual(PGSize{StepsAbove(1, 3), w}, PGSize{1, w}));
+    EXPECT_FALSE(PropertyValuesEqual(PGSize{PropertyTextStepsAbove(1, 3), w}, PGSize{1, w}));
     EXPECT_FALSE(PropertyValuesEqual(PGPoint{1, w}, PGPoint{1, far}));
     EXPECT_FALSE(PropertyValuesEqual(PGRect{1, 2, 3, w}, PGRect{1, 2, 3, far}));
     EXPECT_FALSE(PropertyValuesEqual(wxVector3d{1, 2, w}, wxVector3d{1, 2, far}));
@@ -247,8 +248,8 @@ TEST_F(PickMappingTest, KeepsThePointWhenTheTransformCannotBeInverted) {
 TEST(ImageWildcardTest, ListsEveryFormatInGtkForm) {
     EXPECT_EQ("All Image Files|*.bmp;*.png|BMP files (*.BMP)|*.bmp|PNG files (*.PNG)|*.png|"
               "All Files (*)|*",
-              TextUtf8(BuildImageWildcard({"bmp", "png"})));
-    EXPECT_EQ("All Files (*)|*", TextUtf8(BuildImageWildcard({})));
+              PropertyTextUtf8(BuildImageWildcard({"bmp", "png"})));
+    EXPECT_EQ("All Files (*)|*", PropertyTextUtf8(BuildImageWildcard({})));
 }
 
 }  // namespace
