@@ -29,10 +29,9 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_events.h"
+#include "app/report_printout.h"
 #include "base/xml/tinyxml_settings_node.h"
 #include "base/xml/xml_helper_api.h"
-#include "dashboards/core/dash_printout_rules.h"
-#include "dashboards/dash_printout_content.h"
 #include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/vector/core/vector_test_fixture.h"
@@ -410,29 +409,27 @@ TEST_F(GaugixFrameTest, ThePrintoutEscapesTheTitleAndDropsItsPictureAfterwards) 
     tab_->LoadDashboardFile(WriteDashboard("plain.gxf", false), false);
     wxPrintout* printout = tab_->BuildPrintHtml();
     ASSERT_NE(nullptr, printout);
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
+    const auto* content = dynamic_cast<const PictureReportPrintout*>(printout);
     ASSERT_NE(nullptr, content);
-    ASSERT_EQ(1u, content->Pictures.size());
-    const std::string name = GaugixUtf8(content->Pictures[0]);
+    ASSERT_EQ(1u, content->GetPictures().size());
+    const std::string name = GaugixUtf8(content->GetPictures()[0]);
     EXPECT_EQ(
         "<html> <head> <title></title> </head> <body>  <h3><u>A&lt;B&nbsp;&amp;&nbsp;C</u></h3>"
         "<br>  <br>  <font face=Verdana>  <img src=\"memory:" +
             name + "\"><br>  </font> </body></html>",
-        GaugixUtf8(content->Html));
+        GaugixUtf8(content->GetPageHtml()));
     wxFileSystem fs;
     {
-        std::unique_ptr<wxFSFile> file(fs.OpenFile("memory:" + content->Pictures[0]));
+        std::unique_ptr<wxFSFile> file(fs.OpenFile("memory:" + content->GetPictures()[0]));
         ASSERT_NE(nullptr, file);
         const wxImage picture(*file->GetStream(), wxBITMAP_TYPE_BMP);
-        const wxPageSetupDialogData defaults;
-        const DashPictureSize page =
-            DashPrintablePageSize(defaults.GetPaperSize().x, defaults.GetPaperSize().y,
-                                  defaults.GetMarginTopLeft().x, defaults.GetMarginBottomRight().x,
-                                  defaults.GetMarginTopLeft().y, defaults.GetMarginBottomRight().y);
-        ASSERT_GT(page.Width, 0);
-        EXPECT_EQ(wxSize(page.Width, page.Height), picture.GetSize());
+        // The page of the toolkit's page set-up: the tab lies in no main frame.
+        const wxSize page = GetReportPrintablePageSize(nullptr);
+        ASSERT_GT(page.x, 0);
+        EXPECT_EQ(page, picture.GetSize());
+        EXPECT_EQ(wxColour(255, 0, 0), GaugixPixel(picture, page.x * 4 / 10, page.y / 2));
     }
-    const wxString picture = content->Pictures[0];
+    const wxString picture = content->GetPictures()[0];
     delete printout;
     std::unique_ptr<wxFSFile> gone(fs.OpenFile("memory:" + picture));
     EXPECT_EQ(nullptr, gone);
