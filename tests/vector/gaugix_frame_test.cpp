@@ -3,6 +3,7 @@
 // the recent list, the image export and the printout.
 #include "vector/gaugix_frame.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -83,6 +84,29 @@ public:
 
 wxColour GaugixPixel(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// One layer's window cache: the surface, its size and how often it was drawn.
+struct GaugixCacheState {
+    cairo_surface_t* surface;
+    int width, height;
+    uint64_t redraws;
+    bool operator==(const GaugixCacheState& other) const {
+        return surface == other.surface && width == other.width && height == other.height &&
+               redraws == other.redraws;
+    }
+};
+
+std::vector<GaugixCacheState> GaugixWindowCaches(ZandelDashboard& root) {
+    std::vector<GaugixCacheState> caches;
+    for (ZandelObject* child = root.GetFirstChild(); child != nullptr;
+         child = child->GetNextSibling()) {
+        auto* layer = dynamic_cast<ZandelLayer*>(child);
+        if (layer == nullptr) continue;
+        const ZandelLayerCache& cache = layer->GetLayerCache();
+        caches.push_back({cache.surface, cache.width, cache.height, cache.redraws});
+    }
+    return caches;
 }
 
 class GaugixFrameTest : public ::testing::Test {
@@ -402,6 +426,34 @@ TEST_F(GaugixFrameTest, TheExportIsTheUncachedPictureGreyedOnRequest) {
     EXPECT_EQ(std::vector<std::string>{"Error: Error exporting dashboard image: " + folder_ +
                                        "/no/such/folder.png"},
               answers_.Take());
+}
+
+// The export and the printout draw with fits of their own: the caches of the shown dashboard are
+// neither remade at the picture's size nor redrawn, and leave nothing for the next paint.
+TEST_F(GaugixFrameTest, ExportAndPrintoutLeaveTheWindowCachesAlone) {
+    tab_->LoadDashboardFile(WriteDashboard("plain.gxf", false), false);
+    ASSERT_NE(nullptr, Dashboard());
+    ASSERT_TRUE(guitest::WaitUntilPainted(tab_->GetRenderPanel()));
+    const std::vector<GaugixCacheState> shown = GaugixWindowCaches(*Dashboard());
+    ASSERT_EQ(2u, shown.size());
+    const wxSize panel = tab_->GetRenderPanel()->GetClientSize();
+    for (const GaugixCacheState& cache : shown) {
+        ASSERT_NE(nullptr, cache.surface);
+        EXPECT_EQ(panel, wxSize(cache.width, cache.height));
+        EXPECT_GE(cache.redraws, 1u);
+    }
+
+    const std::string path = folder_ + "/picture.png";
+    ASSERT_TRUE(tab_->ExportImageTo(path, 800, 600, wxBITMAP_TYPE_PNG, false));
+    const wxImage exported(path, wxBITMAP_TYPE_PNG);
+    ASSERT_EQ(wxSize(800, 600), exported.GetSize());
+    EXPECT_EQ(wxColour(255, 0, 0), GaugixPixel(exported, 320, 300));
+    EXPECT_TRUE(GaugixWindowCaches(*Dashboard()) == shown) << "the export remade a window cache";
+    delete tab_->BuildPrintHtml();
+    EXPECT_TRUE(GaugixWindowCaches(*Dashboard()) == shown) << "the printout remade a window cache";
+    ASSERT_TRUE(guitest::WaitUntilPainted(tab_->GetRenderPanel()));
+    EXPECT_TRUE(GaugixWindowCaches(*Dashboard()) == shown) << "the next paint redrew a cache";
+    EXPECT_TRUE(answers_.Take().empty());
 }
 
 TEST_F(GaugixFrameTest, ThePrintoutEscapesTheTitleAndDropsItsPictureAfterwards) {
