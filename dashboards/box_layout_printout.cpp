@@ -2,19 +2,16 @@
 #include <cstdint>
 #include <vector>
 
-#include <wx/cmndata.h>
 #include <wx/dcmemory.h>
-#include <wx/html/htmprint.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "app/core/main_frame_rules.h"
 #include "app/report_printout.h"
-#include "app/tab_host.h"
 #include "dashboards/box.h"
 #include "dashboards/box_layout_view.h"
 #include "dashboards/core/dash_printout_rules.h"
-#include "dashboards/dash_printout_content.h"
 #include "settings/core/edition_profile.h"
 
 namespace {
@@ -42,27 +39,13 @@ uintptr_t PrintoutAddressOf(const void* object) { return reinterpret_cast<uintpt
 
 }  // namespace
 
-wxSize BoxLayoutView::GetPrintablePageSize(const KestrixTabHost* host) {
-    const wxPageSetupDialogData* setup = host != nullptr ? host->GetReportPageSetup() : nullptr;
-    const wxPageSetupDialogData defaults;
-    if (setup == nullptr) setup = &defaults;
-    const wxSize paper = setup->GetPaperSize();
-    const wxPoint topLeft = setup->GetMarginTopLeft();
-    const wxPoint bottomRight = setup->GetMarginBottomRight();
-    const DashPictureSize size =
-        DashPrintablePageSize(paper.x, paper.y, topLeft.x, bottomRight.x, topLeft.y, bottomRight.y);
-    return wxSize(size.Width, size.Height);
-}
-
-wxHtmlPrintout* BoxLayoutView::BuildHtmlPrintout(const KestrixTabHost* host) {
+PictureReportPrintout* BoxLayoutView::BuildHtmlPrintout(const KestrixTabHost* host) {
     wxBusyCursor busy;
     const wxString tabTitle = PrintoutTabTitleOf(this);
-    wxHtmlPrintout* printout = CreateReportPrintout(
-        host, DashPrintoutTitle(GetEditionProductName(), tabTitle), wxString());
-    auto* content = new DashPrintoutContent;
-    AttachDashPrintoutContent(*printout, content);
+    PictureReportPrintout* printout =
+        CreatePictureReportPrintout(host, DashPrintoutTitle(GetEditionProductName(), tabTitle));
 
-    const wxSize page = GetPrintablePageSize(host);
+    const wxSize page = GetReportPrintablePageSize(host);
     if (printOptions_.PrintType != 0) {
         std::vector<DashPrintoutItem> items;
         for (int i = 0; i < GetBoxCount(); ++i) {
@@ -78,22 +61,22 @@ wxHtmlPrintout* BoxLayoutView::BuildHtmlPrintout(const KestrixTabHost* host) {
                 item.PictureName =
                     DashBoxPictureName(NextDashPictureSerial(), PrintoutAddressOf(printout),
                                        PrintoutAddressOf(box), box->GetKindName());
-                content->AddPicture(item.PictureName, picture);
+                printout->AddPicture(item.PictureName, picture);
             }
             items.push_back(item);
         }
-        content->Html = BuildDashItemsPrintoutHtml(tabTitle, items);
+        printout->SetTitledPage(tabTitle, BuildDashItemsPrintoutBody(items));
     } else {
-        wxString pictureName;
+        wxString body;
         const wxBitmap picture = RenderViewToBitmap(page);
         if (picture.IsOk()) {
-            pictureName = DashViewPictureName(NextDashPictureSerial(), PrintoutAddressOf(printout),
-                                              PrintoutAddressOf(this));
-            content->AddPicture(pictureName, picture);
+            const wxString name = DashViewPictureName(
+                NextDashPictureSerial(), PrintoutAddressOf(printout), PrintoutAddressOf(this));
+            printout->AddPicture(name, picture);
+            body = ReportPictureHtml(name);
         }
-        content->Html = BuildDashWholePrintoutHtml(tabTitle, pictureName);
+        printout->SetTitledPage(tabTitle, body);
     }
-    printout->SetHtmlText(content->Html, wxEmptyString, true);
     return printout;
 }
 

@@ -13,7 +13,7 @@
 
 class Box;
 class KestrixTabHost;
-class wxHtmlPrintout;
+class PictureReportPrintout;
 class wxMenu;
 
 class BoxLayoutView : public wxScrolledWindow {
@@ -58,8 +58,9 @@ public:
     // Printing (box_layout_printout.cpp). A new printout the caller owns: the parent window's
     // title over one picture of the whole dashboard, or one page per box with its caption over
     // its picture, as the print options say, under the host's report header and footer and in
-    // its margins. The pictures stay in the memory file system while the printout lives.
-    wxHtmlPrintout* BuildHtmlPrintout(const KestrixTabHost* host);
+    // its margins, the pictures scaled to the host's printable page (GetReportPrintablePageSize).
+    // The pictures stay in the memory file system while the printout lives.
+    PictureReportPrintout* BuildHtmlPrintout(const KestrixTabHost* host);
     // The whole dashboard scaled to the printable page, laid out from the percent rectangles
     // on white; an invalid bitmap when the view or the page has a zero side.
     wxBitmap RenderViewToBitmap(const wxSize& printablePage);
@@ -67,9 +68,6 @@ public:
     // none, on white, bordered when the options ask, scaled to width × height; an invalid
     // bitmap for a zero side or no such box.
     wxBitmap RenderBoxToBitmap(int index, int width, int height);
-    // The printable page of the host's page set-up, or of the toolkit's defaults; A4 while the
-    // set-up knows no paper yet.
-    static wxSize GetPrintablePageSize(const KestrixTabHost* host);
 
 protected:
     // Shows the menu and returns once it has closed, after any chosen command has run.

@@ -5,6 +5,7 @@
 #include <wx/toolbar.h>
 
 #include "app/core/frame_menu_tables.h"
+#include "app/report_printout.h"
 #include "app/tab_host.h"
 #include "dashboards/dash_board.h"
 #include "resources/builtin_images.h"

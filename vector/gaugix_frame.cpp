@@ -31,8 +31,6 @@
 #include "base/safe_file_writer.h"
 #include "base/xml/tinyxml_settings_node.h"
 #include "base/xml/xml_helper_api.h"
-#include "dashboards/dash_printout_content.h"
-#include "dashboards/core/dash_printout_rules.h"
 #include "resources/builtin_images.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
@@ -399,29 +397,19 @@ wxPrintout* GaugixFrame::BuildPrintHtml() {
     wxBusyCursor busy;
     const KestrixTabHost* host = TabHostOf(this);
     const wxString title = GetTitle();
-    wxHtmlPrintout* printout = CreateReportPrintout(
-        host, wxString::Format(_("%s - %s"), GetEditionProductName(), title), wxString());
-    auto* content = new DashPrintoutContent;
-    AttachDashPrintoutContent(*printout, content);
-
-    const wxPageSetupDialogData* setup = host != nullptr ? host->GetReportPageSetup() : nullptr;
-    const wxPageSetupDialogData defaults;
-    if (setup == nullptr) setup = &defaults;
-    const DashPictureSize page =
-        DashPrintablePageSize(setup->GetPaperSize().x, setup->GetPaperSize().y,
-                              setup->GetMarginTopLeft().x, setup->GetMarginBottomRight().x,
-                              setup->GetMarginTopLeft().y, setup->GetMarginBottomRight().y);
-    const wxImage image = RenderExportImage(page.Width, page.Height, false);
-    wxString name;
+    PictureReportPrintout* printout = CreatePictureReportPrintout(
+        host, wxString::Format(_("%s - %s"), GetEditionProductName(), title));
+    const wxSize page = GetReportPrintablePageSize(host);
+    const wxImage image = RenderExportImage(page.x, page.y, false);
+    wxString body;
     if (image.IsOk()) {
-        name =
+        const wxString name =
             wxString::Format("%lld-0x%llx-0x%llx.bmp", static_cast<long long>(std::time(nullptr)),
                              static_cast<unsigned long long>(GaugixAddressOf(printout)),
                              static_cast<unsigned long long>(GaugixAddressOf(this)));
-        content->AddPicture(name, wxBitmap(image));
+        printout->AddPicture(name, wxBitmap(image));
+        body = ReportPictureHtml(name);
     }
-    content->Html = wxString::FromUTF8(
-        GaugixPrintHtml(EscapeHtmlText(title).utf8_string(), name.utf8_string()));
-    printout->SetHtmlText(content->Html, wxEmptyString, true);
+    printout->SetTitledPage(title, body);
     return printout;
 }

@@ -40,6 +40,15 @@ PrintablePageSize ComputePrintablePageSize(int paperWidthMm, int paperHeightMm, 
     return size;
 }
 
+PrintablePageSize ComputeReportPageSize(int paperWidthMm, int paperHeightMm, int leftMm,
+                                        int rightMm, int topMm, int bottomMm) {
+    if (paperWidthMm <= 0 || paperHeightMm <= 0) {
+        paperWidthMm = 210;
+        paperHeightMm = 297;
+    }
+    return ComputePrintablePageSize(paperWidthMm, paperHeightMm, leftMm, rightMm, topMm, bottomMm);
+}
+
 wxString BuildReportVehicleText(const ReportVehicle& vehicle) {
     wxString text;
     auto add = [&text](const wxString& part) {
@@ -69,6 +78,17 @@ wxString EscapeHtmlText(const wxString& text) {
             out += c;
     }
     return out;
+}
+
+wxString BuildTitledReportHtml(const wxString& tabTitle, const wxString& body) {
+    wxString heading = EscapeHtmlText(tabTitle);
+    heading.Replace(" ", "&nbsp;");
+    return "<html> <head> <title></title> </head> <body>  <h3><u>" + heading +
+           "</u></h3><br>  <br>  <font face=Verdana>" + body + "  </font> </body></html>";
+}
+
+wxString ReportPictureHtml(const wxString& pictureName) {
+    return wxString::Format("  <img src=\"memory:%s\"><br>", pictureName);
 }
 
 wxString BuildReportHeaderHtml(const ReportVehicle& vehicle) {

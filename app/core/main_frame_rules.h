@@ -1,6 +1,7 @@
 // The main frame's plain rules, kept apart from its windows so that they run without a
 // display: the window title, the full-screen toolbar's frame slider, the printable page size,
-// the report header and footer of printed tabs, and the language table of the application.
+// the report header and footer of printed tabs, the page of picture reports, and the language
+// table of the application.
 #ifndef ORV_APP_CORE_MAIN_FRAME_RULES_H
 #define ORV_APP_CORE_MAIN_FRAME_RULES_H
 
@@ -46,6 +47,10 @@ struct PrintablePageSize {
 };
 PrintablePageSize ComputePrintablePageSize(int paperWidthMm, int paperHeightMm, int leftMm,
                                            int rightMm, int topMm, int bottomMm);
+// The same for the page set-up of a printout: a paper it does not know yet (a side of zero,
+// before the printer was asked) is taken as A4.
+PrintablePageSize ComputeReportPageSize(int paperWidthMm, int paperHeightMm, int leftMm,
+                                        int rightMm, int topMm, int bottomMm);
 
 // The vehicle a report is about.
 struct ReportVehicle {
@@ -61,6 +66,12 @@ struct ReportVehicle {
 wxString BuildReportVehicleText(const ReportVehicle& vehicle);
 // Text with "&", "<", ">" and '"' written as entities, so that it shows as typed in a page.
 wxString EscapeHtmlText(const wxString& text);
+// A tab's picture report page: the tab title as an underlined heading over the body, in the
+// reports' font. The title is escaped first and only then are its blanks made "&nbsp;", so it
+// prints as typed.
+wxString BuildTitledReportHtml(const wxString& tabTitle, const wxString& body);
+// The body line that shows the picture of that name in the memory file system.
+wxString ReportPictureHtml(const wxString& pictureName);
 // The header table of printed reports, owner name and vehicle text escaped.
 wxString BuildReportHeaderHtml(const ReportVehicle& vehicle);
 // The footer of printed reports at the given local time, with the page-number marker

@@ -11,40 +11,7 @@ namespace {
 
 std::atomic<uint64_t> dashPictureSerial{0};
 
-// The frame of the HTML text around the body.
-wxString DashPrintoutPage(const wxString& tabTitle, const wxString& body) {
-    wxString heading = EscapeHtmlText(tabTitle);
-    heading.Replace(" ", "&nbsp;");
-    wxString html;
-    html << "<html>"
-         << " <head>"
-         << " <title></title>"
-         << " </head>"
-         << " <body>"
-         << "  <h3><u>" << heading << "</u></h3><br>"
-         << "  <br>"
-         << "  <font face=Verdana>" << body << "  </font>"
-         << " </body>"
-         << "</html>";
-    return html;
-}
-
-wxString DashPrintoutPicture(const wxString& pictureName) {
-    return wxString::Format("  <img src=\"memory:%s\"><br>", pictureName);
-}
-
 }  // namespace
-
-DashPictureSize DashPrintablePageSize(int paperWidthMm, int paperHeightMm, int leftMm, int rightMm,
-                                      int topMm, int bottomMm) {
-    if (paperWidthMm <= 0 || paperHeightMm <= 0) {
-        paperWidthMm = 210;
-        paperHeightMm = 297;
-    }
-    const PrintablePageSize page =
-        ComputePrintablePageSize(paperWidthMm, paperHeightMm, leftMm, rightMm, topMm, bottomMm);
-    return DashPictureSize{page.Width, page.Height};
-}
 
 std::optional<DashPictureSize> ScaleDashPictureToPage(int width, int height, int pageWidth,
                                                       int pageHeight) {
@@ -82,18 +49,12 @@ wxString DashPrintoutTitle(const wxString& productName, const wxString& tabTitle
     return wxString::Format(_("%s - %s"), productName, tabTitle);
 }
 
-wxString BuildDashItemsPrintoutHtml(const wxString& tabTitle,
-                                    const std::vector<DashPrintoutItem>& items) {
+wxString BuildDashItemsPrintoutBody(const std::vector<DashPrintoutItem>& items) {
     wxString body;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0) body << "  <div style=\"page-break-before:always\"></div>";
         body << EscapeHtmlText(items[i].Caption) << "  <br>";
-        if (!items[i].PictureName.empty()) body << DashPrintoutPicture(items[i].PictureName);
+        if (!items[i].PictureName.empty()) body << ReportPictureHtml(items[i].PictureName);
     }
-    return DashPrintoutPage(tabTitle, body);
-}
-
-wxString BuildDashWholePrintoutHtml(const wxString& tabTitle, const wxString& pictureName) {
-    return DashPrintoutPage(tabTitle,
-                            pictureName.empty() ? wxString() : DashPrintoutPicture(pictureName));
+    return body;
 }

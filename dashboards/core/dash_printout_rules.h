@@ -1,6 +1,6 @@
 // A dashboard printout without a display: the picture sizes scaled to the printable page, the
 // whole-dashboard layout from the boxes' percent rectangles, the pictures' names in the memory
-// file system and the printout's HTML text and title.
+// file system, the printout's title and the body of its page of one item per page.
 #ifndef ORV_DASHBOARDS_CORE_DASH_PRINTOUT_RULES_H
 #define ORV_DASHBOARDS_CORE_DASH_PRINTOUT_RULES_H
 
@@ -18,12 +18,6 @@ struct DashPictureSize {
         return Width == other.Width && Height == other.Height;
     }
 };
-
-// The printable page (ComputePrintablePageSize) of the paper and margins in millimetres; a
-// paper the page set-up does not know yet (a side of zero, before the printer was asked) is
-// taken as A4.
-DashPictureSize DashPrintablePageSize(int paperWidthMm, int paperHeightMm, int leftMm, int rightMm,
-                                      int topMm, int bottomMm);
 
 // width × height scaled by the smaller of pageWidth / width and pageHeight / height, each side
 // truncated; none when a side or a page side is not positive, or the picture would have a side
@@ -53,11 +47,8 @@ struct DashPrintoutItem {
     wxString PictureName;
 };
 
-// The HTML text: the tab title (escaped, its spaces as "&nbsp;") as an underlined heading,
-// then each item on its own page, its caption escaped over its picture.
-wxString BuildDashItemsPrintoutHtml(const wxString& tabTitle,
-                                    const std::vector<DashPrintoutItem>& items);
-// The same heading over the one picture of the whole dashboard; the heading alone without one.
-wxString BuildDashWholePrintoutHtml(const wxString& tabTitle, const wxString& pictureName);
+// The page's body below the tab title's heading: each item on its own page, its caption
+// escaped over its picture.
+wxString BuildDashItemsPrintoutBody(const std::vector<DashPrintoutItem>& items);
 
 #endif

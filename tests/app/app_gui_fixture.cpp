@@ -16,19 +16,23 @@
 
 void PumpWindowEvents(bool idle) { guitest::DrainEvents(idle); }
 
-bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
-    if (!guitest::WaitUntilPainted(window)) return false;
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
+wxImage ScreenImageOf(const wxRect& area) {
+    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
     {
         wxScreenDC screen;
         // The root window's surface is read once and kept as a snapshot until it is marked as
         // changed: without this every shot after the first of a process shows the first.
         cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
         wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
     }
-    return shot.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return shot.ConvertToImage();
+}
+
+bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
+    if (!guitest::WaitUntilPainted(window)) return false;
+    return ScreenImageOf(window->GetScreenRect())
+        .SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {

@@ -8,6 +8,8 @@
 
 #include "tests/resources/gui_test_fixture.h"
 
+class wxImage;
+class wxRect;
 class wxWindow;
 
 // Handles the pending window events until none is left; with idle, also idle processing,
@@ -18,6 +20,8 @@ void PumpWindowEvents(bool idle = false);
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name);
 // The same, to the given path.
 bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path);
+// The screen's pixels in the rectangle (screen coordinates) as the last paints left them.
+wxImage ScreenImageOf(const wxRect& area);
 
 // For its lifetime, the translation lookup answers the given English texts with the given
 // translations (UTF-8), as a loaded message catalog does; other texts stay English.

@@ -15,10 +15,10 @@
 #include <wx/html/htmprint.h>
 #include <wx/image.h>
 
+#include "app/report_printout.h"
 #include "app/tab_host.h"
 #include "dashboards/box.h"
 #include "dashboards/box_layout_view.h"
-#include "dashboards/dash_printout_content.h"
 #include "settings/core/edition_profile.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/dashboards/dashboard_box_fixture.h"
@@ -187,38 +187,60 @@ protected:
 };
 
 TEST_F(BoxLayoutPrintoutTest, ThePageSizeComesFromTheHostsPageSetupOrA4) {
-    EXPECT_EQ(wxSize(700, 900), BoxLayoutView::GetPrintablePageSize(&host_));
+    EXPECT_EQ(wxSize(700, 900), GetReportPrintablePageSize(&host_));
     host_.SetPage(210, 297, 20);
-    EXPECT_EQ(wxSize(601, 651), BoxLayoutView::GetPrintablePageSize(&host_));
+    EXPECT_EQ(wxSize(601, 651), GetReportPrintablePageSize(&host_));
     // Before the page set-up knows its paper, and without a host: A4.
     PrintoutTestHost fresh;
     fresh.setup.SetMarginTopLeft(wxPoint(10, 10));
     fresh.setup.SetMarginBottomRight(wxPoint(10, 10));
-    EXPECT_EQ(wxSize(672, 771), BoxLayoutView::GetPrintablePageSize(&fresh));
-    EXPECT_EQ(wxSize(743, 891), BoxLayoutView::GetPrintablePageSize(nullptr));
+    EXPECT_EQ(wxSize(672, 771), GetReportPrintablePageSize(&fresh));
+    EXPECT_EQ(wxSize(743, 891), GetReportPrintablePageSize(nullptr));
 
     AddBox(BoxRect(0, 0, 200, 100), "Engine RPM", *wxRED);
     SetOptions(0, 0, 1, false);
-    std::unique_ptr<wxHtmlPrintout> printout(view_->BuildHtmlPrintout(nullptr));
+    std::unique_ptr<PictureReportPrintout> printout(view_->BuildHtmlPrintout(nullptr));
     ASSERT_NE(nullptr, printout);
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
-    ASSERT_EQ(1u, content->Pictures.size());
-    EXPECT_EQ(wxSize(743, 371), PrintoutMemoryPicture(content->Pictures[0]).GetSize());
+    const PictureReportPrintout* content = printout.get();
+    ASSERT_EQ(1u, content->GetPictures().size());
+    EXPECT_EQ(wxSize(743, 371), PrintoutMemoryPicture(content->GetPictures()[0]).GetSize());
 }
 
 TEST_F(BoxLayoutPrintoutTest, TheTitleAndTheHeadingCarryTheTabTitle) {
     AddBox(BoxRect(0, 0, 200, 100), "Boost <psi> & more", *wxBLUE);
     SetOptions(0, 0, 1, false);
-    std::unique_ptr<wxHtmlPrintout> printout(view_->BuildHtmlPrintout(&host_));
+    std::unique_ptr<PictureReportPrintout> printout(view_->BuildHtmlPrintout(&host_));
     ASSERT_NE(nullptr, printout);
     EXPECT_EQ(PrintoutUtf8(GetEditionProductName() + " - My Dash"),
               PrintoutUtf8(printout->GetTitle()));
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
+    const PictureReportPrintout* content = printout.get();
     ASSERT_NE(nullptr, content);
-    const std::string html = PrintoutUtf8(content->Html);
+    const std::string html = PrintoutUtf8(content->GetPageHtml());
     EXPECT_NE(std::string::npos, html.find("  <h3><u>My&nbsp;Dash</u></h3><br>")) << html;
     EXPECT_NE(std::string::npos, html.find("Boost &lt;psi&gt; &amp; more  <br>")) << html;
     EXPECT_EQ(std::string::npos, html.find("<psi>")) << "a caption is text, not markup";
+}
+
+// The title's markup characters print as text, its blanks as non-breaking spaces, and the one
+// picture of the whole dashboard leaves the memory file system with its printout.
+TEST_F(BoxLayoutPrintoutTest, AMarkupTitleHeadsTheWholeDashboardAsText) {
+    frame_->SetTitle("A<B & C");
+    AddBox(BoxRect(0, 0, 200, 100), "Engine RPM", *wxRED);
+    SetOptions(0, 0, 0, false);
+    auto* printout = view_->BuildHtmlPrintout(&host_);
+    ASSERT_NE(nullptr, printout);
+    EXPECT_EQ(PrintoutUtf8(GetEditionProductName() + " - A<B & C"),
+              PrintoutUtf8(printout->GetTitle()));
+    ASSERT_EQ(1u, printout->GetPictures().size());
+    const wxString picture = printout->GetPictures()[0];
+    EXPECT_EQ(
+        "<html> <head> <title></title> </head> <body>  <h3><u>A&lt;B&nbsp;&amp;&nbsp;C</u></h3>"
+        "<br>  <br>  <font face=Verdana>  <img src=\"memory:" +
+            PrintoutUtf8(picture) + "\"><br>  </font> </body></html>",
+        PrintoutUtf8(printout->GetPageHtml()));
+    EXPECT_EQ(wxSize(700, 466), PrintoutMemoryPicture(picture).GetSize());
+    delete printout;
+    EXPECT_FALSE(PrintoutMemoryPicture(picture).IsOk()) << "the picture outlived its printout";
 }
 
 TEST_F(BoxLayoutPrintoutTest, OneItemPerPageGivesEachBoxItsPageAndPicture) {
@@ -230,9 +252,9 @@ TEST_F(BoxLayoutPrintoutTest, OneItemPerPageGivesEachBoxItsPageAndPicture) {
 
     auto* printout = view_->BuildHtmlPrintout(&host_);
     ASSERT_NE(nullptr, printout);
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
+    const PictureReportPrintout* content = printout;
     ASSERT_NE(nullptr, content);
-    const std::string html = PrintoutUtf8(content->Html);
+    const std::string html = PrintoutUtf8(content->GetPageHtml());
     const size_t captions[] = {html.find("Engine RPM  <br>"), html.find("Vehicle Speed  <br>"),
                                html.find("Fuel Trim  <br>")};
     for (size_t at : captions) EXPECT_NE(std::string::npos, at) << html;
@@ -241,8 +263,8 @@ TEST_F(BoxLayoutPrintoutTest, OneItemPerPageGivesEachBoxItsPageAndPicture) {
     EXPECT_EQ(2u, PrintoutCount(html, "<div style=\"page-break-before:always\"></div>"));
     EXPECT_GT(html.find("page-break"), captions[0]) << "no break before the first box";
 
-    ASSERT_EQ(3u, content->Pictures.size());
-    const std::vector<wxString> pictures = content->Pictures;
+    ASSERT_EQ(3u, content->GetPictures().size());
+    const std::vector<wxString> pictures = content->GetPictures();
     EXPECT_EQ(3u, std::set<wxString>(pictures.begin(), pictures.end()).size());
     const wxSize sizes[] = {wxSize(700, 350), wxSize(450, 900), wxSize(700, 350)};
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -284,16 +306,16 @@ TEST_F(BoxLayoutPrintoutTest, PictureNamesAreNeverReusedAndLeaveWithTheirOwnPrin
         // before was freed from.
         std::set<wxString> names;
         for (int i = 0; i < 5; ++i) {
-            std::unique_ptr<wxHtmlPrintout> printout(view_->BuildHtmlPrintout(&host_));
-            for (const wxString& name : GetDashPrintoutContent(*printout)->Pictures)
+            std::unique_ptr<PictureReportPrintout> printout(view_->BuildHtmlPrintout(&host_));
+            for (const wxString& name : printout->GetPictures())
                 EXPECT_TRUE(names.insert(name).second) << PrintoutUtf8(name) << " again";
         }
         EXPECT_EQ(5u, names.size());
 
-        std::unique_ptr<wxHtmlPrintout> earlier(view_->BuildHtmlPrintout(&host_));
-        std::unique_ptr<wxHtmlPrintout> later(view_->BuildHtmlPrintout(&host_));
-        const std::vector<wxString> earlierPictures = GetDashPrintoutContent(*earlier)->Pictures;
-        const std::vector<wxString> laterPictures = GetDashPrintoutContent(*later)->Pictures;
+        std::unique_ptr<PictureReportPrintout> earlier(view_->BuildHtmlPrintout(&host_));
+        std::unique_ptr<PictureReportPrintout> later(view_->BuildHtmlPrintout(&host_));
+        const std::vector<wxString> earlierPictures = earlier->GetPictures();
+        const std::vector<wxString> laterPictures = later->GetPictures();
         ASSERT_EQ(1u, earlierPictures.size());
         ASSERT_EQ(1u, laterPictures.size());
         EXPECT_NE(earlierPictures[0], laterPictures[0]);
@@ -304,9 +326,8 @@ TEST_F(BoxLayoutPrintoutTest, PictureNamesAreNeverReusedAndLeaveWithTheirOwnPrin
             << "the other printout keeps its own";
         // A printout made now, perhaps at the freed one's address, shows what the view shows now.
         static_cast<PrintoutTestBox*>(view_->GetBox(0))->fill = *wxGREEN;
-        std::unique_ptr<wxHtmlPrintout> again(view_->BuildHtmlPrintout(&host_));
-        const wxImage picture =
-            PrintoutMemoryPicture(GetDashPrintoutContent(*again)->Pictures.at(0));
+        std::unique_ptr<PictureReportPrintout> again(view_->BuildHtmlPrintout(&host_));
+        const wxImage picture = PrintoutMemoryPicture(again->GetPictures().at(0));
         ASSERT_TRUE(picture.IsOk());
         EXPECT_EQ(PrintoutRgb(*wxGREEN), PrintoutRgb(picture, 10, 10));
         static_cast<PrintoutTestBox*>(view_->GetBox(0))->fill = *wxRED;
@@ -334,13 +355,13 @@ TEST_F(BoxLayoutPrintoutTest, TheWholeDashboardIsLaidOutFromThePercentRectangles
     EXPECT_EQ(wxRect(0, 0, 350, 233), right->drawnAt);
 
     SetOptions(0, 0, 0, false);
-    std::unique_ptr<wxHtmlPrintout> printout(view_->BuildHtmlPrintout(&host_));
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
-    ASSERT_EQ(1u, content->Pictures.size());
-    EXPECT_EQ(1u, PrintoutCount(PrintoutUtf8(content->Html), "<img"));
-    EXPECT_EQ(0u, PrintoutCount(PrintoutUtf8(content->Html), "Engine RPM"))
+    std::unique_ptr<PictureReportPrintout> printout(view_->BuildHtmlPrintout(&host_));
+    const PictureReportPrintout* content = printout.get();
+    ASSERT_EQ(1u, content->GetPictures().size());
+    EXPECT_EQ(1u, PrintoutCount(PrintoutUtf8(content->GetPageHtml()), "<img"));
+    EXPECT_EQ(0u, PrintoutCount(PrintoutUtf8(content->GetPageHtml()), "Engine RPM"))
         << "no captions on the whole page";
-    EXPECT_EQ(wxSize(700, 466), PrintoutMemoryPicture(content->Pictures[0]).GetSize());
+    EXPECT_EQ(wxSize(700, 466), PrintoutMemoryPicture(content->GetPictures()[0]).GetSize());
 
     int pageCount = 0;
     const wxBitmap page = RenderPrintoutTestPage(*printout, 1, wxSize(1000, 1500), &pageCount);
@@ -358,25 +379,25 @@ TEST_F(BoxLayoutPrintoutTest, AnEmptyDashboardPrintsWhiteOrItsHeadingAlone) {
     EXPECT_EQ(white.GetWidth() * white.GetHeight(), PrintoutPixels(white, *wxWHITE));
 
     SetOptions(0, 0, 1, false);
-    std::unique_ptr<wxHtmlPrintout> printout(view_->BuildHtmlPrintout(&host_));
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
-    EXPECT_TRUE(content->Pictures.empty());
-    EXPECT_NE(std::string::npos, PrintoutUtf8(content->Html).find("My&nbsp;Dash"));
-    EXPECT_EQ(0u, PrintoutCount(PrintoutUtf8(content->Html), "<img"));
+    std::unique_ptr<PictureReportPrintout> printout(view_->BuildHtmlPrintout(&host_));
+    const PictureReportPrintout* content = printout.get();
+    EXPECT_TRUE(content->GetPictures().empty());
+    EXPECT_NE(std::string::npos, PrintoutUtf8(content->GetPageHtml()).find("My&nbsp;Dash"));
+    EXPECT_EQ(0u, PrintoutCount(PrintoutUtf8(content->GetPageHtml()), "<img"));
 }
 
 TEST_F(BoxLayoutPrintoutTest, WithoutAPageTheCaptionsPrintAlone) {
     AddBox(BoxRect(0, 0, 200, 100), "Engine RPM", *wxRED);
     AddBox(BoxRect(200, 0, 200, 100), "Vehicle Speed", *wxRED);
     host_.SetPage(20, 40, 10);  // the margins take the whole paper
-    EXPECT_EQ(0, BoxLayoutView::GetPrintablePageSize(&host_).x);
+    EXPECT_EQ(0, GetReportPrintablePageSize(&host_).x);
     for (int32_t printType : {0, 1}) {
         SCOPED_TRACE(printType);
         SetOptions(0, 0, printType, false);
-        std::unique_ptr<wxHtmlPrintout> printout(view_->BuildHtmlPrintout(&host_));
-        const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
-        const std::string html = PrintoutUtf8(content->Html);
-        EXPECT_TRUE(content->Pictures.empty());
+        std::unique_ptr<PictureReportPrintout> printout(view_->BuildHtmlPrintout(&host_));
+        const PictureReportPrintout* content = printout.get();
+        const std::string html = PrintoutUtf8(content->GetPageHtml());
+        EXPECT_TRUE(content->GetPictures().empty());
         EXPECT_EQ(0u, PrintoutCount(html, "<img"));
         EXPECT_NE(std::string::npos, html.find("My&nbsp;Dash"));
         EXPECT_EQ(printType != 0 ? 1u : 0u, PrintoutCount(html, "Vehicle Speed  <br>"));

@@ -30,18 +30,9 @@ class AlertsProgramTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         ORV_NEED_DISPLAY();
-        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-alerts-program.XXXXXX"));
-        settings_->SetAutoSaveNewLogFiles(false);
-        settings_->SetShowDataViewPromptDialog(false);
-        settings_->SetLastSelectedVehicleKey(AddVehicle("1HGCM82633A004352"));
-        vehicle_.SetVin("1HGCM82633A004352");
         vehicle_.SetRpm(1000);
-        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
-        NewFrame(&notices_);
-        ShowFrame(wxSize(900, 700));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(StartConnectedProgram(&prompts_, "/tmp/orv-alerts-program.XXXXXX",
+                                                      &notices_, wxSize(900, 700)));
     }
     void TearDown() override { EndProgram(); }
 

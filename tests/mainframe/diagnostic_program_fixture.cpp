@@ -162,6 +162,23 @@ void RunningProgramTest::ShowFrame(const wxSize& size) {
     Pump();
 }
 
+void RunningProgramTest::StartConnectedProgram(CommandPrompts* prompts, const char* folderPattern,
+                                               CountingConnectionPrompts* notices,
+                                               const wxSize& frameSize, const std::string& vin,
+                                               int protocol) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram(prompts, folderPattern));
+    settings_->SetAutoSaveNewLogFiles(false);
+    settings_->SetShowDataViewPromptDialog(false);
+    settings_->SetLastSelectedVehicleKey(AddVehicle(vin));
+    vehicle_.SetVin(vin);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(protocol));
+    NewFrame(notices);
+    ShowFrame(frameSize);
+    ASSERT_NO_FATAL_FAILURE(
+        InitializeAndConnect([=] { return notices->messages == 1 && IsObdiiConnected(); }));
+    WaitForValidatedSystem();
+}
+
 void RunningProgramTest::InitializeAndConnect(const std::function<bool()>& connected) {
     frame_->Initialize();
     ASSERT_TRUE(IsObdiiThreadRunning());

@@ -136,6 +136,13 @@ protected:
     void InitializeAndConnect(const std::function<bool()>& connected);
     // Until the connection's PID validation is stored, then handles the events.
     void WaitForValidatedSystem();
+    // The start of the tests that follow live values: StartProgram in a folder of the pattern,
+    // new logs not saved on their own and no data-view prompt, a vehicle of the VIN added,
+    // selected and simulated on the protocol (with the values vehicle_ has), then a new frame
+    // with the notices shown at the size, connected, its PID validation stored.
+    void StartConnectedProgram(CommandPrompts* prompts, const char* folderPattern,
+                               CountingConnectionPrompts* notices, const wxSize& frameSize,
+                               const std::string& vin = "1HGCM82633A004352", int protocol = 6);
 
     // Handles events until the condition holds; false after the guard (a hang, not speed).
     static bool PumpUntil(const std::function<bool()>& done);

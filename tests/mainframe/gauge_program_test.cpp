@@ -4,14 +4,11 @@
 // frame, moves it the same way while "Max" shows the log's maximum.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/image.h>
 
 #include "app/core/frame_menu_tables.h"
 #include "app/core/log_file.h"
@@ -34,15 +31,7 @@ using progtest::Utf8;
 
 // The pixel on the screen now, as the last repaint left it.
 wxColour GaugeScreenPixel(const wxPoint& at) {
-    wxBitmap pixel(1, 1, 24);
-    {
-        wxScreenDC screen;
-        // The root window's surface is kept as a snapshot until it is marked as changed.
-        cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
-        wxMemoryDC memory(pixel);
-        memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
-    }
-    const wxImage image = pixel.ConvertToImage();
+    const wxImage image = ScreenImageOf(wxRect(at, wxSize(1, 1)));
     return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
 }
 

@@ -5,12 +5,9 @@
 // current-frame line in the middle of the plot.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <string>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/image.h>
 
 #include "app/core/frame_menu_tables.h"
 #include "app/core/log_file.h"
@@ -28,18 +25,7 @@
 namespace {
 
 // The box as the screen shows it now.
-wxImage GraphBoxOnScreen(wxWindow* box) {
-    const wxRect rect = box->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height, 24);
-    {
-        wxScreenDC screen;
-        // The root window's surface is kept as a snapshot until it is marked as changed.
-        cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    return shot.ConvertToImage();
-}
+wxImage GraphBoxOnScreen(wxWindow* box) { return ScreenImageOf(box->GetScreenRect()); }
 
 bool GraphRedNear(const wxImage& image, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {

@@ -24,18 +24,9 @@ void RecordingDashboardTest::StartWithDashboardBox(int32_t kind,
                                                    const PercentRect& at) {
     kindGuard_ = std::make_unique<ScopedDashboardItemKind>(CountingDashboardItemKind(kind));
     registerKind();
-    ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, folderPattern));
-    settings_->SetAutoSaveNewLogFiles(false);
-    settings_->SetShowDataViewPromptDialog(false);
-    settings_->SetLastSelectedVehicleKey(AddVehicle("1HGCM82633A004352"));
-    vehicle_.SetVin("1HGCM82633A004352");
     vehicle_.SetRpm(3000);
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
-    NewFrame(&notices_);
-    ShowFrame(wxSize(900, 700));
     ASSERT_NO_FATAL_FAILURE(
-        InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-    WaitForValidatedSystem();
+        StartConnectedProgram(&prompts_, folderPattern, &notices_, wxSize(900, 700)));
 
     ConfigurationTab* made =
         frame_->CreateDynamicTab(kClassicDashboardTabType, DashboardFrame::kTabId, "Dashboard");

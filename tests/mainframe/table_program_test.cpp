@@ -35,19 +35,10 @@ protected:
         kindGuard_ =
             std::make_unique<ScopedDashboardItemKind>(CountingDashboardItemKind(kDashKindTable));
         RegisterTableItemKind();
-        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-table-program.XXXXXX"));
-        settings_->SetAutoSaveNewLogFiles(false);
-        settings_->SetShowDataViewPromptDialog(false);
-        settings_->SetLastSelectedVehicleKey(AddVehicle("1HGCM82633A004352"));
-        vehicle_.SetVin("1HGCM82633A004352");
         vehicle_.SetRpm(3000);
         vehicle_.SetSpeed(40);
-        ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
-        NewFrame(&notices_);
-        ShowFrame(wxSize(900, 700));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(StartConnectedProgram(&prompts_, "/tmp/orv-table-program.XXXXXX",
+                                                      &notices_, wxSize(900, 700)));
         ASSERT_NO_FATAL_FAILURE(MakeDashboard());
     }
     void TearDown() override {

@@ -28,18 +28,10 @@ class ToolsProgramTest : public progtest::RunningProgramTest {
 protected:
     void SetUp() override {
         ORV_NEED_DISPLAY();
-        ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-tools-program.XXXXXX"));
-        settings_->SetAutoSaveNewLogFiles(false);
-        settings_->SetShowDataViewPromptDialog(false);
-        settings_->SetLastSelectedVehicleKey(AddVehicle("1G1JC5444R7252367"));
-        vehicle_.SetVin("1G1JC5444R7252367");
         vehicle_.SetRpm(800);
-        ASSERT_NO_FATAL_FAILURE(StartSimulator(2));
-        NewFrame(&notices_);
-        ShowFrame(wxSize(900, 700));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(StartConnectedProgram(&prompts_, "/tmp/orv-tools-program.XXXXXX",
+                                                      &notices_, wxSize(900, 700),
+                                                      "1G1JC5444R7252367", 2));
         terminal_ = dynamic_cast<ObdiiTerminalFrame*>(frame_->GetFixedTab(kObdiiTerminalTab));
         ASSERT_NE(nullptr, terminal_);
         frame_->ActivateTab(terminal_);

@@ -1,7 +1,10 @@
-// The vector dashboard tab in the program's main frame, without the worker: the tab the frame
-// makes for type 2, the Gauges row with the shipped default dashboard, and vector tabs kept in
-// a saved configuration file.
+// The vector dashboard tab in the program's main frame: without the worker, the tab the frame
+// makes for type 2, the Gauges row with the shipped default dashboard and vector tabs kept in a
+// saved configuration file; with the worker and the simulated ELM327, the default dashboard's
+// needles following live values on the screen.
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,8 +12,10 @@
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/image.h>
 
 #include "app/core/frame_menu_tables.h"
+#include "app/core/obdii_worker.h"
 #include "base/paths.h"
 #include "mainframe/gaugix_callbacks.h"
 #include "base/xml/tinyxml_settings_node.h"
@@ -27,6 +32,7 @@
 #include "vector/core/vector_entry.h"
 #include "vector/core/vector_needle.h"
 #include "vector/core/vector_password.h"
+#include "vector/core/vector_shapes.h"
 #include "vector/gaugix_frame.h"
 
 namespace {
@@ -36,8 +42,9 @@ using progtest::Utf8;
 // The needles of the tree, depth first.
 void VectorTabNeedles(ZandelObject* object, std::vector<ZandelNeedle*>& needles) {
     if (auto* needle = dynamic_cast<ZandelNeedle*>(object)) needles.push_back(needle);
-    for (uint32_t i = 0; i < object->GetChildCount(); ++i) {
-        VectorTabNeedles(object->GetChild(i), needles);
+    for (ZandelObject* child = object->GetFirstChild(); child != nullptr;
+         child = child->GetNextSibling()) {
+        VectorTabNeedles(child, needles);
     }
 }
 
@@ -54,7 +61,9 @@ protected:
     }
     void TearDown() override {
         if (program_) EndIdleProgram();
-        if (!folder_.empty()) EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
+        if (!folder_.empty()) {
+            EXPECT_EQ(0, system(("rm -rf '" + folder_ + "'").c_str()));
+        }
     }
     GaugixFrame* AddTab(const wxString& title) {
         ConfigurationTab* made = frame_->CreateDynamicTab(kVectorDashboardTabType, 19600, "Gaugix");
@@ -168,60 +177,167 @@ TEST_F(VectorTabTest, TwoVectorTabsComeBackFromASavedConfiguration) {
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
-// The default dashboard in the running program, recording through the real worker from the
-// simulated ELM327: each needle turns to the simulator's value (270 degrees over its scale).
+// Where the needle's blade shows in the panel at the value: the point `along` of the way from
+// the hub to the blade's tip, turned as the needle's scale says and carried through the
+// dashboard's window scale, letterbox and fit for the panel's size.
+wxPoint VectorTabBladePoint(ZandelDashboard& root, ZandelNeedle& needle, double value, double along,
+                            const wxSize& panel) {
+    const ZandelPoint hub = needle.GetCircularCenterPoint();
+    const auto* blade = dynamic_cast<const ZandelPolygon*>(needle.GetChild(0));
+    ZandelPoint tip = hub;
+    for (uint32_t i = 0; blade != nullptr && i < blade->GetPoints().Count(); ++i) {
+        const ZandelPoint* p = blade->GetPoints().Item(i);
+        if (std::hypot(p->x - hub.x, p->y - hub.y) > std::hypot(tip.x - hub.x, tip.y - hub.y)) {
+            tip = *p;
+        }
+    }
+    const double degrees = (value - needle.GetCircularRangeStart()) /
+                           (needle.GetCircularRangeEnd() - needle.GetCircularRangeStart()) *
+                           needle.GetCircularSweep();
+    const double turn = degrees * M_PI / 180;
+    const double dx = (tip.x - hub.x) * along, dy = (tip.y - hub.y) * along;
+    double x = hub.x + dx * std::cos(turn) - dy * std::sin(turn);
+    double y = hub.y + dx * std::sin(turn) + dy * std::cos(turn);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, panel.x * 0.01, panel.y * 0.01);
+    root.ApplyAspectRatio(cr, panel.x, panel.y);
+    root.ApplyFit(cr);
+    cairo_user_to_device(cr, &x, &y);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return wxPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+bool VectorTabIsNeedleRed(const wxImage& image, const wxPoint& at) {
+    if (!wxRect(image.GetSize()).Contains(at)) return false;
+    return image.GetRed(at.x, at.y) > 150 && image.GetGreen(at.x, at.y) < 90 &&
+           image.GetBlue(at.x, at.y) < 90;
+}
+
+// One layer's window cache: its surface and how often it was drawn.
+struct VectorTabCache {
+    cairo_surface_t* surface;
+    uint64_t redraws;
+};
+
+// The default dashboard in the running program, through the real worker from the simulated
+// ELM327: each needle turns to the simulator's value (270 degrees over its scale), on the
+// screen as in the tree, and a frame's repaint redraws the needles' layer alone.
 class VectorTabRecordingTest : public progtest::RunningProgramTest {
 protected:
-    void TearDown() override { EndProgram(); }
+    void SetUp() override {
+        ORV_NEED_DISPLAY();
+        RegisterGaugixCallbacks();
+        vehicle_.SetRpm(800);
+        vehicle_.SetSpeed(0);
+        ASSERT_NO_FATAL_FAILURE(StartConnectedProgram(&prompts_, "/tmp/orv-vector-recording.XXXXXX",
+                                                      &notices_, wxSize(900, 700)));
+        ConfigurationTab* made = frame_->CreateDynamicTab(kVectorDashboardTabType, 19600, "Gaugix");
+        tab_ = dynamic_cast<GaugixFrame*>(made);
+        ASSERT_NE(nullptr, tab_);
+        frame_->AddDynamicTab(made);
+        tab_->LoadLayoutFile(wxString::FromUTF8(GetProgramDataFolder(true).c_str()) +
+                             "gaugix/default.gxf");
+        ASSERT_NE(nullptr, tab_->GetDashboard());
+        frame_->ActivateTab(tab_);
+        Pump();
+        VectorTabNeedles(tab_->GetDashboard(), needles_);
+        ASSERT_EQ(2u, needles_.size());
+    }
+    void TearDown() override {
+        if (program_) EndProgram();
+    }
+
+    bool NeedlesAt(double rpm, double kmh) const {
+        return std::abs(needles_[0]->GetAngle() - rpm / 8000 * 270) < 0.01 &&
+               std::abs(needles_[1]->GetAngle() - kmh / 240 * 270) < 0.01;
+    }
+    // The panel on the screen shows both blades at the values, from the hub out to near the
+    // tips, and neither at the other values.
+    bool ShowsNeedlesAt(double rpm, double kmh, double otherRpm, double otherKmh) {
+        auto& root = *dynamic_cast<ZandelDashboard*>(tab_->GetDashboard());
+        GaugixRenderPanel* panel = tab_->GetRenderPanel();
+        const wxSize size = panel->GetClientSize();
+        const wxImage shown = ScreenImageOf(wxRect(panel->ClientToScreen(wxPoint(0, 0)), size));
+        const double values[2][2] = {{rpm, otherRpm}, {kmh, otherKmh}};
+        for (int i = 0; i < 2; ++i) {
+            for (double along : {0.5, 0.75}) {
+                const auto at = [&](double value) {
+                    return VectorTabBladePoint(root, *needles_[i], value, along, size);
+                };
+                if (!VectorTabIsNeedleRed(shown, at(values[i][0]))) return false;
+                if (VectorTabIsNeedleRed(shown, at(values[i][1]))) return false;
+            }
+        }
+        return true;
+    }
+    // The dials' layer, then the needles'.
+    std::vector<VectorTabCache> Caches() {
+        std::vector<VectorTabCache> caches;
+        for (int i = 0; i < 2; ++i) {
+            auto* layer = dynamic_cast<ZandelLayer*>(tab_->GetDashboard()->GetChild(i));
+            caches.push_back({layer->GetLayerCache().surface, layer->GetLayerCache().redraws});
+        }
+        return caches;
+    }
 
     QuietCommandPrompts prompts_;
     progtest::CountingConnectionPrompts notices_;
     progtest::ModalAnswers dialogs_;
+    GaugixFrame* tab_ = nullptr;
+    std::vector<ZandelNeedle*> needles_;
 };
 
 TEST_F(VectorTabRecordingTest, TheDefaultNeedlesFollowTheSimulator) {
-    ORV_NEED_DISPLAY();
-    RegisterGaugixCallbacks();
-    ASSERT_NO_FATAL_FAILURE(StartProgram(&prompts_, "/tmp/orv-vector-recording.XXXXXX"));
-    settings_->SetAutoSaveNewLogFiles(false);
-    settings_->SetShowDataViewPromptDialog(false);
-    settings_->SetLastSelectedVehicleKey(AddVehicle("1HGCM82633A004352"));
-    vehicle_.SetVin("1HGCM82633A004352");
-    vehicle_.SetRpm(800);
-    vehicle_.SetSpeed(0);
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
-    NewFrame(&notices_);
-    ShowFrame(wxSize(900, 700));
-    ASSERT_NO_FATAL_FAILURE(
-        InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-    WaitForValidatedSystem();
-    ConfigurationTab* made = frame_->CreateDynamicTab(kVectorDashboardTabType, 19600, "Gaugix");
-    auto* tab = dynamic_cast<GaugixFrame*>(made);
-    ASSERT_NE(nullptr, tab);
-    frame_->AddDynamicTab(made);
-    tab->LoadLayoutFile(wxString::FromUTF8(GetProgramDataFolder(true).c_str()) +
-                        "gaugix/default.gxf");
-    ASSERT_NE(nullptr, tab->GetDashboard());
-    frame_->ActivateTab(tab);
-    Pump();
-    std::vector<ZandelNeedle*> needles;
-    VectorTabNeedles(tab->GetDashboard(), needles);
-    ASSERT_EQ(2u, needles.size());
-
     frame_->ProcessMenuCommand(kCmdRecord);
-    const auto at = [&](double rpm, double kmh) {
-        return std::abs(needles[0]->GetAngle() - rpm / 8000 * 270) < 0.01 &&
-               std::abs(needles[1]->GetAngle() - kmh / 240 * 270) < 0.01;
-    };
-    ASSERT_TRUE(PumpUntil([&] { return at(800, 0); })) << "800 rpm, 0 km/h";
+    ASSERT_TRUE(PumpUntil([&] { return NeedlesAt(800, 0); })) << "800 rpm, 0 km/h";
     EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
                                                    "/vector_tab_recording_800.png"));
     vehicle_.SetRpm(2400);
     vehicle_.SetSpeed(88);
-    ASSERT_TRUE(PumpUntil([&] { return at(2400, 88); })) << "2400 rpm, 88 km/h";
-    ASSERT_TRUE(guitest::WaitUntilPainted(tab->GetRenderPanel()));
+    ASSERT_TRUE(PumpUntil([&] { return NeedlesAt(2400, 88); })) << "2400 rpm, 88 km/h";
+    ASSERT_TRUE(guitest::WaitUntilPainted(tab_->GetRenderPanel()));
     EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
                                                    "/vector_tab_recording_2400.png"));
+    frame_->ProcessMenuCommand(kCmdStop);
+    ASSERT_TRUE(PumpUntil([&] { return !IsLoggingActive(); }));
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// While monitoring, the blades on the screen move from 800 rpm and 0 km/h to 2400 rpm and
+// 88 km/h; the paints on the way redraw the needles' cache at most once each and never the
+// dials' below it, and remake neither.
+TEST_F(VectorTabRecordingTest, WhileMonitoringOnlyTheNeedleLayerIsRedrawn) {
+    int paints = 0;
+    tab_->GetRenderPanel()->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    frame_->ProcessMenuCommand(kCmdMonitor);
+    ASSERT_TRUE(PumpUntil([&] { return IsMonitoring(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsNeedlesAt(800, 0, 2400, 88); }))
+        << "800 rpm, 0 km/h on the screen";
+    EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
+                                                   "/vector_tab_monitoring_800.png"));
+    const std::vector<VectorTabCache> before = Caches();
+    const int paintsBefore = paints;
+    ASSERT_NE(nullptr, before[0].surface);
+    ASSERT_NE(nullptr, before[1].surface);
+
+    vehicle_.SetRpm(2400);
+    vehicle_.SetSpeed(88);
+    ASSERT_TRUE(PumpUntil([&] { return ShowsNeedlesAt(2400, 88, 800, 0); }))
+        << "2400 rpm, 88 km/h on the screen";
+    const std::vector<VectorTabCache> after = Caches();
+    const int framePaints = paints - paintsBefore;
+    EXPECT_EQ(before[0].surface, after[0].surface);
+    EXPECT_EQ(before[0].redraws, after[0].redraws) << "the dials were redrawn";
+    EXPECT_EQ(before[1].surface, after[1].surface);
+    EXPECT_GE(after[1].redraws, before[1].redraws + 1);
+    EXPECT_LE(after[1].redraws - before[1].redraws, static_cast<uint64_t>(framePaints));
+    EXPECT_TRUE(SaveWindowScreenshotAs(frame_, std::string(ORV_TEST_BINARY_DIR) +
+                                                   "/vector_tab_monitoring_2400.png"));
     frame_->ProcessMenuCommand(kCmdStop);
     ASSERT_TRUE(PumpUntil([&] { return !IsLoggingActive(); }));
     EXPECT_TRUE(dialogs_.shown.empty());

@@ -3,6 +3,7 @@
 // the recent list, the image export and the printout.
 #include "vector/gaugix_frame.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,10 +30,9 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_events.h"
+#include "app/report_printout.h"
 #include "base/xml/tinyxml_settings_node.h"
 #include "base/xml/xml_helper_api.h"
-#include "dashboards/core/dash_printout_rules.h"
-#include "dashboards/dash_printout_content.h"
 #include "settings/core/global_settings.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/vector/core/vector_test_fixture.h"
@@ -84,6 +84,29 @@ public:
 
 wxColour GaugixPixel(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// One layer's window cache: the surface, its size and how often it was drawn.
+struct GaugixCacheState {
+    cairo_surface_t* surface;
+    int width, height;
+    uint64_t redraws;
+    bool operator==(const GaugixCacheState& other) const {
+        return surface == other.surface && width == other.width && height == other.height &&
+               redraws == other.redraws;
+    }
+};
+
+std::vector<GaugixCacheState> GaugixWindowCaches(ZandelDashboard& root) {
+    std::vector<GaugixCacheState> caches;
+    for (ZandelObject* child = root.GetFirstChild(); child != nullptr;
+         child = child->GetNextSibling()) {
+        auto* layer = dynamic_cast<ZandelLayer*>(child);
+        if (layer == nullptr) continue;
+        const ZandelLayerCache& cache = layer->GetLayerCache();
+        caches.push_back({cache.surface, cache.width, cache.height, cache.redraws});
+    }
+    return caches;
 }
 
 class GaugixFrameTest : public ::testing::Test {
@@ -405,34 +428,60 @@ TEST_F(GaugixFrameTest, TheExportIsTheUncachedPictureGreyedOnRequest) {
               answers_.Take());
 }
 
+// The export and the printout draw with fits of their own: the caches of the shown dashboard are
+// neither remade at the picture's size nor redrawn, and leave nothing for the next paint.
+TEST_F(GaugixFrameTest, ExportAndPrintoutLeaveTheWindowCachesAlone) {
+    tab_->LoadDashboardFile(WriteDashboard("plain.gxf", false), false);
+    ASSERT_NE(nullptr, Dashboard());
+    ASSERT_TRUE(guitest::WaitUntilPainted(tab_->GetRenderPanel()));
+    const std::vector<GaugixCacheState> shown = GaugixWindowCaches(*Dashboard());
+    ASSERT_EQ(2u, shown.size());
+    const wxSize panel = tab_->GetRenderPanel()->GetClientSize();
+    for (const GaugixCacheState& cache : shown) {
+        ASSERT_NE(nullptr, cache.surface);
+        EXPECT_EQ(panel, wxSize(cache.width, cache.height));
+        EXPECT_GE(cache.redraws, 1u);
+    }
+
+    const std::string path = folder_ + "/picture.png";
+    ASSERT_TRUE(tab_->ExportImageTo(path, 800, 600, wxBITMAP_TYPE_PNG, false));
+    const wxImage exported(path, wxBITMAP_TYPE_PNG);
+    ASSERT_EQ(wxSize(800, 600), exported.GetSize());
+    EXPECT_EQ(wxColour(255, 0, 0), GaugixPixel(exported, 320, 300));
+    EXPECT_TRUE(GaugixWindowCaches(*Dashboard()) == shown) << "the export remade a window cache";
+    delete tab_->BuildPrintHtml();
+    EXPECT_TRUE(GaugixWindowCaches(*Dashboard()) == shown) << "the printout remade a window cache";
+    ASSERT_TRUE(guitest::WaitUntilPainted(tab_->GetRenderPanel()));
+    EXPECT_TRUE(GaugixWindowCaches(*Dashboard()) == shown) << "the next paint redrew a cache";
+    EXPECT_TRUE(answers_.Take().empty());
+}
+
 TEST_F(GaugixFrameTest, ThePrintoutEscapesTheTitleAndDropsItsPictureAfterwards) {
     tab_->SetTitle("A<B & C");
     tab_->LoadDashboardFile(WriteDashboard("plain.gxf", false), false);
     wxPrintout* printout = tab_->BuildPrintHtml();
     ASSERT_NE(nullptr, printout);
-    const DashPrintoutContent* content = GetDashPrintoutContent(*printout);
+    const auto* content = dynamic_cast<const PictureReportPrintout*>(printout);
     ASSERT_NE(nullptr, content);
-    ASSERT_EQ(1u, content->Pictures.size());
-    const std::string name = GaugixUtf8(content->Pictures[0]);
+    ASSERT_EQ(1u, content->GetPictures().size());
+    const std::string name = GaugixUtf8(content->GetPictures()[0]);
     EXPECT_EQ(
         "<html> <head> <title></title> </head> <body>  <h3><u>A&lt;B&nbsp;&amp;&nbsp;C</u></h3>"
         "<br>  <br>  <font face=Verdana>  <img src=\"memory:" +
             name + "\"><br>  </font> </body></html>",
-        GaugixUtf8(content->Html));
+        GaugixUtf8(content->GetPageHtml()));
     wxFileSystem fs;
     {
-        std::unique_ptr<wxFSFile> file(fs.OpenFile("memory:" + content->Pictures[0]));
+        std::unique_ptr<wxFSFile> file(fs.OpenFile("memory:" + content->GetPictures()[0]));
         ASSERT_NE(nullptr, file);
         const wxImage picture(*file->GetStream(), wxBITMAP_TYPE_BMP);
-        const wxPageSetupDialogData defaults;
-        const DashPictureSize page =
-            DashPrintablePageSize(defaults.GetPaperSize().x, defaults.GetPaperSize().y,
-                                  defaults.GetMarginTopLeft().x, defaults.GetMarginBottomRight().x,
-                                  defaults.GetMarginTopLeft().y, defaults.GetMarginBottomRight().y);
-        ASSERT_GT(page.Width, 0);
-        EXPECT_EQ(wxSize(page.Width, page.Height), picture.GetSize());
+        // The page of the toolkit's page set-up: the tab lies in no main frame.
+        const wxSize page = GetReportPrintablePageSize(nullptr);
+        ASSERT_GT(page.x, 0);
+        EXPECT_EQ(page, picture.GetSize());
+        EXPECT_EQ(wxColour(255, 0, 0), GaugixPixel(picture, page.x * 4 / 10, page.y / 2));
     }
-    const wxString picture = content->Pictures[0];
+    const wxString picture = content->GetPictures()[0];
     delete printout;
     std::unique_ptr<wxFSFile> gone(fs.OpenFile("memory:" + picture));
     EXPECT_EQ(nullptr, gone);

@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "vector/core/vector_object.h"
 
 class ZandelContainer : public ZandelObject {
@@ -86,6 +88,8 @@ struct ZandelLayerCache {
     cairo_surface_t* surface = nullptr;
     int width = 0;  // the size the surface was made for; 0, 0 without one
     int height = 0;
+    // How often the render pass drew this cache; a copy's cache starts again at 0.
+    uint64_t redraws = 0;
 };
 
 class ZandelLayer : public ZandelContainer {

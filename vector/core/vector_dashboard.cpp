@@ -272,6 +272,7 @@ void ZandelDashboard::RedrawCache(const ZandelRenderContext& context, ZandelLaye
     ApplyCanvasTransform(cr, cache.width, cache.height);
     layer->Draw(cacheContext);
     cairo_destroy(cr);
+    ++cache.redraws;
 }
 
 void ZandelDashboard::PrepareBackground(const ZandelRenderContext& cacheContext,

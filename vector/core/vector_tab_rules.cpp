@@ -43,17 +43,3 @@ double GaugixZoomFactorOfText(const std::string& text, const std::string& autoTe
     }
     return std::strtod(number.c_str(), nullptr) * 0.01;
 }
-
-std::string GaugixPrintHtml(const std::string& escapedTitle, const std::string& pictureName) {
-    std::string title;
-    for (char c : escapedTitle) {
-        if (c == ' ') {
-            title += "&nbsp;";
-        } else {
-            title += c;
-        }
-    }
-    return "<html> <head> <title></title> </head> <body>  <h3><u>" + title +
-           "</u></h3><br>  <br>  <font face=Verdana>  <img src=\"memory:" + pictureName +
-           "\"><br>  </font> </body></html>";
-}

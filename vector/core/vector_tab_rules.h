@@ -1,5 +1,5 @@
-// The vector dashboard tab's rules that need no window: the zoom entries and the choice index a
-// factor selects, the factor an entry's text stands for, and the report page's HTML.
+// The vector dashboard tab's rules that need no window: the zoom entries, the choice index a
+// factor selects and the factor an entry's text stands for.
 #ifndef ORV_VECTOR_CORE_VECTOR_TAB_RULES_H
 #define ORV_VECTOR_CORE_VECTOR_TAB_RULES_H
 
@@ -15,8 +15,5 @@ int GaugixZoomIndexOf(double factor);
 // The factor an entry's text stands for: 0 for the auto text (any letter case), else the
 // number without its "%" signs times 0.01 (0 when it is no number).
 double GaugixZoomFactorOfText(const std::string& text, const std::string& autoText);
-// The report page around the tab title (already escaped for HTML) and the picture's name in
-// the in-memory file system; the title's blanks become non-breaking spaces.
-std::string GaugixPrintHtml(const std::string& escapedTitle, const std::string& pictureName);
 
 #endif

@@ -72,6 +72,47 @@ TEST(PrintablePageSizeTest, MarginsAsWritten) {
     EXPECT_EQ(717, uneven.Height);  // (279 - 40) x 3
 }
 
+TEST(PrintablePageSizeTest, AReportPageOfAnUnknownPaperIsA4) {
+    const struct {
+        int paperWidth, paperHeight, margin, width, height;
+    } cases[] = {
+        {218, 340, 10, 700, 900},
+        {210, 297, 20, 601, 651},
+        // A paper not known yet is A4, whichever side is missing.
+        {0, 0, 10, 672, 771},
+        {0, 297, 0, 743, 891},
+        {210, -1, 0, 743, 891},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paperWidth << " x " << c.paperHeight);
+        const PrintablePageSize page = ComputeReportPageSize(c.paperWidth, c.paperHeight, c.margin,
+                                                             c.margin, c.margin, c.margin);
+        EXPECT_EQ(c.width, page.Width);
+        EXPECT_EQ(c.height, page.Height);
+    }
+}
+
+TEST(TitledReportTest, TheTitleIsEscapedBeforeItsBlanksBecomeNonBreaking) {
+    const struct {
+        const char* title;
+        wxString body;
+        const char* heading;
+    } cases[] = {
+        {"My Dash", "", "My&nbsp;Dash"},
+        {"A<B & C", ReportPictureHtml("7-0x1-0x2.bmp"), "A&lt;B&nbsp;&amp;&nbsp;C"},
+        {"R&D  <\"Tab\">", "", "R&amp;D&nbsp;&nbsp;&lt;&quot;Tab&quot;&gt;"},
+        {"&nbsp;", "", "&amp;nbsp;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(wxString("<html> <head> <title></title> </head> <body>  <h3><u>") + c.heading +
+                      "</u></h3><br>  <br>  <font face=Verdana>" + c.body +
+                      "  </font> </body></html>",
+                  BuildTitledReportHtml(wxString::FromUTF8(c.title), c.body));
+    }
+    EXPECT_EQ("  <img src=\"memory:7-0x1-0x2.bmp\"><br>", ReportPictureHtml("7-0x1-0x2.bmp"));
+}
+
 TEST(ReportHeaderTest, VehicleText) {
     struct Case {
         ReportVehicle Vehicle;

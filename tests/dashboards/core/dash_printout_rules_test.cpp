@@ -1,4 +1,4 @@
-// A dashboard printout's arithmetic, picture names and HTML text.
+// A dashboard printout's arithmetic, picture names, title and page body.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,14 +16,6 @@ size_t RulesCount(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
-}
-
-TEST(DashPrintoutScaleTest, ThePageComesFromThePaperLessItsMargins) {
-    EXPECT_EQ((DashPictureSize{700, 900}), DashPrintablePageSize(218, 340, 10, 10, 10, 10));
-    EXPECT_EQ((DashPictureSize{601, 651}), DashPrintablePageSize(210, 297, 20, 20, 20, 20));
-    // A paper not known yet is A4.
-    EXPECT_EQ((DashPictureSize{672, 771}), DashPrintablePageSize(0, 0, 10, 10, 10, 10));
-    EXPECT_EQ((DashPictureSize{743, 891}), DashPrintablePageSize(0, 297, 0, 0, 0, 0));
 }
 
 TEST(DashPrintoutScaleTest, PicturesFillThePageKeepingTheirShape) {
@@ -82,19 +74,9 @@ TEST(DashPictureNameTest, NamesCarryTheSerialAndWholeAddresses) {
     EXPECT_EQ(100u, names.size());
 }
 
-TEST(DashPrintoutHtmlTest, TheTitleIsEscapedWithNonBreakingSpacesInTheHeading) {
+TEST(DashPrintoutHtmlTest, ThePrintoutTitleIsTheTabTitleAsTyped) {
     EXPECT_EQ("Orvane - My Dash", RulesUtf8(DashPrintoutTitle("Orvane", "My Dash")));
-    EXPECT_EQ("Orvane - R&D <1>", RulesUtf8(DashPrintoutTitle("Orvane", "R&D <1>")))
-        << "the printout title is the tab title as typed";
-
-    EXPECT_EQ("<html> <head> <title></title> </head> <body>  <h3><u>My&nbsp;Dash</u></h3><br>  <br>"
-              "  <font face=Verdana>  </font> </body></html>",
-              RulesUtf8(BuildDashWholePrintoutHtml("My Dash", "")));
-    // Escaped first, so the spaces' entities stay as they are.
-    const std::string heading = RulesUtf8(BuildDashItemsPrintoutHtml("R&D  <\"Tab\">", {}));
-    EXPECT_NE(std::string::npos,
-              heading.find("<h3><u>R&amp;D&nbsp;&nbsp;&lt;&quot;Tab&quot;&gt;</u></h3>"))
-        << heading;
+    EXPECT_EQ("Orvane - R&D <1>", RulesUtf8(DashPrintoutTitle("Orvane", "R&D <1>")));
 }
 
 TEST(DashPrintoutHtmlTest, OneItemPerPageBreaksBeforeEveryBoxButTheFirst) {
@@ -103,28 +85,16 @@ TEST(DashPrintoutHtmlTest, OneItemPerPageBreaksBeforeEveryBoxButTheFirst) {
         {"Boost <psi> & \"more\"", "2-0x10-0x30-Graph.bmp"},
         {"Fuel Trim", ""},  // no picture: the caption alone
     };
-    const std::string html = RulesUtf8(BuildDashItemsPrintoutHtml("My Dash", items));
-    EXPECT_EQ("<html> <head> <title></title> </head> <body>  <h3><u>My&nbsp;Dash</u></h3><br>  <br>"
-              "  <font face=Verdana>"
-              "Engine RPM  <br>  <img src=\"memory:1-0x10-0x20-Gauge.bmp\"><br>"
+    const std::string html = RulesUtf8(BuildDashItemsPrintoutBody(items));
+    EXPECT_EQ("Engine RPM  <br>  <img src=\"memory:1-0x10-0x20-Gauge.bmp\"><br>"
               "  <div style=\"page-break-before:always\"></div>"
               "Boost &lt;psi&gt; &amp; &quot;more&quot;  <br>"
               "  <img src=\"memory:2-0x10-0x30-Graph.bmp\"><br>"
               "  <div style=\"page-break-before:always\"></div>"
-              "Fuel Trim  <br>"
-              "  </font> </body></html>",
+              "Fuel Trim  <br>",
               html);
     EXPECT_EQ(2u, RulesCount(html, "page-break-before"));
     EXPECT_EQ(2u, RulesCount(html, "<img"));
-}
-
-TEST(DashPrintoutHtmlTest, TheWholeDashboardIsOnePicture) {
-    const std::string html = RulesUtf8(BuildDashWholePrintoutHtml("Dash", "3-0x10-0x40.bmp"));
-    EXPECT_NE(std::string::npos,
-              html.find("  <font face=Verdana>  <img src=\"memory:3-0x10-0x40.bmp\"><br>  </font>"))
-        << html;
-    EXPECT_EQ(1u, RulesCount(html, "<img"));
-    EXPECT_EQ(0u, RulesCount(html, "page-break"));
 }
 
 }  // namespace

@@ -463,6 +463,43 @@ TEST_F(VectorRenderCacheTest, AnExportLeavesTheWindowCachesAndKeepsAChangePendin
     EXPECT_EQ(lower->DrawCount(), 3);  // window, export, window again
 }
 
+// The counters the running program reads to see which caches a frame redrew: each counts its
+// own layer's redraws, whatever else draws the boxes.
+TEST_F(VectorRenderCacheTest, EachCacheCountsTheRedrawsOfItsLayer) {
+    const auto redraws = [&] {
+        return std::make_pair(RenderLayer(root, 0)->GetLayerCache().redraws,
+                              RenderLayer(root, 1)->GetLayerCache().redraws);
+    };
+    using Counts = std::pair<uint64_t, uint64_t>;
+    RenderPixels(root, canvas);
+    RenderPixels(root, canvas);
+    EXPECT_EQ(redraws(), Counts(1, 1));
+    SetBrushColor(upper, {0, 255, 0, 255});
+    RenderPixels(root, canvas);
+    EXPECT_EQ(redraws(), Counts(1, 2));
+    SetBrushColor(lower, {0, 255, 0, 255});
+    RenderPixels(root, canvas);
+    EXPECT_EQ(redraws(), Counts(2, 3));
+
+    SetBrushColor(upper, {255, 0, 0, 255});
+    CanvasSurface exported(800, 600);
+    cairo_identity_matrix(exported.cr());
+    root.RenderUncached(exported.cr(), 800, 600);
+    EXPECT_EQ(redraws(), Counts(2, 3)) << "an export redraws no cache";
+    EXPECT_EQ(upper->DrawCount(), 4);
+    RenderPixels(root, canvas);
+    EXPECT_EQ(redraws(), Counts(2, 4)) << "the pending change after the export";
+
+    CanvasSurface smaller(200, 200);
+    RenderPixels(root, smaller);
+    EXPECT_EQ(redraws(), Counts(3, 5));
+    std::unique_ptr<ZandelDashboard> copy(static_cast<ZandelDashboard*>(root.Clone()));
+    EXPECT_EQ(0u, RenderLayer(*copy, 0)->GetLayerCache().redraws);
+    RenderPixels(*copy, canvas);
+    EXPECT_EQ(1u, RenderLayer(*copy, 1)->GetLayerCache().redraws);
+    EXPECT_EQ(redraws(), Counts(3, 5)) << "a copy's renders count on its own caches";
+}
+
 struct OutsideInputCase {
     const char* name;
     std::function<void(ZandelDashboard&)> setup;

@@ -1,4 +1,4 @@
-// The tab's zoom entries, the factor each stands for, and the report page's HTML.
+// The tab's zoom entries and the factor each stands for.
 #include "vector/core/vector_tab_rules.h"
 
 #include <gtest/gtest.h>
@@ -46,14 +46,6 @@ TEST(GaugixZoomRules, EveryEntryReadsBackAsItsOwnFactor) {
     EXPECT_DOUBLE_EQ(0.0, GaugixZoomFactorOfText("aUTO", "Auto"));
     EXPECT_DOUBLE_EQ(0.0, GaugixZoomFactorOfText("Automatisch", "Automatisch"));
     EXPECT_DOUBLE_EQ(0.0, GaugixZoomFactorOfText("junk", "Auto"));
-}
-
-TEST(GaugixPrintHtmlRules, TheTitlesBlanksBecomeNonBreakingAfterEscaping) {
-    EXPECT_EQ(
-        "<html> <head> <title></title> </head> <body>  <h3><u>A&lt;B&nbsp;&amp;&nbsp;C</u></h3>"
-        "<br>  <br>  <font face=Verdana>  <img src=\"memory:7-0x1-0x2.bmp\"><br>  </font> "
-        "</body></html>",
-        GaugixPrintHtml("A&lt;B &amp; C", "7-0x1-0x2.bmp"));
 }
 
 }  // namespace
