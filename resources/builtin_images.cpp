@@ -21,8 +21,7 @@ wxZipEntry* FindZipEntry(const wxString& name, wxZipInputStream& zip) {
     return nullptr;
 }
 
-wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type) {
-    const BuiltinArchive archive = GetBuiltinArchive();
+wxImage LoadImageFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type) {
     wxMemoryInputStream bytes(archive.data, archive.size);
     wxZipInputStream zip(bytes);
     std::unique_ptr<wxZipEntry> entry(FindZipEntry(name, zip));
@@ -35,20 +34,32 @@ wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type) {
     return image;
 }
 
-wxBitmap LoadBitmapFromArchive(const wxString& name, wxBitmapType type) {
-    const wxImage image = LoadImageFromArchive(name, type);
+wxBitmap LoadBitmapFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type) {
+    const wxImage image = LoadImageFromZip(archive, name, type);
     if (!image.IsOk()) {
         return wxNullBitmap;
     }
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH);
 }
 
-wxIcon LoadIconFromArchive(const wxString& name, wxBitmapType type) {
-    const wxBitmap bitmap = LoadBitmapFromArchive(name, type);
+wxIcon LoadIconFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type) {
+    const wxBitmap bitmap = LoadBitmapFromZip(archive, name, type);
     if (!bitmap.IsOk()) {
         return wxNullIcon;
     }
     wxIcon icon;
     icon.CopyFromBitmap(bitmap);
     return icon;
+}
+
+wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type) {
+    return LoadImageFromZip(GetBuiltinArchive(), name, type);
+}
+
+wxBitmap LoadBitmapFromArchive(const wxString& name, wxBitmapType type) {
+    return LoadBitmapFromZip(GetBuiltinArchive(), name, type);
+}
+
+wxIcon LoadIconFromArchive(const wxString& name, wxBitmapType type) {
+    return LoadIconFromZip(GetBuiltinArchive(), name, type);
 }
