@@ -23,6 +23,7 @@
 #include "app/splash_screen.h"
 #include "base/paths.h"
 #include "dashboards/dash_map_info.h"
+#include "designer/dash_edit_frame.h"
 #include "dashboards/dash_table_info.h"
 #include "gauges/virtual_gauge.h"
 #include "gauges/virtual_graph.h"
@@ -105,9 +106,12 @@ wxString UnreadableSettingsNotice(bool loaded, const wxString& settingsPath) {
 KestrixApp::KestrixApp() {
     SetGlobalSettings(&settings_);
     InstallTechnicalLogSink(&techLog_);
+    // The Tools menu's editor command opens the designer through the vector library.
+    InstallDashEditorFactory();
 }
 
 KestrixApp::~KestrixApp() {
+    RemoveDashEditorFactory();
     InstallZandelDocumentPrompts(nullptr);
     InstallFatalSignalHandlers(nullptr);
     InstallTechnicalLogSink(nullptr);

@@ -120,11 +120,6 @@ public:
     // Where the Online Support command's web address goes (tests record it); empty restores
     // the desktop's browser.
     void SetUrlOpener(std::function<void(const wxString&)> opener);
-    // The commands whose windows are not built yet: bound to one handler that keeps their
-    // update rules and does nothing else.
-    static const std::vector<int>& LaterCommands();
-    // The last of those the handler was run for; 0 before any.
-    int GetLastLaterCommand() const { return lastLaterCommand_; }
     // The bound of each close wait (tests shorten it).
     void SetCloseWaitBound(int64_t milliseconds) { closeWaitBoundMs_ = milliseconds; }
     // What closing anyway runs after a wait ran past its bound; empty restores the default,
@@ -412,8 +407,8 @@ private:
     // A new calculator window, shown.
     void OnCalculator(wxCommandEvent& event);
     void OnClearConsole(wxCommandEvent& event);
-    // A command of LaterCommands(): noted, nothing else.
-    void OnLaterCommand(wxCommandEvent& event);
+    // Opens the vector dashboard designer, or raises the open one.
+    void OnGaugixEditor(wxCommandEvent& event);
     // The Connect command (main_frame_connect.cpp).
     void BindConnectCommand();
     // Open Log File and Log File Manager (the log manager dialog) and Data Import (the wizard);
@@ -461,7 +456,6 @@ private:
     ConnectionPrompts* connectionPrompts_ = nullptr;
     std::function<void(const wxEvent&)> commandSink_;
     std::function<void(const wxString&)> urlOpener_;
-    int lastLaterCommand_ = 0;
     int64_t closeWaitBoundMs_ = kCloseWaitBoundMs;
     std::function<void()> forcedExitHandler_;
     bool closeRunning_ = false;

@@ -49,6 +49,7 @@
 #include "settings/profile_window.h"
 #include "settings/script_list_dialog.h"
 #include "tools/calculator/pcalc.h"
+#include "vector/core/vector_entry.h"
 
 namespace {
 
@@ -149,13 +150,6 @@ void CollectRuledCommands(const MenuDef& menu, std::vector<int>& ids) {
 
 }  // namespace
 
-// The vector dashboard editor comes later; its items and tools work as commands, with their
-// update rules, and do nothing yet.
-const std::vector<int>& KestrixFrame::LaterCommands() {
-    static const std::vector<int> commands = {kCmdGaugixEditor};
-    return commands;
-}
-
 void KestrixFrame::BindCommandHandlers() {
     using Handler = void (KestrixFrame::*)(wxCommandEvent&);
     const struct {
@@ -210,11 +204,11 @@ void KestrixFrame::BindCommandHandlers() {
         {kCmdProfileWindow, &KestrixFrame::OnProfileWindow},
         {kCmdScriptEditor, &KestrixFrame::OnScriptEditor},
         {kCmdCalculator, &KestrixFrame::OnCalculator},
+        {kCmdGaugixEditor, &KestrixFrame::OnGaugixEditor},
         {kCmdClearConsole, &KestrixFrame::OnClearConsole},
         {kCmdVehicleManager, &KestrixFrame::OnVehicleManagerCommand},
     };
     for (const auto& binding : bindings) Bind(wxEVT_MENU, binding.Function, this, binding.Id);
-    for (int id : LaterCommands()) Bind(wxEVT_MENU, &KestrixFrame::OnLaterCommand, this, id);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, kCmdAbout);
     BindConnectCommand();
@@ -508,7 +502,7 @@ void KestrixFrame::OnFrameSlider(wxCommandEvent&) {
                      logFileManager_.GetLogFile(), host);
 }
 
-void KestrixFrame::OnLaterCommand(wxCommandEvent& event) { lastLaterCommand_ = event.GetId(); }
+void KestrixFrame::OnGaugixEditor(wxCommandEvent&) { ZandelOpenEditor(); }
 
 // Every use opens another calculator.
 void KestrixFrame::OnCalculator(wxCommandEvent&) {

@@ -31,6 +31,7 @@
 #include "session/vehicle_manager.h"
 #include "settings/core/edition_profile.h"
 #include "settings/core/global_settings.h"
+#include "vector/core/vector_entry.h"
 
 namespace {
 
@@ -297,6 +298,8 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
             }))
             return false;
     }
+    // The designer asks its own save question now, after the frame's; it cannot refuse.
+    ZandelCloseEditor();
     Hide();
     if (IsObdiiThreadRunning()) {
         PostCommand(QuitCommandEvent());

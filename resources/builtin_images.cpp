@@ -21,34 +21,50 @@ wxZipEntry* FindZipEntry(const wxString& name, wxZipInputStream& zip) {
     return nullptr;
 }
 
-wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type) {
-    const BuiltinArchive archive = GetBuiltinArchive();
+wxImage LoadImageFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type) {
     wxMemoryInputStream bytes(archive.data, archive.size);
     wxZipInputStream zip(bytes);
     std::unique_ptr<wxZipEntry> entry(FindZipEntry(name, zip));
     wxImage image;
     if (entry) {
+        // Read into memory first: telling the format apart (wxBITMAP_TYPE_ANY) needs a stream
+        // that can seek, which a deflated entry is not.
+        wxMemoryOutputStream data;
+        zip.Read(data);
+        wxMemoryInputStream picture(data);
         // A picture that does not decode is simply absent: the decoders' complaints stay unseen.
         wxLogNull quiet;
-        image.LoadFile(zip, type, -1);
+        image.LoadFile(picture, type, -1);
     }
     return image;
 }
 
-wxBitmap LoadBitmapFromArchive(const wxString& name, wxBitmapType type) {
-    const wxImage image = LoadImageFromArchive(name, type);
+wxBitmap LoadBitmapFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type) {
+    const wxImage image = LoadImageFromZip(archive, name, type);
     if (!image.IsOk()) {
         return wxNullBitmap;
     }
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH);
 }
 
-wxIcon LoadIconFromArchive(const wxString& name, wxBitmapType type) {
-    const wxBitmap bitmap = LoadBitmapFromArchive(name, type);
+wxIcon LoadIconFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type) {
+    const wxBitmap bitmap = LoadBitmapFromZip(archive, name, type);
     if (!bitmap.IsOk()) {
         return wxNullIcon;
     }
     wxIcon icon;
     icon.CopyFromBitmap(bitmap);
     return icon;
+}
+
+wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type) {
+    return LoadImageFromZip(GetBuiltinArchive(), name, type);
+}
+
+wxBitmap LoadBitmapFromArchive(const wxString& name, wxBitmapType type) {
+    return LoadBitmapFromZip(GetBuiltinArchive(), name, type);
+}
+
+wxIcon LoadIconFromArchive(const wxString& name, wxBitmapType type) {
+    return LoadIconFromZip(GetBuiltinArchive(), name, type);
 }

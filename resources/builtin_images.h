@@ -27,6 +27,11 @@ BuiltinArchive GetBuiltinArchive();
 // its data (the caller deletes the entry), or null when no entry has the name.
 wxZipEntry* FindZipEntry(const wxString& name, wxZipInputStream& zip);
 
+// The same three readers over another archive of the same form (a library's own images).
+wxImage LoadImageFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type);
+wxBitmap LoadBitmapFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type);
+wxIcon LoadIconFromZip(const BuiltinArchive& archive, const wxString& name, wxBitmapType type);
+
 // The named entry decoded as an image of the given type; an invalid image when there is no such
 // entry or it does not decode as that type. Needs no display and touches no window.
 wxImage LoadImageFromArchive(const wxString& name, wxBitmapType type);

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Zips the rasterised built-in pictures in manifest order and writes the archive as C++ bytes.
 
-usage: pack_images.py MANIFEST PICTURE_DIR OUT_ZIP OUT_CPP
+usage: pack_images.py MANIFEST PICTURE_DIR OUT_ZIP OUT_CPP [HEADER FUNCTION]
+
+The C++ source defines FUNCTION (default GetBuiltinArchive), declared in HEADER (default
+resources/builtin_images.h), which returns the archive as a BuiltinArchive.
 
 Every entry of MANIFEST (see its header) must exist under PICTURE_DIR with its entry name. The
 archive is reproducible: fixed time stamps and permissions, entries deflated in manifest order.
@@ -34,10 +37,10 @@ def write_zip(names, picture_dir, out_zip):
         return f.read()
 
 
-def write_cpp(data, out_cpp):
+def write_cpp(data, out_cpp, header, function):
     lines = [
-        '// Made by resources/pack_images.py from the drawings in resources/images.',
-        '#include "resources/builtin_images.h"',
+        '// Made by resources/pack_images.py from the drawings beside %s.' % header,
+        '#include "%s"' % header,
         '',
         'namespace {',
         'const unsigned char kArchive[%d] = {' % len(data),
@@ -48,7 +51,7 @@ def write_cpp(data, out_cpp):
         '};',
         '}  // namespace',
         '',
-        'BuiltinArchive GetBuiltinArchive() { return BuiltinArchive{kArchive, sizeof kArchive}; }',
+        'BuiltinArchive %s() { return BuiltinArchive{kArchive, sizeof kArchive}; }' % function,
         '',
     ]
     with open(out_cpp + '.tmp', 'w', encoding='ascii') as f:
@@ -56,11 +59,13 @@ def write_cpp(data, out_cpp):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 7):
         sys.exit(__doc__)
-    manifest, picture_dir, out_zip, out_cpp = sys.argv[1:]
+    manifest, picture_dir, out_zip, out_cpp = sys.argv[1:5]
+    header, function = sys.argv[5:7] if len(sys.argv) == 7 else (
+        'resources/builtin_images.h', 'GetBuiltinArchive')
     data = write_zip(entry_names(manifest), picture_dir, out_zip)
-    write_cpp(data, out_cpp)
+    write_cpp(data, out_cpp, header, function)
     os.replace(out_zip + '.tmp', out_zip)
     os.replace(out_cpp + '.tmp', out_cpp)
 

@@ -29,10 +29,13 @@ wxImage ScreenImageOf(const wxRect& area) {
     return shot.ConvertToImage();
 }
 
+bool SaveScreenAreaAs(const wxRect& rect, const std::string& path) {
+    return ScreenImageOf(rect).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
 bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
     if (!guitest::WaitUntilPainted(window)) return false;
-    return ScreenImageOf(window->GetScreenRect())
-        .SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return SaveScreenAreaAs(window->GetScreenRect(), path);
 }
 
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {

@@ -22,6 +22,8 @@ bool SaveWindowScreenshot(wxWindow* window, const std::string& name);
 bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path);
 // The screen's pixels in the rectangle (screen coordinates) as the last paints left them.
 wxImage ScreenImageOf(const wxRect& area);
+// Saves what the screen shows in the rectangle now, drawn or not, as a PNG at the path.
+bool SaveScreenAreaAs(const wxRect& rect, const std::string& path);
 
 // For its lifetime, the translation lookup answers the given English texts with the given
 // translations (UTF-8), as a loaded message catalog does; other texts stay English.

@@ -57,6 +57,7 @@
 #include "tests/mainframe/program_app_fixture.h"
 #include "tools/calculator/pcalc.h"
 #include "tools/console/console_frame.h"
+#include "vector/core/vector_entry.h"
 
 namespace {
 
@@ -308,7 +309,6 @@ private:
         };
         state["user help"] = open(frame_->GetUserHelp());
         state["script reference"] = open(frame_->GetScriptApiHelp());
-        state["later command"] = std::to_string(frame_->GetLastLaterCommand());
         ConsoleFrame* console = frame_->GetConsoleFrame();
         state["console"] = console == nullptr                           ? "none"
                            : console->GetTextCtrl()->GetValue().empty() ? "empty"
@@ -502,12 +502,16 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
     const std::string notice =
         "prompt notice: Language Change: You have just changed the language. You will need to "
         "restart this application for this change to fully take effect.";
-    const std::string kLater = "the handler of the commands whose windows come later";
     // Each use opens another calculator; they go again before the next command.
     auto closeCalculators = [] {
         for (wxWindow* window : wxTopLevelWindows) {
             if (dynamic_cast<PCalc*>(window) != nullptr) window->Destroy();
         }
+        CommandsPump();
+    };
+
+    auto closeDesigner = [] {
+        ZandelCloseEditor();
         CommandsPump();
     };
 
@@ -630,7 +634,11 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         // Tools
         {kCmdCalculator, "window PCalc 'Orvane\xE2\x84\xA2 Tessold Calculator'", nullptr,
          closeCalculators},
-        {kCmdGaugixEditor, kLater, nullptr, nullptr},
+        {kCmdGaugixEditor,
+         "window DashEditFrame 'Gaugix Editor'; window DashObjectProperties 'Dashboard Object "
+         "Properties'; window DashObjectView 'Dashboard Object View'; window XYPosFrame 'XY "
+         "Pos'; window NeedleTesterFrame 'Needle Tester'",
+         nullptr, closeDesigner},
         {kCmdScriptEditor, "dialog ScriptListDialog 'Script List'", nullptr, nullptr},
         {kCmdPluginManager,
          "dialog PluginManagerDialog 'Plugin Manager'; command GetPluginListCommandEvent", nullptr,
@@ -675,16 +683,6 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         {kCmdAbout, "dialog AboutDialog 'About...'", nullptr, nullptr},
     };
 
-    // The placeholder handler's list names commands of the menus or tool bars, each listed
-    // here as such.
-    for (int id : KestrixFrame::LaterCommands()) {
-        SCOPED_TRACE(id);
-        EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
-                                [id](const Command& c) { return c.Id == id; }));
-        EXPECT_TRUE(std::any_of(std::begin(table), std::end(table),
-                                [&](const Entry& e) { return e.Id == id && e.Effect == kLater; }));
-    }
-
     ShownWindows windows;
     CommandEffects effects(frame_, prompts_, windows, program_->Folder());
     std::set<int> used;
@@ -714,10 +712,7 @@ TEST_F(MainFrameCommandsTest, EveryMenuItemAndToolDoesWhatItSays) {
         const std::string done = effects.Since();
         CommandsPump();
         if (entry->Undo) entry->Undo();
-        const std::string expected = entry->Effect == kLater
-                                         ? "later command: " + std::to_string(command.Id)
-                                         : entry->Effect;
-        EXPECT_EQ(expected, done) << name;
+        EXPECT_EQ(entry->Effect, done) << name;
     }
     for (const Entry& e : table) EXPECT_EQ(1u, used.count(e.Id)) << e.Id << " is no command";
 

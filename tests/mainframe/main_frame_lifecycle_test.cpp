@@ -32,6 +32,8 @@
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_worker.h"
 #include "app/core/technical_log.h"
+#include "designer/dash_edit_frame.h"
+#include "designer/designer_prompts.h"
 #include "mainframe/command_prompts.h"
 #include "mainframe/kestrix_frame.h"
 #include "lib/fleetdb/fleetdb.h"
@@ -47,6 +49,7 @@
 #include "tests/mainframe/diagnostic_program_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
+#include "vector/core/vector_entry.h"
 
 namespace {
 
@@ -825,6 +828,54 @@ TEST_F(MainFrameLifecycleTest,
     EXPECT_FALSE(IsObdiiConnected());
     EXPECT_FALSE(IsObdiiThreadRunning());
     EXPECT_TRUE(frame->GetAllTabs().empty());
+    Pump();
+    EXPECT_EQ(nullptr, frame_) << "destroyed by the toolkit";
+}
+
+// The designer's save question, recorded in the frame's log and answered Cancel.
+class LifecycleDesignerPrompts : public DesignerPrompts {
+public:
+    explicit LifecycleDesignerPrompts(std::vector<std::string>* log) : log_(log) {
+        SetDesignerPrompts(this);
+    }
+    ~LifecycleDesignerPrompts() override { SetDesignerPrompts(nullptr); }
+    SaveChangesAnswer AskSaveChanges(wxWindow*, const wxString& text,
+                                     const wxString& caption) override {
+        log_->push_back("designer: " + Utf8(caption) + " " + Utf8(text));
+        return SaveChangesAnswer::kCancel;
+    }
+    bool ChooseFile(wxWindow*, const FrameFileDialogDef&, wxString&) override { return false; }
+    bool AskReplaceFile(wxWindow*, const wxString&) override { return false; }
+    bool Confirm(wxWindow*, const wxString&, const wxString&) override { return false; }
+    void ShowError(wxWindow*, const wxString&, const wxString&) override {}
+    void ShowInfo(wxWindow*, const wxString&, const wxString&) override {}
+
+private:
+    std::vector<std::string>* log_;
+};
+
+TEST_F(MainFrameLifecycleTest, ClosingAsksTheDesignersQuestionAfterItsOwnAndTheDesignerGoes) {
+    MakeFrame();
+    LifecycleDesignerPrompts designerPrompts(&log_);
+    frame_->ProcessMenuCommand(kCmdGaugixEditor);
+    DashEditFrame* designer = GetDashEditFrame();
+    ASSERT_NE(nullptr, designer);
+    frame_->ProcessMenuCommand(kCmdGaugixEditor);
+    EXPECT_EQ(designer, GetDashEditFrame()) << "the Tools item raises the open designer";
+    designer->SetModified(true);
+    frame_->GetLogFileManager().SetModified(true);
+    commandPrompts_.saveAnswer = CommandPrompts::SaveAnswer::kNo;
+
+    log_.clear();
+    KestrixFrame* frame = frame_;
+    EXPECT_TRUE(frame->Close(false));
+    // Cancel cannot keep the designer open while the program closes.
+    EXPECT_EQ((std::vector<std::string>{"ask-log",
+                                        "designer: Save Changes? Your dashboard has been "
+                                        "modified. Do you want to save your changes?"}),
+              log_);
+    EXPECT_EQ(nullptr, GetDashEditFrame());
+    EXPECT_EQ(nullptr, ZandelGetOpenEditor());
     Pump();
     EXPECT_EQ(nullptr, frame_) << "destroyed by the toolkit";
 }
