@@ -10,15 +10,13 @@
 
 class ColorStopEditorDialog : public EntryListDialog {
 public:
-    enum : int {
-        kOffsetFieldId = 10033,
-        kRedFieldId = 10001,
-        kGreenFieldId = 10002,
-        kBlueFieldId = 10000,
-        kPickColorId = 10004,
-        kOpacityFieldId = 10003,
-        kAddColorStopId = 10034,
-    };
+    static constexpr int kOffsetFieldId = 10033;
+    static constexpr int kRedFieldId = 10001;
+    static constexpr int kGreenFieldId = 10002;
+    static constexpr int kBlueFieldId = 10000;
+    static constexpr int kPickColorId = 10004;
+    static constexpr int kOpacityFieldId = 10003;
+    static constexpr int kAddColorStopId = 10034;
 
     // An empty list; Create makes the window.
     ColorStopEditorDialog() = default;

@@ -24,13 +24,11 @@ class ZandelObject;
 class EntryListDialog : public wxDialog {
 public:
     // The ids of the list and its buttons, the same in every list editor.
-    enum : int {
-        kEntryListId = 10016,
-        kUpdateId = 10017,
-        kRemoveId = 10018,
-        kUpId = 10019,
-        kDownId = 10020,
-    };
+    static constexpr int kEntryListId = 10016;
+    static constexpr int kUpdateId = 10017;
+    static constexpr int kRemoveId = 10018;
+    static constexpr int kUpId = 10019;
+    static constexpr int kDownId = 10020;
 
     // Makes the window (name "dialog") and its controls, fits the dialog to its sizer, makes the
     // fitted size the least one (the size given is not kept) and centres it on its parent.

@@ -9,21 +9,19 @@
 
 class PathEditorDialog : public EntryListDialog {
 public:
-    enum : int {
-        kX1FieldId = 10001,
-        kY1FieldId = 10002,
-        kPick1Id = 10003,
-        kX2FieldId = 10000,
-        kY2FieldId = 10004,
-        kPick2Id = 10005,
-        kX3FieldId = 10006,
-        kY3FieldId = 10007,
-        kPick3Id = 10008,
-        kMoveToId = 10028,
-        kLineToId = 10029,
-        kCurveToId = 10031,
-        kClosePathId = 10032,
-    };
+    static constexpr int kX1FieldId = 10001;
+    static constexpr int kY1FieldId = 10002;
+    static constexpr int kPick1Id = 10003;
+    static constexpr int kX2FieldId = 10000;
+    static constexpr int kY2FieldId = 10004;
+    static constexpr int kPick2Id = 10005;
+    static constexpr int kX3FieldId = 10006;
+    static constexpr int kY3FieldId = 10007;
+    static constexpr int kPick3Id = 10008;
+    static constexpr int kMoveToId = 10028;
+    static constexpr int kLineToId = 10029;
+    static constexpr int kCurveToId = 10031;
+    static constexpr int kClosePathId = 10032;
 
     // An empty path; Create makes the window.
     PathEditorDialog() = default;

@@ -9,7 +9,10 @@
 
 class wxArrayPointDoubleEditorDialog : public EntryListDialog {
 public:
-    enum : int { kXFieldId = 10014, kYFieldId = 10000, kAddId = 10015, kPickId = 10022 };
+    static constexpr int kXFieldId = 10014;
+    static constexpr int kYFieldId = 10000;
+    static constexpr int kAddId = 10015;
+    static constexpr int kPickId = 10022;
 
     // An empty list; Create makes the window.
     wxArrayPointDoubleEditorDialog() = default;
