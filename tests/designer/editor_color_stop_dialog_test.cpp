@@ -42,34 +42,16 @@ TEST_F(ColorStopEditorDialogTest, ControlsAndFittedLayout) {
     StopDialog* dialog = OpenOn(StopList({{0, RgbaColor(255, 0, 0, 255)},
                                           {0.5, RgbaColor(0, 128, 255, 200)},
                                           {1, RgbaColor(0, 0, 0, 128)}}));
-    EXPECT_EQ("ColorStopEditorDialog", Utf8(dialog->GetClassInfo()->GetClassName()));
-    EXPECT_TRUE(dialog->IsKindOf(wxCLASSINFO(wxDialog)));
-    EXPECT_EQ("dialog", Utf8(dialog->GetName()));
-    EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
-    const struct {
-        int id;
-        const char* label;
-    } buttons[] = {{StopDialog::kPickColorId, "Pick Color"},
-                   {StopDialog::kAddColorStopId, "Add Color Stop"},
-                   {EntryListDialog::kUpdateId, "Update"},
-                   {EntryListDialog::kRemoveId, "Remove"},
-                   {EntryListDialog::kUpId, "Up"},
-                   {EntryListDialog::kDownId, "Down"},
-                   {wxID_OK, "&OK"},
-                   {wxID_CANCEL, "&Cancel"}};
-    for (const auto& button : buttons) EXPECT_EQ(button.label, Label(dialog, button.id));
+    ExpectListEditor(dialog, "ColorStopEditorDialog",
+                     {{StopDialog::kPickColorId, "Pick Color"},
+                      {StopDialog::kAddColorStopId, "Add Color Stop"}},
+                     {"Offset:", "Red:", "Green:", "Blue:", "Opacity:"});
     for (int id : kStopFields) {
         ASSERT_NE(nullptr, dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) << id;
     }
     for (int id : {StopDialog::kRedFieldId, StopDialog::kGreenFieldId, StopDialog::kBlueFieldId}) {
         EXPECT_EQ(40, dialog->FindWindow(id)->GetSize().GetWidth()) << id;
     }
-    Strings labels;
-    for (wxWindow* child : dialog->GetChildren()) {
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            labels.push_back(Utf8(text->GetLabel()));
-    }
-    EXPECT_EQ((Strings{"Offset:", "Red:", "Green:", "Blue:", "Opacity:"}), labels);
     // Offset, then the colour with Pick Color, then the opacity with Add Color Stop.
     auto top = [dialog](int id) { return dialog->FindWindow(id)->GetRect().GetTop(); };
     EXPECT_LT(top(StopDialog::kOffsetFieldId), top(StopDialog::kRedFieldId));
@@ -78,8 +60,6 @@ TEST_F(ColorStopEditorDialogTest, ControlsAndFittedLayout) {
               dialog->FindWindow(StopDialog::kPickColorId)->GetRect().GetLeft());
     EXPECT_LT(dialog->FindWindow(StopDialog::kOpacityFieldId)->GetRect().GetRight(),
               dialog->FindWindow(StopDialog::kAddColorStopId)->GetRect().GetLeft());
-    EXPECT_EQ(dialog->GetSizer()->GetMinSize(), dialog->GetClientSize());
-    EXPECT_EQ(dialog->GetSize(), dialog->GetMinSize());
     EXPECT_TRUE(SaveWindowScreenshot(dialog, "color_stop_editor_dialog.png"));
 }
 

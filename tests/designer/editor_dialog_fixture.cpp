@@ -2,6 +2,8 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "designer/editors/entry_list_dialog.h"
@@ -112,6 +114,34 @@ bool Enabled(wxWindow* dialog, int id) {
 std::string Label(wxWindow* dialog, int id) {
     wxWindow* control = dialog->FindWindow(id);
     return control != nullptr ? Utf8(control->GetLabel()) : std::string("<none>");
+}
+
+void ExpectListEditor(wxDialog* dialog, const char* className, std::vector<ButtonLabel> buttons,
+                      const Strings& staticLabels) {
+    EXPECT_EQ(className, Utf8(dialog->GetClassInfo()->GetClassName()));
+    EXPECT_TRUE(dialog->IsKindOf(wxCLASSINFO(wxDialog)));
+    EXPECT_EQ("dialog", Utf8(dialog->GetName()));
+    EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
+    EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
+    buttons.insert(buttons.end(), {{EntryListDialog::kUpdateId, "Update"},
+                                   {EntryListDialog::kRemoveId, "Remove"},
+                                   {EntryListDialog::kUpId, "Up"},
+                                   {EntryListDialog::kDownId, "Down"},
+                                   {wxID_OK, "&OK"},
+                                   {wxID_CANCEL, "&Cancel"}});
+    for (const ButtonLabel& button : buttons) {
+        EXPECT_NE(nullptr, dynamic_cast<wxButton*>(dialog->FindWindow(button.id))) << button.id;
+        EXPECT_EQ(button.label, Label(dialog, button.id));
+    }
+    Strings labels;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            labels.push_back(Utf8(text->GetLabel()));
+    }
+    EXPECT_EQ(staticLabels, labels);
+    EXPECT_NE(wxSize(400, 300), dialog->GetSize()) << "the size asked for is not kept";
+    EXPECT_EQ(dialog->GetSizer()->GetMinSize(), dialog->GetClientSize());
+    EXPECT_EQ(dialog->GetSize(), dialog->GetMinSize());
 }
 
 }  // namespace editordialogtest

@@ -39,6 +39,17 @@ int SelectedEntry(wxWindow* dialog);
 bool Enabled(wxWindow* dialog, int id);
 std::string Label(wxWindow* dialog, int id);
 
+// What every list editor is: its class, derived from the toolkit's dialog, the window name
+// "dialog", the resize border and the blocked events; the buttons with their labels (the list's
+// Update, Remove, Up, Down, OK and Cancel added to those given); the labels of its static texts
+// in order; and the dialog fitted to its sizer, which makes the fitted size the least one.
+struct ButtonLabel {
+    int id;
+    const char* label;
+};
+void ExpectListEditor(wxDialog* dialog, const char* className, std::vector<ButtonLabel> buttons,
+                      const Strings& staticLabels);
+
 // The scripted pick of the property tests that also notes the picking dialog's position.
 class PlaceNotingPick : public propertytest::ScriptedPick {
 public:

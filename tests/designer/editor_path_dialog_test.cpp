@@ -46,41 +46,23 @@ protected:
 TEST_F(PathEditorDialogTest, ControlsAndFittedLayout) {
     PathDialog* dialog = OpenOn(PathItems(
         {PathItem(kPathMoveTo, {{10, 20}}), PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}})}));
-    EXPECT_EQ("PathEditorDialog", Utf8(dialog->GetClassInfo()->GetClassName()));
-    EXPECT_TRUE(dialog->IsKindOf(wxCLASSINFO(wxDialog)));
-    EXPECT_EQ("dialog", Utf8(dialog->GetName()));
-    EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
-    const struct {
-        int id;
-        const char* label;
-    } buttons[] = {{PathDialog::kPick1Id, "Pick"},
-                   {PathDialog::kPick2Id, "Pick"},
-                   {PathDialog::kPick3Id, "Pick"},
-                   {PathDialog::kMoveToId, "Move To"},
-                   {PathDialog::kLineToId, "Line To"},
-                   {PathDialog::kCurveToId, "Curve To"},
-                   {PathDialog::kClosePathId, "Close Path"},
-                   {EntryListDialog::kUpdateId, "Update"},
-                   {EntryListDialog::kRemoveId, "Remove"},
-                   {EntryListDialog::kUpId, "Up"},
-                   {EntryListDialog::kDownId, "Down"},
-                   {wxID_OK, "&OK"},
-                   {wxID_CANCEL, "&Cancel"}};
-    for (const auto& button : buttons) EXPECT_EQ(button.label, Label(dialog, button.id));
+    ExpectListEditor(dialog, "PathEditorDialog",
+                     {{PathDialog::kPick1Id, "Pick"},
+                      {PathDialog::kPick2Id, "Pick"},
+                      {PathDialog::kPick3Id, "Pick"},
+                      {PathDialog::kMoveToId, "Move To"},
+                      {PathDialog::kLineToId, "Line To"},
+                      {PathDialog::kCurveToId, "Curve To"},
+                      {PathDialog::kClosePathId, "Close Path"}},
+                     {"X1:", "Y1:", "X2:", "Y2:", "X3:", "Y3:"});
     for (int id : kPathFields) {
         ASSERT_NE(nullptr, dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) << id;
         EXPECT_EQ(60, dialog->FindWindow(id)->GetSize().GetWidth()) << id;
     }
-    Strings labels;
     std::string group;
     for (wxWindow* child : dialog->GetChildren()) {
-        if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
-            group = Utf8(box->GetLabel());
-        } else if (auto* text = dynamic_cast<wxStaticText*>(child)) {
-            labels.push_back(Utf8(text->GetLabel()));
-        }
+        if (auto* box = dynamic_cast<wxStaticBox*>(child)) group = Utf8(box->GetLabel());
     }
-    EXPECT_EQ((Strings{"X1:", "Y1:", "X2:", "Y2:", "X3:", "Y3:"}), labels);
     EXPECT_EQ("Add Path Item...", group);
     // The three point rows stand one below the other, each with its Pick button, and the add
     // buttons below them, side by side.
@@ -96,8 +78,6 @@ TEST_F(PathEditorDialogTest, ControlsAndFittedLayout) {
     EXPECT_LT(moveTo.GetRight(), closePath.GetLeft());
     EXPECT_LT(dialog->FindWindow(PathDialog::kX3FieldId)->GetScreenRect().GetBottom(),
               moveTo.GetTop());
-    EXPECT_EQ(dialog->GetSizer()->GetMinSize(), dialog->GetClientSize());
-    EXPECT_EQ(dialog->GetSize(), dialog->GetMinSize());
     EXPECT_TRUE(SaveWindowScreenshot(dialog, "path_editor_dialog.png"));
 }
 

@@ -36,35 +36,13 @@ protected:
 
 TEST_F(PointEditorDialogTest, ControlsAndFittedLayout) {
     PointDialog* dialog = OpenOn(wxArrayPGPoint());
-    EXPECT_EQ("wxArrayPointDoubleEditorDialog", Utf8(dialog->GetClassInfo()->GetClassName()));
-    EXPECT_TRUE(dialog->IsKindOf(wxCLASSINFO(wxDialog)));
-    EXPECT_EQ("dialog", Utf8(dialog->GetName()));
+    ExpectListEditor(dialog, "wxArrayPointDoubleEditorDialog",
+                     {{PointDialog::kAddId, "Add"}, {PointDialog::kPickId, "Pick"}}, {"X:", "Y:"});
     EXPECT_EQ("Point Editor", Utf8(dialog->GetTitle()));
-    EXPECT_TRUE(dialog->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
-    EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
-
-    const struct {
-        int id;
-        const char* label;
-    } buttons[] = {{PointDialog::kAddId, "Add"},
-                   {PointDialog::kPickId, "Pick"},
-                   {EntryListDialog::kUpdateId, "Update"},
-                   {EntryListDialog::kRemoveId, "Remove"},
-                   {EntryListDialog::kUpId, "Up"},
-                   {EntryListDialog::kDownId, "Down"},
-                   {wxID_OK, "&OK"},
-                   {wxID_CANCEL, "&Cancel"}};
-    for (const auto& button : buttons) EXPECT_EQ(button.label, Label(dialog, button.id));
     for (int id : kPointFields) {
         ASSERT_NE(nullptr, dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) << id;
         EXPECT_EQ(60, dialog->FindWindow(id)->GetSize().GetWidth()) << id;
     }
-    Strings labels;
-    for (wxWindow* child : dialog->GetChildren()) {
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            labels.push_back(Utf8(text->GetLabel()));
-    }
-    EXPECT_EQ((Strings{"X:", "Y:"}), labels);
 
     // Fields above the list, the list above OK; the list at least its first size.
     wxWindow* list = dialog->FindWindow(EntryListDialog::kEntryListId);
@@ -79,10 +57,7 @@ TEST_F(PointEditorDialogTest, ControlsAndFittedLayout) {
     EXPECT_LT(list->GetRect().GetRight(),
               dialog->FindWindow(EntryListDialog::kUpdateId)->GetRect().GetLeft());
 
-    // Fitted to the sizer, which replaces the size asked for, and centred on the parent.
-    EXPECT_NE(wxSize(400, 300), dialog->GetSize());
-    EXPECT_EQ(dialog->GetSizer()->GetMinSize(), dialog->GetClientSize());
-    EXPECT_EQ(dialog->GetSize(), dialog->GetMinSize());
+    // Centred on the parent.
     const wxRect parent = frame_->GetScreenRect();
     const wxRect own = dialog->GetScreenRect();
     EXPECT_NEAR(parent.GetX() + parent.GetWidth() / 2, own.GetX() + own.GetWidth() / 2, 2);
