@@ -89,6 +89,30 @@ TEST_F(DesignerPickTest, TheOpenDesignerAnswersTheRowsAndGoesWithItsFrame) {
     EXPECT_EQ(1.0, point.x);
 }
 
+// The Pick button of a modal editor over the designer reaches the frame's floating status
+// window; a cancelled pick leaves the fields, and the dialog comes back to its place.
+TEST_F(DesignerPickTest, AModalEditorsPickGoesToTheFloatingStatusWindow) {
+    SelectOffsetPolygon();
+    auto* dialog = new PickDialog(wxArrayPGPoint(), frame_, 10013, "Point Editor");
+    Strings fields;
+    wxPoint home;
+    wxPoint after;
+    ModalUser user([&](wxDialog* modal) {
+        Type(modal, PickDialog::kXFieldId, "3");
+        Type(modal, PickDialog::kYFieldId, "4");
+        home = modal->GetPosition();
+        Click(modal, PickDialog::kPickId);
+        after = modal->GetPosition();
+        fields = FieldTexts(modal, {PickDialog::kXFieldId, PickDialog::kYFieldId});
+        Click(modal, wxID_CANCEL);
+    });
+    EXPECT_EQ(wxID_CANCEL, dialog->ShowModal());
+    dialog->Destroy();
+    EXPECT_EQ(1, user.dialogs);
+    EXPECT_EQ((Strings{"3", "4"}), fields);
+    EXPECT_EQ(home, after);
+}
+
 // A source a test put in place after the designer opened stays when the designer closes.
 TEST_F(DesignerPickTest, ClosingLeavesAnotherSourceInPlace) {
     propertytest::ScriptedPick scripted;
