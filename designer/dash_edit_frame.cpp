@@ -11,6 +11,7 @@
 #include "designer/designer_images.h"
 #include "designer/designer_prompts.h"
 #include "designer/designer_tool_windows.h"
+#include "designer/editors/designer_list_editors.h"
 #include "designer/zandelboard_view.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_document.h"
@@ -62,6 +63,7 @@ DashEditFrame::DashEditFrame(wxWindow* parent, wxWindowID id, const wxString& ti
 
 DashEditFrame::~DashEditFrame() {
     if (gDashEditFrame == this) gDashEditFrame = nullptr;
+    RemoveDesignerListEditors();
     ZandelEditorClosed(&handle_);
 }
 
@@ -91,6 +93,7 @@ bool DashEditFrame::Create(wxWindow* parent, wxWindowID id, const wxString& titl
     Show(true);
     Maximize(true);
     CreateToolWindows();
+    InstallDesignerListEditors();
     UpdateTitle();
     SetFocus();
     return true;
@@ -309,6 +312,7 @@ void DashEditFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     if (gDashEditFrame == this) gDashEditFrame = nullptr;
+    RemoveDesignerListEditors();
     ZandelEditorClosed(&handle_);
     for (wxFrame* window :
          {static_cast<wxFrame*>(objectView_), static_cast<wxFrame*>(xyPos_),
