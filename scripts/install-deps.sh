@@ -13,6 +13,8 @@ packages=(
   libtinyxml-dev libpugixml-dev zlib1g-dev libbz2-dev libssl-dev nlohmann-json3-dev
   # the alerts' sounds play through ALSA
   libasound2-dev
+  # the main window's place on the screen is read from the X server
+  libx11-dev
   # the built-in pictures are drawn from SVG at build time
   librsvg2-bin
   # fonts embedded at build time
