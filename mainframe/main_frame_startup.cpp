@@ -297,6 +297,8 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
             }))
             return false;
     }
+    // Where the window is, read while it is still on the screen.
+    RememberNormalPlacement();
     Hide();
     if (IsObdiiThreadRunning()) {
         PostCommand(QuitCommandEvent());
