@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -163,6 +164,9 @@ bool KestrixApp::OnInit() {
         new KestrixFrame(nullptr, KestrixFrame::kMainFrameId, _("KESTRIX"), wxDefaultPosition,
                          wxSize(600, 450), wxDEFAULT_FRAME_STYLE);
     frame->SetAutoLayout(true);
+    if (std::getenv("ORV_TEST_SHOW_BEFORE_FRAME_EXTENTS") != nullptr) {
+        frame->ShowBeforeFrameExtents();
+    }
     frame->Show(true);
     SetTopWindow(frame);
 

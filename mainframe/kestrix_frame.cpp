@@ -17,6 +17,7 @@
 #include "app/core/main_frame_rules.h"
 #include "app/core/obdii_worker.h"
 #include "app/core/status_scope.h"
+#include "mainframe/frame_on_screen.h"
 #include "mainframe/frame_prompts.h"
 #include "mainframe/kestrix_app.h"
 #include "mainframe/placeholder_tabs.h"
@@ -52,6 +53,18 @@ wxBEGIN_EVENT_TABLE(KestrixFrame, wxAuiMDIParentFrame)
     EVT_AUINOTEBOOK_ALLOW_DND(wxID_ANY, KestrixFrame::OnNotebookAllowDnd)
 wxEND_EVENT_TABLE();
 // clang-format on
+
+namespace {
+
+ScreenRect KestrixScreenRect(const wxRect& rect) {
+    return ScreenRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+wxRect KestrixWxRect(const ScreenRect& rect) {
+    return wxRect(rect.X, rect.Y, rect.Width, rect.Height);
+}
+
+}  // namespace
 
 KestrixFrame* GetKestrixFrame() { return dynamic_cast<KestrixFrame*>(GetMainFrame()); }
 
@@ -535,10 +548,12 @@ void KestrixFrame::RestoreWindowPlacement(bool fullScreenPass) {
 void KestrixFrame::SaveWindowPlacement() {
     GlobalSettings* settings = GetGlobalSettings();
     if (settings == nullptr || IsIconized()) return;
+    RememberNormalPlacement();
     // A hidden window (the close hides it first) keeps what it had on the screen.
-    const wxRect rect =
-        HasNormalPlacement() || normalPlacement_.IsEmpty() ? GetRect() : normalPlacement_;
-    settings->SaveMainFrameWindow(rect.x, rect.y, rect.width, rect.height, IsMaximized(),
+    const ScreenRect rect =
+        PlacementToSave(settler_, !normalPlacement_.IsEmpty(), KestrixScreenRect(normalPlacement_),
+                        KestrixScreenRect(GetRect()));
+    settings->SaveMainFrameWindow(rect.X, rect.Y, rect.Width, rect.Height, IsMaximized(),
                                   IsFullScreen());
 }
 
@@ -551,7 +566,27 @@ bool KestrixFrame::HasNormalPlacement() const {
 }
 
 void KestrixFrame::RememberNormalPlacement() {
-    if (HasNormalPlacement()) normalPlacement_ = GetRect();
+    // While it is brought back, the window has not yet been where the user put it.
+    if (settler_.Settling() || !HasNormalPlacement()) return;
+    bool fromDisplay = false;
+    const FrameSighting sighting = LookAtFrame(fromDisplay);
+    if (sighting.Placed && !sighting.Special) normalPlacement_ = KestrixWxRect(sighting.Frame);
+}
+
+FrameSighting KestrixFrame::LookAtFrame(bool& fromDisplay) const {
+    FrameSighting sighting;
+    fromDisplay = LookAtFrameOnScreen(*this, sighting);
+    if (!fromDisplay) {
+        bool waiting = false;
+#ifdef __WXGTK__
+        waiting = m_deferShow;
+#endif
+        sighting.Placed = IsShown() && !waiting;
+        sighting.Maximized = IsMaximized();
+        sighting.Frame = KestrixScreenRect(GetRect());
+    }
+    sighting.Special = sighting.Special || IsMaximized() || IsIconized() || IsFullScreen();
+    return sighting;
 }
 
 void KestrixFrame::WhenShownOnScreen(std::function<void()> action) {
@@ -567,66 +602,60 @@ void KestrixFrame::WhenShownOnScreen(std::function<void()> action) {
     }
 }
 
+void KestrixFrame::ShowBeforeFrameExtents() {
+#ifdef __WXGTK__
+    if (!IsShown()) m_deferShow = false;
+#endif
+}
+
 void KestrixFrame::OnFirstShow(wxShowEvent& event) {
     event.Skip();
     if (!event.IsShown()) return;
     Unbind(wxEVT_SHOW, &KestrixFrame::OnFirstShow, this);
-    RememberNormalPlacement();
     // From the event loop, not from inside the toolkit's notification.
     CallAfter([this] { SettlePlacement(); });
 }
 
 void KestrixFrame::SettlePlacement() {
     GlobalSettings* settings = GetGlobalSettings();
-    settleWanted_ = PlacementWanted::kNone;
+    settler_.Stop();
     if (settings != nullptr && IsShown() && !IsFullScreen()) {
         const wxPoint position = GetPosition();
         const wxSize size = GetSize();
         int32_t x = position.x, y = position.y, width = size.x, height = size.y;
         bool maximized = true, fullScreen = false;
         settings->LoadMainFrameWindow(x, y, width, height, maximized, fullScreen);
-        if (maximized) {
-            settleWanted_ = PlacementWanted::kMaximized;
-        } else {
-            // A window manager may place a window by its own rules when it first shows it.
-            settlePosition_ = wxPoint(x, y);
-            settleWanted_ = PlacementWanted::kPosition;
-            // Where the inside lies in the window, measured on the screen before the move.
-            settleInside_ = ClientToScreen(wxPoint(0, 0)) - position;
-            if (position != settlePosition_) Move(settlePosition_);
-        }
+        settler_.Start(maximized, ScreenRect(x, y, width, height), MonotonicTimeMs());
     }
-    settleStartMs_ = MonotonicTimeMs();
-    if (PlacementSettled()) {
-        RunAfterShown();
-        return;
-    }
-    if (settleTimer_.GetOwner() != this) {
-        settleTimer_.SetOwner(this);
-        Bind(wxEVT_TIMER, &KestrixFrame::OnSettleTimer, this, settleTimer_.GetId());
-    }
-    settleTimer_.Start(kSettleCheckMs);
+    StepSettle();
 }
 
-bool KestrixFrame::PlacementSettled() const {
-    switch (settleWanted_) {
-        case PlacementWanted::kMaximized: return IsMaximized();
-        case PlacementWanted::kPosition:
-            // The screen's own idea of where the window's inside is: the window has moved
-            // when the manager has moved it.
-            return ClientToScreen(wxPoint(0, 0)) == settlePosition_ + settleInside_;
-        case PlacementWanted::kNone: break;
+void KestrixFrame::StepSettle() {
+    bool fromDisplay = false;
+    const FrameSighting sighting = LookAtFrame(fromDisplay);
+    switch (settler_.Next(sighting, MonotonicTimeMs())) {
+        case SettleAction::kPlace:
+            // A window manager may place or size a window by its own rules when it first
+            // shows it, or frame it around the size the toolkit gave before it knew the frame.
+            if (!fromDisplay || !RequestFrameOnScreen(*this, settler_.Wanted(), sighting.Extents)) {
+                SetSize(KestrixWxRect(settler_.Wanted()));
+            }
+            [[fallthrough]];
+        case SettleAction::kWait:
+            if (settleTimer_.GetOwner() != this) {
+                settleTimer_.SetOwner(this);
+                Bind(wxEVT_TIMER, &KestrixFrame::OnSettleTimer, this, settleTimer_.GetId());
+            }
+            if (!settleTimer_.IsRunning()) settleTimer_.Start(kSettleCheckMs);
+            return;
+        case SettleAction::kDone: break;
     }
-    return true;
-}
-
-void KestrixFrame::OnSettleTimer(wxTimerEvent&) {
-    // A window manager that keeps the window elsewhere gets its way after the bound.
-    if (!PlacementSettled() && MonotonicTimeMs() - settleStartMs_ < kSettleBoundMs) return;
     settleTimer_.Stop();
     RememberNormalPlacement();
     RunAfterShown();
 }
+
+void KestrixFrame::OnSettleTimer(wxTimerEvent&) { StepSettle(); }
 
 void KestrixFrame::RunAfterShown() {
     std::function<void()> action = std::move(afterShown_);

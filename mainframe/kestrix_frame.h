@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include "app/core/menu_update_rules.h"
+#include "app/core/frame_placement.h"
 #include "app/core/frame_shutdown.h"
 #include "app/core/obdii_messages.h"
 #include "app/core/playback_clock.h"
@@ -226,17 +227,21 @@ public:
     FrameCommandState GetCommandState();
 
     // Window placement from and to the global settings: the place and size of the window with
-    // its frame, as the frame's own position and size give them. The first pass comes before
-    // the window is shown, the second (full screen) with the start-up. The saved place and size
-    // are those of the window when last on the screen and neither maximised, iconised nor full
-    // screen.
+    // its frame. The first pass comes before the window is shown, the second (full screen)
+    // with the start-up. The saved place and size are those the display showed for the window
+    // with its frame when last on the screen and neither maximised, iconised nor full screen
+    // (the toolkit's own figures for a window never shown).
     void RestoreWindowPlacement(bool fullScreenPass);
     void SaveWindowPlacement();
     // Runs the action once the window is on the screen where the settings put it: when the
-    // window manager has framed and shown it, moved it back where it was when the manager
-    // placed it by its own rules, or maximised it (at most a bound later). A dialog shown
-    // before would come up beneath the window or beside it.
+    // window manager has framed and shown it, and the frame has been brought back to the
+    // settings' place and size where the manager placed or sized it by its own rules, or the
+    // manager has maximised it (at most a bound later). A dialog shown before would come up
+    // beneath the window or beside it.
     void WhenShownOnScreen(std::function<void()> action);
+    // Keeps the first show from waiting until the window manager has told the size of its
+    // frame, as wxGTK shows it when the manager answers late (a test seam).
+    void ShowBeforeFrameExtents();
 
     // Page setup: 10 mm margins.
     wxPageSetupDialogData* GetPageSetupData() const { return pageSetupData_.get(); }
@@ -350,9 +355,13 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnFirstShow(wxShowEvent& event);
     void SettlePlacement();
-    bool PlacementSettled() const;
+    // The settle's next look at the display and what follows from it.
+    void StepSettle();
     void OnSettleTimer(wxTimerEvent& event);
     void RunAfterShown();
+    // Where the window is with its frame, as the display shows it; fromDisplay false where
+    // the display cannot tell and these are the toolkit's own figures.
+    FrameSighting LookAtFrame(bool& fromDisplay) const;
     // On the screen, shown by the window manager, and neither maximised, iconised nor full
     // screen: the place and size then are the ones to keep.
     bool HasNormalPlacement() const;
@@ -461,14 +470,9 @@ private:
     bool closeRunning_ = false;
     wxRect normalPlacement_;
     std::function<void()> afterShown_;
-    enum class PlacementWanted { kNone, kPosition, kMaximized };
-    PlacementWanted settleWanted_ = PlacementWanted::kNone;
-    wxPoint settlePosition_;
-    wxPoint settleInside_;
+    PlacementSettler settler_;
     wxTimer settleTimer_;
-    int64_t settleStartMs_ = 0;
     static constexpr int kSettleCheckMs = 20;
-    static constexpr int64_t kSettleBoundMs = 1000;
     // PID values (and frame completions) that came while the refresh or a delivery ran; they
     // reach the tabs after it, in arrival order.
     struct QueuedTabUpdate {

@@ -300,6 +300,8 @@ bool KestrixFrame::RunCloseSequence(wxCloseEvent& event) {
     }
     // The designer asks its own save question now, after the frame's; it cannot refuse.
     ZandelCloseEditor();
+    // Where the window is, read while it is still on the screen.
+    RememberNormalPlacement();
     Hide();
     if (IsObdiiThreadRunning()) {
         PostCommand(QuitCommandEvent());

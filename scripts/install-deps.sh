@@ -15,6 +15,8 @@ packages=(
   libasound2-dev
   # the designer's list editors lift a modal dialog's input grab through GTK itself
   libgtk-3-dev
+  # the main window's place on the screen is read from the X server
+  libx11-dev
   # the built-in pictures are drawn from SVG at build time
   librsvg2-bin
   # fonts embedded at build time

@@ -83,6 +83,7 @@ protected:
             variables.push_back(entry);
         }
         if (!display_.empty()) variables.push_back("DISPLAY=" + display_);
+        variables.insert(variables.end(), environment_.begin(), environment_.end());
         variables.push_back("HOME=" + home_);
         variables.push_back("XDG_CONFIG_HOME=" + home_ + "/config");
         variables.push_back("XDG_DATA_HOME=" + home_ + "/data");
@@ -205,7 +206,8 @@ protected:
     }
 
     std::string root_, home_, work_, configFolder_, dataFolder_;
-    std::string display_;  // the program's display when not the test's own
+    std::string display_;                   // the program's display when not the test's own
+    std::vector<std::string> environment_;  // more variables for the program
     pid_t pid_ = -1;
 };
 
@@ -279,12 +281,42 @@ protected:
         }
         return windows;
     }
-    // The window's own area on the screen.
-    wxRect Geometry(const std::string& window) const {
-        std::istringstream in(Helper("geometry " + window));
+    // The window's own area on the screen, or (frame) that of the manager's frame around it.
+    wxRect Geometry(const std::string& window, const char* what = "geometry") const {
+        std::istringstream in(Helper(std::string(what) + " " + window));
         wxRect r(-1, -1, -1, -1);
         in >> r.x >> r.y >> r.width >> r.height;
         return r;
+    }
+
+    // Five starts and exits with the main window's place and size in the settings: each time
+    // the window is where the settings put it, with its frame, when the start-up box comes,
+    // and the exit saves the same place and size.
+    void ExpectFiveStartsLeaveTheMainWindowAsItWas() {
+        const wxRect written(120, 90, 1000, 700);
+        ASSERT_NO_FATAL_FAILURE(WriteSettingsWithVehicle(written));
+        wxRect firstShown;
+        for (int start = 1; start <= 5; ++start) {
+            SCOPED_TRACE(start);
+            Start();
+            const std::string box = FindWindow("Vehicle Connection");
+            ASSERT_FALSE(box.empty()) << ReadFile(root_ + "/stderr.txt");
+            const std::string frame = FindWindow("Orvane");
+            ASSERT_FALSE(frame.empty());
+            EXPECT_EQ(written, Geometry(frame, "frame"));
+            int status = 0;
+            Helper("close " + box, &status);
+            ASSERT_EQ(0, status);
+            const wxRect shown = Geometry(frame);
+            if (start == 1) firstShown = shown;
+            EXPECT_EQ(firstShown, shown);
+            Helper("close " + frame, &status);
+            ASSERT_EQ(0, status);
+            const int exit = Wait();
+            ASSERT_TRUE(WIFEXITED(exit)) << "status " << exit;
+            const wxRect saved = SavedPlacement();
+            EXPECT_EQ(written, saved);
+        }
     }
 
     static constexpr const char* kServer = "/usr/bin/Xvfb";
@@ -348,26 +380,14 @@ TEST_F(ProgramUnderWindowManagerTest, TheStartUpBoxesComeUpAboveAndOverTheMainWi
 }
 
 TEST_F(ProgramUnderWindowManagerTest, FiveStartsAndExitsLeaveTheMainWindowAsItWas) {
-    const wxRect written(120, 90, 1000, 700);
-    ASSERT_NO_FATAL_FAILURE(WriteSettingsWithVehicle(written));
-    wxRect firstShown;
-    for (int start = 1; start <= 5; ++start) {
-        SCOPED_TRACE(start);
-        Start();
-        ASSERT_NO_FATAL_FAILURE(DismissStartupWindows({"Vehicle Connection"}));
-        const std::string frame = FindWindow("Orvane");
-        ASSERT_FALSE(frame.empty()) << ReadFile(root_ + "/stderr.txt");
-        const wxRect shown = Geometry(frame);
-        if (start == 1) firstShown = shown;
-        EXPECT_EQ(firstShown, shown);
-        int status = 0;
-        Helper("close " + frame, &status);
-        ASSERT_EQ(0, status);
-        const int exit = Wait();
-        ASSERT_TRUE(WIFEXITED(exit)) << "status " << exit;
-        const wxRect saved = SavedPlacement();
-        EXPECT_EQ(written, saved);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectFiveStartsLeaveTheMainWindowAsItWas());
+}
+
+// As when the manager tells the size of its frame after wxGTK has stopped waiting for it: the
+// window is shown at the size the toolkit gave its inside and framed around that.
+TEST_F(ProgramUnderWindowManagerTest, ShownBeforeTheManagerToldItsFrameTheWindowStaysAsItWas) {
+    environment_.push_back("ORV_TEST_SHOW_BEFORE_FRAME_EXTENTS=1");
+    ASSERT_NO_FATAL_FAILURE(ExpectFiveStartsLeaveTheMainWindowAsItWas());
 }
 
 TEST_F(ProgramTest, ShowsTheMainFrameAndExitsCleanlyWhenTheWindowManagerClosesIt) {

@@ -13,6 +13,9 @@ to close as a window manager would (a WM_DELETE_WINDOW client message).
                                                to the top: "id|title|transient-for id"
   x11_window.py geometry WINDOW                "x y width height" of the window's own area on
                                                the screen (without the manager's frame)
+  x11_window.py frame WINDOW                   "x y width height" of the window manager's frame
+                                               window around the window (the window's own
+                                               area when no manager framed it)
   x11_window.py centred WINDOW OVER SECONDS    waits until the window's centre is within 30
                                                pixels of the other's (exit 1: not in time);
                                                prints both geometries as last seen
@@ -162,6 +165,23 @@ def area(d, window_id):
     return -at.x, -at.y, g.width, g.height
 
 
+def frame(window_id):
+    """The ancestor of the window that is a child of the root: the manager's frame, whose
+    outer edge includes its X border."""
+    d = display.Display()
+    root = d.screen().root
+    window = d.create_resource_object('window', window_id)
+    while True:
+        parent = window.query_tree().parent
+        if parent.id == root.id:
+            break
+        window = parent
+    g = window.get_geometry()
+    border = g.border_width
+    print('%d %d %d %d' % (g.x, g.y, g.width + 2 * border, g.height + 2 * border))
+    return 0
+
+
 def centred(window_id, over_id, seconds):
     d = display.Display()
     deadline = time.monotonic() + seconds
@@ -190,6 +210,8 @@ def main(argv):
         return centred(int(argv[2], 0), int(argv[3], 0), float(argv[4]))
     if len(argv) == 3 and argv[1] == 'geometry':
         return geometry(int(argv[2], 0))
+    if len(argv) == 3 and argv[1] == 'frame':
+        return frame(int(argv[2], 0))
     sys.stderr.write(__doc__)
     return 2
 

@@ -1,0 +1,173 @@
+#include "mainframe/frame_on_screen.h"
+
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/dynamic_library.h"
+
+// After the toolkit's headers: Xlib's macros (None, Bool, Status) would spoil theirs.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The GTK and GDK calls this needs, found in the toolkit's GTK library, which is loaded already
+// (the project builds without the GTK headers).
+struct ScreenFrameGtk {
+    void* (*widgetWindow)(void* widget) = nullptr;
+    unsigned long (*windowXid)(void* window) = nullptr;
+    int (*windowScale)(void* window) = nullptr;
+    void (*move)(void* window, int x, int y) = nullptr;
+    void (*resize)(void* window, int width, int height) = nullptr;
+    bool complete = false;
+};
+
+template <typename Function>
+void ScreenFrameFind(DynamicLibrary& library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(library.FindSymbol(name, nullptr));
+}
+
+const ScreenFrameGtk& ScreenFrameCalls() {
+    static std::unique_ptr<DynamicLibrary> library;
+    static const ScreenFrameGtk calls = [] {
+        ScreenFrameGtk found;
+        library.reset(LoadDynamicLibrary("libgtk-3.so.0", nullptr));
+        if (!library) return found;
+        ScreenFrameFind(*library, "gtk_widget_get_window", found.widgetWindow);
+        ScreenFrameFind(*library, "gdk_x11_window_get_xid", found.windowXid);
+        ScreenFrameFind(*library, "gdk_window_get_scale_factor", found.windowScale);
+        ScreenFrameFind(*library, "gtk_window_move", found.move);
+        ScreenFrameFind(*library, "gtk_window_resize", found.resize);
+        found.complete = found.widgetWindow && found.windowXid && found.windowScale && found.move &&
+                         found.resize;
+        return found;
+    }();
+    return calls;
+}
+
+// The X display of the toolkit's connection, null elsewhere.
+Display* ScreenFrameDisplay() {
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || !ScreenFrameCalls().complete) return nullptr;
+    return static_cast<Display*>(info.dpy);
+}
+
+struct ScreenFrameAtoms {
+    Display* display = nullptr;
+    Atom wmState = 0, supported = 0, extents = 0, state = 0, maximizedVert = 0, maximizedHorz = 0,
+         fullScreen = 0, hidden = 0, shaded = 0;
+};
+
+const ScreenFrameAtoms& ScreenFrameAtomsOf(Display* display) {
+    static ScreenFrameAtoms atoms;
+    if (atoms.display != display) {
+        atoms.display = display;
+        atoms.wmState = XInternAtom(display, "WM_STATE", False);
+        atoms.supported = XInternAtom(display, "_NET_SUPPORTED", False);
+        atoms.extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+        atoms.state = XInternAtom(display, "_NET_WM_STATE", False);
+        atoms.maximizedVert = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        atoms.maximizedHorz = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        atoms.fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        atoms.hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+        atoms.shaded = XInternAtom(display, "_NET_WM_STATE_SHADED", False);
+    }
+    return atoms;
+}
+
+// The 32-bit items of a window's property (Xlib hands them over as longs); empty when the
+// window has none of that type.
+std::vector<long> ScreenFrameProperty(Display* display, Window window, Atom property, Atom type) {
+    std::vector<long> items;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && actualType == type) {
+            const long* values = reinterpret_cast<const long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+bool ScreenFrameHas(const std::vector<long>& items, Atom atom) {
+    return std::find(items.begin(), items.end(), static_cast<long>(atom)) != items.end();
+}
+
+}  // namespace
+
+bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting) {
+    Display* display = ScreenFrameDisplay();
+    if (display == nullptr) return false;
+    const ScreenFrameGtk& gtk = ScreenFrameCalls();
+    sighting = FrameSighting();
+    void* gdkWindow = window.GetHandle() ? gtk.widgetWindow(window.GetHandle()) : nullptr;
+    if (gdkWindow == nullptr) return true;  // not realised yet
+    const Window xid = gtk.windowXid(gdkWindow);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, xid, &attributes) == 0) return true;
+    const ScreenFrameAtoms& atoms = ScreenFrameAtomsOf(display);
+
+    // A window manager holds the selection of the screen (ICCCM).
+    const std::string selection = "WM_S" + std::to_string(XScreenNumberOfScreen(attributes.screen));
+    sighting.Unmanaged =
+        XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None;
+    const int scale = std::max(1, gtk.windowScale(gdkWindow));
+    if (!sighting.Unmanaged) {
+        const std::vector<long> supported =
+            ScreenFrameProperty(display, attributes.root, atoms.supported, XA_ATOM);
+        if (!ScreenFrameHas(supported, atoms.extents)) return false;
+        // The manager sets WM_STATE once it has taken the window, and the extents once it
+        // has framed it (or guessed them for a window it has not yet taken).
+        const std::vector<long> state =
+            ScreenFrameProperty(display, xid, atoms.wmState, atoms.wmState);
+        if (state.empty() || state[0] != NormalState) return true;
+        const std::vector<long> extents =
+            ScreenFrameProperty(display, xid, atoms.extents, XA_CARDINAL);
+        if (extents.size() != 4) return true;
+        sighting.Extents.Left = static_cast<int32_t>(extents[0] / scale);
+        sighting.Extents.Right = static_cast<int32_t>(extents[1] / scale);
+        sighting.Extents.Top = static_cast<int32_t>(extents[2] / scale);
+        sighting.Extents.Bottom = static_cast<int32_t>(extents[3] / scale);
+        const std::vector<long> netState = ScreenFrameProperty(display, xid, atoms.state, XA_ATOM);
+        sighting.Maximized = ScreenFrameHas(netState, atoms.maximizedVert) &&
+                             ScreenFrameHas(netState, atoms.maximizedHorz);
+        sighting.Special = ScreenFrameHas(netState, atoms.maximizedVert) ||
+                           ScreenFrameHas(netState, atoms.maximizedHorz) ||
+                           ScreenFrameHas(netState, atoms.fullScreen) ||
+                           ScreenFrameHas(netState, atoms.hidden) ||
+                           ScreenFrameHas(netState, atoms.shaded);
+    }
+    if (attributes.map_state != IsViewable) return true;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, xid, attributes.root, 0, 0, &x, &y, &child)) return true;
+    const ScreenRect inside(x / scale, y / scale, attributes.width / scale,
+                            attributes.height / scale);
+    sighting.Frame = FrameRectAround(inside, sighting.Extents);
+    sighting.Placed = true;
+    return true;
+}
+
+bool RequestFrameOnScreen(wxTopLevelWindow& window, const ScreenRect& frame,
+                          const FrameExtents& extents) {
+    if (ScreenFrameDisplay() == nullptr || window.GetHandle() == nullptr) return false;
+    const ScreenFrameGtk& gtk = ScreenFrameCalls();
+    // GTK places the frame's corner at the position (north-west gravity) and sizes the
+    // window's own area.
+    const ScreenRect inside = InsideRectFor(frame, extents);
+    gtk.move(window.GetHandle(), frame.X, frame.Y);
+    gtk.resize(window.GetHandle(), inside.Width, inside.Height);
+    return true;
+}
