@@ -313,6 +313,13 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     return "line " + std::to_string(line) + ": one text ends first";
 }
 
+void PageTest::SetUp() {
+    PropertyGridTest::SetUp();
+    // Tall enough for the longest page: scrolling the grid while its hidden editors are
+    // children of it draws warnings from the toolkit.
+    frame_->SetSize(wxSize(520, 1700));
+}
+
 void PageTest::Build(ZandelObject* object) {
     grid_->Clear();
     BuildPropertyPage(grid_, object);
@@ -351,6 +358,12 @@ wxPGProperty* PageTest::Row(const std::string& name) const {
 std::string PageTest::RowText(const std::string& name) const {
     wxPGProperty* row = Row(name);
     return row != nullptr ? Utf8(row->GetValueAsString(wxPG_FULL_VALUE)) : std::string();
+}
+
+bool PageTest::TypeIntoRow(const std::string& name, const wxString& text) {
+    wxPGProperty* row = Row(name);
+    if (row == nullptr) return false;
+    return TypeInto(row, text);
 }
 
 bool PageTest::SelectLabel(const std::string& name, const std::string& label) {

@@ -30,6 +30,7 @@ std::string FirstDifference(const std::string& a, const std::string& b);
 
 class PageTest : public propertytest::PropertyGridTest {
 protected:
+    void SetUp() override;
     // As the properties window fills the grid: cleared, the page built, booleans as check
     // boxes.
     void Build(ZandelObject* object);
@@ -41,6 +42,9 @@ protected:
     // The named row; the test fails without it.
     wxPGProperty* Row(const std::string& name) const;
     std::string RowText(const std::string& name) const;
+    // Types the text into the named row as the user does; true when the grid reported a
+    // change.
+    bool TypeIntoRow(const std::string& name, const wxString& text);
     // Selects the choice row's entry of that label; false when the list has none.
     bool SelectLabel(const std::string& name, const std::string& label);
     // The object's document as the file keeps it, as text.
