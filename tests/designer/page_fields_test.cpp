@@ -192,7 +192,7 @@ TEST_F(PageFieldsTest, TypedTextsAreStoredAsTyped) {
 }
 
 TEST_F(PageFieldsTest, AFaceNameNotInstalledIsOfferedInSortedPlaceForTheRestOfTheRun) {
-    const wxString missing = "Zz Missing Face 94";
+    const wxString missing = "Fz Missing Face 94";
     ASSERT_EQ(wxNOT_FOUND, wxFontEnumerator::GetFacenames().Index(missing));
     ZandelText first;
     first.GetFont().SetFaceName(BaseString(missing.utf8_str().data()));
@@ -201,19 +201,20 @@ TEST_F(PageFieldsTest, AFaceNameNotInstalledIsOfferedInSortedPlaceForTheRestOfTh
     const wxPGChoices& faces = Row("Font_FaceName")->GetChoices();
     const int place = faces.Index(missing);
     ASSERT_NE(wxNOT_FOUND, place);
-    if (place > 0) EXPECT_LT(faces.GetLabel(place - 1).Cmp(missing), 0);
-    if (place + 1 < static_cast<int>(faces.GetCount())) {
-        EXPECT_GT(faces.GetLabel(place + 1).Cmp(missing), 0);
-    }
+    // Between "Default Internal" and "LCD" at least, whatever the system has.
+    ASSERT_GT(place, 0);
+    ASSERT_LT(place + 1, static_cast<int>(faces.GetCount()));
+    EXPECT_LT(faces.GetLabel(place - 1).Cmp(missing), 0);
+    EXPECT_GT(faces.GetLabel(place + 1).Cmp(missing), 0);
     Apply(&first);
-    EXPECT_STREQ("Zz Missing Face 94", first.GetFont().GetFaceName().c_str());
+    EXPECT_STREQ("Fz Missing Face 94", first.GetFont().GetFaceName().c_str());
 
     // Another text's page still offers it, and it can be chosen there.
     ZandelText second;
     Build(&second);
     ASSERT_TRUE(SelectLabel("Font_FaceName", Utf8(missing)));
     Apply(&second);
-    EXPECT_STREQ("Zz Missing Face 94", second.GetFont().GetFaceName().c_str());
+    EXPECT_STREQ("Fz Missing Face 94", second.GetFont().GetFaceName().c_str());
     // The built-in faces are always offered.
     for (const char* builtin : {"LCD", "LCD (Alternate)", "Default Internal"}) {
         EXPECT_NE(wxNOT_FOUND, Row("Font_FaceName")->GetChoices().Index(builtin)) << builtin;
