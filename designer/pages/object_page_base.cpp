@@ -11,9 +11,6 @@
 
 namespace {
 
-// The low 8 bits, as an 8-bit field keeps them.
-uint8_t PageBaseLowByte(int64_t value) { return static_cast<uint8_t>(value & 0xFF); }
-
 // The binding's row name or category label with the index, when there is one.
 wxString PageBaseIndexed(const wxString& text, uint32_t index, const char* separator) {
     wxString indexed(text);
@@ -43,8 +40,8 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelPen& pen) {
     AppendBoolRow(grid, wxTRANSLATE("Uniform Width"), "Pen_UniformWidth", pen.IsUniformWidth());
     AppendFloat64ListRow(grid, wxTRANSLATE("Dash Sizes"), "Pen_DashSize", pen.GetDashSizes());
     AppendFloat64ListRow(grid, wxTRANSLATE("Gap Sizes"), "Pen_GapSizes", pen.GetGapSizes());
-    AppendColorRow(grid, wxTRANSLATE("Color"), "Pen_Color", pen.GetColor());
-    AppendIntRow(grid, wxTRANSLATE("Opacity"), "Pen_Opacity", pen.GetColor().alpha);
+    AppendColorAndOpacityRows(grid, wxTRANSLATE("Color"), "Pen_Color", wxTRANSLATE("Opacity"),
+                              "Pen_Opacity", pen.GetColor());
     AppendChoiceRow(grid, wxTRANSLATE("Cap"), "Pen_Cap", PageChoice::kPenCap, pen.GetCap());
     AppendChoiceRow(grid, wxTRANSLATE("Style"), "Pen_Style", PageChoice::kPenStyle, pen.GetStyle());
 }
@@ -57,18 +54,15 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPen& pen) {
     ReadPageFloat64List(grid, "Pen_DashSize", dashes);
     ReadPageFloat64List(grid, "Pen_GapSizes", gaps);
     pen.SetDashes(dashes, gaps);
-    RgbaColor color = pen.GetColor();
-    ReadPageColor(grid, "Pen_Color", color);
-    color.alpha = PageBaseLowByte(ReadPageInt(grid, "Pen_Opacity"));
-    pen.SetColor(color);
+    pen.SetColor(ReadPageColorAndOpacity(grid, "Pen_Color", "Pen_Opacity", pen.GetColor()));
     pen.SetCap(ReadPageChoice(grid, "Pen_Cap", PageChoice::kPenCap));
     pen.SetStyle(ReadPageChoice(grid, "Pen_Style", PageChoice::kPenStyle));
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
     AppendPageCategory(grid, wxTRANSLATE("Brush"));
-    AppendColorRow(grid, wxTRANSLATE("Color"), "Brush_Color", brush.GetColor());
-    AppendIntRow(grid, wxTRANSLATE("Opacity"), "Brush_Opacity", brush.GetColor().alpha);
+    AppendColorAndOpacityRows(grid, wxTRANSLATE("Color"), "Brush_Color", wxTRANSLATE("Opacity"),
+                              "Brush_Opacity", brush.GetColor());
     AppendChoiceRow(grid, wxTRANSLATE("Style"), "Brush_Style", PageChoice::kBrushStyle,
                     brush.GetStyle());
     AppendChoiceRow(grid, wxTRANSLATE("Gradient Style"), "Brush_GradientStyle",
@@ -85,9 +79,9 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
                         brush.GetColorStops());
     AppendChoiceRow(grid, wxTRANSLATE("Hatch Style"), "Brush_HatchStyle", PageChoice::kHatchStyle,
                     brush.GetHatchStyle());
-    AppendColorRow(grid, wxTRANSLATE("Hatch Color"), "Brush_HatchColor", brush.GetHatchColor());
-    AppendIntRow(grid, wxTRANSLATE("Hatch Opacity"), "Brush_HatchOpacity",
-                 brush.GetHatchColor().alpha);
+    AppendColorAndOpacityRows(grid, wxTRANSLATE("Hatch Color"), "Brush_HatchColor",
+                              wxTRANSLATE("Hatch Opacity"), "Brush_HatchOpacity",
+                              brush.GetHatchColor());
     AppendDoubleRow(grid, wxTRANSLATE("Hatch Scale"), "Brush_HatchScale", brush.GetHatchScale());
     AppendImageRow(grid, wxTRANSLATE("Image Pattern"), "Brush_ImagePattern",
                    brush.GetImagePattern());
@@ -98,10 +92,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
-    RgbaColor color = brush.GetColor();
-    ReadPageColor(grid, "Brush_Color", color);
-    color.alpha = PageBaseLowByte(ReadPageInt(grid, "Brush_Opacity"));
-    brush.SetColor(color);
+    brush.SetColor(ReadPageColorAndOpacity(grid, "Brush_Color", "Brush_Opacity", brush.GetColor()));
     brush.SetStyle(ReadPageChoice(grid, "Brush_Style", PageChoice::kBrushStyle));
     brush.SetGradientStyle(ReadPageChoice(grid, "Brush_GradientStyle", PageChoice::kGradientStyle));
     PGPoint point = brush.GetGradientPoint1();
@@ -113,10 +104,8 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
     ZandelColorStopArray stops;
     if (ReadPageColorStops(grid, "Brush_GradientColorStops", stops)) brush.SetColorStops(stops);
     brush.SetHatchStyle(ReadPageChoice(grid, "Brush_HatchStyle", PageChoice::kHatchStyle));
-    RgbaColor hatch = brush.GetHatchColor();
-    ReadPageColor(grid, "Brush_HatchColor", hatch);
-    hatch.alpha = PageBaseLowByte(ReadPageInt(grid, "Brush_HatchOpacity"));
-    brush.SetHatchColor(hatch);
+    brush.SetHatchColor(ReadPageColorAndOpacity(grid, "Brush_HatchColor", "Brush_HatchOpacity",
+                                                brush.GetHatchColor()));
     brush.SetHatchScale(ReadPageDouble(grid, "Brush_HatchScale"));
     CairoImage image;
     if (ReadPageImage(grid, "Brush_ImagePattern", image)) brush.SetImagePattern(image);

@@ -103,6 +103,13 @@ void AppendColorRow(wxPropertyGrid* grid, const char* label, const wxString& nam
                                               wxColour(value.red, value.green, value.blue)));
 }
 
+void AppendColorAndOpacityRows(wxPropertyGrid* grid, const char* colorLabel,
+                               const wxString& colorName, const char* opacityLabel,
+                               const wxString& opacityName, const RgbaColor& value) {
+    AppendColorRow(grid, colorLabel, colorName, value);
+    AppendIntRow(grid, opacityLabel, opacityName, value.alpha);
+}
+
 void AppendPointRow(wxPropertyGrid* grid, const char* label, const wxString& name,
                     const PGPoint& value) {
     PageRowsAppend(grid, new PGPointProperty(wxGetTranslation(label), name, value));
@@ -218,6 +225,13 @@ bool ReadPageColor(wxPropertyGrid* grid, const wxString& name, RgbaColor& color)
     color.green = colour.Green();
     color.blue = colour.Blue();
     return true;
+}
+
+RgbaColor ReadPageColorAndOpacity(wxPropertyGrid* grid, const wxString& colorName,
+                                  const wxString& opacityName, RgbaColor color) {
+    ReadPageColor(grid, colorName, color);
+    color.alpha = static_cast<uint8_t>(ReadPageInt(grid, opacityName) & 0xFF);
+    return color;
 }
 
 bool ReadPagePoint(wxPropertyGrid* grid, const wxString& name, PGPoint& point) {

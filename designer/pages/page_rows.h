@@ -50,6 +50,10 @@ void AppendDoubleRow(wxPropertyGrid* grid, const char* label, const wxString& na
 // The colour's red, green and blue, opaque.
 void AppendColorRow(wxPropertyGrid* grid, const char* label, const wxString& name,
                     const RgbaColor& value);
+// The colour row, then its alpha as an integer row.
+void AppendColorAndOpacityRows(wxPropertyGrid* grid, const char* colorLabel,
+                               const wxString& colorName, const char* opacityLabel,
+                               const wxString& opacityName, const RgbaColor& value);
 void AppendPointRow(wxPropertyGrid* grid, const char* label, const wxString& name,
                     const PGPoint& value);
 void AppendSizeRow(wxPropertyGrid* grid, const char* label, const wxString& name,
@@ -90,6 +94,9 @@ double ReadPageDouble(wxPropertyGrid* grid, const wxString& name);
 int32_t ReadPageChoice(wxPropertyGrid* grid, const wxString& name, PageChoice which);
 // Replaces red, green and blue; the alpha stays.
 bool ReadPageColor(wxPropertyGrid* grid, const wxString& name, RgbaColor& color);
+// The colour with both rows read back; the alpha keeps the low 8 bits of the opacity typed.
+RgbaColor ReadPageColorAndOpacity(wxPropertyGrid* grid, const wxString& colorName,
+                                  const wxString& opacityName, RgbaColor color);
 bool ReadPagePoint(wxPropertyGrid* grid, const wxString& name, PGPoint& point);
 bool ReadPageSize(wxPropertyGrid* grid, const wxString& name, PGSize& size);
 bool ReadPagePointList(wxPropertyGrid* grid, const wxString& name, wxArrayPGPoint& list);
