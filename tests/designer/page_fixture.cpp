@@ -36,7 +36,7 @@ CairoImage PageFixtureImage(int width, int height, int seed) {
     return CairoImage::CairoImageFromWx(MakeTestPicture(width, height, seed));
 }
 
-void ChangeBase(ZandelObject& object, uint32_t typeId) {
+void PageFixtureChangeBase(ZandelObject& object, uint32_t typeId) {
     object.SetVisible(false);
     object.SetId(BaseString(("id-" + std::to_string(typeId)).c_str()));
     object.SetDescription(BaseString(("described " + std::to_string(typeId)).c_str()));
@@ -69,7 +69,7 @@ void ChangeBase(ZandelObject& object, uint32_t typeId) {
     brush.SetImageRotation(15.0);
 }
 
-void ChangeContainer(ZandelContainer& container, double seed) {
+void PageFixtureChangeContainer(ZandelContainer& container, double seed) {
     container.SetOffsetX(1.5 + seed);
     container.SetOffsetY(-2.5 - seed);
     container.SetRotationAngle(12.0 + seed);
@@ -79,13 +79,14 @@ void ChangeContainer(ZandelContainer& container, double seed) {
     container.SetClipping(true);
 }
 
-void ChangeBinding(ZandelObdiiValue& value, const char* pid, int32_t type, int32_t units) {
+void PageFixtureChangeBinding(ZandelObdiiValue& value, const char* pid, int32_t type,
+                              int32_t units) {
     value.SetPid(pid);
     value.SetValueType(type);
     value.SetUnitSystem(units);
 }
 
-void ChangeKind(ZandelObject& object) {
+void PageFixtureChangeKind(ZandelObject& object) {
     switch (object.GetTypeId()) {
         case kZandelDashboard: {
             auto& root = static_cast<ZandelDashboard&>(object);
@@ -98,9 +99,11 @@ void ChangeKind(ZandelObject& object) {
             break;
         }
         case kZandelLayer:
-        case kZandelContainer: ChangeContainer(static_cast<ZandelContainer&>(object), 1.0); break;
+        case kZandelContainer:
+            PageFixtureChangeContainer(static_cast<ZandelContainer&>(object), 1.0);
+            break;
         case kZandelStateItem:
-            ChangeContainer(static_cast<ZandelContainer&>(object), 2.0);
+            PageFixtureChangeContainer(static_cast<ZandelContainer&>(object), 2.0);
             static_cast<ZandelStateItem&>(object).SetStateId("NotDepressed");
             break;
         case kZandelLine: {
@@ -212,7 +215,7 @@ void ChangeKind(ZandelObject& object) {
             text.SetText("Speed\t%.1f\nkm/h C:\\temp");
             text.SetRotationAngle(15.0);
             text.SetUseObdiiValue(true);
-            ChangeBinding(text.GetValue(), "SAE.VSS", 3, 2);
+            PageFixtureChangeBinding(text.GetValue(), "SAE.VSS", 3, 2);
             TextStyle& font = text.GetFont();
             font.SetFaceName("Default Internal");
             font.SetBold(true);
@@ -234,7 +237,7 @@ void ChangeKind(ZandelObject& object) {
             needle.SetLinearRangeStart(5.0);
             needle.SetLinearRangeEnd(50.0);
             needle.SetLinearClipPoint({50.0, 14.0});
-            ChangeBinding(needle.GetValue(), "SAE.MAP", 5, 2);
+            PageFixtureChangeBinding(needle.GetValue(), "SAE.MAP", 5, 2);
             break;
         }
         case kZandelCondition: {
@@ -246,8 +249,8 @@ void ChangeKind(ZandelObject& object) {
             condition.SetOperator2(ZandelCondition::kLessThanOrEqual);
             condition.SetConditionValue2("abc");
             condition.SetCaseSensitive2(true);
-            ChangeBinding(condition.GetValue1(), "SAE.RPM", 7, 2);
-            ChangeBinding(condition.GetValue2(), "SAE.ECT", 2, 2);
+            PageFixtureChangeBinding(condition.GetValue1(), "SAE.RPM", 7, 2);
+            PageFixtureChangeBinding(condition.GetValue2(), "SAE.ECT", 2, 2);
             break;
         }
         case kZandelStateTracker: {
@@ -276,8 +279,8 @@ const std::vector<uint32_t>& EveryKind() {
 std::unique_ptr<ZandelObject> MakeChangedObject(uint32_t typeId) {
     std::unique_ptr<ZandelObject> object(ZandelCreateObject(typeId));
     if (object == nullptr) return object;
-    ChangeBase(*object, typeId);
-    ChangeKind(*object);
+    PageFixtureChangeBase(*object, typeId);
+    PageFixtureChangeKind(*object);
     return object;
 }
 
