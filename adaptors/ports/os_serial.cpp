@@ -143,7 +143,11 @@ int Open(const char* path, int* error) {
 }
 
 void Close(int fd) {
-    if (fd >= 0) close(fd);
+    if (fd < 0) return;
+    // A pseudo-terminal keeps its exclusive flag while the far end stays open: without this,
+    // the next open by anyone but root fails with EBUSY.
+    ioctl(fd, TIOCNXCL);
+    close(fd);
 }
 
 bool SetLine(int fd, unsigned baud, Parity parity, int* error) {

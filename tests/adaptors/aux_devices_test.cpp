@@ -61,6 +61,7 @@ TEST_F(AuxOnPty, FarEndSeesEachDriversLineSettings) {
     }
     // The RAVKO download runs at 150000 baud, even parity (through termios2).
     std::unique_ptr<ObdiiAuxInput> ravko = Open(ObdiiAuxInput::kTypeRavko);
+    ASSERT_NE(nullptr, ravko);
     ASSERT_EQ(kObdiiSuccess, ravko->StartDataImport(nullptr));
     sim::LineSettings seen;
     ASSERT_TRUE(far_.GetLineSettings(&seen));
@@ -229,6 +230,7 @@ TEST(AuxLm1, LambdaByFunctionCode) {
 // grows without bound nor becomes one huge frame when a stop byte finally comes.
 TEST_F(AuxOnPty, RavkoFrameWithoutStopIsDroppedAfter4096Bytes) {
     std::unique_ptr<ObdiiAuxInput> input = Open(ObdiiAuxInput::kTypeRavko);
+    ASSERT_NE(nullptr, input);
     ObdiiAuxInputRavko* ravko = static_cast<ObdiiAuxInputRavko*>(input.get());
     LogCapture log(7);
     // 1 + 4100 + 1 bytes: a length whose payload is a whole number of groups.
@@ -268,6 +270,7 @@ TEST_F(AuxOnPty, OnlyRavkoDownloads) {
     for (uint32_t type : {ObdiiAuxInput::kTypeLm1, ObdiiAuxInput::kTypeAem,
                           ObdiiAuxInput::kTypeTechEdge, ObdiiAuxInput::kTypeZeitronix}) {
         std::unique_ptr<ObdiiAuxInput> input = Open(type);
+        ASSERT_NE(nullptr, input) << type;
         EXPECT_EQ(kObdiiNotImplemented, input->StartDataImport(nullptr)) << type;
         EXPECT_EQ(kObdiiNotImplemented, input->DataImportStep(nullptr)) << type;
         EXPECT_TRUE(input->IsDataImportDone()) << type;
@@ -275,6 +278,7 @@ TEST_F(AuxOnPty, OnlyRavkoDownloads) {
         EXPECT_EQ(kObdiiSuccess, input->LoggingStart()) << type;
     }
     std::unique_ptr<ObdiiAuxInput> ravko = Open(ObdiiAuxInput::kTypeRavko);
+    ASSERT_NE(nullptr, ravko);
     EXPECT_TRUE(ravko->IsDataImportDone());  // until a download starts
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +181,23 @@ TEST_F(SerialPortOnPty, NamesAndSecondOpen) {
     EXPECT_TRUE(port_->Close());
     EXPECT_FALSE(port_->WriteByte('y'));
     EXPECT_TRUE(port_->Close());
+}
+
+TEST_F(SerialPortOnPty, AClosedPortLeavesTheTerminalOpenToTheNextUser) {
+    // The port claims the terminal for itself while open; the claim must end with the port, or
+    // a pseudo-terminal whose far end stays open refuses the next open of anyone but root.
+    int exclusive = 0;
+    int fd = open(far_.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ioctl(fd, TIOCGEXCL, &exclusive));
+    EXPECT_NE(0, exclusive) << "claimed while open";
+    close(fd);
+    EXPECT_TRUE(port_->Close());
+    fd = open(far_.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ioctl(fd, TIOCGEXCL, &exclusive));
+    EXPECT_EQ(0, exclusive) << "released by the close";
+    close(fd);
 }
 
 TEST(SerialPort, OpenRefusals) {

@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <vector>
+
 #include "base/numeric_helpers.h"
 #include "base/xml/xml_helper_api.h"
 #include "base/xml/xml_settings_node.h"
@@ -82,12 +84,17 @@ cairo_path_t* ZandelContainer::CreatePath(const ZandelRenderContext& context) {
     cairo_matrix_init_identity(&own);
     ApplyTransformation(&own);
     bool usable = ZandelMatrixUsable(own) && IsVisible(false);
-    cairo_new_path(cr);
+    // Each child builds its path in the shared context, replacing what is there, so the
+    // paths are collected first and joined afterwards.
+    std::vector<cairo_path_t*> paths;
     for (ZandelObject* child = GetFirstChild(); usable && child != nullptr;
          child = child->GetNextSibling()) {
         if (!child->IsVisible(false)) continue;
         cairo_path_t* path = child->CreatePath(context);
-        if (path == nullptr) continue;
+        if (path != nullptr) paths.push_back(path);
+    }
+    cairo_new_path(cr);
+    for (cairo_path_t* path : paths) {
         cairo_append_path(cr, path);
         cairo_path_destroy(path);
     }

@@ -277,6 +277,28 @@ TEST(VectorContainerTest, HiddenChildrenAndHiddenContainersAddNoPath) {
     cairo_path_destroy(path);
 }
 
+TEST(VectorContainerTest, PathJoinsEveryVisibleChild) {
+    CanvasSurface canvas(100, 100);
+    ZandelContainer container;
+    container.SetOffsetX(5);
+    container.AddChild(vectortest::FilledRectangle({10, 10}, 4, 4, kContainerRed));
+    container.AddChild(vectortest::FilledRectangle({60, 30}, 4, 4, kContainerRed));
+    container.AddChild(vectortest::FilledRectangle({30, 80}, 4, 4, kContainerRed));
+    cairo_path_t* path = container.CreatePath(canvas.Context());
+    cairo_new_path(canvas.cr());
+    cairo_append_path(canvas.cr(), path);
+    double x1, y1, x2, y2;
+    cairo_path_extents(canvas.cr(), &x1, &y1, &x2, &y2);
+    EXPECT_DOUBLE_EQ(13, x1);
+    EXPECT_DOUBLE_EQ(8, y1);
+    EXPECT_DOUBLE_EQ(67, x2);
+    EXPECT_DOUBLE_EQ(82, y2);
+    for (ZandelPoint p : {ZandelPoint{15, 10}, ZandelPoint{65, 30}, ZandelPoint{35, 80}}) {
+        EXPECT_TRUE(cairo_in_fill(canvas.cr(), p.x, p.y)) << p.x << ", " << p.y;
+    }
+    cairo_path_destroy(path);
+}
+
 TEST(VectorContainerTest, SettersMarkOnlyRealChanges) {
     ZandelLayer layer;
     auto* container = new ZandelContainer;
