@@ -11,6 +11,8 @@ packages=(
   # libraries
   libwxgtk3.2-dev libsqlite3-dev libmozjs-102-dev libcairo2-dev libfreetype-dev libfontconfig-dev
   libtinyxml-dev libpugixml-dev zlib1g-dev libbz2-dev libssl-dev nlohmann-json3-dev
+  # the designer's point picking holds the program's input through GTK itself
+  libgtk-3-dev
   # the alerts' sounds play through ALSA
   libasound2-dev
   # the built-in pictures are drawn from SVG at build time
