@@ -1,19 +1,24 @@
-// A user's round trip through the designer: a file opened, objects picked in the tree, their
-// pages edited in the properties window as the user types and chooses, the file saved and
-// opened again with the tree and every edit as they were left.
+// A user's round trip through the designer: a file opened, a rectangle moved and resized by
+// dragging its handles on the canvas, objects picked in the tree and their pages edited in the
+// properties window as the user types and chooses, the file saved and opened again with the
+// tree and every edit as they were left.
 #include <gtest/gtest.h>
 
 #include <wx/propgrid/propgrid.h>
 
 #include <string>
 
+#include "designer/core/canvas_selection.h"
 #include "designer/core/frame_rules.h"
 #include "designer/dash_edit_frame.h"
 #include "designer/dash_object_properties.h"
 #include "designer/dash_object_view.h"
+#include "designer/zandelboard_view.h"
 #include "tests/app/app_gui_fixture.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/designer/designer_window_fixture.h"
 #include "tests/designer/property_grid_fixture.h"
+#include "tests/vector/core/vector_document_fixture.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_document.h"
@@ -22,16 +27,25 @@
 
 namespace {
 
-using designertest::DesignerTest;
-
-class PageRoundTripTest : public DesignerTest {
+class PageRoundTripTest : public designertest::DesignerWindowTest {
 protected:
     void SetUp() override {
-        DesignerTest::SetUp();
-        // Tall enough to show the longest page without scrolling.
-        frame_->GetPropertiesFrame()->SetSize(0, 0, 420, 1000);
+        DesignerWindowTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        SetOption(kDashMenuLockAspect, false);
+        // Beside the canvas, and tall enough to show the longest page without scrolling.
+        const int left = frame_->GetRect().GetRight() + 1;
+        frame_->GetPropertiesFrame()->SetSize(left, 0, 1280 - left, 1000);
         PumpWindowEvents();
     }
+
+    void FrameCommand(int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(command);
+    }
+    std::string TreeText() const { return designertest::TreeTextOf(*frame_->GetObjectView()); }
+    std::string DocumentText() const { return vectortest::DocumentText(frame_->GetDashboard()); }
 
     wxPropertyGrid* Grid() const { return frame_->GetPropertiesFrame()->GetGrid(); }
 
@@ -57,6 +71,9 @@ protected:
         Grid()->SelectProperty(row, true);
         Grid()->ChangePropertyValue(row, wxVariant(static_cast<long>(index)));
     }
+
+    designertest::ScriptedDesignerPrompts prompts_;
+    vectortest::ScratchFolder folder_;
 };
 
 // The document of the round trip: a rectangle in a container moved by (10, 0), a polygon, a
@@ -81,7 +98,7 @@ void WriteRoundTripFile(const std::string& path) {
 }
 
 TEST_F(PageRoundTripTest, EditsInThePagesSurviveASaveAndAReopen) {
-    const std::string path = Path("round trip.gxf");
+    const std::string path = folder_.Path("round trip.gxf");
     WriteRoundTripFile(path);
     prompts_.files = {path};
     FrameCommand(kDashMenuOpen);
@@ -91,17 +108,41 @@ TEST_F(PageRoundTripTest, EditsInThePagesSurviveASaveAndAReopen) {
         "    Polygon\n    Path\n    Ellipse\n    Text\n",
         tree);
 
+    // The rectangle (centre (25, 15), 30 by 20) is moved by 40, 20 pixels and made 30 pixels
+    // wider on the canvas; its page follows each drag.
     auto* rectangle = static_cast<ZandelRectangle*>(Shape(0)->GetFirstChild());
     Select(rectangle);
     ASSERT_EQ(rectangle, frame_->GetPropertiesFrame()->GetPageObject());
+    const double unitsX = 100.0 / canvas_->GetClientSize().GetWidth();
+    const double unitsY = 100.0 / canvas_->GetClientSize().GetHeight();
+    const double tolerance = unitsX / 4;
+    const wxPoint start = HandlePoint(kCanvasMoveHandle);
+    ASSERT_TRUE(PressHandle(kCanvasMoveHandle));
+    ASSERT_TRUE(MoveTo(start + wxPoint(40, 20), "the pointer 40, 20 pixels away"));
+    ASSERT_TRUE(Release("the release of the move"));
+    const wxPoint edge = HandlePoint(4);
+    ASSERT_TRUE(PressHandle(4));
+    ASSERT_TRUE(MoveTo(edge + wxPoint(30, 0), "the pointer 30 pixels right"));
+    ASSERT_TRUE(Release("the release of the resize"));
+    EXPECT_TRUE(frame_->IsModified());
+    const double movedX = 25.0 + 40 * unitsX + 15 * unitsX;  // the left edge stays at a resize
+    const double movedY = 15.0 + 20 * unitsY;
+    const double width = 30.0 + 30 * unitsX;
+    EXPECT_NEAR(movedX, rectangle->GetCenter().x, tolerance);
+    EXPECT_NEAR(movedY, rectangle->GetCenter().y, tolerance);
+    EXPECT_NEAR(width, rectangle->GetWidth(), tolerance);
+    EXPECT_EQ(20.0, rectangle->GetHeight());
+    ASSERT_EQ(rectangle, frame_->GetPropertiesFrame()->GetPageObject());
+    EXPECT_EQ(rectangle->GetWidth(),
+              Grid()->GetPropertyByName("Rectangle_Size.X")->GetValue().GetDouble());
+
     Choose("Pen_Cap", "Square");
     Type("Pen_Width", "1.75");
-    Type("Rectangle_CenterPoint.X", "33");
-    EXPECT_TRUE(frame_->IsModified());
+    Type("Rectangle_CenterPoint.Y", "33");
     EXPECT_EQ(CAIRO_LINE_CAP_SQUARE, rectangle->GetPen().GetCap());
     EXPECT_EQ(1.75, rectangle->GetPen().GetWidth());
-    EXPECT_EQ(33.0, rectangle->GetCenter().x);
-    EXPECT_EQ(15.0, rectangle->GetCenter().y);
+    EXPECT_NEAR(movedX, rectangle->GetCenter().x, tolerance);
+    EXPECT_EQ(33.0, rectangle->GetCenter().y);
 
     Select(Shape(1));
     Type("Polygon_Points", "[10, 10]  [40, 10.5]  [25, 35]");
@@ -126,9 +167,12 @@ TEST_F(PageRoundTripTest, EditsInThePagesSurviveASaveAndAReopen) {
     EXPECT_EQ(edited, DocumentText());
 
     rectangle = static_cast<ZandelRectangle*>(Shape(0)->GetFirstChild());
+    EXPECT_EQ(10.0, static_cast<ZandelContainer*>(Shape(0))->GetOffsetX());
     EXPECT_EQ(CAIRO_LINE_CAP_SQUARE, rectangle->GetPen().GetCap());
     EXPECT_EQ(1.75, rectangle->GetPen().GetWidth());
-    EXPECT_EQ(33.0, rectangle->GetCenter().x);
+    EXPECT_NEAR(movedX, rectangle->GetCenter().x, tolerance);
+    EXPECT_EQ(33.0, rectangle->GetCenter().y);
+    EXPECT_NEAR(width, rectangle->GetWidth(), tolerance);
     const ZandelPointList& points = static_cast<ZandelPolygon*>(Shape(1))->GetPoints();
     ASSERT_EQ(3u, points.Count());
     EXPECT_EQ(10.5, points.Item(1)->y);
@@ -147,14 +191,13 @@ TEST_F(PageRoundTripTest, EditsInThePagesSurviveASaveAndAReopen) {
 
     // The reopened objects show their pages with the edits.
     Select(rectangle);
+    EXPECT_TRUE(SaveShot(frame_, "designer_round_trip.png"));
     EXPECT_EQ("Square", Grid()->GetPropertyByName("Pen_Cap")->GetValueAsString().utf8_string());
     Select(Shape(1));
     EXPECT_EQ("[10, 10]  [40, 10.5]  [25, 35]",
               Grid()->GetPropertyByName("Polygon_Points")->GetValueAsString().utf8_string());
     Select(text);
-    EXPECT_FALSE(designertest::SaveScreenArea(frame_->GetPropertiesFrame()->GetScreenRect(),
-                                              "designer_text_page.png")
-                     .empty());
+    EXPECT_TRUE(SaveShot(frame_->GetPropertiesFrame(), "designer_text_page.png"));
 }
 
 }  // namespace
