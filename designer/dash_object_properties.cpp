@@ -5,7 +5,7 @@
 
 #include "designer/dash_edit_frame.h"
 #include "designer/dash_object_view.h"
-#include "designer/designer_pages_base.h"
+#include "designer/pages/object_pages.h"
 
 wxIMPLEMENT_CLASS(DashObjectProperties, wxFrame);
 

@@ -108,12 +108,14 @@ bool DesignerTest::CloseDesigner() {
 
 DashObjectView* DesignerTest::View() const { return frame_->GetObjectView(); }
 
-std::string DesignerTest::TreeText() const {
+std::string TreeTextOf(const DashObjectView& view) {
     std::string text;
-    const wxTreeCtrl* tree = View()->GetTree();
+    const wxTreeCtrl* tree = view.GetTree();
     if (tree->GetRootItem().IsOk()) FixtureTreeLines(tree, tree->GetRootItem(), 0, text);
     return text;
 }
+
+std::string DesignerTest::TreeText() const { return TreeTextOf(*View()); }
 
 std::string DesignerTest::ModelText(const ZandelObject& object, int depth) {
     std::string text = std::string(2 * depth, ' ') + FixtureUtf8(object.GetTypeName()) + "\n";

@@ -88,6 +88,9 @@ protected:
     vectortest::ScratchFolder folder_;
 };
 
+// The tree's labels, one item a line, indented two blanks a level.
+std::string TreeTextOf(const DashObjectView& view);
+
 // Saves the screen area, once the windows over it are drawn, as a PNG under the test binary
 // folder; the path, empty on failure.
 std::string SaveScreenArea(const wxRect& area, const std::string& name);

@@ -126,12 +126,17 @@ bool PropertyGridTest::TypeInto(wxPGProperty* property, const wxString& text) {
     return changed_.size() > before;
 }
 
-void PropertyGridTest::TypeWithoutCommit(wxPGProperty* property, const wxString& text) {
-    grid_->SelectProperty(property, true);
-    wxTextCtrl* editor = grid_->GetEditorTextCtrl();
-    ASSERT_NE(nullptr, editor);
+bool TypeIntoEditor(wxPropertyGrid* grid, wxPGProperty* property, const wxString& text) {
+    grid->SelectProperty(property, true);
+    wxTextCtrl* editor = grid->GetEditorTextCtrl();
+    if (editor == nullptr) return false;
     // SetValue sends the text event by which the grid learns of the edit.
     editor->SetValue(text);
+    return true;
+}
+
+void PropertyGridTest::TypeWithoutCommit(wxPGProperty* property, const wxString& text) {
+    ASSERT_TRUE(TypeIntoEditor(grid_, property, text));
 }
 
 bool PropertyGridTest::PressButton(wxPGProperty* property) {

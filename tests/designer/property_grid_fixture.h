@@ -90,6 +90,10 @@ public:
     std::vector<std::string> errors;
 };
 
+// Types the text into the row's editor as the user does, without committing it; false when
+// the row has no text editor.
+bool TypeIntoEditor(wxPropertyGrid* grid, wxPGProperty* property, const wxString& text);
+
 class PropertyGridTest : public testing::Test {
 protected:
     void SetUp() override;

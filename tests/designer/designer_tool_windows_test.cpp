@@ -1,0 +1,250 @@
+// The designer's tool windows on the display: point picking by a real click and by Esc (also
+// from a modal dialog, as the list editors ask), where the floating window goes while the
+// pointer moves, the XY read-out, the needle tester's controls and the close boxes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/slider.h>
+#include <wx/timer.h>
+
+#include "designer/core/tool_window_pick.h"
+#include "designer/dash_edit_frame.h"
+#include "designer/dash_object_properties.h"
+#include "designer/dash_object_view.h"
+#include "designer/designer_tool_windows.h"
+#include "designer/zandelboard_view.h"
+#include "tests/designer/designer_window_fixture.h"
+#include "tests/resources/gui_test_fixture.h"
+#include "vector/core/vector_choice.h"
+#include "vector/core/vector_dashboard.h"
+#include "vector/core/vector_needle.h"
+
+namespace {
+
+using designertest::DesignerWindowTest;
+
+class ToolWindowsTest : public DesignerWindowTest {
+protected:
+    FloatingStatusFrame* Floating() const { return frame_->GetFloatingStatusFrame(); }
+
+    // Runs the pick; the input is given once its loop runs. A pick that nobody ends fails
+    // the test at half the modal deadline (before a modal dialog around it is cancelled) and
+    // is ended by hiding the window.
+    bool Pick(ZandelPoint* point, const std::function<void()>& input) {
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "the pick never ended";
+            Floating()->Hide();
+        });
+        guard.StartOnce(static_cast<int>(guitest::kModalDeadline.count() / 2));
+        canvas_->CallAfter([this, input] {
+            if (!guitest::WaitFor([&] { return Floating()->IsShownOnScreen(); },
+                                  "the floating window to be shown")) {
+                return;
+            }
+            input();
+        });
+        return Floating()->PickPoint(*point);
+    }
+    // The canvas units of a client point, as the pick gives them.
+    ZandelPoint Expected(const wxPoint& client) const {
+        const wxSize size = canvas_->GetClientSize();
+        const ZandelPoint p = frame_->GetDashboard()->WindowToLogical(
+            client.x, client.y, 0, 0, size.GetWidth(), size.GetHeight());
+        return {TruncatePickedCoordinate(p.x), TruncatePickedCoordinate(p.y)};
+    }
+};
+
+TEST_F(ToolWindowsTest, AClickPicksTheCanvasPointTruncatedToThreeDecimals) {
+    const wxPoint at(333, 217);
+    ZandelPoint point{-7, -7};
+    bool shownDuringPick = false;
+    wxString title, description;
+    const bool picked = Pick(&point, [&] {
+        shownDuringPick = Floating()->IsShown() && !frame_->GetObjectView()->IsShown() &&
+                          !frame_->GetPropertiesFrame()->IsShown() &&
+                          !frame_->GetNeedleTester()->IsShown();
+        title = Floating()->GetTitle();
+        description = Floating()->GetDescription();
+        sim_.MouseMove(OnScreen(at));
+        sim_.MouseClick();
+    });
+    EXPECT_TRUE(picked);
+    const ZandelPoint expected = Expected(at);
+    EXPECT_DOUBLE_EQ(point.x, expected.x);
+    EXPECT_DOUBLE_EQ(point.y, expected.y);
+    EXPECT_TRUE(shownDuringPick);
+    EXPECT_EQ(title, "Select Point");
+    EXPECT_EQ(description, "Click to select point.");
+    // Afterwards: the floating window hidden, the others back, the mouse free, and the press
+    // started nothing on the canvas.
+    EXPECT_FALSE(Floating()->IsShown());
+    EXPECT_TRUE(frame_->GetObjectView()->IsShown());
+    EXPECT_TRUE(frame_->GetPropertiesFrame()->IsShown());
+    EXPECT_TRUE(frame_->GetNeedleTester()->IsShown());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_FALSE(canvas_->IsDragging());
+}
+
+TEST_F(ToolWindowsTest, EscCancelsThePickAndShowsOnlyTheWindowsShownBefore) {
+    frame_->GetNeedleTester()->Hide();
+    ZandelPoint point{-7, -7};
+    const bool picked = Pick(&point, [&] {
+        sim_.MouseMove(OnScreen(wxPoint(200, 200)));
+        sim_.Char(WXK_ESCAPE);
+    });
+    EXPECT_FALSE(picked);
+    EXPECT_DOUBLE_EQ(point.x, -7);
+    EXPECT_DOUBLE_EQ(point.y, -7);
+    EXPECT_FALSE(Floating()->IsShown());
+    EXPECT_TRUE(frame_->GetObjectView()->IsShown());
+    EXPECT_TRUE(frame_->GetPropertiesFrame()->IsShown());
+    EXPECT_FALSE(frame_->GetNeedleTester()->IsShown());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
+TEST_F(ToolWindowsTest, TheFloatingWindowJumpsToTheOtherHalfAndTheCrosshairFollows) {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    struct Seen {
+        wxPoint window;
+        wxPoint crosshair;
+        wxString x;
+    };
+    Seen left, right;
+    ZandelPoint point{0, 0};
+    const wxPoint leftPoint(100, 150);
+    const wxPoint rightPoint(800, 150);
+    auto follow = [&](const wxPoint& client, Seen* seen) {
+        sim_.MouseMove(OnScreen(client));
+        guitest::WaitFor([&] { return canvas_->GetPointerPosition() == client; },
+                         "the cross-hair to follow the pointer");
+        seen->window = Floating()->GetPosition();
+        seen->crosshair = canvas_->GetPointerPosition();
+        seen->x = frame_->GetXYPosFrame()->GetXText();
+    };
+    Pick(&point, [&] {
+        follow(leftPoint, &left);
+        SaveShot(Floating(), "designer_floating_status_pick.png");
+        SaveShot(frame_, "designer_frame_during_pick.png");
+        follow(rightPoint, &right);
+        sim_.Char(WXK_ESCAPE);
+    });
+    const wxSize own = Floating()->GetSize();
+    const int leftX = OnScreen(leftPoint).x;
+    const int rightX = OnScreen(rightPoint).x;
+    ASSERT_LT(leftX, screen.width / 2);
+    ASSERT_GT(rightX, screen.width / 2);
+    EXPECT_EQ(left.window,
+              wxPoint(screen.width * 75 / 100 - own.x / 2, screen.height * 25 / 100 - own.y / 2));
+    EXPECT_EQ(right.window,
+              wxPoint(screen.width * 25 / 100 - own.x / 2, screen.height * 25 / 100 - own.y / 2));
+    EXPECT_EQ(left.crosshair, leftPoint);
+    EXPECT_EQ(right.crosshair, rightPoint);
+    EXPECT_EQ(left.x, wxString::Format("%.3f", 100 * 100.0 / canvas_->GetClientSize().x));
+}
+
+TEST_F(ToolWindowsTest, APickFromAModalDialogWorksAsFromTheFrame) {
+    wxDialog dialog(frame_, wxID_ANY, "Points");
+    auto* button = new wxButton(&dialog, wxID_ANY, "Pick");
+    const wxPoint at(420, 300);
+    ZandelPoint point{-7, -7};
+    bool picked = false;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        dialog.Move(4000, 4000);
+        picked = Pick(&point, [&] {
+            sim_.MouseMove(OnScreen(at));
+            sim_.MouseClick();
+        });
+        if (dialog.IsModal()) dialog.EndModal(wxID_OK);
+    });
+    dialog.CallAfter([button] {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(picked);
+    const ZandelPoint expected = Expected(at);
+    EXPECT_DOUBLE_EQ(point.x, expected.x);
+    EXPECT_DOUBLE_EQ(point.y, expected.y);
+}
+
+TEST_F(ToolWindowsTest, XYWindowShowsZerosUntilThePointerFirstMovesOverTheCanvas) {
+    XYPosFrame* xy = frame_->GetXYPosFrame();
+    EXPECT_EQ(xy->GetXText(), "0.000");
+    EXPECT_EQ(xy->GetYText(), "0.000");
+    xy->Move(20, 500);
+    xy->Raise();
+    SaveShot(xy, "designer_xy_pos.png");
+    const wxPoint at(250, 147);
+    ASSERT_TRUE(MoveTo(at, "the pointer over the canvas"));
+    const wxSize size = canvas_->GetClientSize();
+    EXPECT_EQ(xy->GetXText(), wxString::Format("%.3f", 250 * 100.0 / size.x));
+    EXPECT_EQ(xy->GetYText(), wxString::Format("%.3f", 147 * 100.0 / size.y));
+}
+
+TEST_F(ToolWindowsTest, NeedleTesterSendsTheSliderWhileCheckedAndZeroOnceCleared) {
+    auto* needle = new ZandelNeedle;
+    Append(needle);
+    auto* tracker = new ZandelStateTracker;
+    for (const char* name : {"low", "middle", "high"}) {
+        auto* item = new ZandelStateItem;
+        item->SetStateId(name);
+        tracker->AddChild(item);
+    }
+    Append(tracker);
+    NeedleTesterFrame* tester = frame_->GetNeedleTester();
+    tester->Move(20, 500);
+    tester->Raise();
+    ASSERT_TRUE(guitest::WaitUntilPainted(tester));
+
+    auto setSlider = [&](int value) {
+        tester->GetSlider()->SetValue(value);
+        wxCommandEvent moved(wxEVT_SLIDER, NeedleTesterFrame::kSliderId);
+        moved.SetInt(value);
+        moved.SetEventObject(tester->GetSlider());
+        tester->GetSlider()->ProcessWindowEvent(moved);
+    };
+    // The slider alone, with the box clear, keeps sending 0.
+    setSlider(50);
+    EXPECT_DOUBLE_EQ(needle->GetTestPosition(), 0);
+    EXPECT_STREQ(tracker->GetCurrentState().c_str(), "low");
+
+    // A real click on the box.
+    wxCheckBox* check = tester->GetCheckBox();
+    sim_.MouseMove(check->ClientToScreen(wxPoint(check->GetSize().x / 2, check->GetSize().y / 2)));
+    sim_.MouseClick();
+    ASSERT_TRUE(guitest::WaitFor([&] { return check->IsChecked(); }, "the box to be checked"));
+    EXPECT_DOUBLE_EQ(needle->GetTestPosition(), 50);
+    EXPECT_STREQ(tracker->GetCurrentState().c_str(), "middle");
+    SaveShot(tester, "designer_needle_tester.png");
+    setSlider(100);
+    EXPECT_DOUBLE_EQ(needle->GetTestPosition(), 100);
+    EXPECT_STREQ(tracker->GetCurrentState().c_str(), "high");
+
+    sim_.MouseClick();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !check->IsChecked(); }, "the box to be cleared"));
+    EXPECT_DOUBLE_EQ(needle->GetTestPosition(), 0);
+    EXPECT_STREQ(tracker->GetCurrentState().c_str(), "low");
+}
+
+TEST_F(ToolWindowsTest, CloseBoxesOnlyHideTheToolWindows) {
+    for (wxFrame* window :
+         {static_cast<wxFrame*>(frame_->GetXYPosFrame()),
+          static_cast<wxFrame*>(frame_->GetNeedleTester()), static_cast<wxFrame*>(Floating())}) {
+        window->Show();
+        EXPECT_FALSE(window->Close()) << window->GetTitle();
+        EXPECT_FALSE(window->IsShown()) << window->GetTitle();
+        guitest::DrainEvents();
+        EXPECT_FALSE(window->IsBeingDeleted()) << window->GetTitle();
+    }
+    EXPECT_NE(frame_->GetXYPosFrame(), nullptr);
+}
+
+}  // namespace
