@@ -8,6 +8,7 @@
 
 #include "designer/dash_edit_frame.h"
 #include "designer/dash_object_view.h"
+#include "designer/designer_tool_windows.h"
 #include "designer/editors/designer_list_editors.h"
 #include "designer/editors/modal_input_pause.h"
 #include "designer/editors/point_list_editor_dialog.h"
@@ -89,8 +90,8 @@ TEST_F(DesignerPickTest, TheOpenDesignerAnswersTheRowsAndGoesWithItsFrame) {
     EXPECT_EQ(1.0, point.x);
 }
 
-// The Pick button of a modal editor over the designer reaches the frame's floating status
-// window; a cancelled pick leaves the fields, and the dialog comes back to its place.
+// The Pick button of a modal editor over the designer runs the frame's floating status window's
+// pick; Esc cancels it, which leaves the fields, and the dialog comes back to its place.
 TEST_F(DesignerPickTest, AModalEditorsPickGoesToTheFloatingStatusWindow) {
     SelectOffsetPolygon();
     auto* dialog = new PickDialog(wxArrayPGPoint(), frame_, 10013, "Point Editor");
@@ -101,6 +102,14 @@ TEST_F(DesignerPickTest, AModalEditorsPickGoesToTheFloatingStatusWindow) {
         Type(modal, PickDialog::kXFieldId, "3");
         Type(modal, PickDialog::kYFieldId, "4");
         home = modal->GetPosition();
+        // The pick runs until Esc: sent once the floating window is up, from inside its loop.
+        FloatingStatusFrame* floating = frame_->GetFloatingStatusFrame();
+        modal->CallAfter([floating] {
+            if (guitest::WaitFor([&] { return floating->IsShownOnScreen(); },
+                                 "the floating window to be shown")) {
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            }
+        });
         Click(modal, PickDialog::kPickId);
         after = modal->GetPosition();
         fields = FieldTexts(modal, {PickDialog::kXFieldId, PickDialog::kYFieldId});
