@@ -3,6 +3,7 @@
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "designer/core/frame_rules.h"
@@ -157,6 +158,11 @@ void DashEditFrame::CreateControls() {
     canvas_ = new ZandelboardView(this, kDashCanvasId, wxDefaultPosition, wxDefaultSize,
                                   wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
     sizer->Add(canvas_, 1, wxEXPAND);
+    // The client area is drawn again with every repaint of the canvas on it: with a font and
+    // colours of its own the frame does not ask GTK's style for them each time.
+    SetOwnFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    SetOwnForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    SetOwnBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 }
 
 void DashEditFrame::CreateToolWindows() {

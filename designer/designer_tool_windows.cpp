@@ -222,9 +222,13 @@ void FloatingStatusFrame::OnLeftDown(wxMouseEvent& event) {
     if (!HasCapture()) event.Skip();
 }
 
+ZandelboardView* FloatingStatusFrame::PickingCanvas() const {
+    return HasCapture() && loop_ != nullptr ? GetCanvas() : nullptr;
+}
+
 void FloatingStatusFrame::OnLeftUp(wxMouseEvent& event) {
-    ZandelboardView* canvas = GetCanvas();
-    if (!HasCapture() || loop_ == nullptr || canvas == nullptr) {
+    ZandelboardView* canvas = PickingCanvas();
+    if (canvas == nullptr) {
         event.Skip();
         return;
     }
@@ -237,19 +241,19 @@ void FloatingStatusFrame::OnLeftUp(wxMouseEvent& event) {
 }
 
 void FloatingStatusFrame::OnMotion(wxMouseEvent& event) {
-    ZandelboardView* canvas = GetCanvas();
-    if (!HasCapture() || loop_ == nullptr || canvas == nullptr) {
+    ZandelboardView* canvas = PickingCanvas();
+    if (canvas == nullptr) {
         event.Skip();
         return;
     }
-    const wxPoint screen = ClientToScreen(event.GetPosition());
-    lastCrosshair_ = canvas->ScreenToClient(screen);
+    lastCrosshair_ = ToCanvasClient(event.GetPosition());
     canvas->MoveCrosshair(lastCrosshair_);
 
     // Out of the pointer's way: to the other half of the screen.
     int display = wxDisplay::GetFromWindow(this);
     if (display == wxNOT_FOUND) display = 0;
     const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetGeometry();
+    const wxPoint screen = ClientToScreen(event.GetPosition());
     const wxSize own = GetSize();
     const ScreenPosition place = FloatingStatusPosition(area.width, area.height, own.x, own.y,
                                                         screen.x - area.x, screen.y - area.y);

@@ -80,6 +80,8 @@ private:
     void CreateControls();
     DashEditFrame* GetEditFrame() const;
     ZandelboardView* GetCanvas() const;
+    // The canvas while a pick holds the mouse, else null.
+    ZandelboardView* PickingCanvas() const;
     PickHiddenWindows HideToolWindows();
     void RestoreToolWindows();
     // The event's point, given in this window's client pixels, in the canvas's.

@@ -2,23 +2,24 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/region.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/treebase.h>
 
 #include "base/clock.h"
 #include "designer/core/canvas_overlay.h"
+#include "designer/core/canvas_repaint.h"
 #include "designer/core/frame_rules.h"
 #include "designer/dash_edit_frame.h"
 #include "designer/dash_object_view.h"
 #include "designer/designer_tool_windows.h"
-#include "vector/vector_render.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(ZandelboardView, wxPanel);
 
@@ -37,23 +38,9 @@ wxStockCursor ZbvStockCursor(CanvasCursor kind) {
     return wxCURSOR_ARROW;
 }
 
-// Grows the box (x1, y1, x2, y2) to hold the path's extents.
-void ZbvAddExtents(const CanvasScratch& scratch, const cairo_path_t* path, bool* any,
-                   double box[4]) {
-    double x1, y1, x2, y2;
-    if (!scratch.PathExtents(path, &x1, &y1, &x2, &y2)) return;
-    if (!*any) {
-        box[0] = x1;
-        box[1] = y1;
-        box[2] = x2;
-        box[3] = y2;
-        *any = true;
-        return;
-    }
-    box[0] = std::min(box[0], x1);
-    box[1] = std::min(box[1], y1);
-    box[2] = std::max(box[2], x2);
-    box[3] = std::max(box[3], y2);
+std::unique_ptr<wxGraphicsContext> ZbvTextContext(cairo_t* cr) {
+    return std::unique_ptr<wxGraphicsContext>(
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
 }
 
 }  // namespace
@@ -66,7 +53,10 @@ ZandelboardView::ZandelboardView(wxWindow* parent, wxWindowID id, const wxPoint&
     Create(parent, id, position, size, style);
 }
 
-ZandelboardView::~ZandelboardView() { timer_.Stop(); }
+ZandelboardView::~ZandelboardView() {
+    timer_.Stop();
+    if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
+}
 
 void ZandelboardView::Init() {
     pointer_ = wxPoint(-1, -1);
@@ -81,6 +71,12 @@ bool ZandelboardView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // The paint handler covers every pixel: no erase, so nothing flickers.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!wxPanel::Create(parent, id, position, size, style, "panel")) return false;
+    // Set once: a window without its own font and colours asks GTK's style for them at every
+    // paint.
+    guiFont_ = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    SetOwnFont(guiFont_);
+    SetOwnForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    SetOwnBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetSizer(new wxBoxSizer(wxVERTICAL));
     Centre();
     timer_.SetOwner(this, NewControlId());
@@ -143,43 +139,14 @@ void ZandelboardView::UpdateAnimation() {
     }
 }
 
-wxRect ZandelboardView::OverlayArea() const {
-    const CanvasScratch scratch = MakeScratch();
-    if (!scratch.Usable()) return wxRect();
-    bool any = false;
-    double box[4] = {0, 0, 0, 0};
-    ZbvAddExtents(scratch, selection_.outline.get(), &any, box);
-    for (const CanvasPath& handle : selection_.handles) {
-        ZbvAddExtents(scratch, handle.get(), &any, box);
-    }
-    const CanvasBounds& b = selection_.bounds;
-    if (b.width != 0.0 || b.height != 0.0) {
-        const double x2 = b.x + b.width;
-        const double y2 = b.y + b.height;
-        if (!any) {
-            box[0] = box[2] = b.x;
-            box[1] = box[3] = b.y;
-            any = true;
-        }
-        box[0] = std::min({box[0], b.x, x2});
-        box[1] = std::min({box[1], b.y, y2});
-        box[2] = std::max({box[2], b.x, x2});
-        box[3] = std::max({box[3], b.y, y2});
-    }
-    if (!any) return wxRect();
-    const ZandelPoint a = scratch.ToClient(box[0], box[1]);
-    const ZandelPoint c = scratch.ToClient(box[2], box[3]);
-    // The dashes are a pixel wide and drawn smooth: two pixels round the box hold them.
-    const wxRect client(GetClientSize());
-    auto clamp = [](double v, int low, int high) {
-        if (!std::isfinite(v)) return low;
-        return static_cast<int>(std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
-    };
-    const int left = clamp(std::floor(std::min(a.x, c.x)) - 2, 0, client.width);
-    const int top = clamp(std::floor(std::min(a.y, c.y)) - 2, 0, client.height);
-    const int right = clamp(std::ceil(std::max(a.x, c.x)) + 2, 0, client.width);
-    const int bottom = clamp(std::ceil(std::max(a.y, c.y)) + 2, 0, client.height);
-    return wxRect(left, top, right - left, bottom - top);
+void ZandelboardView::RefreshRects(const std::vector<CanvasPixelRect>& rects) {
+    for (const CanvasPixelRect& r : rects) RefreshRect(wxRect(r.x, r.y, r.width, r.height), false);
+}
+
+void ZandelboardView::RefreshCrosshair(const wxPoint& point, bool shown) {
+    if (!shown) return;
+    const wxSize size = GetClientSize();
+    RefreshRects(CrosshairRepaintRects(point.x, point.y, size.GetWidth(), size.GetHeight()));
 }
 
 void ZandelboardView::SetCursorKind(CanvasCursor kind) {
@@ -202,55 +169,93 @@ void ZandelboardView::ShowPointer(const wxPoint& clientPoint) {
 }
 
 void ZandelboardView::MoveCrosshair(const wxPoint& clientPoint) {
+    const wxPoint old = pointer_;
     ShowPointer(clientPoint);
-    Refresh(false);
+    RefreshCrosshair(old, crosshairShown_);
+    RefreshCrosshair(pointer_, crosshairShown_);
 }
 
-// The buffer keeps the last picture; a repaint of part of the window (the dashes' timer, an
-// exposure) draws only that part of it again, every other state change repaints it all.
+// The buffer keeps the last picture; a repaint of part of the window (the dashes' timer, a
+// drag's preview, the cross-hair, an exposure) draws only that part of it again.
 void ZandelboardView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const wxSize size = GetClientSize();
     const int w = size.GetWidth();
     const int h = size.GetHeight();
-    if (w <= 0 || h <= 0) return;
+    auto* target = static_cast<cairo_t*>(dc.GetHandle());
+    if (w <= 0 || h <= 0 || target == nullptr) return;
     bool whole = false;
-    if (!backBuffer_.IsOk() || backBuffer_.GetSize() != size) {
-        backBuffer_.Create(w, h);
+    if (backBuffer_ == nullptr || cairo_image_surface_get_width(backBuffer_) != w ||
+        cairo_image_surface_get_height(backBuffer_) != h) {
+        if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
+        backBuffer_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
         whole = true;
     }
-    wxMemoryDC memory(backBuffer_);
-    auto* cr = static_cast<cairo_t*>(memory.GetHandle());
-    if (cr == nullptr) return;
-    cairo_save(cr);
+    cairo_t* cr = cairo_create(backBuffer_);
     if (!whole) {
-        const wxRect area = GetUpdateRegion().GetBox();
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        for (wxRegionIterator area(GetUpdateRegion()); area; ++area) {
+            cairo_rectangle(cr, area.GetX(), area.GetY(), area.GetW(), area.GetH());
+        }
         cairo_clip(cr);
     }
+    const wxRegion& area = GetUpdateRegion();
+    PaintBuffer(cr, w, h, whole ? nullptr : &area);
+    cairo_destroy(cr);
+    cairo_surface_flush(backBuffer_);
 
-    if (root_.IsDirty()) {
-        wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-        font.SetPointSize(CanvasRegeneratingPointSize(w, h));
-        memory.SetFont(font);
-        memory.SetTextForeground(*wxRED);
-        memory.SetTextBackground(*wxWHITE);
-        memory.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        const wxString notice = CanvasRegeneratingText();
-        const wxSize extent = memory.GetTextExtent(notice);
-        memory.DrawText(notice, w / 2 - extent.x / 2, h / 2 - extent.y / 2);
+    // Copied piece by piece: the display server then receives only the pieces, not the
+    // extents of all of them (the dashes of a large box are four thin strips).
+    auto copy = [this, target](int x, int y, int width, int height) {
+        cairo_save(target);
+        cairo_rectangle(target, x, y, width, height);
+        cairo_clip(target);
+        cairo_set_source_surface(target, backBuffer_, 0, 0);
+        cairo_paint(target);
+        cairo_restore(target);
+    };
+    if (whole) {
+        copy(0, 0, w, h);
+        return;
     }
-    RenderOnWindowDc(root_, memory);
+    for (wxRegionIterator piece(area); piece; ++piece) {
+        copy(piece.GetX(), piece.GetY(), piece.GetW(), piece.GetH());
+    }
+}
 
-    memory.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    memory.SetTextForeground(wxColour(0, 0, 255));
-    memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    memory.DrawText(CanvasRenderTimeText(root_.GetRenderTime()), 0, 0);
-
+// The render-time text is drawn again only where the repaint reaches it, or when it changed:
+// most repaints are the dashes'.
+void ZandelboardView::PaintBuffer(cairo_t* cr, int w, int h, const wxRegion* area) {
+    // Under the dashboard, which paints over it where it draws.
+    if (root_.IsDirty()) {
+        std::unique_ptr<wxGraphicsContext> gc = ZbvTextContext(cr);
+        if (gc != nullptr) {
+            wxFont font = guiFont_;
+            font.SetPointSize(CanvasRegeneratingPointSize(w, h));
+            gc->SetFont(font, *wxRED);
+            const wxString notice = CanvasRegeneratingText();
+            double tw = 0, th = 0;
+            gc->GetTextExtent(notice, &tw, &th);
+            gc->DrawText(notice, static_cast<int>(w / 2 - tw / 2), static_cast<int>(h / 2 - th / 2),
+                         gc->CreateBrush(*wxWHITE_BRUSH));
+        }
+    }
+    root_.Render(cr, w, h);
+    const wxString renderTime = CanvasRenderTimeText(root_.GetRenderTime());
+    if (area == nullptr || renderTime != renderTimeText_ ||
+        area->Contains(renderTimeArea_) != wxOutRegion) {
+        std::unique_ptr<wxGraphicsContext> gc = ZbvTextContext(cr);
+        if (gc != nullptr) {
+            gc->SetFont(guiFont_, wxColour(0, 0, 255));
+            double tw = 0, th = 0;
+            gc->GetTextExtent(renderTime, &tw, &th);
+            gc->DrawText(renderTime, 0, 0);
+            renderTimeText_ = renderTime;
+            renderTimeArea_ = wxRect(0, 0, static_cast<int>(std::ceil(tw)) + 1,
+                                     static_cast<int>(std::ceil(th)) + 1);
+        }
+    }
     DrawSelectionOverlay(cr, root_, w, h, selection_, CurrentTimeMs());
     if (crosshairShown_) DrawCanvasCrosshair(cr, pointer_.x, pointer_.y, w, h);
-    cairo_restore(cr);
-    dc.Blit(0, 0, w, h, &memory, 0, 0);
 }
 
 // The layer caches are drawn again at the new size, and the handles keep their pixel size.
@@ -262,9 +267,7 @@ void ZandelboardView::OnSize(wxSizeEvent& event) {
 }
 
 void ZandelboardView::OnTimer(wxTimerEvent&) {
-    if (!IsShownOnScreen()) return;
-    const wxRect area = OverlayArea();
-    if (!area.IsEmpty()) RefreshRect(area, false);
+    if (IsShownOnScreen()) RefreshRects(SelectionRepaintRects(selection_, MakeScratch()));
 }
 
 void ZandelboardView::OnLeftDown(wxMouseEvent& event) {
@@ -287,13 +290,19 @@ void ZandelboardView::BeginDrag(int handle, int x, int y, const CanvasScratch& s
     Refresh(false);
 }
 
+// Only what changed is repainted: the cross-hair's lines, or the display before and after a
+// preview; an immediate commit changes the document, which repaints it all.
 void ZandelboardView::OnMotion(wxMouseEvent& event) {
     const int x = event.GetX();
     const int y = event.GetY();
     const CanvasScratch scratch = MakeScratch();
+    const wxPoint oldPointer = pointer_;
+    const bool oldShown = crosshairShown_;
     if (drag_.IsDragging()) {
         const CanvasOptions options = ReadOptions();
+        RefreshRects(SelectionRepaintRects(selection_, scratch));
         drag_.PreviewDrag(x, y, event.ShiftDown(), options, scratch, &selection_);
+        RefreshRects(SelectionRepaintRects(selection_, scratch));
         if (options.immediateCommit) {
             CommitDrag(x, y, event.ShiftDown(), options, scratch);
             drag_.ContinueFrom(selection_, scratch);
@@ -305,8 +314,11 @@ void ZandelboardView::OnMotion(wxMouseEvent& event) {
         crosshairShown_ = handle == kCanvasNoHandle;
     }
     ShowPointer(event.GetPosition());
+    if (oldPointer != pointer_ || oldShown != crosshairShown_) {
+        RefreshCrosshair(oldPointer, oldShown);
+        RefreshCrosshair(pointer_, crosshairShown_);
+    }
     UpdateAnimation();
-    Refresh(false);
     event.Skip();
 }
 

@@ -10,15 +10,20 @@
 #ifndef ORV_DESIGNER_ZANDELBOARD_VIEW_H
 #define ORV_DESIGNER_ZANDELBOARD_VIEW_H
 
-#include <wx/bitmap.h>
+#include <cairo.h>
+#include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <vector>
+
 #include "designer/core/canvas_drag.h"
+#include "designer/core/canvas_repaint.h"
 #include "designer/core/canvas_selection.h"
 #include "vector/core/vector_dashboard.h"
 
 class DashEditFrame;
+class wxRegion;
 
 class ZandelboardView : public wxPanel {
 public:
@@ -59,8 +64,12 @@ private:
     void ShowPointer(const wxPoint& clientPoint);
     // Starts or stops the dashes' timer for what is shown.
     void UpdateAnimation();
-    // The part of the client area the selection display covers, for the timer's repaint.
-    wxRect OverlayArea() const;
+    void RefreshRects(const std::vector<CanvasPixelRect>& rects);
+    // The cross-hair's lines at the point, when it is shown there.
+    void RefreshCrosshair(const wxPoint& point, bool shown);
+    // Draws the picture into the back buffer, inside the context's clip: the update region, or
+    // everything without one.
+    void PaintBuffer(cairo_t* cr, int width, int height, const wxRegion* area);
 
     void BeginDrag(int handle, int x, int y, const CanvasScratch& scratch);
     void CommitDrag(int x, int y, bool shift, const CanvasOptions& options,
@@ -83,13 +92,16 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     ZandelDashboard root_;
-    wxBitmap backBuffer_;  // the last picture, kept where a partial repaint does not reach
+    cairo_surface_t* backBuffer_ = nullptr;  // the last picture, where a repaint does not reach
     wxTimer timer_;
     CanvasSelection selection_;
     CanvasDrag drag_;
     wxPoint pointer_{-1, -1};
     bool crosshairShown_ = true;
     CanvasCursor cursor_ = CanvasCursor::kArrow;
+    wxFont guiFont_;
+    wxString renderTimeText_;  // as last drawn, and where
+    wxRect renderTimeArea_;
 
     wxDECLARE_DYNAMIC_CLASS(ZandelboardView);
 };

@@ -101,6 +101,10 @@ wxPoint DesignerWindowTest::OnScreen(const wxPoint& client) const {
 
 wxImage DesignerWindowTest::CaptureCanvas() {
     if (!guitest::WaitUntilPainted(canvas_)) return wxImage();
+    return ReadCanvasScreen();
+}
+
+wxImage DesignerWindowTest::ReadCanvasScreen() {
     const wxSize size = canvas_->GetClientSize();
     const wxPoint origin = OnScreen(wxPoint(0, 0));
     wxBitmap shot(size.GetWidth(), size.GetHeight(), 24);

@@ -45,6 +45,8 @@ protected:
     wxPoint OnScreen(const wxPoint& client) const;
     // What the screen shows of the canvas's client area, once it has been drawn again.
     wxImage CaptureCanvas();
+    // What it shows now, without asking for a repaint.
+    wxImage ReadCanvasScreen();
     // Saves what the screen shows of the window under the test program's build folder.
     bool SaveShot(wxWindow* window, const std::string& name);
 

@@ -303,4 +303,42 @@ TEST_F(ZandelboardViewTest, PaintShowsTheDocumentHandlesAndCrosshairOnTheScreen)
     EXPECT_EQ(shot.GetGreen(pointer.x + 40, pointer.y), 96);
 }
 
+// Moving the pointer or the preview repaints only what changed: nothing of the old picture may
+// stay behind.
+TEST_F(ZandelboardViewTest, PartialRepaintsLeaveNoStaleCrosshairOrHandle) {
+    AddAndSelect(new ZandelRectangle);
+    int paints = 0;
+    canvas_->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    auto settle = [&](const std::string& what) {
+        const int before = paints;
+        const bool painted = guitest::WaitFor([&] { return paints > before; }, what);
+        guitest::DrainEvents();
+        return painted;
+    };
+    const wxPoint first(700, 600);
+    const wxPoint second(760, 640);
+    ASSERT_TRUE(MoveTo(first, "the pointer at the first place"));
+    ASSERT_TRUE(settle("the cross-hair at the first place"));
+    ASSERT_TRUE(MoveTo(second, "the pointer at the second place"));
+    ASSERT_TRUE(settle("the cross-hair at the second place"));
+    wxImage shot = ReadCanvasScreen();
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(shot.GetRed(first.x, first.y - 40), 128) << "the old vertical line";
+    EXPECT_EQ(shot.GetRed(first.x - 40, first.y), 128) << "the old horizontal line";
+    EXPECT_EQ(shot.GetRed(second.x, second.y - 40), 96);
+    EXPECT_EQ(shot.GetRed(second.x - 40, second.y), 96);
+
+    const wxPoint handle = HandlePoint(4);
+    ASSERT_TRUE(PressHandle(4));
+    ASSERT_TRUE(MoveTo(handle + wxPoint(80, 0), "the preview 80 pixels wider"));
+    ASSERT_TRUE(settle("the preview painted"));
+    shot = ReadCanvasScreen();
+    EXPECT_EQ(shot.GetRed(handle.x, handle.y), 128) << "the handle's old place";
+    EXPECT_EQ(shot.GetGreen(handle.x + 80, handle.y), 255) << "the handle's new place";
+    ASSERT_TRUE(Escape("Esc ending the drag"));
+}
+
 }  // namespace

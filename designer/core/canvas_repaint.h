@@ -1,0 +1,34 @@
+// The parts of the canvas's client area that the selection display and the cross-hair cover,
+// in whole pixels: what the window repaints when only the dashes moved (its timer), when a drag
+// changed the preview, or when the cross-hair moved, so that such a repaint costs what it
+// changes rather than the whole canvas.
+//
+// The window asks RefreshRect for each rectangle of the display before and after the change
+// (and of the cross-hair before and after) and, in its paint handler, draws only inside the
+// region it is given. Every other change (the document, the options, the size) repaints all.
+#ifndef ORV_DESIGNER_CORE_CANVAS_REPAINT_H
+#define ORV_DESIGNER_CORE_CANVAS_REPAINT_H
+
+#include <vector>
+
+#include "designer/core/canvas_selection.h"
+
+struct CanvasPixelRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// An outline of more segments than this is covered by its extents as a whole.
+constexpr int kCanvasRepaintMaxSegments = 256;
+
+// Rectangles inside the client area that hold every pixel DrawSelectionOverlay changes: one
+// round each segment of the outline and each edge of the bounding box (a curve by the box of
+// its control points), one round each handle; none when nothing is shown.
+std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& selection,
+                                                   const CanvasScratch& scratch);
+// The two lines DrawCanvasCrosshair draws through the client point; none when x or y is -1.
+std::vector<CanvasPixelRect> CrosshairRepaintRects(int x, int y, int width, int height);
+
+#endif
