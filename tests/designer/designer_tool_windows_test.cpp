@@ -13,17 +13,23 @@
 #include <wx/slider.h>
 #include <wx/timer.h>
 
+#include "designer/core/editor_entry_list.h"
 #include "designer/core/tool_window_pick.h"
 #include "designer/dash_edit_frame.h"
 #include "designer/dash_object_properties.h"
 #include "designer/dash_object_view.h"
 #include "designer/designer_tool_windows.h"
+#include "designer/editors/point_list_editor_dialog.h"
+#include "designer/properties/property_pick.h"
 #include "designer/zandelboard_view.h"
 #include "tests/designer/designer_window_fixture.h"
+#include "tests/designer/editor_dialog_fixture.h"
 #include "tests/resources/gui_test_fixture.h"
 #include "vector/core/vector_choice.h"
+#include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_needle.h"
+#include "vector/core/vector_shapes.h"
 
 namespace {
 
@@ -173,6 +179,67 @@ TEST_F(ToolWindowsTest, APickFromAModalDialogWorksAsFromTheFrame) {
     const ZandelPoint expected = Expected(at);
     EXPECT_DOUBLE_EQ(point.x, expected.x);
     EXPECT_DOUBLE_EQ(point.y, expected.y);
+}
+
+// The rows' and editors' pick over this test's own frame (the program's designer is the one
+// the vector library opened, which these tests do not use).
+class ToolWindowsTestPickSource : public PropertyPickSource {
+public:
+    explicit ToolWindowsTestPickSource(DashEditFrame* frame) : frame_(frame) {}
+    const ZandelObject* GetSelectedObject() override {
+        return frame_->GetObjectView()->GetSelectedObject();
+    }
+    bool PickPoint(PGPoint& point) override {
+        ZandelPoint picked{point.x, point.y};
+        if (!frame_->GetFloatingStatusFrame()->PickPoint(picked)) return false;
+        point.x = picked.x;
+        point.y = picked.y;
+        return true;
+    }
+
+private:
+    DashEditFrame* frame_;
+};
+
+// The point editor's Pick over the real canvas: a click fills the fields with the point in the
+// selected polygon's own coordinates (its container is moved 10 units right), and the dialog
+// comes back to its place.
+TEST_F(ToolWindowsTest, ThePointEditorsPickFillsTheSelectedPolygonsCoordinates) {
+    auto* container = new ZandelContainer;
+    container->SetOffsetX(10);
+    Append(container);
+    AddAndSelect(new ZandelPolygon, container);
+    PropertyPickSource* previous = GetPropertyPickSource();
+    ToolWindowsTestPickSource source(frame_);
+    SetPropertyPickSource(&source);
+    using Dialog = wxArrayPointDoubleEditorDialog;
+    auto* dialog = new Dialog(wxArrayPGPoint(), frame_, 10013, "Point Editor");
+    const wxPoint at(200, 100);
+    const ZandelPoint expected = Expected(at);
+    editordialogtest::Strings fields;
+    wxPoint home, after;
+    editordialogtest::ModalUser user([&](wxDialog* modal) {
+        home = modal->GetPosition();
+        FloatingStatusFrame* floating = Floating();
+        modal->CallAfter([this, floating, at] {
+            if (guitest::WaitFor([&] { return floating->IsShownOnScreen(); },
+                                 "the floating window to be shown")) {
+                sim_.MouseMove(OnScreen(at));
+                sim_.MouseClick();
+            }
+        });
+        editordialogtest::Click(modal, Dialog::kPickId);
+        after = modal->GetPosition();
+        fields = editordialogtest::FieldTexts(modal, {Dialog::kXFieldId, Dialog::kYFieldId});
+        editordialogtest::Click(modal, wxID_CANCEL);
+    });
+    EXPECT_EQ(wxID_CANCEL, dialog->ShowModal());
+    dialog->Destroy();
+    SetPropertyPickSource(previous);
+    EXPECT_EQ(home, after);
+    EXPECT_EQ((editordialogtest::Strings{FormatEditorCoordinate(expected.x - 10).utf8_string(),
+                                         FormatEditorCoordinate(expected.y).utf8_string()}),
+              fields);
 }
 
 TEST_F(ToolWindowsTest, XYWindowShowsZerosUntilThePointerFirstMovesOverTheCanvas) {
