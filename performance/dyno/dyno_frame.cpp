@@ -198,7 +198,7 @@ void DynoFrame::CreateControls() {
                                  wxDefaultSize, 2, units, 1, wxRA_SPECIFY_ROWS);
     column->Add(unitSystem_, 0, wxEXPAND | wxALL, 3);
 
-    auto* tire = new wxStaticBoxSizer(wxVERTICAL, panel, _("Tire Specifications"));
+    auto* tire = new wxStaticBoxSizer(wxVERTICAL, panel, _("Tire Size"));
     column->Add(tire, 0, wxEXPAND | wxALL, 3);
     wxWindow* tireBox = tire->GetStaticBox();
     auto* tireColumns = new wxBoxSizer(wxHORIZONTAL);
