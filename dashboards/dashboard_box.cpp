@@ -1,11 +1,11 @@
 #include "dashboards/dashboard_box.h"
 
-#include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "app/core/frame_file_dialogs.h"
+#include "app/frame_file_dialog.h"
 #include "base/xml/xml_helper_api.h"
 #include "dashboards/box_layout_view.h"
 #include "dashboards/core/box_element.h"
@@ -25,12 +25,7 @@ public:
         return wxMessageBox(text, caption, style, parent);
     }
     bool ChooseFile(const FrameFileDialogDef& def, wxWindow* parent, wxString& path) override {
-        wxFileDialog dialog(parent, wxGetTranslation(def.Title), wxString(), wxString(),
-                            wxGetTranslation(def.Filter), def.Save ? wxFD_SAVE : wxFD_OPEN,
-                            wxDefaultPosition, wxDefaultSize, "filedlg");
-        if (dialog.ShowModal() != wxID_OK) return false;
-        path = dialog.GetPath();
-        return true;
+        return ShowFrameFileDialog(parent, def, path);
     }
 };
 

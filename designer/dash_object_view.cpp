@@ -106,7 +106,10 @@ void DashObjectView::BuildTree() {
         tree_->AddRoot(root->GetTypeName(), -1, -1, new DashObjectTreeItemData(root));
     AddChildItems(rootItem, root);
     tree_->Expand(rootItem);
+    // The tree selects a new root item by itself, without telling: the page is filled here.
     tree_->SelectItem(rootItem);
+    wxTreeEvent selected;
+    OnSelChanged(selected);
 }
 
 void DashObjectView::AddChildItems(const wxTreeItemId& item, ZandelObject* object) {

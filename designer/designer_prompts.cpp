@@ -1,8 +1,9 @@
 #include "designer/designer_prompts.h"
 
-#include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+
+#include "app/frame_file_dialog.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ SaveChangesAnswer WindowDesignerPrompts::AskSaveChanges(wxWindow* parent, const 
 
 bool WindowDesignerPrompts::ChooseFile(wxWindow* parent, const FrameFileDialogDef& def,
                                        wxString& path) {
-    wxFileDialog dialog(parent, wxGetTranslation(def.Title), wxString(), wxString(),
-                        wxGetTranslation(def.Filter), def.Save ? wxFD_SAVE : wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath();
-    return true;
+    return ShowFrameFileDialog(parent, def, path);
 }
 
 bool WindowDesignerPrompts::AskReplaceFile(wxWindow* parent, const wxString& path) {

@@ -6,6 +6,7 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include "app/frame_file_dialog.h"
 #include "dashboards/dash_print_options_dialog.h"
 #include "mainframe/kestrix_frame.h"
 #include "mainframe/pane_switcher.h"
@@ -44,14 +45,7 @@ CommandPrompts::SaveAnswer WindowCommandPrompts::AskSaveLog() {
 }
 
 bool WindowCommandPrompts::ChooseFile(const FrameFileDialogDef& def, wxString& path) {
-    // No overwrite prompt: it would see the name before its extension is added.
-    const long style = def.Save ? wxFD_SAVE : wxFD_OPEN;
-    wxFileDialog dialog(frame_, wxGetTranslation(def.Title), wxString(), wxString(),
-                        wxGetTranslation(def.Filter), style, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath();
-    return true;
+    return ShowFrameFileDialog(frame_, def, path);
 }
 
 void WindowCommandPrompts::PageSetup(wxPageSetupDialogData& data) {

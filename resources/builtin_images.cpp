@@ -27,9 +27,14 @@ wxImage LoadImageFromZip(const BuiltinArchive& archive, const wxString& name, wx
     std::unique_ptr<wxZipEntry> entry(FindZipEntry(name, zip));
     wxImage image;
     if (entry) {
+        // Read into memory first: telling the format apart (wxBITMAP_TYPE_ANY) needs a stream
+        // that can seek, which a deflated entry is not.
+        wxMemoryOutputStream data;
+        zip.Read(data);
+        wxMemoryInputStream picture(data);
         // A picture that does not decode is simply absent: the decoders' complaints stay unseen.
         wxLogNull quiet;
-        image.LoadFile(zip, type, -1);
+        image.LoadFile(picture, type, -1);
     }
     return image;
 }

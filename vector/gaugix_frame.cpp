@@ -26,6 +26,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/main_frame_rules.h"
 #include "app/core/obdii_events.h"
+#include "app/frame_file_dialog.h"
 #include "app/report_printout.h"
 #include "app/tab_host.h"
 #include "base/safe_file_writer.h"
@@ -74,13 +75,7 @@ const char* GaugixImageExtension(int type) {
 
 // The save dialog with the completed name's overwrite question.
 bool GaugixChooseSavePath(wxWindow* parent, const FrameFileDialogDef& def, wxString& path) {
-    const auto choose = [&](wxString& typed) {
-        wxFileDialog dialog(parent, wxGetTranslation(def.Title), wxString(), wxString(),
-                            wxGetTranslation(def.Filter), wxFD_SAVE);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        typed = dialog.GetPath();
-        return true;
-    };
+    const auto choose = [&](wxString& typed) { return ShowFrameFileDialog(parent, def, typed); };
     const auto mayReplace = [&](const wxString& file) {
         return wxMessageBox(ReplaceFileQuestion(file), _("Confirm"),
                             wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE, parent) == wxYES;

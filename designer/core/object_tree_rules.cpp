@@ -218,25 +218,29 @@ int DashChildIndex(const ZandelObject& object) {
 }
 
 // The copy starts as the last child and moves up a place at a time until the selected object
-// follows it.
-ZandelObject* PasteCopyBefore(ZandelObject& selected, const ZandelObject& clipboard) {
+// follows it (before) or precedes it (after).
+namespace {
+
+ZandelObject* TreeRulesPasteBeside(ZandelObject& selected, const ZandelObject& clipboard,
+                                   bool before) {
     ZandelObject* parent = selected.GetParent();
     if (parent == nullptr) return nullptr;
     ZandelObject* copy = TreeRulesAppendCopy(*parent, clipboard);
     if (copy == nullptr) return nullptr;
-    while (copy->GetNextSibling() != &selected) parent->MoveChildUp(copy);
+    while ((before ? copy->GetNextSibling() : copy->GetPrevSibling()) != &selected)
+        parent->MoveChildUp(copy);
     copy->SetDirty(true);
     return copy;
 }
 
+}  // namespace
+
+ZandelObject* PasteCopyBefore(ZandelObject& selected, const ZandelObject& clipboard) {
+    return TreeRulesPasteBeside(selected, clipboard, true);
+}
+
 ZandelObject* PasteCopyAfter(ZandelObject& selected, const ZandelObject& clipboard) {
-    ZandelObject* parent = selected.GetParent();
-    if (parent == nullptr) return nullptr;
-    ZandelObject* copy = TreeRulesAppendCopy(*parent, clipboard);
-    if (copy == nullptr) return nullptr;
-    while (copy->GetPrevSibling() != &selected) parent->MoveChildUp(copy);
-    copy->SetDirty(true);
-    return copy;
+    return TreeRulesPasteBeside(selected, clipboard, false);
 }
 
 ZandelObject* PasteCopyAsChild(ZandelObject& selected, const ZandelObject& clipboard) {

@@ -3,7 +3,6 @@
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
-#include <wx/filedlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
 #include <wx/intl.h>
@@ -18,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "app/core/frame_file_dialogs.h"
+#include "app/frame_file_dialog.h"
 #include "app/core/frame_menu_tables.h"
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
@@ -59,12 +59,7 @@ public:
         return wxMessageBox(text, caption, style, parent);
     }
     bool ChooseFile(const FrameFileDialogDef& def, wxWindow* parent, wxString& path) override {
-        wxFileDialog dialog(parent, wxGetTranslation(def.Title), wxString(), wxString(),
-                            wxGetTranslation(def.Filter), def.Save ? wxFD_SAVE : wxFD_OPEN,
-                            wxDefaultPosition, wxDefaultSize, "filedlg");
-        if (dialog.ShowModal() != wxID_OK) return false;
-        path = dialog.GetPath();
-        return true;
+        return ShowFrameFileDialog(parent, def, path);
     }
     bool ChooseExportOptions(wxWindow* parent, DragExportChoice& choice) override {
         ImageExportOptionsDialog dialog(parent, ImageExportOptionsDialog::kDialogId,

@@ -16,9 +16,7 @@
 
 void PumpWindowEvents(bool idle) { guitest::DrainEvents(idle); }
 
-bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
-    if (!guitest::WaitUntilPainted(window)) return false;
-    const wxRect rect = window->GetScreenRect();
+bool SaveScreenAreaAs(const wxRect& rect, const std::string& path) {
     wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
     {
         wxScreenDC screen;
@@ -29,6 +27,11 @@ bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
         memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
     }
     return shot.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path) {
+    if (!guitest::WaitUntilPainted(window)) return false;
+    return SaveScreenAreaAs(window->GetScreenRect(), path);
 }
 
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "tests/resources/gui_test_fixture.h"
 
+class wxRect;
 class wxWindow;
 
 // Handles the pending window events until none is left; with idle, also idle processing,
@@ -18,6 +19,8 @@ void PumpWindowEvents(bool idle = false);
 bool SaveWindowScreenshot(wxWindow* window, const std::string& name);
 // The same, to the given path.
 bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path);
+// Saves what the screen shows in the rectangle now, drawn or not, as a PNG at the path.
+bool SaveScreenAreaAs(const wxRect& rect, const std::string& path);
 
 // For its lifetime, the translation lookup answers the given English texts with the given
 // translations (UTF-8), as a loaded message catalog does; other texts stay English.
