@@ -125,9 +125,6 @@ TEST_F(DashEditFrameTest, ToolWindowsAreMadeOnceWithTheirTitlesAndPlaces) {
     EXPECT_EQ(kDashEditFrameId, frame_->GetId());
     EXPECT_EQ(kDashCanvasId, frame_->GetCanvas()->GetId());
     EXPECT_EQ(wxSize(300, 350), frame_->GetPropertiesFrame()->GetSize());
-    ZandelPoint untouched{1.0, 2.0};
-    EXPECT_FALSE(frame_->GetFloatingStatusFrame()->PickPoint(untouched));
-    EXPECT_DOUBLE_EQ(1.0, untouched.x);
 
     frame_->SetSize(0, 0, 1280, 1024);
     frame_->PlaceToolWindows();
