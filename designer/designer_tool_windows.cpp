@@ -200,7 +200,9 @@ bool FloatingStatusFrame::PickPoint(ZandelPoint& point) {
 }
 
 void FloatingStatusFrame::EndPick() {
-    if (loop_ != nullptr && loop_->IsRunning()) loop_->ScheduleExit();
+    // The loop is set only while it runs; asked to exit, it ends also when the event came to a
+    // loop nested in it (a dialog shown meanwhile).
+    if (loop_ != nullptr) loop_->ScheduleExit();
 }
 
 bool FloatingStatusFrame::Show(bool show) {
