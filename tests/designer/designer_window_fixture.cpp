@@ -23,8 +23,8 @@
 namespace designertest {
 
 void DesignerWindowTest::SetUp() {
-    ORV_NEED_DISPLAY();
-    frame_ = new DashEditFrame(nullptr, kDashEditFrameId, "Gaugix Editor");
+    DesignerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     canvas_ = frame_->GetCanvas();
     ASSERT_NE(canvas_, nullptr);
     // Without a window manager the frame is not maximised: a size of its own for the tests.
@@ -49,12 +49,13 @@ void DesignerWindowTest::SetUp() {
 }
 
 void DesignerWindowTest::TearDown() {
-    // A test that stopped with the button held would leave it held for the next.
-    if (HaveDisplay() && wxGetMouseState().LeftIsDown()) sim_.MouseUp();
-    // A window destroyed while it holds the mouse would break the next test's input.
-    while (wxWindow::GetCapture() != nullptr) wxWindow::GetCapture()->ReleaseMouse();
-    if (frame_ != nullptr) frame_->Destroy();
-    guitest::DrainEvents();
+    if (HaveDisplay()) {
+        // A test that stopped with the button held would leave it held for the next, and a
+        // window destroyed while it holds the mouse would break the next test's input.
+        if (wxGetMouseState().LeftIsDown()) sim_.MouseUp();
+        while (wxWindow::GetCapture() != nullptr) wxWindow::GetCapture()->ReleaseMouse();
+    }
+    DesignerTest::TearDown();
 }
 
 ZandelLayer* DesignerWindowTest::Foreground() {
@@ -63,22 +64,12 @@ ZandelLayer* DesignerWindowTest::Foreground() {
 
 void DesignerWindowTest::Append(ZandelObject* object, ZandelObject* parent) {
     (parent != nullptr ? parent : static_cast<ZandelObject*>(Foreground()))->AddChild(object);
-    frame_->GetObjectView()->BuildTree();
-}
-
-void DesignerWindowTest::Select(ZandelObject* object) {
-    DashObjectView* view = frame_->GetObjectView();
-    const wxTreeItemId item = view->FindItem(object);
-    ASSERT_TRUE(item.IsOk());
-    view->GetTree()->SelectItem(item);
-    ASSERT_EQ(view->GetSelectedObject(), object);
+    View()->BuildTree();
 }
 
 void DesignerWindowTest::SetOption(int id, bool on) {
     frame_->GetMenuBar()->Check(id, on);
-    wxCommandEvent chosen(wxEVT_MENU, id);
-    chosen.SetInt(on ? 1 : 0);
-    frame_->ProcessWindowEvent(chosen);
+    FrameCommand(id);
 }
 
 CanvasScratch DesignerWindowTest::Scratch() const {

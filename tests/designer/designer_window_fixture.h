@@ -1,6 +1,7 @@
-// Helpers of the designer's window tests: a designer frame on the display with its canvas and
-// tool windows, objects put into its document and selected through its object tree, the
-// Options menu, and real pointer and key input (XTest) with waits on what the canvas shows.
+// Helpers of the designer's canvas and tool-window tests: the designer of the frame tests at a
+// size of its own with the tool windows out of the canvas's way, objects put into its document
+// and selected through its object tree, the Options menu, and real pointer and key input
+// (XTest) with waits on what the canvas shows.
 #ifndef ORV_TESTS_DESIGNER_DESIGNER_WINDOW_FIXTURE_H
 #define ORV_TESTS_DESIGNER_DESIGNER_WINDOW_FIXTURE_H
 
@@ -11,8 +12,8 @@
 #include <wx/uiaction.h>
 
 #include "designer/core/canvas_mapping.h"
+#include "tests/designer/designer_fixture.h"
 
-class DashEditFrame;
 class wxWindow;
 class ZandelboardView;
 class ZandelLayer;
@@ -20,7 +21,7 @@ class ZandelObject;
 
 namespace designertest {
 
-class DesignerWindowTest : public ::testing::Test {
+class DesignerWindowTest : public DesignerTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,10 +33,10 @@ protected:
     T* AddAndSelect(T* object, ZandelObject* parent = nullptr) {
         Append(object, parent);
         Select(object);
+        EXPECT_EQ(Selected(), object);
         return object;
     }
     void Append(ZandelObject* object, ZandelObject* parent = nullptr);
-    void Select(ZandelObject* object);
     // Checks or clears an Options item and runs its command, as choosing it does.
     void SetOption(int id, bool on);
     // The mapping of the canvas's client area.
@@ -56,7 +57,6 @@ protected:
     bool Release(const std::string& what);
     bool Escape(const std::string& what);
 
-    DashEditFrame* frame_ = nullptr;
     ZandelboardView* canvas_ = nullptr;
     wxUIActionSimulator sim_;
 };

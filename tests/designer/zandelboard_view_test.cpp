@@ -113,6 +113,7 @@ TEST_F(ZandelboardViewTest, ImmediateCommitChangesAtEveryMotionAndEscPutsEveryth
     auto* rect = AddAndSelect(new ZandelRectangle);
     rect->GetPen().SetWidth(2);
     const RectangleState original = StateOf(*rect);
+    const std::string saved = DocumentText();
     const wxPoint start = HandlePoint(7);
     ASSERT_TRUE(PressHandle(7));
     ASSERT_TRUE(MoveTo(start + wxPoint(30, 12), "the first motion"));
@@ -126,8 +127,36 @@ TEST_F(ZandelboardViewTest, ImmediateCommitChangesAtEveryMotionAndEscPutsEveryth
 
     ASSERT_TRUE(Escape("Esc ending the drag"));
     ExpectSameRectangle(StateOf(*rect), original);
+    EXPECT_EQ(DocumentText(), saved);
     EXPECT_NEAR(canvas_->GetSelectionDisplay().bounds.width, 30, Tol());
     EXPECT_FALSE(canvas_->HasCapture());
+}
+
+TEST_F(ZandelboardViewTest, EscAfterAnImmediateTurnPutsTheAngleBack) {
+    SetOption(kDashMenuCommitImmediately, true);
+    auto* container = new ZandelContainer;
+    container->SetRotationPoint({50, 50});
+    container->SetRotationAngle(20);
+    Append(container);
+    container->AddChild(new ZandelEllipse);
+    View()->BuildTree();
+    Select(container);
+    const std::string saved = DocumentText();
+    const ZandelPoint c = Scratch().ToClient(50, 50);
+    const double turn = 20 * 0.017453292519943295;
+    const wxPoint far(static_cast<int>(std::lround(c.x + 200 * std::cos(turn))),
+                      static_cast<int>(std::lround(c.y + 200 * std::sin(turn))));
+    ASSERT_TRUE(MoveTo(far, "the pointer on the rotation handle's far end"));
+    sim_.MouseDown();
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return canvas_->GetDraggedHandle() == 9; }, "the rotation drag"));
+    ASSERT_TRUE(MoveTo(wxPoint(static_cast<int>(c.x), static_cast<int>(c.y) + 150),
+                       "the pointer below the centre"));
+    EXPECT_NEAR(container->GetRotationAngle(), 90, 1);
+    EXPECT_TRUE(frame_->IsModified());
+    ASSERT_TRUE(Escape("Esc ending the turn"));
+    EXPECT_DOUBLE_EQ(container->GetRotationAngle(), 20);
+    EXPECT_EQ(DocumentText(), saved);
 }
 
 TEST_F(ZandelboardViewTest, EscWithoutImmediateCommitDropsThePreviewAndChangesNothing) {
@@ -173,7 +202,7 @@ TEST_F(ZandelboardViewTest, RotationHandleTurnsAContainerWithShiftInStepsOf15) {
     auto* rect = new ZandelRectangle;
     rect->SetCenter({50, 40});
     container->AddChild(rect);
-    frame_->GetObjectView()->BuildTree();
+    View()->BuildTree();
     Select(container);
     const CanvasSelection& shown = canvas_->GetSelectionDisplay();
     ASSERT_TRUE(shown.containerSelected);
