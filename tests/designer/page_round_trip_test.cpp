@@ -18,7 +18,6 @@
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/designer_window_fixture.h"
 #include "tests/designer/property_grid_fixture.h"
-#include "tests/vector/core/vector_document_fixture.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_document.h"
@@ -38,14 +37,6 @@ protected:
         frame_->GetPropertiesFrame()->SetSize(left, 0, 1280 - left, 1000);
         PumpWindowEvents();
     }
-
-    void FrameCommand(int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(frame_);
-        frame_->GetEventHandler()->ProcessEvent(command);
-    }
-    std::string TreeText() const { return designertest::TreeTextOf(*frame_->GetObjectView()); }
-    std::string DocumentText() const { return vectortest::DocumentText(frame_->GetDashboard()); }
 
     wxPropertyGrid* Grid() const { return frame_->GetPropertiesFrame()->GetGrid(); }
 
@@ -71,9 +62,6 @@ protected:
         Grid()->SelectProperty(row, true);
         Grid()->ChangePropertyValue(row, wxVariant(static_cast<long>(index)));
     }
-
-    designertest::ScriptedDesignerPrompts prompts_;
-    vectortest::ScratchFolder folder_;
 };
 
 // The document of the round trip: a rectangle in a container moved by (10, 0), a polygon, a
@@ -98,7 +86,7 @@ void WriteRoundTripFile(const std::string& path) {
 }
 
 TEST_F(PageRoundTripTest, EditsInThePagesSurviveASaveAndAReopen) {
-    const std::string path = folder_.Path("round trip.gxf");
+    const std::string path = Path("round trip.gxf");
     WriteRoundTripFile(path);
     prompts_.files = {path};
     FrameCommand(kDashMenuOpen);
