@@ -13,7 +13,7 @@ packages=(
   libtinyxml-dev libpugixml-dev zlib1g-dev libbz2-dev libssl-dev nlohmann-json3-dev
   # the alerts' sounds play through ALSA
   libasound2-dev
-  # the designer's point picking and its list editors' Pick speak to GTK itself
+  # the designer's point picking holds the program's input through GTK itself
   libgtk-3-dev
   # the main window's place on the screen is read from the X server
   libx11-dev

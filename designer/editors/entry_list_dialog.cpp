@@ -8,7 +8,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "designer/editors/modal_input_pause.h"
 #include "designer/properties/property_pick.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(EntryListDialog, wxDialog);
@@ -131,9 +130,6 @@ bool EntryListDialog::PickCanvasPoint(PGPoint& point, const ZandelObject*& selec
     bool picked = false;
     PropertyPickSource* source = GetPropertyPickSource();
     if (source != nullptr) {
-        // The floating status window takes the clicks on the canvas while this dialog stays
-        // modal; the toolkit would otherwise send them all to the modal dialog.
-        ScopedModalInputPause pause(this);
         picked = source->PickPoint(point);
         selected = picked ? source->GetSelectedObject() : nullptr;
     }

@@ -1,16 +1,13 @@
-// The list editors' Pick in the designer: a modal editor lets the user's clicks reach another
-// window while it picks, and the designer frame puts its own pick, selection and editor dialogs
-// behind the grid rows while it is open.
+// The list editors' Pick in the designer: the designer frame puts its own pick, selection and
+// editor dialogs behind the grid rows while it is open, and a modal editor's Pick runs it.
 #include <gtest/gtest.h>
 
-#include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include "designer/dash_edit_frame.h"
 #include "designer/dash_object_view.h"
 #include "designer/designer_tool_windows.h"
 #include "designer/editors/designer_list_editors.h"
-#include "designer/editors/modal_input_pause.h"
 #include "designer/editors/point_list_editor_dialog.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/editor_dialog_fixture.h"
@@ -22,40 +19,6 @@ namespace editordialogtest {
 namespace {
 
 using PickDialog = wxArrayPointDoubleEditorDialog;
-
-// GTK sends every click to the top modal window, whichever window was clicked: the pause is
-// what lets the floating status window take the click on the canvas.
-TEST_F(EditorDialogTest, AModalEditorLetsClicksThroughWhilePaused) {
-    auto* dialog = new PickDialog(wxArrayPGPoint(), frame_, 10013, "Point Editor");
-    {
-        ScopedModalInputPause notModal(dialog);
-        EXPECT_FALSE(notModal.IsPaused()) << "a dialog that is not modal has no grab to lift";
-    }
-    int releases = 0;
-    bool paused = false;
-    ModalUser user([&](wxDialog* modal) {
-        auto* other = new wxFrame(frame_, wxID_ANY, "Floating", wxPoint(760, 80), wxSize(200, 150),
-                                  wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
-        auto* panel = new wxPanel(other);
-        panel->Bind(wxEVT_LEFT_UP, [&releases](wxMouseEvent&) { ++releases; });
-        other->Show();
-        guitest::WaitUntilPainted(other);
-        {
-            ScopedModalInputPause pause(modal);
-            paused = pause.IsPaused();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(panel->GetScreenRect().GetPosition() + wxPoint(100, 60));
-            mouse.MouseClick();
-            guitest::WaitFor([&releases] { return releases > 0; }, "the click on the window");
-        }
-        other->Destroy();
-        Click(modal, wxID_CANCEL);
-    });
-    EXPECT_EQ(wxID_CANCEL, dialog->ShowModal());
-    EXPECT_EQ(1, user.dialogs);
-    EXPECT_TRUE(paused);
-    EXPECT_EQ(1, releases);
-}
 
 class DesignerPickTest : public designertest::DesignerTest {
 protected:
