@@ -27,14 +27,18 @@ wxImage LoadImageFromZip(const BuiltinArchive& archive, const wxString& name, wx
     std::unique_ptr<wxZipEntry> entry(FindZipEntry(name, zip));
     wxImage image;
     if (entry) {
-        // Read into memory first: telling the format apart (wxBITMAP_TYPE_ANY) needs a stream
-        // that can seek, which a deflated entry is not.
-        wxMemoryOutputStream data;
-        zip.Read(data);
-        wxMemoryInputStream picture(data);
         // A picture that does not decode is simply absent: the decoders' complaints stay unseen.
         wxLogNull quiet;
-        image.LoadFile(picture, type, -1);
+        if (type == wxBITMAP_TYPE_ANY) {
+            // Telling the format apart needs a stream that can seek, which a deflated entry is
+            // not: only then is the entry read into memory first.
+            wxMemoryOutputStream data;
+            zip.Read(data);
+            wxMemoryInputStream picture(data);
+            image.LoadFile(picture, type, -1);
+        } else {
+            image.LoadFile(zip, type, -1);
+        }
     }
     return image;
 }
