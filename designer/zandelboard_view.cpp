@@ -123,6 +123,7 @@ void ZandelboardView::UpdateSelection() {
     if (view == nullptr) return;
     const CanvasScratch scratch = MakeScratch();
     BuildSelection(&selection_, view->GetSelectedObject(), ReadOptions(), scratch);
+    selectionRects_.Invalidate();
     // A drag never goes on with an object the display no longer shows: it may have left the
     // document.
     if (drag_.IsDragging() && drag_.Object() != selection_.object) EndDrag();
@@ -267,7 +268,7 @@ void ZandelboardView::OnSize(wxSizeEvent& event) {
 }
 
 void ZandelboardView::OnTimer(wxTimerEvent&) {
-    if (IsShownOnScreen()) RefreshRects(SelectionRepaintRects(selection_, MakeScratch()));
+    if (IsShownOnScreen()) RefreshRects(selectionRects_.Rects(selection_, MakeScratch()));
 }
 
 void ZandelboardView::OnLeftDown(wxMouseEvent& event) {
@@ -300,9 +301,10 @@ void ZandelboardView::OnMotion(wxMouseEvent& event) {
     const bool oldShown = crosshairShown_;
     if (drag_.IsDragging()) {
         const CanvasOptions options = ReadOptions();
-        RefreshRects(SelectionRepaintRects(selection_, scratch));
+        RefreshRects(selectionRects_.Rects(selection_, scratch));
         drag_.PreviewDrag(x, y, event.ShiftDown(), options, scratch, &selection_);
-        RefreshRects(SelectionRepaintRects(selection_, scratch));
+        selectionRects_.Invalidate();
+        RefreshRects(selectionRects_.Rects(selection_, scratch));
         if (options.immediateCommit) {
             CommitDrag(x, y, event.ShiftDown(), options, scratch);
             drag_.ContinueFrom(selection_, scratch);

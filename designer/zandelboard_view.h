@@ -95,6 +95,7 @@ private:
     cairo_surface_t* backBuffer_ = nullptr;  // the last picture, where a repaint does not reach
     wxTimer timer_;
     CanvasSelection selection_;
+    SelectionRepaintCache selectionRects_;  // of selection_, invalidated at each change of it
     CanvasDrag drag_;
     wxPoint pointer_{-1, -1};
     bool crosshairShown_ = true;

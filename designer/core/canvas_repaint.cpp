@@ -149,6 +149,24 @@ std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& select
     return rects;
 }
 
+const std::vector<CanvasPixelRect>& SelectionRepaintCache::Rects(const CanvasSelection& selection,
+                                                                 const CanvasScratch& scratch) {
+    cairo_matrix_t mapping;
+    cairo_get_matrix(scratch.cr(), &mapping);
+    const bool sameMapping = scratch.Width() == width_ && scratch.Height() == height_ &&
+                             mapping.xx == mapping_.xx && mapping.yx == mapping_.yx &&
+                             mapping.xy == mapping_.xy && mapping.yy == mapping_.yy &&
+                             mapping.x0 == mapping_.x0 && mapping.y0 == mapping_.y0;
+    if (!valid_ || !sameMapping) {
+        rects_ = SelectionRepaintRects(selection, scratch);
+        width_ = scratch.Width();
+        height_ = scratch.Height();
+        mapping_ = mapping;
+        valid_ = true;
+    }
+    return rects_;
+}
+
 std::vector<CanvasPixelRect> CrosshairRepaintRects(int x, int y, int width, int height) {
     std::vector<CanvasPixelRect> rects;
     if (x == -1 || y == -1 || width < 1 || height < 1) return rects;

@@ -31,4 +31,21 @@ std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& select
 // The two lines DrawCanvasCrosshair draws through the client point; none when x or y is -1.
 std::vector<CanvasPixelRect> CrosshairRepaintRects(int x, int y, int width, int height);
 
+// SelectionRepaintRects of the window's one selection display, computed again only when the
+// display changed (the window calls Invalidate then) or the scratch maps differently (a new
+// client size or aspect ratio): the dashes' timer and every motion of a drag ask for them.
+class SelectionRepaintCache {
+public:
+    void Invalidate() { valid_ = false; }
+    const std::vector<CanvasPixelRect>& Rects(const CanvasSelection& selection,
+                                              const CanvasScratch& scratch);
+
+private:
+    bool valid_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    cairo_matrix_t mapping_{};
+    std::vector<CanvasPixelRect> rects_;
+};
+
 #endif

@@ -161,3 +161,48 @@ TEST(CanvasRepaintTest, CrosshairRectanglesHoldItsLines) {
     EXPECT_TRUE(CrosshairRepaintRects(-1, 40, canvastest::kSide, canvastest::kSide).empty());
     EXPECT_TRUE(CrosshairRepaintRects(40, -1, canvastest::kSide, canvastest::kSide).empty());
 }
+
+namespace {
+
+std::vector<std::vector<int>> RepaintList(const std::vector<CanvasPixelRect>& rects) {
+    std::vector<std::vector<int>> list;
+    for (const CanvasPixelRect& r : rects) list.push_back({r.x, r.y, r.width, r.height});
+    return list;
+}
+
+}  // namespace
+
+// The kept rectangles are those of the display as it is now and of the mapping the scratch
+// has now: a new client size or aspect ratio needs no Invalidate, a changed display does.
+TEST(CanvasRepaintTest, TheCacheFollowsTheDisplayAndTheMapping) {
+    CanvasBench bench;
+    auto* r = bench.Add(new ZandelRectangle);
+    r->SetCenter({40, 40});
+    bench.Select(r);
+    SelectionRepaintCache cache;
+    const auto fresh = [&bench](const CanvasScratch& scratch) {
+        return RepaintList(SelectionRepaintRects(bench.selection, scratch));
+    };
+    const auto first = fresh(bench.Scratch());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, RepaintList(cache.Rects(bench.selection, bench.Scratch())));
+
+    const CanvasScratch smaller(bench.Root(), 200, 300);
+    EXPECT_NE(first, fresh(smaller));
+    EXPECT_EQ(fresh(smaller), RepaintList(cache.Rects(bench.selection, smaller)));
+
+    bench.Root().SetMaintainAspectRatio(true);
+    bench.Root().SetAspectRatioX(2);
+    const CanvasScratch letterboxed(bench.Root(), canvastest::kSide, canvastest::kSide);
+    EXPECT_NE(first, fresh(letterboxed));
+    EXPECT_EQ(fresh(letterboxed), RepaintList(cache.Rects(bench.selection, letterboxed)));
+    bench.Root().SetMaintainAspectRatio(false);
+
+    EXPECT_EQ(first, RepaintList(cache.Rects(bench.selection, bench.Scratch())));
+    ASSERT_TRUE(bench.Press(kCanvasMoveHandle));
+    bench.MoveTo(60, 20);
+    cache.Invalidate();
+    const auto moved = fresh(bench.Scratch());
+    EXPECT_NE(first, moved);
+    EXPECT_EQ(moved, RepaintList(cache.Rects(bench.selection, bench.Scratch())));
+}
