@@ -67,8 +67,7 @@ void ConstrainAspectDelta(const CanvasHandleFlags& f, double* ux, double* uy) {
 }
 
 cairo_matrix_t CanvasToObjectMatrix(const ZandelObject& object, const cairo_matrix_t& m) {
-    const cairo_matrix_t a = object.GetParent() != nullptr ? object.GetParent()->GetTransform(true)
-                                                           : CanvasDragIdentity();
+    const cairo_matrix_t a = ParentCanvasTransform(object);
     cairo_matrix_t inverse = a;
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return m;
     cairo_matrix_t result;

@@ -5,6 +5,13 @@ void ApplyCanvasMapping(cairo_t* cr, const ZandelDashboard& root, int width, int
     root.ApplyAspectRatio(cr, width, height);
 }
 
+cairo_matrix_t ParentCanvasTransform(const ZandelObject& object) {
+    cairo_matrix_t m;
+    cairo_matrix_init_identity(&m);
+    if (object.GetParent() != nullptr) m = object.GetParent()->GetTransform(true);
+    return m;
+}
+
 CanvasScratch::CanvasScratch(const ZandelDashboard& root, int width, int height)
     : root_(root),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1)),

@@ -16,6 +16,10 @@
 // Multiplies the mapping for a client area of width x height pixels onto the context's matrix.
 void ApplyCanvasMapping(cairo_t* cr, const ZandelDashboard& root, int width, int height);
 
+// The accumulated transform of the object's parent: what maps the object's own coordinates (in
+// which its geometry is stored) to canvas units; the identity for an object without a parent.
+cairo_matrix_t ParentCanvasTransform(const ZandelObject& object);
+
 // A copied cairo path, destroyed with its holder.
 struct CanvasPathDeleter {
     void operator()(cairo_path_t* path) const { cairo_path_destroy(path); }

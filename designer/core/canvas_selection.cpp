@@ -21,13 +21,6 @@ bool CanvasSelOutlinedByBox(uint32_t type) {
     }
 }
 
-cairo_matrix_t CanvasSelParentTransform(const ZandelObject& object) {
-    cairo_matrix_t m;
-    cairo_matrix_init_identity(&m);
-    if (object.GetParent() != nullptr) m = object.GetParent()->GetTransform(true);
-    return m;
-}
-
 // Toward zero, held inside the int range (a far-off point of a stray document included).
 int CanvasSelTruncate(double value) {
     if (std::isnan(value)) return 0;
@@ -116,7 +109,7 @@ void BuildSelection(CanvasSelection* selection, ZandelObject* selected,
         outline.reset();
     }
     // The path is in the parent's coordinates; the display is in the root's.
-    const cairo_matrix_t toCanvas = CanvasSelParentTransform(*object);
+    const cairo_matrix_t toCanvas = ParentCanvasTransform(*object);
     if (outline != nullptr) TransformPathPoints(outline.get(), toCanvas);
 
     double x1, y1, x2, y2;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/numeric_helpers.h"
+#include "designer/core/canvas_mapping.h"
 #include "vector/core/vector_object.h"
 
 namespace {
@@ -177,7 +178,7 @@ wxString NotNumberMessage(const wxString& token) {
 
 PGPoint PickedPointInObjectSpace(const ZandelObject* selected, const PGPoint& picked) {
     if (selected == nullptr || selected->GetParent() == nullptr) return picked;
-    cairo_matrix_t inverse = selected->GetParent()->GetTransform(true);
+    cairo_matrix_t inverse = ParentCanvasTransform(*selected);
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return picked;
     PGPoint mapped = picked;
     cairo_matrix_transform_point(&inverse, &mapped.x, &mapped.y);
