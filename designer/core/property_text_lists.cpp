@@ -123,16 +123,6 @@ bool PropertyValuesEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b) {
     return true;
 }
 
-int PathKindPointCount(uint32_t kind) {
-    switch (kind) {
-        case kPathMoveTo:
-        case kPathLineTo: return 1;
-        case kPathCurveTo: return 3;
-        case kPathClose: return 0;
-        default: return -1;
-    }
-}
-
 ZandelPathStructArray DrawnPathItems(const ZandelPathStructArray& list) {
     ZandelPathStructArray drawn;
     for (uint32_t i = 0; i < list.Count(); ++i) {

@@ -20,9 +20,6 @@ void BuildPointListText(wxString& target, const wxArrayPGPoint& list, int precis
 bool ParsePointListText(const wxString& text, wxArrayPGPoint& list, wxString& refusal);
 bool PropertyValuesEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b);
 
-// The points a path item of the kind draws with (move_to and line_to 1, curve_to 3, close_path
-// 0), or -1 for a kind outside 1-4.
-int PathKindPointCount(uint32_t kind);
 // The items the drawing draws, as the path rows hold them: items of an unknown kind and items
 // short of their kind's points are left out, extra points are dropped. A document may hold
 // such items, since the file reader keeps them as found.

@@ -14,6 +14,16 @@ void RemovePointAt(ZandelPointList& list, uint32_t index) { list.RemoveAt(index)
 
 void DestroyPointList(ZandelPointList& list) { list.Release(); }
 
+int PathKindPointCount(uint32_t kind) {
+    switch (kind) {
+        case kPathMoveTo:
+        case kPathLineTo: return 1;
+        case kPathCurveTo: return 3;
+        case kPathClose: return 0;
+        default: return -1;
+    }
+}
+
 void AppendPathItem(ZandelPathItemList& list, const ZandelPathStruct& item) {
     list.Append(new ZandelPathStruct(item));
 }

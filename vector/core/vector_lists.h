@@ -68,6 +68,10 @@ enum : uint32_t {
     kPathClose = 4,
 };
 
+// The points a path item of the kind draws with (move_to and line_to 1, curve_to 3, close_path
+// 0), or -1 for a kind outside 1-4.
+int PathKindPointCount(uint32_t kind);
+
 // One path item: its kind and its own points (as stored, the count is not checked). Copies
 // are deep.
 struct ZandelPathStruct {

@@ -24,16 +24,6 @@ void ShapeMapList(const cairo_matrix_t& matrix, ZandelPointList& points) {
     for (uint32_t i = 0; i < points.Count(); ++i) ShapeMapPoint(matrix, *points.Item(i));
 }
 
-// The number of points a path item of the kind needs.
-uint32_t ShapePathItemPoints(uint32_t type) {
-    switch (type) {
-        case kPathMoveTo:
-        case kPathLineTo: return 1;
-        case kPathCurveTo: return 3;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 // ---- ZandelFigure ----
@@ -449,7 +439,9 @@ bool ZandelPath::AppendFigure(const ZandelRenderContext& context) const {
     cairo_move_to(cr, 0, 0);
     for (uint32_t i = 0; i < items_.Count(); ++i) {
         const ZandelPathStruct* item = items_.Item(i);
-        if (item->points.Count() < ShapePathItemPoints(item->type)) continue;
+        // An item short of its kind's points is passed over.
+        const int needed = PathKindPointCount(item->type);
+        if (needed > 0 && item->points.Count() < static_cast<uint32_t>(needed)) continue;
         const ZandelPointList& p = item->points;
         switch (item->type) {
             case kPathMoveTo: cairo_move_to(cr, p.Item(0)->x, p.Item(0)->y); break;
