@@ -1,10 +1,5 @@
 #include "designer/core/canvas_mapping.h"
 
-void ApplyCanvasMapping(cairo_t* cr, const ZandelDashboard& root, int width, int height) {
-    cairo_scale(cr, width * 0.01, height * 0.01);
-    root.ApplyAspectRatio(cr, width, height);
-}
-
 cairo_matrix_t ParentCanvasTransform(const ZandelObject& object) {
     cairo_matrix_t m;
     cairo_matrix_init_identity(&m);
@@ -21,7 +16,7 @@ CanvasScratch::CanvasScratch(const ZandelDashboard& root, int width, int height)
       usable_(width >= 1 && height >= 1) {
     // A zero scale would leave the context in its error state for good; the identity keeps
     // the conversions harmless instead.
-    if (usable_) ApplyCanvasMapping(cr_, root, width, height);
+    if (usable_) root.ApplyWindowMapping(cr_, width, height);
     usable_ = usable_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
 }
 

@@ -2,8 +2,9 @@
 //
 // A point in canvas units (the 0..100 square of a dashboard) goes through the root's
 // aspect-ratio letterbox (in effect only while the root keeps its ratio) and is then scaled by
-// width / 100 and height / 100 to the canvas's client pixels. The designer applies no zoom of
-// its own. Every outline, handle, hit test and drag computation of the canvas uses this mapping.
+// width / 100 and height / 100 to the canvas's client pixels: the root's ApplyWindowMapping.
+// The designer applies no zoom of its own. Every outline, handle, hit test and drag
+// computation of the canvas uses this mapping.
 #ifndef ORV_DESIGNER_CORE_CANVAS_MAPPING_H
 #define ORV_DESIGNER_CORE_CANVAS_MAPPING_H
 
@@ -12,9 +13,6 @@
 #include <memory>
 
 #include "vector/core/vector_dashboard.h"
-
-// Multiplies the mapping for a client area of width x height pixels onto the context's matrix.
-void ApplyCanvasMapping(cairo_t* cr, const ZandelDashboard& root, int width, int height);
 
 // The accumulated transform of the object's parent: what maps the object's own coordinates (in
 // which its geometry is stored) to canvas units; the identity for an object without a parent.

@@ -20,7 +20,7 @@ void DrawSelectionOverlay(cairo_t* cr, const ZandelDashboard& root, int width, i
                           const CanvasSelection& selection, int64_t nowMs) {
     if (width < 1 || height < 1) return;
     cairo_save(cr);
-    ApplyCanvasMapping(cr, root, width, height);
+    root.ApplyWindowMapping(cr, width, height);
     cairo_new_path(cr);
     if (selection.outline != nullptr) cairo_append_path(cr, selection.outline.get());
     const CanvasBounds& b = selection.bounds;

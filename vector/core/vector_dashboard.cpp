@@ -169,6 +169,11 @@ void ZandelDashboard::ApplyAspectRatio(cairo_t* cr, double width, double height)
                    aspectRatioY_);
 }
 
+void ZandelDashboard::ApplyWindowMapping(cairo_t* cr, int width, int height) const {
+    cairo_scale(cr, width * 0.01, height * 0.01);
+    ApplyAspectRatio(cr, width, height);
+}
+
 ZandelPoint ZandelDashboard::WindowToLogical(int x, int y, int left, int top, int width,
                                              int height) const {
     if (width <= 0 || height <= 0) return {0.0, 0.0};
@@ -176,8 +181,7 @@ ZandelPoint ZandelDashboard::WindowToLogical(int x, int y, int left, int top, in
         DashboardRatioUsable(aspectRatioY_)) {
         DashboardScratch scratch(1);
         cairo_t* cr = scratch.cr();
-        cairo_scale(cr, width * 0.01, height * 0.01);
-        ApplyAspectRatio(cr, width, height);
+        ApplyWindowMapping(cr, width, height);
         double x1 = 0, y1 = 0, x2 = 100, y2 = 100;
         cairo_user_to_device(cr, &x1, &y1);
         cairo_user_to_device(cr, &x2, &y2);
@@ -300,8 +304,7 @@ void ZandelDashboard::PaintBackground(cairo_t* cr, int width, int height) const 
 }
 
 void ZandelDashboard::ApplyCanvasTransform(cairo_t* cr, int width, int height) const {
-    cairo_scale(cr, width * 0.01, height * 0.01);
-    ApplyAspectRatio(cr, width, height);
+    ApplyWindowMapping(cr, width, height);
     ApplyFit(cr);
 }
 

@@ -74,6 +74,9 @@ public:
     // Letterboxes the 0..100 square into the context's current 0..100 space when the aspect
     // ratio is kept and both ratios are finite and above 0.
     void ApplyAspectRatio(cairo_t* cr, double width, double height) const;
+    // Multiplies the window scale (width / 100, height / 100), then the letterbox, onto the
+    // context's matrix: the 0..100 canvas mapped to a window of that size, without the fit.
+    void ApplyWindowMapping(cairo_t* cr, int width, int height) const;
     // The window point in canvas units relative to the rectangle, or to the part of it that
     // the letterbox leaves; the fit and the zoom are not applied. (0, 0) for an empty
     // rectangle.
