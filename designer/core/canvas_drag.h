@@ -50,7 +50,6 @@ public:
 
     bool IsDragging() const { return handle_ != kCanvasNoHandle; }
     int Handle() const { return handle_; }
-    const CanvasHandleFlags& Flags() const { return flags_; }
     ZandelObject* Object() const { return object_; }
 
     // Starts dragging the handle from the client point: the drag changes selection.object.
@@ -60,10 +59,6 @@ public:
     // next motion is measured from the centre of the dragged handle in its new place.
     void ContinueFrom(const CanvasSelection& selection, const CanvasScratch& scratch);
 
-    // The matrix and angle for the pointer at the client point (x, y).
-    CanvasDragStep ComputeDragTransform(int x, int y, bool commit, bool shift,
-                                        const CanvasOptions& options,
-                                        const CanvasScratch& scratch) const;
     // The selection display for the pointer at (x, y), the handles rebuilt; the document does
     // not change.
     void PreviewDrag(int x, int y, bool shift, const CanvasOptions& options,
@@ -71,10 +66,6 @@ public:
     // Applies the step for (x, y) to the document; false when no object is dragged.
     bool CommitDrag(int x, int y, bool shift, const CanvasOptions& options,
                     const CanvasScratch& scratch);
-    // Transforms the object's geometry by m (its scale factors m applied as a distance to
-    // (1, 1)), sets a rotated Layer's or Container's angle, and adds m to what the drag has
-    // applied.
-    bool ApplyTransform(const cairo_matrix_t& m, double angle);
     // Esc: undoes everything this drag applied to the document, the rotation angle included;
     // true when it did, false when nothing had been applied (the preview only is dropped).
     // Geometry comes back through the inverse of what was applied, with the sizes divided by
@@ -85,9 +76,6 @@ public:
     // Forgets the drag and its snapshot.
     void EndDrag();
 
-    // What has been applied since Begin (the identity without a commit).
-    const cairo_matrix_t& Applied() const { return applied_; }
-
 private:
     struct StyleSnapshot {
         ZandelObject* object;
@@ -96,6 +84,14 @@ private:
     };
 
     void Snapshot(const CanvasSelection& selection, const CanvasScratch& scratch);
+    // The matrix and angle for the pointer at the client point (x, y).
+    CanvasDragStep ComputeDragTransform(int x, int y, bool commit, bool shift,
+                                        const CanvasOptions& options,
+                                        const CanvasScratch& scratch) const;
+    // Transforms the object's geometry by m (its scale factors m applied as a distance to
+    // (1, 1)), sets a rotated Layer's or Container's angle, and adds m to what the drag has
+    // applied.
+    bool ApplyTransform(const cairo_matrix_t& m, double angle);
     bool Apply(const cairo_matrix_t& m, double fx, double fy, double angle);
 
     int handle_;
@@ -108,8 +104,8 @@ private:
     CanvasPath snapshotOutline_;
     CanvasBounds snapshotBounds_;
     ZandelPoint snapshotCentre_;
-    cairo_matrix_t applied_;
-    double appliedScaleX_;  // product of the factors handed to the geometry
+    cairo_matrix_t applied_;  // what has been applied since Begin
+    double appliedScaleX_;    // product of the factors handed to the geometry
     double appliedScaleY_;
     bool anyApplied_;
     std::vector<StyleSnapshot> styles_;  // the dragged subtree's, from before the first commit

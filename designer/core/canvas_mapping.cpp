@@ -8,8 +8,7 @@ cairo_matrix_t ParentCanvasTransform(const ZandelObject& object) {
 }
 
 CanvasScratch::CanvasScratch(const ZandelDashboard& root, int width, int height)
-    : root_(root),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1)),
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1)),
       cr_(cairo_create(surface_)),
       width_(width),
       height_(height),

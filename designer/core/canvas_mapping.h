@@ -35,7 +35,6 @@ public:
     CanvasScratch(const CanvasScratch&) = delete;
     CanvasScratch& operator=(const CanvasScratch&) = delete;
 
-    const ZandelDashboard& Root() const { return root_; }
     cairo_t* cr() const { return cr_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -59,7 +58,6 @@ public:
                      double* y2) const;
 
 private:
-    const ZandelDashboard& root_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
     int width_;

@@ -24,7 +24,7 @@ void DrawSelectionOverlay(cairo_t* cr, const ZandelDashboard& root, int width, i
     cairo_new_path(cr);
     if (selection.outline != nullptr) cairo_append_path(cr, selection.outline.get());
     const CanvasBounds& b = selection.bounds;
-    if (b.width != 0.0 || b.height != 0.0) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    if (b.IsShown()) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
     CanvasOverlayAnts(cr, nowMs);
 
     cairo_new_path(cr);

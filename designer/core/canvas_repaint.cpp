@@ -24,7 +24,6 @@ public:
         x2_ = std::max(x2_, x);
         y2_ = std::max(y2_, y);
     }
-    bool Empty() const { return empty_; }
     void AppendTo(std::vector<CanvasPixelRect>* rects, int width, int height) const {
         if (empty_) return;
         auto held = [](double v, int high) {
@@ -124,7 +123,7 @@ std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& select
         }
     }
     const CanvasBounds& b = selection.bounds;
-    if (b.width != 0.0 || b.height != 0.0) {
+    if (b.IsShown()) {
         const ZandelPoint corners[4] = {scratch.ToClient(b.x, b.y),
                                         scratch.ToClient(b.x + b.width, b.y),
                                         scratch.ToClient(b.x + b.width, b.y + b.height),

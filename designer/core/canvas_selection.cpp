@@ -85,7 +85,8 @@ bool CanvasSelection::HasHandles() const {
 }
 
 bool CanvasSelection::IsAnimated() const {
-    return outline != nullptr || bounds.width != 0.0 || bounds.height != 0.0 || HasHandles();
+    // Handles are only ever built round a box of some width and height.
+    return outline != nullptr || bounds.IsShown();
 }
 
 void BuildSelection(CanvasSelection* selection, ZandelObject* selected,

@@ -59,6 +59,9 @@ struct CanvasBounds {
     double y = 0.0;
     double width = 0.0;
     double height = 0.0;
+
+    // The box is drawn: it has a width or a height.
+    bool IsShown() const { return width != 0.0 || height != 0.0; }
 };
 
 struct CanvasSelection {
