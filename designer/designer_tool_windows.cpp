@@ -257,8 +257,8 @@ void FloatingStatusFrame::OnMotion(wxMouseEvent& event) {
     const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetGeometry();
     const wxPoint screen = ClientToScreen(event.GetPosition());
     const wxSize own = GetSize();
-    const ScreenPosition place = FloatingStatusPosition(area.width, area.height, own.x, own.y,
-                                                        screen.x - area.x, screen.y - area.y);
+    const DesignerPlace place = FloatingStatusPosition(area.width, area.height, own.x, own.y,
+                                                       screen.x - area.x, screen.y - area.y);
     const wxPoint target(area.x + place.x, area.y + place.y);
     if (GetPosition() != target) Move(target);
 }

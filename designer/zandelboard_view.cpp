@@ -140,8 +140,8 @@ void ZandelboardView::UpdateAnimation() {
     }
 }
 
-void ZandelboardView::RefreshRects(const std::vector<CanvasPixelRect>& rects) {
-    for (const CanvasPixelRect& r : rects) RefreshRect(wxRect(r.x, r.y, r.width, r.height), false);
+void ZandelboardView::RefreshRects(const std::vector<DesignerRect>& rects) {
+    for (const DesignerRect& r : rects) RefreshRect(wxRect(r.x, r.y, r.width, r.height), false);
 }
 
 void ZandelboardView::RefreshCrosshair(const wxPoint& point, bool shown) {

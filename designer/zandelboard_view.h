@@ -64,7 +64,7 @@ private:
     void ShowPointer(const wxPoint& clientPoint);
     // Starts or stops the dashes' timer for what is shown.
     void UpdateAnimation();
-    void RefreshRects(const std::vector<CanvasPixelRect>& rects);
+    void RefreshRects(const std::vector<DesignerRect>& rects);
     // The cross-hair's lines at the point, when it is shown there.
     void RefreshCrosshair(const wxPoint& point, bool shown);
     // Draws the picture into the back buffer, inside the context's clip: the update region, or

@@ -24,7 +24,7 @@ public:
         x2_ = std::max(x2_, x);
         y2_ = std::max(y2_, y);
     }
-    void AppendTo(std::vector<CanvasPixelRect>* rects, int width, int height) const {
+    void AppendTo(std::vector<DesignerRect>* rects, int width, int height) const {
         if (empty_) return;
         auto held = [](double v, int high) {
             return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(high)));
@@ -50,7 +50,7 @@ int CanvasRepaintSegments(const cairo_path_t* path) {
 // One rectangle per segment (a curve by its control points; a close by the line back to the
 // figure's start).
 void CanvasRepaintSegmentRects(const cairo_path_t* path, const CanvasScratch& scratch,
-                               std::vector<CanvasPixelRect>* rects) {
+                               std::vector<DesignerRect>* rects) {
     ZandelPoint current{0, 0};
     ZandelPoint start{0, 0};
     bool hasCurrent = false;
@@ -97,7 +97,7 @@ void CanvasRepaintSegmentRects(const cairo_path_t* path, const CanvasScratch& sc
 }
 
 void CanvasRepaintWholeRect(const cairo_path_t* path, const CanvasScratch& scratch,
-                            std::vector<CanvasPixelRect>* rects) {
+                            std::vector<DesignerRect>* rects) {
     double x1, y1, x2, y2;
     if (!scratch.PathExtents(path, &x1, &y1, &x2, &y2)) return;
     CanvasRepaintBox box;
@@ -110,9 +110,9 @@ void CanvasRepaintWholeRect(const cairo_path_t* path, const CanvasScratch& scrat
 
 }  // namespace
 
-std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& selection,
-                                                   const CanvasScratch& scratch) {
-    std::vector<CanvasPixelRect> rects;
+std::vector<DesignerRect> SelectionRepaintRects(const CanvasSelection& selection,
+                                                const CanvasScratch& scratch) {
+    std::vector<DesignerRect> rects;
     if (!scratch.Usable()) return rects;
     const cairo_path_t* outline = selection.outline.get();
     if (outline != nullptr) {
@@ -148,8 +148,8 @@ std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& select
     return rects;
 }
 
-const std::vector<CanvasPixelRect>& SelectionRepaintCache::Rects(const CanvasSelection& selection,
-                                                                 const CanvasScratch& scratch) {
+const std::vector<DesignerRect>& SelectionRepaintCache::Rects(const CanvasSelection& selection,
+                                                              const CanvasScratch& scratch) {
     cairo_matrix_t mapping;
     cairo_get_matrix(scratch.cr(), &mapping);
     const bool sameMapping = scratch.Width() == width_ && scratch.Height() == height_ &&
@@ -166,8 +166,8 @@ const std::vector<CanvasPixelRect>& SelectionRepaintCache::Rects(const CanvasSel
     return rects_;
 }
 
-std::vector<CanvasPixelRect> CrosshairRepaintRects(int x, int y, int width, int height) {
-    std::vector<CanvasPixelRect> rects;
+std::vector<DesignerRect> CrosshairRepaintRects(int x, int y, int width, int height) {
+    std::vector<DesignerRect> rects;
     if (x == -1 || y == -1 || width < 1 || height < 1) return rects;
     // A pixel on either side of each line.
     if (x >= 0 && x < width) {

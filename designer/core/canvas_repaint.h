@@ -12,13 +12,7 @@
 #include <vector>
 
 #include "designer/core/canvas_selection.h"
-
-struct CanvasPixelRect {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+#include "designer/core/designer_pixels.h"
 
 // An outline of more segments than this is covered by its extents as a whole.
 constexpr int kCanvasRepaintMaxSegments = 256;
@@ -26,10 +20,10 @@ constexpr int kCanvasRepaintMaxSegments = 256;
 // Rectangles inside the client area that hold every pixel DrawSelectionOverlay changes: one
 // round each segment of the outline and each edge of the bounding box (a curve by the box of
 // its control points), one round each handle; none when nothing is shown.
-std::vector<CanvasPixelRect> SelectionRepaintRects(const CanvasSelection& selection,
-                                                   const CanvasScratch& scratch);
+std::vector<DesignerRect> SelectionRepaintRects(const CanvasSelection& selection,
+                                                const CanvasScratch& scratch);
 // The two lines DrawCanvasCrosshair draws through the client point; none when x or y is -1.
-std::vector<CanvasPixelRect> CrosshairRepaintRects(int x, int y, int width, int height);
+std::vector<DesignerRect> CrosshairRepaintRects(int x, int y, int width, int height);
 
 // SelectionRepaintRects of the window's one selection display, computed again only when the
 // display changed (the window calls Invalidate then) or the scratch maps differently (a new
@@ -37,15 +31,15 @@ std::vector<CanvasPixelRect> CrosshairRepaintRects(int x, int y, int width, int 
 class SelectionRepaintCache {
 public:
     void Invalidate() { valid_ = false; }
-    const std::vector<CanvasPixelRect>& Rects(const CanvasSelection& selection,
-                                              const CanvasScratch& scratch);
+    const std::vector<DesignerRect>& Rects(const CanvasSelection& selection,
+                                           const CanvasScratch& scratch);
 
 private:
     bool valid_ = false;
     int width_ = 0;
     int height_ = 0;
     cairo_matrix_t mapping_{};
-    std::vector<CanvasPixelRect> rects_;
+    std::vector<DesignerRect> rects_;
 };
 
 #endif

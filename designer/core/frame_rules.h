@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include "app/core/frame_file_dialogs.h"
+#include "designer/core/designer_pixels.h"
 
 class ZandelDashboard;
 
@@ -56,18 +57,6 @@ wxString SaveChangesCaption();
 // save(), going on only when it saved, so a failed save or a cancelled Save As keeps the work.
 bool DesignerQuerySave(bool modified, const std::function<SaveChangesAnswer()>& ask,
                        const std::function<bool()>& save);
-
-// Rectangles and points in whole screen pixels.
-struct DesignerRect {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-struct DesignerPlace {
-    int x;
-    int y;
-};
 
 // Where the tool windows go when the frame is built, from the frame's outer rectangle and the
 // window's own outer size: the properties window at the bottom right, 5 % in from the right and

@@ -29,9 +29,9 @@ bool PointPick::Finish(ZandelPoint* point) const {
     return true;
 }
 
-ScreenPosition FloatingStatusPosition(int displayWidth, int displayHeight, int frameWidth,
-                                      int frameHeight, int pointerX, int pointerY) {
-    ScreenPosition p;
+DesignerPlace FloatingStatusPosition(int displayWidth, int displayHeight, int frameWidth,
+                                     int frameHeight, int pointerX, int pointerY) {
+    DesignerPlace p;
     p.x = pointerX < displayWidth / 2 ? displayWidth * 75 / 100 - frameWidth / 2
                                       : displayWidth * 25 / 100 - frameWidth / 2;
     p.y = pointerY < displayHeight / 2 ? displayHeight * 25 / 100 - frameHeight / 2

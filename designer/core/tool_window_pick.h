@@ -10,6 +10,7 @@
 #ifndef ORV_DESIGNER_CORE_TOOL_WINDOW_PICK_H
 #define ORV_DESIGNER_CORE_TOOL_WINDOW_PICK_H
 
+#include "designer/core/designer_pixels.h"
 #include "vector/core/vector_lists.h"
 
 // The coordinate truncated toward zero to three decimals: 12.3456 gives 12.345, -1.2345 gives
@@ -50,17 +51,12 @@ private:
     PickHiddenWindows shownBefore_;
 };
 
-struct ScreenPosition {
-    int x;
-    int y;
-};
-
 // Where the floating status window (outer size frameWidth x frameHeight) goes for the pointer
 // at (pointerX, pointerY) on a display of displayWidth x displayHeight, in screen pixels: to
 // the other half of the screen horizontally, centred at a quarter or three quarters of its
 // width, and in the pointer's half vertically, centred at a quarter or three quarters of its
 // height. Integer arithmetic; a top-level window is moved there in screen coordinates.
-ScreenPosition FloatingStatusPosition(int displayWidth, int displayHeight, int frameWidth,
-                                      int frameHeight, int pointerX, int pointerY);
+DesignerPlace FloatingStatusPosition(int displayWidth, int displayHeight, int frameWidth,
+                                     int frameHeight, int pointerX, int pointerY);
 
 #endif

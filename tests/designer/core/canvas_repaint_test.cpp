@@ -17,15 +17,15 @@ namespace {
 
 constexpr uint32_t kRepaintGrey = 0x808080u;
 
-bool RepaintCovers(const std::vector<CanvasPixelRect>& rects, int x, int y) {
-    for (const CanvasPixelRect& r : rects) {
+bool RepaintCovers(const std::vector<DesignerRect>& rects, int x, int y) {
+    for (const DesignerRect& r : rects) {
         if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
     }
     return false;
 }
 
 // Pixels the drawing changed on a grey canvas that no rectangle holds.
-int RepaintMissed(const std::vector<CanvasPixelRect>& rects,
+int RepaintMissed(const std::vector<DesignerRect>& rects,
                   const std::function<void(cairo_t*)>& draw) {
     CanvasSurface canvas(canvastest::kSide, canvastest::kSide);
     cairo_identity_matrix(canvas.cr());
@@ -42,7 +42,7 @@ int RepaintMissed(const std::vector<CanvasPixelRect>& rects,
 }
 
 // Pixels that some rectangle holds.
-long RepaintArea(const std::vector<CanvasPixelRect>& rects) {
+long RepaintArea(const std::vector<DesignerRect>& rects) {
     long area = 0;
     for (int y = 0; y < canvastest::kSide; ++y) {
         for (int x = 0; x < canvastest::kSide; ++x) area += RepaintCovers(rects, x, y) ? 1 : 0;
@@ -104,9 +104,9 @@ TEST(CanvasRepaintTest, RectanglesHoldEveryPixelTheDisplayChanges) {
         bench.options.children = c.children;
         bench.Select(c.select(bench));
         ASSERT_TRUE(bench.selection.IsAnimated()) << c.name;
-        const std::vector<CanvasPixelRect> rects =
+        const std::vector<DesignerRect> rects =
             SelectionRepaintRects(bench.selection, bench.Scratch());
-        for (const CanvasPixelRect& r : rects) {
+        for (const DesignerRect& r : rects) {
             EXPECT_GE(r.x, 0) << c.name;
             EXPECT_GE(r.y, 0) << c.name;
             EXPECT_LE(r.x + r.width, canvastest::kSide) << c.name;
@@ -143,7 +143,7 @@ TEST(CanvasRepaintTest, ALargeBoxIsCoveredAlongItsEdges) {
 
 TEST(CanvasRepaintTest, CrosshairRectanglesHoldItsLines) {
     for (const auto& p : {std::pair<int, int>{120, 75}, {0, 0}, {399, 399}}) {
-        const std::vector<CanvasPixelRect> rects =
+        const std::vector<DesignerRect> rects =
             CrosshairRepaintRects(p.first, p.second, canvastest::kSide, canvastest::kSide);
         ASSERT_EQ(rects.size(), 2u);
         EXPECT_EQ(0, RepaintMissed(rects,
@@ -152,7 +152,7 @@ TEST(CanvasRepaintTest, CrosshairRectanglesHoldItsLines) {
                                                            canvastest::kSide);
                                    }))
             << p.first << ", " << p.second;
-        for (const CanvasPixelRect& r : rects) {
+        for (const DesignerRect& r : rects) {
             EXPECT_LE(r.x + r.width, canvastest::kSide);
             EXPECT_LE(r.y + r.height, canvastest::kSide);
             EXPECT_LE(std::min(r.width, r.height), 3);
@@ -164,9 +164,9 @@ TEST(CanvasRepaintTest, CrosshairRectanglesHoldItsLines) {
 
 namespace {
 
-std::vector<std::vector<int>> RepaintList(const std::vector<CanvasPixelRect>& rects) {
+std::vector<std::vector<int>> RepaintList(const std::vector<DesignerRect>& rects) {
     std::vector<std::vector<int>> list;
-    for (const CanvasPixelRect& r : rects) list.push_back({r.x, r.y, r.width, r.height});
+    for (const DesignerRect& r : rects) list.push_back({r.x, r.y, r.width, r.height});
     return list;
 }
 

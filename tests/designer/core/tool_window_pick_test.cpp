@@ -82,7 +82,7 @@ TEST(ToolWindowPickTest, FloatingWindowAvoidsThePointer) {
         {"just left of and above the centre", 639, 511, 860, 206},
     };
     for (const Case& c : cases) {
-        const ScreenPosition p =
+        const DesignerPlace p =
             FloatingStatusPosition(1280, 1024, 201, 101, c.pointerX, c.pointerY);
         EXPECT_EQ(c.x, p.x) << c.quarter;
         EXPECT_EQ(c.y, p.y) << c.quarter;
