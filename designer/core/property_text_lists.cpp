@@ -68,6 +68,16 @@ void ListTextCloseItem(wxString& target, uint32_t index, uint32_t count, const c
     if (index + 1 < count) target += " ";
 }
 
+// Same count, and item by item equal by the rule.
+template <typename T, typename Same>
+bool ListTextSameItems(const ZandelOwnedList<T>& a, const ZandelOwnedList<T>& b, Same same) {
+    if (a.Count() != b.Count()) return false;
+    for (uint32_t i = 0; i < a.Count(); ++i) {
+        if (!same(*a.Item(i), *b.Item(i))) return false;
+    }
+    return true;
+}
+
 // The number list's values printed one by one and joined by ",".
 template <typename List, typename Print>
 wxString ListTextJoinNumbers(const List& list, Print print) {
@@ -116,11 +126,9 @@ bool ParsePointListText(const wxString& text, wxArrayPGPoint& list, wxString& re
 }
 
 bool PropertyValuesEqual(const wxArrayPGPoint& a, const wxArrayPGPoint& b) {
-    if (a.Count() != b.Count()) return false;
-    for (uint32_t i = 0; i < a.Count(); ++i) {
-        if (!PropertyValuesEqual(*a.Item(i), *b.Item(i))) return false;
-    }
-    return true;
+    return ListTextSameItems(a, b, [](const PGPoint& x, const PGPoint& y) {
+        return PropertyValuesEqual(x, y);
+    });
 }
 
 ZandelPathStructArray DrawnPathItems(const ZandelPathStructArray& list) {
@@ -177,12 +185,9 @@ bool ParsePathText(const wxString& text, ZandelPathStructArray& list, wxString& 
 }
 
 bool PropertyValuesEqual(const ZandelPathStructArray& a, const ZandelPathStructArray& b) {
-    if (a.Count() != b.Count()) return false;
-    for (uint32_t i = 0; i < a.Count(); ++i) {
-        if (a.Item(i)->type != b.Item(i)->type) return false;
-        if (!PropertyValuesEqual(a.Item(i)->points, b.Item(i)->points)) return false;
-    }
-    return true;
+    return ListTextSameItems(a, b, [](const ZandelPathStruct& x, const ZandelPathStruct& y) {
+        return x.type == y.type && PropertyValuesEqual(x.points, y.points);
+    });
 }
 
 void BuildColorStopText(wxString& target, const ZandelColorStopArray& list, int precision,
@@ -227,17 +232,11 @@ bool ParseColorStopText(const wxString& text, ZandelColorStopArray& list, wxStri
 }
 
 bool PropertyValuesEqual(const ZandelColorStopArray& a, const ZandelColorStopArray& b) {
-    if (a.Count() != b.Count()) return false;
-    for (uint32_t i = 0; i < a.Count(); ++i) {
-        const ZandelColorStop* x = a.Item(i);
-        const ZandelColorStop* y = b.Item(i);
-        if (x->offset != y->offset || x->color.red != y->color.red ||
-            x->color.green != y->color.green || x->color.blue != y->color.blue ||
-            x->color.alpha != y->color.alpha) {
-            return false;
-        }
-    }
-    return true;
+    return ListTextSameItems(a, b, [](const ZandelColorStop& x, const ZandelColorStop& y) {
+        return x.offset == y.offset && x.color.red == y.color.red &&
+               x.color.green == y.color.green && x.color.blue == y.color.blue &&
+               x.color.alpha == y.color.alpha;
+    });
 }
 
 wxString BuildUint32ListText(const PArrayUint32& list) {
