@@ -4,9 +4,8 @@
 
 #include <cairo.h>
 
-#include <memory>
-#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "graphics/hatch_pattern.h"
 #include "graphics/text_style.h"
@@ -26,19 +25,25 @@ std::vector<const char*> PageChoiceLabelsOf(const std::vector<PageChoiceEntry>& 
 }
 
 // The justification of both directions reads back through one mapping.
-const std::vector<PageChoiceEntry> kPageJustificationRead = {
-    {kJustifyLeft, wxTRANSLATE("Left")},     {kJustifyRight, wxTRANSLATE("Right")},
-    {kJustifyTop, wxTRANSLATE("Top")},       {kJustifyBottom, wxTRANSLATE("Bottom")},
-    {kJustifyCenter, wxTRANSLATE("Center")},
-};
+const std::vector<PageChoiceEntry>& PageJustificationRead() {
+    static const std::vector<PageChoiceEntry> entries = {
+        {kJustifyLeft, wxTRANSLATE("Left")},     {kJustifyRight, wxTRANSLATE("Right")},
+        {kJustifyTop, wxTRANSLATE("Top")},       {kJustifyBottom, wxTRANSLATE("Bottom")},
+        {kJustifyCenter, wxTRANSLATE("Center")},
+    };
+    return entries;
+}
 
 // So does the direction of both tick-mark groups.
-const std::vector<PageChoiceEntry> kPageDirectionRead = {
-    {ZandelTickMarks::kInside, wxTRANSLATE("Inside")},
-    {ZandelTickMarks::kOutside, wxTRANSLATE("Outside")},
-    {ZandelTickMarks::kFirstSide, wxTRANSLATE("First Side")},
-    {ZandelTickMarks::kSecondSide, wxTRANSLATE("Second Side")},
-};
+const std::vector<PageChoiceEntry>& PageDirectionRead() {
+    static const std::vector<PageChoiceEntry> entries = {
+        {ZandelTickMarks::kInside, wxTRANSLATE("Inside")},
+        {ZandelTickMarks::kOutside, wxTRANSLATE("Outside")},
+        {ZandelTickMarks::kFirstSide, wxTRANSLATE("First Side")},
+        {ZandelTickMarks::kSecondSide, wxTRANSLATE("Second Side")},
+    };
+    return entries;
+}
 
 PageChoiceTable PageHatchTable() {
     std::vector<PageChoiceEntry> entries;
@@ -125,12 +130,12 @@ PageChoiceTable PageMakeChoiceTable(PageChoice which) {
             return PageChoiceTable(
                 {wxTRANSLATE("Left"), wxTRANSLATE("Right"), wxTRANSLATE("Center")},
                 {{kJustifyLeft, wxTRANSLATE("Left")}, {kJustifyRight, wxTRANSLATE("Right")}},
-                wxTRANSLATE("Center"), kPageJustificationRead, kJustifyCenter);
+                wxTRANSLATE("Center"), PageJustificationRead(), kJustifyCenter);
         case PageChoice::kVertJustification:
             return PageChoiceTable(
                 {wxTRANSLATE("Top"), wxTRANSLATE("Bottom"), wxTRANSLATE("Center")},
                 {{kJustifyTop, wxTRANSLATE("Top")}, {kJustifyBottom, wxTRANSLATE("Bottom")}},
-                wxTRANSLATE("Center"), kPageJustificationRead, kJustifyCenter);
+                wxTRANSLATE("Center"), PageJustificationRead(), kJustifyCenter);
         case PageChoice::kLayoutMethod:
             return PageChoiceTable({{kLayoutCharacterSize, wxTRANSLATE("Character Size")},
                                     {kLayoutRectangleSize, wxTRANSLATE("Rectangle Size")}},
@@ -150,12 +155,12 @@ PageChoiceTable PageMakeChoiceTable(PageChoice which) {
         case PageChoice::kCircularDirection:
             return PageChoiceTable({wxTRANSLATE("Inside"), wxTRANSLATE("Outside")},
                                    {{ZandelTickMarks::kOutside, wxTRANSLATE("Outside")}},
-                                   wxTRANSLATE("Inside"), kPageDirectionRead,
+                                   wxTRANSLATE("Inside"), PageDirectionRead(),
                                    ZandelTickMarks::kInside);
         case PageChoice::kStraightDirection:
             return PageChoiceTable({wxTRANSLATE("First Side"), wxTRANSLATE("Second Side")},
                                    {{ZandelTickMarks::kSecondSide, wxTRANSLATE("Second Side")}},
-                                   wxTRANSLATE("First Side"), kPageDirectionRead,
+                                   wxTRANSLATE("First Side"), PageDirectionRead(),
                                    ZandelTickMarks::kInside);
         case PageChoice::kOperator:
             return PageChoiceTable(
@@ -176,15 +181,27 @@ PageChoiceTable PageMakeChoiceTable(PageChoice which) {
 
 }  // namespace
 
+namespace {
+
+// Each table is made, and its list translated, at its own first use.
+template <int kIndex>
+const PageChoiceTable& PageTableAt() {
+    static const PageChoiceTable table = PageMakeChoiceTable(static_cast<PageChoice>(kIndex));
+    return table;
+}
+
+template <int... kIndices>
+const PageChoiceTable& PageTableOf(int index, std::integer_sequence<int, kIndices...>) {
+    using Getter = const PageChoiceTable& (*)();
+    static constexpr Getter kGetters[] = {&PageTableAt<kIndices>...};
+    return kGetters[index]();
+}
+
+}  // namespace
+
 const PageChoiceTable& GetPageChoiceTable(PageChoice which) {
-    // Each table is made, and its list translated, at its own first use.
-    static std::once_flag made[kPageChoiceCount];
-    static std::unique_ptr<PageChoiceTable> tables[kPageChoiceCount];
-    const int index = static_cast<int>(which);
-    std::call_once(made[index], [which, index] {
-        tables[index] = std::make_unique<PageChoiceTable>(PageMakeChoiceTable(which));
-    });
-    return *tables[index];
+    return PageTableOf(static_cast<int>(which),
+                       std::make_integer_sequence<int, kPageChoiceCount>());
 }
 
 wxArrayString PageStateIdSuggestions() {
