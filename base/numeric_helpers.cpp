@@ -27,6 +27,11 @@ bool DoublesAlmostEqual(double a, double b, int32_t maxUlps) {
     return static_cast<int64_t>(distance) <= static_cast<int64_t>(maxUlps);
 }
 
+locale_t CNumericLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
 double SnapToStep(double step, double offset, double value) {
     return offset + step * static_cast<double>(static_cast<int64_t>((value + step / 2) / step));
 }

@@ -8,6 +8,7 @@
 
 #include <locale.h>
 
+#include "base/numeric_helpers.h"
 #include "base/xml/xml_helper_api.h"
 #include "dashboards/core/item_format.h"
 
@@ -16,12 +17,6 @@ namespace {
 const char kMapInfoElement[] = "map_info";
 
 bool MapIsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The "C" locale for strtod_l, made once.
-locale_t MapNumberLocale() {
-    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    return locale;
-}
 
 int32_t MapReadSetting(XmlElementHandle info, const char* name) {
     return ClampMapSetting(XmlGetChildInt32(info, name));
@@ -290,7 +285,7 @@ double ReadMapNumber(const wxString& text) {
     }
     // Only the checked prefix reaches strtod, so that "inf", "nan" and hex forms never do.
     const std::string number = s.substr(start, i - start);
-    return strtod_l(number.c_str(), nullptr, MapNumberLocale());
+    return strtod_l(number.c_str(), nullptr, CNumericLocale());
 }
 
 wxString MapNumberText(double value) {

@@ -22,12 +22,6 @@ constexpr int32_t kPropertyTextUlps = 2;
 
 bool PropertyTextNear(double a, double b) { return DoublesAlmostEqual(a, b, kPropertyTextUlps); }
 
-// strtod in the C locale, whatever the process's numeric locale is.
-locale_t PropertyTextCLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 // strtod over the token's UTF-8 bytes: the value, how many bytes it used and whether it was
 // out of range.
 struct PropertyTextNumber {
@@ -40,7 +34,7 @@ PropertyTextNumber PropertyTextStrtod(const std::string& bytes) {
     PropertyTextNumber number;
     char* end = nullptr;
     errno = 0;
-    number.value = strtod_l(bytes.c_str(), &end, PropertyTextCLocale());
+    number.value = strtod_l(bytes.c_str(), &end, CNumericLocale());
     number.outOfRange = errno == ERANGE;
     number.used = static_cast<size_t>(end - bytes.c_str());
     return number;
@@ -53,7 +47,7 @@ std::string PropertyTextBytes(const wxString& token) { return std::string(token.
 std::string PrintPropertyDouble(const char* format, double value) {
     // The widest "%f" of a double is some 320 characters.
     char buffer[512];
-    const locale_t previous = uselocale(PropertyTextCLocale());
+    const locale_t previous = uselocale(CNumericLocale());
     std::snprintf(buffer, sizeof buffer, format, value);
     uselocale(previous);
     return buffer;

@@ -12,6 +12,8 @@
 
 #include <wx/intl.h>
 
+#include "base/numeric_helpers.h"
+
 namespace {
 
 constexpr double kCalcDegreesToRadians = 0.017453292519943295;
@@ -129,8 +131,7 @@ std::string FormatCalcValue(double value) {
 
 double ParseCalcText(const std::string& text) {
     // The C locale's reading, whatever locale the program runs in.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text.c_str(), nullptr, cLocale);
+    return strtod_l(text.c_str(), nullptr, CNumericLocale());
 }
 
 void CalculatorEngine::ReadDisplay() {
