@@ -23,17 +23,6 @@ wxIMPLEMENT_CLASS(XYPosFrame, wxFrame);
 wxIMPLEMENT_CLASS(FloatingStatusFrame, wxFrame);
 wxIMPLEMENT_CLASS(NeedleTesterFrame, wxFrame);
 
-namespace {
-
-// The size hints and the size of the window become those of its sizer's contents.
-void DtwFitToContents(wxFrame* window) {
-    window->GetSizer()->Fit(window);
-    window->GetSizer()->SetSizeHints(window);
-    window->Centre(wxBOTH);
-}
-
-}  // namespace
-
 void HideOnClose(wxFrame* window) {
     window->Bind(wxEVT_CLOSE_WINDOW, [window](wxCloseEvent& event) {
         window->Hide();
@@ -45,17 +34,35 @@ void HideOnClose(wxFrame* window) {
     });
 }
 
+namespace {
+
+// Gives the window a vertical sizer to lay its controls in.
+wxBoxSizer* DtwColumnSizer(wxWindow* window) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    window->SetSizer(sizer);
+    return sizer;
+}
+
+// Once its controls are laid out: the size hints and the size of the window become those of
+// its sizer's contents, it starts centred and its close box hides it.
+void DtwFinishToolWindow(wxFrame* window) {
+    window->GetSizer()->Fit(window);
+    window->GetSizer()->SetSizeHints(window);
+    window->Centre(wxBOTH);
+    HideOnClose(window);
+}
+
+}  // namespace
+
 XYPosFrame::XYPosFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                        const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame") {
     CreateControls();
-    DtwFitToContents(this);
-    HideOnClose(this);
+    DtwFinishToolWindow(this);
 }
 
 void XYPosFrame::CreateControls() {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(sizer);
+    auto* sizer = DtwColumnSizer(this);
     auto* grid = new wxFlexGridSizer(2, 2, 0, 0);
     sizer->Add(grid, 1, wxEXPAND);
     // The fields are 30 and 50 by 15 pixels, or as large as GTK's entries need to show the
@@ -90,8 +97,7 @@ FloatingStatusFrame::FloatingStatusFrame(wxWindow* parent, wxWindowID id, const 
                                          const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame") {
     CreateControls();
-    DtwFitToContents(this);
-    HideOnClose(this);
+    DtwFinishToolWindow(this);
     Bind(wxEVT_LEFT_DOWN, &FloatingStatusFrame::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &FloatingStatusFrame::OnLeftUp, this);
     Bind(wxEVT_MOTION, &FloatingStatusFrame::OnMotion, this);
@@ -108,8 +114,7 @@ FloatingStatusFrame::~FloatingStatusFrame() {
 // The texts lie on a panel that fills the window: a panel takes the keyboard focus when it has
 // no control that would, so Esc reaches the window.
 void FloatingStatusFrame::CreateControls() {
-    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(frameSizer);
+    auto* frameSizer = DtwColumnSizer(this);
     panel_ = new wxPanel(this, wxID_ANY);
     panel_->SetBackgroundColour(wxColour(0, 255, 0));
     frameSizer->Add(panel_, 1, wxEXPAND);
@@ -283,13 +288,11 @@ NeedleTesterFrame::NeedleTesterFrame(wxWindow* parent, wxWindowID id, const wxSt
                                      const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame") {
     CreateControls();
-    DtwFitToContents(this);
-    HideOnClose(this);
+    DtwFinishToolWindow(this);
 }
 
 void NeedleTesterFrame::CreateControls() {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(sizer);
+    auto* sizer = DtwColumnSizer(this);
     auto* panel = new wxPanel(this, kPanelId, wxDefaultPosition, wxDefaultSize,
                               wxSUNKEN_BORDER | wxTAB_TRAVERSAL, "panel");
     sizer->Add(panel, 1, wxEXPAND);

@@ -21,7 +21,7 @@ ZandelColorStop ReadColorStopEntry(const wxString& entry) {
 
 ColorStopEditorModel::ColorStopEditorModel(const ZandelColorStopArray& source)
     : ListEditorModel(kFieldCount), stops_(source) {
-    for (uint32_t i = 0; i < stops_.Count(); ++i) AddEntry(ColorStopEntryText(*stops_.Item(i)));
+    AddEntries(stops_, ColorStopEntryText);
 }
 
 void ColorStopEditorModel::Add() { AddEntry(ColorStopEntryText(FieldsStop())); }

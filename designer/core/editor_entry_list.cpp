@@ -26,6 +26,11 @@ void ListEditorModel::ShowPoint(size_t xField, const PGPoint& point) {
     SetField(xField + 1, FormatEditorCoordinate(point.y));
 }
 
+void ListEditorModel::ShowPickedPoint(size_t xField, const PGPoint& canvasPoint,
+                                      const ZandelObject* selected) {
+    ShowPoint(xField, PickedPointInObjectSpace(selected, canvasPoint));
+}
+
 void ListEditorModel::Select(int index) {
     const bool inside = index >= 0 && static_cast<size_t>(index) < entries_.size();
     selection_ = inside ? index : kNoSelection;

@@ -93,6 +93,14 @@ protected:
     // the number texts of its coordinates.
     PGPoint FieldsPoint(size_t xField) const;
     void ShowPoint(size_t xField, const PGPoint& point);
+    // A point picked on the canvas, in canvas units, mapped into the coordinates of the
+    // selected object's own points and shown in the field pair at xField.
+    void ShowPickedPoint(size_t xField, const PGPoint& canvasPoint, const ZandelObject* selected);
+    // An entry added per item of the list, in order, each with the text that text(item) gives.
+    template <typename List, typename Text>
+    void AddEntries(const List& list, Text text) {
+        for (uint32_t i = 0; i < list.Count(); ++i) AddEntry(text(*list.Item(i)));
+    }
 
 private:
     void ShowSelection();

@@ -26,7 +26,7 @@ ZandelPathStruct ReadPathEntry(const wxString& entry) {
 
 PathEditorModel::PathEditorModel(const ZandelPathStructArray& source)
     : ListEditorModel(kFieldCount), items_(DrawnPathItems(source)) {
-    for (uint32_t i = 0; i < items_.Count(); ++i) AddEntry(PathEntryText(*items_.Item(i)));
+    AddEntries(items_, PathEntryText);
 }
 
 bool PathEditorModel::AddItem(uint32_t kind) {
@@ -38,7 +38,7 @@ bool PathEditorModel::AddItem(uint32_t kind) {
 void PathEditorModel::TakePickedPoint(size_t pointIndex, const PGPoint& canvasPoint,
                                       const ZandelObject* selected) {
     if (pointIndex >= kEditorPathPoints) return;
-    ShowPoint(PathEditorPointField(pointIndex), PickedPointInObjectSpace(selected, canvasPoint));
+    ShowPickedPoint(PathEditorPointField(pointIndex), canvasPoint, selected);
 }
 
 void PathEditorModel::Commit() {

@@ -4,15 +4,7 @@
 #ifndef ORV_DESIGNER_CORE_EDITOR_PATH_H
 #define ORV_DESIGNER_CORE_EDITOR_PATH_H
 
-#include <wx/string.h>
-
-#include <cstddef>
-#include <cstdint>
-
 #include "designer/core/editor_entry_list.h"
-#include "designer/core/property_text.h"
-
-class ZandelObject;
 
 // The entry of an item: the item in the path text form with coordinates as
 // FormatEditorCoordinate writes them: "line_to(10, 20.5);", "curve_to(1, 2, 3, 4, 5, 6);",

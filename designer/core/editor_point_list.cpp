@@ -15,14 +15,14 @@ PGPoint ReadPointEntry(const wxString& entry) {
 
 PointListEditorModel::PointListEditorModel(const wxArrayPGPoint& source)
     : ListEditorModel(kFieldCount), points_(source) {
-    for (uint32_t i = 0; i < points_.Count(); ++i) AddEntry(PointEntryText(*points_.Item(i)));
+    AddEntries(points_, PointEntryText);
 }
 
 void PointListEditorModel::Add() { AddEntry(PointEntryText(FieldsPoint(kFieldX))); }
 
 void PointListEditorModel::TakePickedPoint(const PGPoint& canvasPoint,
                                            const ZandelObject* selected) {
-    ShowPoint(kFieldX, PickedPointInObjectSpace(selected, canvasPoint));
+    ShowPickedPoint(kFieldX, canvasPoint, selected);
 }
 
 void PointListEditorModel::Commit() {

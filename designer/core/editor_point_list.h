@@ -2,14 +2,7 @@
 #ifndef ORV_DESIGNER_CORE_EDITOR_POINT_LIST_H
 #define ORV_DESIGNER_CORE_EDITOR_POINT_LIST_H
 
-#include <wx/string.h>
-
-#include <cstddef>
-
 #include "designer/core/editor_entry_list.h"
-#include "designer/core/property_text.h"
-
-class ZandelObject;
 
 // The entry of a point: "12.5, 40" (coordinates as FormatEditorCoordinate writes them).
 wxString PointEntryText(const PGPoint& point);

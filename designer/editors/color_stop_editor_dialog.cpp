@@ -18,7 +18,7 @@ wxEND_EVENT_TABLE()
                                                  wxWindow* parent, wxWindowID id,
                                                  const wxString& caption, const wxPoint& position,
                                                  const wxSize& size, long style)
-    : model_(source) {
+    : EntryListEditor(source) {
     Create(parent, id, caption, position, size, style);
 }
 

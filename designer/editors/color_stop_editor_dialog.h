@@ -8,7 +8,7 @@
 #include "designer/core/editor_color_stops.h"
 #include "designer/editors/entry_list_dialog.h"
 
-class ColorStopEditorDialog : public EntryListDialog {
+class ColorStopEditorDialog : public EntryListEditor<ColorStopEditorModel> {
 public:
     static constexpr int kOffsetFieldId = 10033;
     static constexpr int kRedFieldId = 10001;
@@ -30,14 +30,10 @@ public:
     const ZandelColorStopArray& GetColorStops() const { return model_.Stops(); }
 
 private:
-    ListEditorModel& Model() override { return model_; }
     void CreateFieldRows(wxBoxSizer* top) override;
-    void CommitEntries() override { model_.Commit(); }
 
     void OnAdd(wxCommandEvent& event);
     void OnPickColor(wxCommandEvent& event);
-
-    ColorStopEditorModel model_;
 
     wxDECLARE_DYNAMIC_CLASS(ColorStopEditorDialog);
     wxDECLARE_EVENT_TABLE();

@@ -68,6 +68,16 @@ protected:
     // with the point in canvas units and the object selected in the designer; false when the
     // user cancelled or there is no canvas to pick on.
     bool PickCanvasPoint(PGPoint& point, const ZandelObject*& selected);
+    // An action that runs the Pick procedure and hands a picked point, with the selected
+    // object, to take(point, selected); a cancelled pick takes nothing.
+    template <typename Take>
+    void ActOnPick(Take take) {
+        Act([this, &take] {
+            PGPoint point{0.0, 0.0};
+            const ZandelObject* selected = nullptr;
+            if (PickCanvasPoint(point, selected)) take(point, selected);
+        });
+    }
 
 private:
     void CreateControls();
@@ -90,6 +100,21 @@ private:
 
     wxDECLARE_ABSTRACT_CLASS(EntryListDialog);
     wxDECLARE_EVENT_TABLE();
+};
+
+// A list editor over a model of its own, made from the list it edits: the model is the
+// dialog's, and OK commits it.
+template <typename EditorModel>
+class EntryListEditor : public EntryListDialog {
+protected:
+    EntryListEditor() = default;
+    template <typename List>
+    explicit EntryListEditor(const List& source) : model_(source) {}
+
+    ListEditorModel& Model() override { return model_; }
+    void CommitEntries() override { model_.Commit(); }
+
+    EditorModel model_;
 };
 
 // Where the Pick procedure puts a dialog while the user picks: out of sight, as the dialog

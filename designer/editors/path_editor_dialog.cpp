@@ -44,7 +44,7 @@ wxEND_EVENT_TABLE()
     PathEditorDialog::PathEditorDialog(const ZandelPathStructArray& source, wxWindow* parent,
                                        wxWindowID id, const wxString& caption,
                                        const wxPoint& position, const wxSize& size, long style)
-    : model_(source) {
+    : EntryListEditor(source) {
     Create(parent, id, caption, position, size, style);
 }
 
@@ -97,9 +97,7 @@ void PathEditorDialog::OnAddItem(wxCommandEvent& event) {
 // The picked point goes into the fields of its row only.
 void PathEditorDialog::OnPick(wxCommandEvent& event) {
     const size_t pointIndex = PathDialogPointOf(event.GetId());
-    Act([this, pointIndex] {
-        PGPoint point{0.0, 0.0};
-        const ZandelObject* selected = nullptr;
-        if (PickCanvasPoint(point, selected)) model_.TakePickedPoint(pointIndex, point, selected);
+    ActOnPick([this, pointIndex](const PGPoint& point, const ZandelObject* selected) {
+        model_.TakePickedPoint(pointIndex, point, selected);
     });
 }

@@ -7,7 +7,7 @@
 #include "designer/core/editor_path.h"
 #include "designer/editors/entry_list_dialog.h"
 
-class PathEditorDialog : public EntryListDialog {
+class PathEditorDialog : public EntryListEditor<PathEditorModel> {
 public:
     static constexpr int kX1FieldId = 10001;
     static constexpr int kY1FieldId = 10002;
@@ -35,14 +35,10 @@ public:
     const ZandelPathStructArray& GetPathItems() const { return model_.Items(); }
 
 private:
-    ListEditorModel& Model() override { return model_; }
     void CreateFieldRows(wxBoxSizer* top) override;
-    void CommitEntries() override { model_.Commit(); }
 
     void OnAddItem(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
-
-    PathEditorModel model_;
 
     wxDECLARE_DYNAMIC_CLASS(PathEditorDialog);
     wxDECLARE_EVENT_TABLE();

@@ -17,7 +17,7 @@ wxEND_EVENT_TABLE()
                                                                    const wxString& caption,
                                                                    const wxPoint& position,
                                                                    const wxSize& size, long style)
-    : model_(source) {
+    : EntryListEditor(source) {
     Create(parent, id, caption, position, size, style);
 }
 
@@ -36,9 +36,7 @@ void wxArrayPointDoubleEditorDialog::OnAdd(wxCommandEvent& /*event*/) {
 
 // The picked point goes into the fields only; the user adds or updates an entry with it.
 void wxArrayPointDoubleEditorDialog::OnPick(wxCommandEvent& /*event*/) {
-    Act([this] {
-        PGPoint point{0.0, 0.0};
-        const ZandelObject* selected = nullptr;
-        if (PickCanvasPoint(point, selected)) model_.TakePickedPoint(point, selected);
+    ActOnPick([this](const PGPoint& point, const ZandelObject* selected) {
+        model_.TakePickedPoint(point, selected);
     });
 }

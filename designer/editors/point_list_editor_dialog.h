@@ -7,7 +7,7 @@
 #include "designer/core/editor_point_list.h"
 #include "designer/editors/entry_list_dialog.h"
 
-class wxArrayPointDoubleEditorDialog : public EntryListDialog {
+class wxArrayPointDoubleEditorDialog : public EntryListEditor<PointListEditorModel> {
 public:
     static constexpr int kXFieldId = 10014;
     static constexpr int kYFieldId = 10000;
@@ -27,14 +27,10 @@ public:
     const wxArrayPGPoint& GetPointList() const { return model_.Points(); }
 
 private:
-    ListEditorModel& Model() override { return model_; }
     void CreateFieldRows(wxBoxSizer* top) override;
-    void CommitEntries() override { model_.Commit(); }
 
     void OnAdd(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
-
-    PointListEditorModel model_;
 
     wxDECLARE_DYNAMIC_CLASS(wxArrayPointDoubleEditorDialog);
     wxDECLARE_EVENT_TABLE();

@@ -1,15 +1,18 @@
 // The designer's tool windows on the display: point picking by a real click and by Esc (also
-// from a modal dialog, as the list editors ask), where the floating window goes while the
-// pointer moves, the XY read-out, the needle tester's controls and the close boxes.
+// from a modal dialog, as the list editors ask, and from a point row's button), where the
+// floating window goes while the pointer moves, the XY read-out, the needle tester's controls
+// and the close boxes.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
 
@@ -20,6 +23,7 @@
 #include "designer/dash_object_view.h"
 #include "designer/designer_tool_windows.h"
 #include "designer/editors/point_list_editor_dialog.h"
+#include "designer/properties/geometry_properties.h"
 #include "designer/properties/property_pick.h"
 #include "designer/zandelboard_view.h"
 #include "tests/designer/designer_window_fixture.h"
@@ -201,6 +205,20 @@ private:
     DashEditFrame* frame_;
 };
 
+// Installs a ToolWindowsTestPickSource for its lifetime, also when an assertion ends the test.
+class ToolWindowsTestPickInstalled {
+public:
+    explicit ToolWindowsTestPickInstalled(DashEditFrame* frame)
+        : source_(frame), previous_(GetPropertyPickSource()) {
+        SetPropertyPickSource(&source_);
+    }
+    ~ToolWindowsTestPickInstalled() { SetPropertyPickSource(previous_); }
+
+private:
+    ToolWindowsTestPickSource source_;
+    PropertyPickSource* previous_;
+};
+
 // The point editor's Pick over the real canvas: a click fills the fields with the point in the
 // selected polygon's own coordinates (its container is moved 10 units right), and the dialog
 // comes back to its place.
@@ -240,6 +258,78 @@ TEST_F(ToolWindowsTest, ThePointEditorsPickFillsTheSelectedPolygonsCoordinates) 
     EXPECT_EQ((editordialogtest::Strings{FormatEditorCoordinate(expected.x - 10).utf8_string(),
                                          FormatEditorCoordinate(expected.y).utf8_string()}),
               fields);
+}
+
+// A point row's button over the real canvas, sized 400 x 400: the release at (200, 100) is
+// the canvas point (50, 25), stored as (40, 25) in the coordinates of the selected polygon,
+// whose container is moved 10 units right, and read back into the polygon; Esc keeps it.
+TEST_F(ToolWindowsTest, APointRowsButtonStoresThePickInTheSelectedPolygonsCoordinates) {
+    const wxSize around = frame_->GetClientSize() - canvas_->GetClientSize();
+    frame_->SetClientSize(wxSize(400, 400) + around);
+    ASSERT_TRUE(guitest::WaitFor([&] { return canvas_->GetClientSize() == wxSize(400, 400); },
+                                 "the canvas to be 400 x 400"));
+    auto* container = new ZandelContainer;
+    container->SetOffsetX(10);
+    Append(container);
+    auto* polygon = new ZandelPolygon;
+    polygon->GetBrush().SetGradientPoint1({5, 5});
+    AddAndSelect(polygon, container);
+    // The properties window beside the canvas, wholly on the screen.
+    frame_->GetPropertiesFrame()->Move(450, 40);
+    wxPropertyGrid* grid = frame_->GetPropertiesFrame()->GetGrid();
+    const char* const kRow = "Brush_GradientPoint1";
+    ASSERT_NE(nullptr, dynamic_cast<PGPointProperty*>(grid->GetPropertyByName(kRow)));
+    ToolWindowsTestPickInstalled source(frame_);
+    // Presses the row's button as a click on it does, with the input given once the pick runs;
+    // the input must have come while the pick ran.
+    auto pressButton = [&](const std::function<void()>& input) {
+        grid->SelectProperty(kRow, true);
+        wxWindow* button = grid->GetEditorControlSecondary();
+        ASSERT_NE(nullptr, button);
+        auto given = std::make_shared<bool>(false);
+        auto pressed = std::make_shared<bool>(true);
+        FloatingStatusFrame* floating = Floating();
+        canvas_->CallAfter([floating, input, given, pressed] {
+            if (!*pressed) return;
+            if (guitest::WaitFor(
+                    [&] { return floating->IsPicking() && floating->IsShownOnScreen(); },
+                    "the floating window to be shown")) {
+                input();
+                *given = true;
+            }
+        });
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+        *pressed = false;
+        EXPECT_TRUE(*given) << "the button started no pick";
+    };
+    auto stored = [&] {
+        const PGPoint* held = wxVariantData_PGPoint::ValueOf(grid->GetPropertyValue(kRow));
+        return held != nullptr ? ZandelPoint{held->x, held->y} : ZandelPoint{-1, -1};
+    };
+    pressButton([&] {
+        MoveTo(wxPoint(200, 100), "the pointer over the canvas");
+        SaveShot(frame_, "designer_point_row_pick.png");
+        sim_.MouseClick();
+    });
+    EXPECT_DOUBLE_EQ(40, stored().x);
+    EXPECT_DOUBLE_EQ(25, stored().y);
+    EXPECT_DOUBLE_EQ(40, polygon->GetBrush().GetGradientPoint1().x);
+    EXPECT_DOUBLE_EQ(25, polygon->GetBrush().GetGradientPoint1().y);
+    // The user clicks the button again once the properties window is back on the screen.
+    grid->EnsureVisible(kRow);
+    ASSERT_TRUE(guitest::WaitUntilPainted(frame_->GetPropertiesFrame()));
+    SaveShot(frame_->GetPropertiesFrame(), "designer_point_row_picked.png");
+    pressButton([&] {
+        sim_.MouseMove(OnScreen(wxPoint(300, 300)));
+        sim_.Char(WXK_ESCAPE);
+    });
+    EXPECT_FALSE(Floating()->IsShown());
+    EXPECT_DOUBLE_EQ(40, stored().x);
+    EXPECT_DOUBLE_EQ(25, stored().y);
+    EXPECT_DOUBLE_EQ(40, polygon->GetBrush().GetGradientPoint1().x);
+    EXPECT_DOUBLE_EQ(25, polygon->GetBrush().GetGradientPoint1().y);
 }
 
 TEST_F(ToolWindowsTest, XYWindowShowsZerosUntilThePointerFirstMovesOverTheCanvas) {
