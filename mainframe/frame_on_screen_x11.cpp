@@ -15,6 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "mainframe/frame_on_screen_x11.h"
+
 namespace {
 
 // The GTK and GDK calls this needs, found in the toolkit's GTK library, which is loaded already
@@ -81,31 +83,37 @@ const ScreenFrameAtoms& ScreenFrameAtomsOf(Display* display) {
     return atoms;
 }
 
-// The 32-bit items of a window's property (Xlib hands them over as longs); empty when the
-// window has none of that type.
-std::vector<long> ScreenFrameProperty(Display* display, Window window, Atom property, Atom type) {
-    std::vector<long> items;
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 64, False, type, &actualType, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (format == 32 && actualType == type) {
-            const long* values = reinterpret_cast<const long*>(data);
-            items.assign(values, values + count);
-        }
-        XFree(data);
-    }
-    return items;
-}
-
 bool ScreenFrameHas(const std::vector<long>& items, Atom atom) {
     return std::find(items.begin(), items.end(), static_cast<long>(atom)) != items.end();
 }
 
 }  // namespace
+
+std::vector<long> ScreenWindowProperty(Display* display, Window window, Atom property, Atom type) {
+    // A manager's list of supported hints runs to many dozens of items: what one read leaves
+    // over is read again from the start (never from an offset, which would be an X error
+    // once the property shrinks in between).
+    long length = 64;
+    for (;;) {
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, length, False, type, &actualType,
+                               &format, &count, &after, &data) != Success ||
+            data == nullptr) {
+            return {};
+        }
+        std::vector<long> items;
+        if (format == 32 && actualType == type) {
+            const long* values = reinterpret_cast<const long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+        if (items.empty() || after == 0) return items;
+        length = static_cast<long>(count + (after + 3) / 4);
+    }
+}
 
 bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting) {
     Display* display = ScreenFrameDisplay();
@@ -126,21 +134,21 @@ bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting
     const int scale = std::max(1, gtk.windowScale(gdkWindow));
     if (!sighting.Unmanaged) {
         const std::vector<long> supported =
-            ScreenFrameProperty(display, attributes.root, atoms.supported, XA_ATOM);
+            ScreenWindowProperty(display, attributes.root, atoms.supported, XA_ATOM);
         if (!ScreenFrameHas(supported, atoms.extents)) return false;
         // The manager sets WM_STATE once it has taken the window, and the extents once it
         // has framed it (or guessed them for a window it has not yet taken).
         const std::vector<long> state =
-            ScreenFrameProperty(display, xid, atoms.wmState, atoms.wmState);
+            ScreenWindowProperty(display, xid, atoms.wmState, atoms.wmState);
         if (state.empty() || state[0] != NormalState) return true;
         const std::vector<long> extents =
-            ScreenFrameProperty(display, xid, atoms.extents, XA_CARDINAL);
+            ScreenWindowProperty(display, xid, atoms.extents, XA_CARDINAL);
         if (extents.size() != 4) return true;
         sighting.Extents.Left = static_cast<int32_t>(extents[0] / scale);
         sighting.Extents.Right = static_cast<int32_t>(extents[1] / scale);
         sighting.Extents.Top = static_cast<int32_t>(extents[2] / scale);
         sighting.Extents.Bottom = static_cast<int32_t>(extents[3] / scale);
-        const std::vector<long> netState = ScreenFrameProperty(display, xid, atoms.state, XA_ATOM);
+        const std::vector<long> netState = ScreenWindowProperty(display, xid, atoms.state, XA_ATOM);
         sighting.Maximized = ScreenFrameHas(netState, atoms.maximizedVert) &&
                              ScreenFrameHas(netState, atoms.maximizedHorz);
         sighting.Special = ScreenFrameHas(netState, atoms.maximizedVert) ||
