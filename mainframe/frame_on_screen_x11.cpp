@@ -4,13 +4,14 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/dynamic_library.h"
+#include <gtk/gtk.h>
 
 // After the toolkit's headers: Xlib's macros (None, Bool, Status) would spoil theirs.
+#include <gdk/gdkx.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,44 +20,10 @@
 
 namespace {
 
-// The GTK and GDK calls this needs, found in the toolkit's GTK library, which is loaded already
-// (the project builds without the GTK headers).
-struct ScreenFrameGtk {
-    void* (*widgetWindow)(void* widget) = nullptr;
-    unsigned long (*windowXid)(void* window) = nullptr;
-    int (*windowScale)(void* window) = nullptr;
-    void (*move)(void* window, int x, int y) = nullptr;
-    void (*resize)(void* window, int width, int height) = nullptr;
-    bool complete = false;
-};
-
-template <typename Function>
-void ScreenFrameFind(DynamicLibrary& library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(library.FindSymbol(name, nullptr));
-}
-
-const ScreenFrameGtk& ScreenFrameCalls() {
-    static std::unique_ptr<DynamicLibrary> library;
-    static const ScreenFrameGtk calls = [] {
-        ScreenFrameGtk found;
-        library.reset(LoadDynamicLibrary("libgtk-3.so.0", nullptr));
-        if (!library) return found;
-        ScreenFrameFind(*library, "gtk_widget_get_window", found.widgetWindow);
-        ScreenFrameFind(*library, "gdk_x11_window_get_xid", found.windowXid);
-        ScreenFrameFind(*library, "gdk_window_get_scale_factor", found.windowScale);
-        ScreenFrameFind(*library, "gtk_window_move", found.move);
-        ScreenFrameFind(*library, "gtk_window_resize", found.resize);
-        found.complete = found.widgetWindow && found.windowXid && found.windowScale && found.move &&
-                         found.resize;
-        return found;
-    }();
-    return calls;
-}
-
 // The X display of the toolkit's connection, null elsewhere.
 Display* ScreenFrameDisplay() {
     const wxDisplayInfo info = wxGetDisplayInfo();
-    if (info.type != wxDisplayX11 || !ScreenFrameCalls().complete) return nullptr;
+    if (info.type != wxDisplayX11) return nullptr;
     return static_cast<Display*>(info.dpy);
 }
 
@@ -118,11 +85,10 @@ std::vector<long> ScreenWindowProperty(Display* display, Window window, Atom pro
 bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting) {
     Display* display = ScreenFrameDisplay();
     if (display == nullptr) return false;
-    const ScreenFrameGtk& gtk = ScreenFrameCalls();
     sighting = FrameSighting();
-    void* gdkWindow = window.GetHandle() ? gtk.widgetWindow(window.GetHandle()) : nullptr;
+    GdkWindow* gdkWindow = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
     if (gdkWindow == nullptr) return true;  // not realised yet
-    const Window xid = gtk.windowXid(gdkWindow);
+    const Window xid = gdk_x11_window_get_xid(gdkWindow);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, xid, &attributes) == 0) return true;
     const ScreenFrameAtoms& atoms = ScreenFrameAtomsOf(display);
@@ -131,7 +97,7 @@ bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting
     const std::string selection = "WM_S" + std::to_string(XScreenNumberOfScreen(attributes.screen));
     sighting.Unmanaged =
         XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None;
-    const int scale = std::max(1, gtk.windowScale(gdkWindow));
+    const int scale = std::max(1, gdk_window_get_scale_factor(gdkWindow));
     if (!sighting.Unmanaged) {
         const std::vector<long> supported =
             ScreenWindowProperty(display, attributes.root, atoms.supported, XA_ATOM);
@@ -171,11 +137,11 @@ bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting
 bool RequestFrameOnScreen(wxTopLevelWindow& window, const ScreenRect& frame,
                           const FrameExtents& extents) {
     if (ScreenFrameDisplay() == nullptr || window.GetHandle() == nullptr) return false;
-    const ScreenFrameGtk& gtk = ScreenFrameCalls();
     // GTK places the frame's corner at the position (north-west gravity) and sizes the
     // window's own area.
     const ScreenRect inside = InsideRectFor(frame, extents);
-    gtk.move(window.GetHandle(), frame.X, frame.Y);
-    gtk.resize(window.GetHandle(), inside.Width, inside.Height);
+    GtkWindow* gtkWindow = GTK_WINDOW(window.GetHandle());
+    gtk_window_move(gtkWindow, frame.X, frame.Y);
+    gtk_window_resize(gtkWindow, inside.Width, inside.Height);
     return true;
 }
