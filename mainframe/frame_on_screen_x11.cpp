@@ -27,15 +27,22 @@ Display* ScreenFrameDisplay() {
     return static_cast<Display*>(info.dpy);
 }
 
+// The display-wide facts, asked of the server once: the atoms, and what the window manager of
+// a screen gives.
 struct ScreenFrameAtoms {
     Display* display = nullptr;
     Atom wmState = 0, supported = 0, extents = 0, state = 0, maximizedVert = 0, maximizedHorz = 0,
          fullScreen = 0, hidden = 0, shaded = 0;
+    int screen = -1;
+    Atom selection = 0;  // WM_S<screen>, which the screen's window manager owns (ICCCM)
+    Window owner = None;
+    bool ownerGivesExtents = false;
 };
 
-const ScreenFrameAtoms& ScreenFrameAtomsOf(Display* display) {
+ScreenFrameAtoms& ScreenFrameAtomsOf(Display* display) {
     static ScreenFrameAtoms atoms;
     if (atoms.display != display) {
+        atoms = ScreenFrameAtoms();
         atoms.display = display;
         atoms.wmState = XInternAtom(display, "WM_STATE", False);
         atoms.supported = XInternAtom(display, "_NET_SUPPORTED", False);
@@ -52,6 +59,31 @@ const ScreenFrameAtoms& ScreenFrameAtomsOf(Display* display) {
 
 bool ScreenFrameHas(const std::vector<long>& items, Atom atom) {
     return std::find(items.begin(), items.end(), static_cast<long>(atom)) != items.end();
+}
+
+// The window manager of the screen, None where none runs.
+Window ScreenFrameManager(ScreenFrameAtoms& atoms, const XWindowAttributes& attributes) {
+    const int screen = XScreenNumberOfScreen(attributes.screen);
+    if (atoms.screen != screen) {
+        const std::string name = "WM_S" + std::to_string(screen);
+        atoms.screen = screen;
+        atoms.selection = XInternAtom(atoms.display, name.c_str(), False);
+        atoms.owner = None;
+        atoms.ownerGivesExtents = false;
+    }
+    return XGetSelectionOwner(atoms.display, atoms.selection);
+}
+
+// Whether the manager lists _NET_FRAME_EXTENTS among the hints it supports. The list is read
+// again only for another manager, or while the extents are missing from it: a manager may
+// set the list after it has taken the selection.
+bool ScreenFrameManagerGivesExtents(ScreenFrameAtoms& atoms, Window manager, Window root) {
+    if (manager != atoms.owner || !atoms.ownerGivesExtents) {
+        atoms.owner = manager;
+        atoms.ownerGivesExtents = ScreenFrameHas(
+            ScreenWindowProperty(atoms.display, root, atoms.supported, XA_ATOM), atoms.extents);
+    }
+    return atoms.ownerGivesExtents;
 }
 
 }  // namespace
@@ -91,17 +123,12 @@ bool LookAtFrameOnScreen(const wxTopLevelWindow& window, FrameSighting& sighting
     const Window xid = gdk_x11_window_get_xid(gdkWindow);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, xid, &attributes) == 0) return true;
-    const ScreenFrameAtoms& atoms = ScreenFrameAtomsOf(display);
-
-    // A window manager holds the selection of the screen (ICCCM).
-    const std::string selection = "WM_S" + std::to_string(XScreenNumberOfScreen(attributes.screen));
-    sighting.Unmanaged =
-        XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None;
+    ScreenFrameAtoms& atoms = ScreenFrameAtomsOf(display);
+    const Window manager = ScreenFrameManager(atoms, attributes);
+    sighting.Unmanaged = manager == None;
     const int scale = std::max(1, gdk_window_get_scale_factor(gdkWindow));
     if (!sighting.Unmanaged) {
-        const std::vector<long> supported =
-            ScreenWindowProperty(display, attributes.root, atoms.supported, XA_ATOM);
-        if (!ScreenFrameHas(supported, atoms.extents)) return false;
+        if (!ScreenFrameManagerGivesExtents(atoms, manager, attributes.root)) return false;
         // The manager sets WM_STATE once it has taken the window, and the extents once it
         // has framed it (or guessed them for a window it has not yet taken).
         const std::vector<long> state =

@@ -565,11 +565,19 @@ bool KestrixFrame::HasNormalPlacement() const {
     return IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen();
 }
 
-void KestrixFrame::RememberNormalPlacement() {
+bool KestrixFrame::KeepsNormalPlacement() const {
     // While it is brought back, the window has not yet been where the user put it.
-    if (settler_.Settling() || !HasNormalPlacement()) return;
+    return !settler_.Settling() && HasNormalPlacement();
+}
+
+void KestrixFrame::RememberNormalPlacement() {
+    if (!KeepsNormalPlacement()) return;
     bool fromDisplay = false;
-    const FrameSighting sighting = LookAtFrame(fromDisplay);
+    NoteNormalPlacement(LookAtFrame(fromDisplay));
+}
+
+void KestrixFrame::NoteNormalPlacement(const FrameSighting& sighting) {
+    if (!KeepsNormalPlacement()) return;
     if (sighting.Placed && !sighting.Special) normalPlacement_ = KestrixWxRect(sighting.Frame);
 }
 
@@ -651,7 +659,7 @@ void KestrixFrame::StepSettle() {
         case SettleAction::kDone: break;
     }
     settleTimer_.Stop();
-    RememberNormalPlacement();
+    NoteNormalPlacement(sighting);
     RunAfterShown();
 }
 
