@@ -557,12 +557,16 @@ void KestrixFrame::SaveWindowPlacement() {
                                   IsFullScreen());
 }
 
-bool KestrixFrame::HasNormalPlacement() const {
+bool KestrixFrame::ShowDeferred() const {
 #ifdef __WXGTK__
-    // wxGTK holds a first Show back until the window manager tells the frame's size.
-    if (m_deferShow) return false;
+    return m_deferShow;
+#else
+    return false;
 #endif
-    return IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen();
+}
+
+bool KestrixFrame::HasNormalPlacement() const {
+    return IsShown() && !ShowDeferred() && !IsMaximized() && !IsIconized() && !IsFullScreen();
 }
 
 bool KestrixFrame::KeepsNormalPlacement() const {
@@ -585,11 +589,7 @@ FrameSighting KestrixFrame::LookAtFrame(bool& fromDisplay) const {
     FrameSighting sighting;
     fromDisplay = LookAtFrameOnScreen(*this, sighting);
     if (!fromDisplay) {
-        bool waiting = false;
-#ifdef __WXGTK__
-        waiting = m_deferShow;
-#endif
-        sighting.Placed = IsShown() && !waiting;
+        sighting.Placed = IsShown() && !ShowDeferred();
         sighting.Maximized = IsMaximized();
         sighting.Frame = KestrixScreenRect(GetRect());
     }
@@ -599,11 +599,7 @@ FrameSighting KestrixFrame::LookAtFrame(bool& fromDisplay) const {
 
 void KestrixFrame::WhenShownOnScreen(std::function<void()> action) {
     afterShown_ = std::move(action);
-    bool waiting = false;
-#ifdef __WXGTK__
-    waiting = IsShown() && m_deferShow;
-#endif
-    if (waiting) {
+    if (IsShown() && ShowDeferred()) {
         Bind(wxEVT_SHOW, &KestrixFrame::OnFirstShow, this);
     } else {
         SettlePlacement();
