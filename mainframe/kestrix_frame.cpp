@@ -557,19 +557,31 @@ void KestrixFrame::SaveWindowPlacement() {
                                   IsFullScreen());
 }
 
-bool KestrixFrame::HasNormalPlacement() const {
+bool KestrixFrame::ShowDeferred() const {
 #ifdef __WXGTK__
-    // wxGTK holds a first Show back until the window manager tells the frame's size.
-    if (m_deferShow) return false;
+    return m_deferShow;
+#else
+    return false;
 #endif
-    return IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen();
+}
+
+bool KestrixFrame::HasNormalPlacement() const {
+    return IsShown() && !ShowDeferred() && !IsMaximized() && !IsIconized() && !IsFullScreen();
+}
+
+bool KestrixFrame::KeepsNormalPlacement() const {
+    // While it is brought back, the window has not yet been where the user put it.
+    return !settler_.Settling() && HasNormalPlacement();
 }
 
 void KestrixFrame::RememberNormalPlacement() {
-    // While it is brought back, the window has not yet been where the user put it.
-    if (settler_.Settling() || !HasNormalPlacement()) return;
+    if (!KeepsNormalPlacement()) return;
     bool fromDisplay = false;
-    const FrameSighting sighting = LookAtFrame(fromDisplay);
+    NoteNormalPlacement(LookAtFrame(fromDisplay));
+}
+
+void KestrixFrame::NoteNormalPlacement(const FrameSighting& sighting) {
+    if (!KeepsNormalPlacement()) return;
     if (sighting.Placed && !sighting.Special) normalPlacement_ = KestrixWxRect(sighting.Frame);
 }
 
@@ -577,11 +589,7 @@ FrameSighting KestrixFrame::LookAtFrame(bool& fromDisplay) const {
     FrameSighting sighting;
     fromDisplay = LookAtFrameOnScreen(*this, sighting);
     if (!fromDisplay) {
-        bool waiting = false;
-#ifdef __WXGTK__
-        waiting = m_deferShow;
-#endif
-        sighting.Placed = IsShown() && !waiting;
+        sighting.Placed = IsShown() && !ShowDeferred();
         sighting.Maximized = IsMaximized();
         sighting.Frame = KestrixScreenRect(GetRect());
     }
@@ -591,11 +599,7 @@ FrameSighting KestrixFrame::LookAtFrame(bool& fromDisplay) const {
 
 void KestrixFrame::WhenShownOnScreen(std::function<void()> action) {
     afterShown_ = std::move(action);
-    bool waiting = false;
-#ifdef __WXGTK__
-    waiting = IsShown() && m_deferShow;
-#endif
-    if (waiting) {
+    if (IsShown() && ShowDeferred()) {
         Bind(wxEVT_SHOW, &KestrixFrame::OnFirstShow, this);
     } else {
         SettlePlacement();
@@ -651,7 +655,7 @@ void KestrixFrame::StepSettle() {
         case SettleAction::kDone: break;
     }
     settleTimer_.Stop();
-    RememberNormalPlacement();
+    NoteNormalPlacement(sighting);
     RunAfterShown();
 }
 

@@ -365,7 +365,15 @@ private:
     // On the screen, shown by the window manager, and neither maximised, iconised nor full
     // screen: the place and size then are the ones to keep.
     bool HasNormalPlacement() const;
+    // The toolkit still holds the first show back until the window manager tells the size of
+    // its frame (wxGTK does).
+    bool ShowDeferred() const;
+    // Shown normally and not being brought back: a sighting then gives the place to keep.
+    bool KeepsNormalPlacement() const;
+    // Looks at the display for the place to keep.
     void RememberNormalPlacement();
+    // Keeps the place of a sighting just taken.
+    void NoteNormalPlacement(const FrameSighting& sighting);
     void OnEraseBackground(wxEraseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnNotebookAllowDnd(wxAuiNotebookEvent& event);
