@@ -95,10 +95,8 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
     brush.SetColor(ReadPageColorAndOpacity(grid, "Brush_Color", "Brush_Opacity", brush.GetColor()));
     brush.SetStyle(ReadPageChoice(grid, "Brush_Style", PageChoice::kBrushStyle));
     brush.SetGradientStyle(ReadPageChoice(grid, "Brush_GradientStyle", PageChoice::kGradientStyle));
-    PGPoint point = brush.GetGradientPoint1();
-    if (ReadPagePoint(grid, "Brush_GradientPoint1", point)) brush.SetGradientPoint1(point);
-    point = brush.GetGradientPoint2();
-    if (ReadPagePoint(grid, "Brush_GradientPoint2", point)) brush.SetGradientPoint2(point);
+    ApplyPagePoint(grid, "Brush_GradientPoint1", brush, &ZandelBrush::SetGradientPoint1);
+    ApplyPagePoint(grid, "Brush_GradientPoint2", brush, &ZandelBrush::SetGradientPoint2);
     brush.SetGradientRadius1(ReadPageDouble(grid, "Brush_GradientRadius1"));
     brush.SetGradientRadius2(ReadPageDouble(grid, "Brush_GradientRadius2"));
     ZandelColorStopArray stops;
@@ -182,8 +180,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(text));
-    ApplyPagePoint(grid, "Text_Position", text, &ZandelText::GetTextPosition,
-                   &ZandelText::SetTextPosition);
+    ApplyPagePoint(grid, "Text_Position", text, &ZandelText::SetTextPosition);
     text.SetHorzJustification(
         ReadPageChoice(grid, "Text_HorzJustification", PageChoice::kHorzJustification));
     text.SetVertJustification(

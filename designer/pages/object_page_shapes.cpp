@@ -32,8 +32,7 @@ void PageShapesBuildEllipse(wxPropertyGrid* grid, ZandelEllipticFigure& figure,
 
 void PageShapesApplyEllipse(wxPropertyGrid* grid, ZandelEllipticFigure& figure,
                             const wxString& prefix) {
-    ApplyPagePoint(grid, prefix + "_CenterPoint", figure, &ZandelEllipticFigure::GetCenter,
-                   &ZandelEllipticFigure::SetCenter);
+    ApplyPagePoint(grid, prefix + "_CenterPoint", figure, &ZandelEllipticFigure::SetCenter);
     figure.SetHorzRadius(ReadPageDouble(grid, prefix + "_HorizontalRadius"));
     figure.SetVertRadius(ReadPageDouble(grid, prefix + "_VerticalRadius"));
 }
@@ -65,9 +64,8 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(line));
-    ApplyPagePoint(grid, "Line_StartPoint", line, &ZandelLine::GetStartPoint,
-                   &ZandelLine::SetStartPoint);
-    ApplyPagePoint(grid, "Line_EndPoint", line, &ZandelLine::GetEndPoint, &ZandelLine::SetEndPoint);
+    ApplyPagePoint(grid, "Line_StartPoint", line, &ZandelLine::SetStartPoint);
+    ApplyPagePoint(grid, "Line_EndPoint", line, &ZandelLine::SetEndPoint);
     DoubleArray list;
     if (ReadPageFloat64List(grid, "Line_Width", list)) line.SetWidths(list);
     if (ReadPageFloat64List(grid, "Line_DashList", list)) line.SetDashList(list);
@@ -100,8 +98,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(rectangle));
-    ApplyPagePoint(grid, "Rectangle_CenterPoint", rectangle, &ZandelRectangle::GetCenter,
-                   &ZandelRectangle::SetCenter);
+    ApplyPagePoint(grid, "Rectangle_CenterPoint", rectangle, &ZandelRectangle::SetCenter);
     PGSize size{rectangle.GetWidth(), rectangle.GetHeight()};
     if (ReadPageSize(grid, "Rectangle_Size", size)) {
         rectangle.SetWidth(size.width);
@@ -175,14 +172,10 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(curve));
-    ApplyPagePoint(grid, "Curve_StartPoint", curve, &ZandelCurve::GetStartPoint,
-                   &ZandelCurve::SetStartPoint);
-    ApplyPagePoint(grid, "Curve_FirstControlPoint", curve, &ZandelCurve::GetFirstControlPoint,
-                   &ZandelCurve::SetFirstControlPoint);
-    ApplyPagePoint(grid, "Curve_SecondControlPoint", curve, &ZandelCurve::GetSecondControlPoint,
-                   &ZandelCurve::SetSecondControlPoint);
-    ApplyPagePoint(grid, "Curve_EndPoint", curve, &ZandelCurve::GetEndPoint,
-                   &ZandelCurve::SetEndPoint);
+    ApplyPagePoint(grid, "Curve_StartPoint", curve, &ZandelCurve::SetStartPoint);
+    ApplyPagePoint(grid, "Curve_FirstControlPoint", curve, &ZandelCurve::SetFirstControlPoint);
+    ApplyPagePoint(grid, "Curve_SecondControlPoint", curve, &ZandelCurve::SetSecondControlPoint);
+    ApplyPagePoint(grid, "Curve_EndPoint", curve, &ZandelCurve::SetEndPoint);
     PageShapesApplyPenAndBrush(grid, curve);
 }
 
@@ -229,8 +222,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelPicture& picture) {
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPicture& picture) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(picture));
-    ApplyPagePoint(grid, "Picture_CenterPoint", picture, &ZandelPicture::GetCenterPoint,
-                   &ZandelPicture::SetCenterPoint);
+    ApplyPagePoint(grid, "Picture_CenterPoint", picture, &ZandelPicture::SetCenterPoint);
     PGSize size{picture.GetWidth(), picture.GetHeight()};
     if (ReadPageSize(grid, "Picture_Size", size)) picture.SetSize(size.width, size.height);
     CairoImage image;
