@@ -7,7 +7,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "designer/core/property_text.h"
-#include "designer/properties/property_image_prompts.h"
+#include "designer/designer_prompts.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ std::vector<wxString> wxImageProperty::RegisteredImageExtensions() {
 }
 
 bool wxImageProperty::DisplayEditorDialog(wxPropertyGrid* grid, wxVariant& value) {
-    ImagePropertyPrompts& prompts = GetImagePropertyPrompts();
+    DesignerPrompts& prompts = GetDesignerPrompts();
     wxString path;
     if (!prompts.ChooseImageFile(grid, wxGetTranslation("Load Image File"),
                                  BuildImageWildcard(RegisteredImageExtensions()), path)) {

@@ -106,13 +106,11 @@ void PropertyGridTest::SetUp() {
     frame_->Show();
     SetPropertyPickSource(&pick_);
     SetListEditorFactory(&editors_);
-    SetImagePropertyPrompts(&prompts_);
 }
 
 void PropertyGridTest::TearDown() {
     SetPropertyPickSource(nullptr);
     SetListEditorFactory(nullptr);
-    SetImagePropertyPrompts(nullptr);
     if (frame_ != nullptr) {
         frame_->Destroy();
         PumpWindowEvents(true);
