@@ -40,6 +40,9 @@ class ZandelWedge;
 // page that the same object built before an apply. The apply marks the object dirty.
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelObject* object);
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelObject* object);
+// As the properties window shows a page: the grid cleared and, for an object, its page built
+// with booleans as check boxes; null leaves the grid empty.
+void FillPropertyPage(wxPropertyGrid* grid, ZandelObject* object);
 
 // The base page of every kind: category "Object" with the visible flag, the id and the
 // description. Its apply ends by marking the object dirty.

@@ -323,12 +323,7 @@ void PageTest::SetUp() {
     frame_->SetSize(wxSize(520, 1700));
 }
 
-void PageTest::Build(ZandelObject* object) {
-    grid_->Clear();
-    BuildPropertyPage(grid_, object);
-    grid_->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
-    grid_->Refresh();
-}
+void PageTest::Build(ZandelObject* object) { FillPropertyPage(grid_, object); }
 
 void PageTest::Apply(ZandelObject* object) { ApplyPropertyPage(grid_, object); }
 
