@@ -45,8 +45,6 @@ std::unique_ptr<ListEditorDialog<List>> MakeScriptedEditor(
 
 }  // namespace
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
 bool ScriptedPick::PickPoint(PGPoint& point) {
     ++picks;
     if (answers.empty()) return false;

@@ -15,11 +15,12 @@
 #include "designer/properties/property_list_editors.h"
 #include "designer/properties/property_pick.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/designer/core/property_text_fixture.h"
 #include "tests/designer/designer_fixture.h"
 
 namespace propertytest {
 
-std::string Utf8(const wxString& text);
+using propertytext::Utf8;
 
 // Answers each pick from a queue (an empty queue is a cancel) and counts the picks.
 class ScriptedPick : public PropertyPickSource {
