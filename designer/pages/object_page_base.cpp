@@ -112,6 +112,16 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
     brush.SetImageRotation(ReadPageDouble(grid, "Brush_ImageRotation"));
 }
 
+void BuildPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object) {
+    BuildPropertyPage(grid, object.GetPen());
+    BuildPropertyPage(grid, object.GetBrush());
+}
+
+void ApplyPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object) {
+    ApplyPropertyPage(grid, object.GetPen());
+    ApplyPropertyPage(grid, object.GetBrush());
+}
+
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelObdiiValue& value, uint32_t index) {
     AppendPageCategoryLabel(grid, PageBaseIndexed(wxGetTranslation("OBD-II Value"), index, " "));
     AppendTextRow(grid, wxTRANSLATE("PID"), PageBaseIndexed("Obdii_Pid", index, ""),
@@ -174,8 +184,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
                   text.GetUseObdiiValue());
     BuildPropertyPage(grid, text.GetValue());
     BuildFontPage(grid, text);
-    BuildPropertyPage(grid, text.GetPen());
-    BuildPropertyPage(grid, text.GetBrush());
+    BuildPenAndBrushPages(grid, text);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
@@ -191,6 +200,5 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
     text.SetUseObdiiValue(ReadPageBool(grid, "Text_UseObdiiValue"));
     ApplyPropertyPage(grid, text.GetValue());
     ApplyFontPage(grid, text);
-    ApplyPropertyPage(grid, text.GetPen());
-    ApplyPropertyPage(grid, text.GetBrush());
+    ApplyPenAndBrushPages(grid, text);
 }

@@ -10,16 +10,6 @@
 
 namespace {
 
-void PageShapesBuildPenAndBrush(wxPropertyGrid* grid, ZandelObject& object) {
-    BuildPropertyPage(grid, object.GetPen());
-    BuildPropertyPage(grid, object.GetBrush());
-}
-
-void PageShapesApplyPenAndBrush(wxPropertyGrid* grid, ZandelObject& object) {
-    ApplyPropertyPage(grid, object.GetPen());
-    ApplyPropertyPage(grid, object.GetBrush());
-}
-
 // Centre and radii, as the ellipse, the arc and the wedge show them under their prefix.
 void PageShapesBuildEllipse(wxPropertyGrid* grid, ZandelEllipticFigure& figure,
                             const wxString& prefix) {
@@ -59,7 +49,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
     AppendFloat64ListRow(grid, wxTRANSLATE("Width"), "Line_Width", line.GetWidths());
     AppendFloat64ListRow(grid, wxTRANSLATE("Dash Sizes"), "Line_DashList", line.GetDashList());
     AppendFloat64ListRow(grid, wxTRANSLATE("Gap Sizes"), "Line_GapList", line.GetGapList());
-    PageShapesBuildPenAndBrush(grid, line);
+    BuildPenAndBrushPages(grid, line);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
@@ -70,20 +60,20 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
     if (ReadPageFloat64List(grid, "Line_Width", list)) line.SetWidths(list);
     if (ReadPageFloat64List(grid, "Line_DashList", list)) line.SetDashList(list);
     if (ReadPageFloat64List(grid, "Line_GapList", list)) line.SetGapList(list);
-    PageShapesApplyPenAndBrush(grid, line);
+    ApplyPenAndBrushPages(grid, line);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelEllipse& ellipse) {
     BuildPropertyPage(grid, static_cast<ZandelObject&>(ellipse));
     AppendPageCategory(grid, wxTRANSLATE("Ellipse"));
     PageShapesBuildEllipse(grid, ellipse, "Ellipse");
-    PageShapesBuildPenAndBrush(grid, ellipse);
+    BuildPenAndBrushPages(grid, ellipse);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelEllipse& ellipse) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(ellipse));
     PageShapesApplyEllipse(grid, ellipse, "Ellipse");
-    PageShapesApplyPenAndBrush(grid, ellipse);
+    ApplyPenAndBrushPages(grid, ellipse);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
@@ -93,7 +83,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
                    rectangle.GetCenter());
     AppendSizeRow(grid, wxTRANSLATE("Size"), "Rectangle_Size",
                   PGSize{rectangle.GetWidth(), rectangle.GetHeight()});
-    PageShapesBuildPenAndBrush(grid, rectangle);
+    BuildPenAndBrushPages(grid, rectangle);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
@@ -104,7 +94,7 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
         rectangle.SetWidth(size.width);
         rectangle.SetHeight(size.height);
     }
-    PageShapesApplyPenAndBrush(grid, rectangle);
+    ApplyPenAndBrushPages(grid, rectangle);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelRoundRectangle& rectangle) {
@@ -132,7 +122,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelArc& arc) {
     PageShapesBuildEllipse(grid, arc, "Arc");
     PageShapesBuildSweep(grid, arc, "Arc", wxTRANSLATE("Arc Angle"), wxTRANSLATE("Arc Sweep"));
     AppendDoubleRow(grid, wxTRANSLATE("Arc Width"), "Arc_Width", arc.GetWidth());
-    PageShapesBuildPenAndBrush(grid, arc);
+    BuildPenAndBrushPages(grid, arc);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelArc& arc) {
@@ -140,14 +130,14 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelArc& arc) {
     PageShapesApplyEllipse(grid, arc, "Arc");
     PageShapesApplySweep(grid, arc, "Arc");
     arc.SetWidth(ReadPageDouble(grid, "Arc_Width"));
-    PageShapesApplyPenAndBrush(grid, arc);
+    ApplyPenAndBrushPages(grid, arc);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelPolygon& polygon) {
     BuildPropertyPage(grid, static_cast<ZandelObject&>(polygon));
     AppendPageCategory(grid, wxTRANSLATE("Polygon"));
     AppendPointListRow(grid, wxTRANSLATE("Points"), "Polygon_Points", polygon.GetPoints());
-    PageShapesBuildPenAndBrush(grid, polygon);
+    BuildPenAndBrushPages(grid, polygon);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPolygon& polygon) {
@@ -155,7 +145,7 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPolygon& polygon) {
     // The row holds a copy of its own: the polygon gets new points.
     wxArrayPGPoint points;
     if (ReadPagePointList(grid, "Polygon_Points", points)) polygon.SetPoints(points);
-    PageShapesApplyPenAndBrush(grid, polygon);
+    ApplyPenAndBrushPages(grid, polygon);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
@@ -167,7 +157,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
     AppendPointRow(grid, wxTRANSLATE("Second Control Point"), "Curve_SecondControlPoint",
                    curve.GetSecondControlPoint());
     AppendPointRow(grid, wxTRANSLATE("End Point"), "Curve_EndPoint", curve.GetEndPoint());
-    PageShapesBuildPenAndBrush(grid, curve);
+    BuildPenAndBrushPages(grid, curve);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
@@ -176,7 +166,7 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
     ApplyPagePoint(grid, "Curve_FirstControlPoint", curve, &ZandelCurve::SetFirstControlPoint);
     ApplyPagePoint(grid, "Curve_SecondControlPoint", curve, &ZandelCurve::SetSecondControlPoint);
     ApplyPagePoint(grid, "Curve_EndPoint", curve, &ZandelCurve::SetEndPoint);
-    PageShapesApplyPenAndBrush(grid, curve);
+    ApplyPenAndBrushPages(grid, curve);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelWedge& wedge) {
@@ -185,28 +175,28 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelWedge& wedge) {
     PageShapesBuildEllipse(grid, wedge, "Wedge");
     PageShapesBuildSweep(grid, wedge, "Wedge", wxTRANSLATE("Wedge Angle"),
                          wxTRANSLATE("Wedge Sweep"));
-    PageShapesBuildPenAndBrush(grid, wedge);
+    BuildPenAndBrushPages(grid, wedge);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelWedge& wedge) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(wedge));
     PageShapesApplyEllipse(grid, wedge, "Wedge");
     PageShapesApplySweep(grid, wedge, "Wedge");
-    PageShapesApplyPenAndBrush(grid, wedge);
+    ApplyPenAndBrushPages(grid, wedge);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelPath& path) {
     BuildPropertyPage(grid, static_cast<ZandelObject&>(path));
     AppendPageCategory(grid, wxTRANSLATE("Path"));
     AppendPathRow(grid, wxTRANSLATE("Path"), "Path_Path", path.GetPathItems());
-    PageShapesBuildPenAndBrush(grid, path);
+    BuildPenAndBrushPages(grid, path);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPath& path) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(path));
     ZandelPathStructArray items;
     if (ReadPagePath(grid, "Path_Path", items)) path.SetPathItems(items);
-    PageShapesApplyPenAndBrush(grid, path);
+    ApplyPenAndBrushPages(grid, path);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelPicture& picture) {

@@ -54,6 +54,9 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelPen& pen);
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPen& pen);
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush);
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush);
+// The object's pen page, then its brush page.
+void BuildPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object);
+void ApplyPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object);
 // The binding's page; with an index, its category label and row names carry it.
 constexpr uint32_t kNoPageIndex = 0xFFFFFFFFu;
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelObdiiValue& value,
