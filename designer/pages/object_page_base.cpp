@@ -147,10 +147,10 @@ void BuildFontPage(wxPropertyGrid* grid, ZandelText& text) {
     if (!faces.IsFilled()) faces.Fill(wxFontEnumerator::GetFacenames());
     const TextStyle& font = text.GetFont();
     const wxString face = wxString::FromUTF8(font.GetFaceName().c_str());
-    const int place = faces.Place(face);
+    // A face the list lacks joins it, so that the row can select it; an empty one selects none.
+    faces.Place(face);
     AppendPageCategory(grid, wxTRANSLATE("Font"));
-    AppendLabelChoiceRow(grid, wxTRANSLATE("Face Name"), "Font_FaceName", faces.GetNames(),
-                         place == wxNOT_FOUND ? wxString() : face);
+    AppendLabelChoiceRow(grid, wxTRANSLATE("Face Name"), "Font_FaceName", faces.GetNames(), face);
     AppendBoolRow(grid, wxTRANSLATE("Bold"), "Font_Bold", font.IsBold());
     AppendBoolRow(grid, wxTRANSLATE("Italic"), "Font_Italic", font.IsItalic());
     AppendDoubleRow(grid, wxTRANSLATE("Height"), "Font_Height", font.GetHeight());
