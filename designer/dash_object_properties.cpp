@@ -36,13 +36,8 @@ void DashObjectProperties::CreateControls() {
 }
 
 void DashObjectProperties::FillPage(ZandelObject* object) {
-    grid_->Clear();
     pageObject_ = object;
-    if (object != nullptr) {
-        BuildPropertyPage(grid_, object);
-        grid_->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
-    }
-    grid_->Refresh();
+    FillPropertyPage(grid_, object);
 }
 
 void DashObjectProperties::OnPropertyChanged(wxPropertyGridEvent&) {

@@ -1,5 +1,6 @@
 #include "designer/designer_prompts.h"
 
+#include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -23,6 +24,16 @@ SaveChangesAnswer WindowDesignerPrompts::AskSaveChanges(wxWindow* parent, const 
 bool WindowDesignerPrompts::ChooseFile(wxWindow* parent, const FrameFileDialogDef& def,
                                        wxString& path) {
     return ShowFrameFileDialog(parent, def, path);
+}
+
+bool WindowDesignerPrompts::ChooseImageFile(wxWindow* parent, const wxString& message,
+                                            const wxString& wildcard, wxString& path) {
+    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath();
+    return true;
 }
 
 bool WindowDesignerPrompts::AskReplaceFile(wxWindow* parent, const wxString& path) {

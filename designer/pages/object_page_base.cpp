@@ -95,10 +95,8 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
     brush.SetColor(ReadPageColorAndOpacity(grid, "Brush_Color", "Brush_Opacity", brush.GetColor()));
     brush.SetStyle(ReadPageChoice(grid, "Brush_Style", PageChoice::kBrushStyle));
     brush.SetGradientStyle(ReadPageChoice(grid, "Brush_GradientStyle", PageChoice::kGradientStyle));
-    PGPoint point = brush.GetGradientPoint1();
-    if (ReadPagePoint(grid, "Brush_GradientPoint1", point)) brush.SetGradientPoint1(point);
-    point = brush.GetGradientPoint2();
-    if (ReadPagePoint(grid, "Brush_GradientPoint2", point)) brush.SetGradientPoint2(point);
+    ApplyPagePoint(grid, "Brush_GradientPoint1", brush, &ZandelBrush::SetGradientPoint1);
+    ApplyPagePoint(grid, "Brush_GradientPoint2", brush, &ZandelBrush::SetGradientPoint2);
     brush.SetGradientRadius1(ReadPageDouble(grid, "Brush_GradientRadius1"));
     brush.SetGradientRadius2(ReadPageDouble(grid, "Brush_GradientRadius2"));
     ZandelColorStopArray stops;
@@ -112,6 +110,16 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush) {
     brush.SetImageOpacity(static_cast<int>(ReadPageInt(grid, "Brush_ImageOpacity")));
     brush.SetImageScale(ReadPageDouble(grid, "Brush_ImageScale"));
     brush.SetImageRotation(ReadPageDouble(grid, "Brush_ImageRotation"));
+}
+
+void BuildPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object) {
+    BuildPropertyPage(grid, object.GetPen());
+    BuildPropertyPage(grid, object.GetBrush());
+}
+
+void ApplyPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object) {
+    ApplyPropertyPage(grid, object.GetPen());
+    ApplyPropertyPage(grid, object.GetBrush());
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelObdiiValue& value, uint32_t index) {
@@ -139,10 +147,10 @@ void BuildFontPage(wxPropertyGrid* grid, ZandelText& text) {
     if (!faces.IsFilled()) faces.Fill(wxFontEnumerator::GetFacenames());
     const TextStyle& font = text.GetFont();
     const wxString face = wxString::FromUTF8(font.GetFaceName().c_str());
-    const int place = faces.Place(face);
+    // A face the list lacks joins it, so that the row can select it; an empty one selects none.
+    faces.Place(face);
     AppendPageCategory(grid, wxTRANSLATE("Font"));
-    AppendLabelChoiceRow(grid, wxTRANSLATE("Face Name"), "Font_FaceName", faces.GetNames(),
-                         place == wxNOT_FOUND ? wxString() : face);
+    AppendLabelChoiceRow(grid, wxTRANSLATE("Face Name"), "Font_FaceName", faces.GetNames(), face);
     AppendBoolRow(grid, wxTRANSLATE("Bold"), "Font_Bold", font.IsBold());
     AppendBoolRow(grid, wxTRANSLATE("Italic"), "Font_Italic", font.IsItalic());
     AppendDoubleRow(grid, wxTRANSLATE("Height"), "Font_Height", font.GetHeight());
@@ -176,14 +184,12 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
                   text.GetUseObdiiValue());
     BuildPropertyPage(grid, text.GetValue());
     BuildFontPage(grid, text);
-    BuildPropertyPage(grid, text.GetPen());
-    BuildPropertyPage(grid, text.GetBrush());
+    BuildPenAndBrushPages(grid, text);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(text));
-    ApplyPagePoint(grid, "Text_Position", text, &ZandelText::GetTextPosition,
-                   &ZandelText::SetTextPosition);
+    ApplyPagePoint(grid, "Text_Position", text, &ZandelText::SetTextPosition);
     text.SetHorzJustification(
         ReadPageChoice(grid, "Text_HorzJustification", PageChoice::kHorzJustification));
     text.SetVertJustification(
@@ -194,6 +200,5 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelText& text) {
     text.SetUseObdiiValue(ReadPageBool(grid, "Text_UseObdiiValue"));
     ApplyPropertyPage(grid, text.GetValue());
     ApplyFontPage(grid, text);
-    ApplyPropertyPage(grid, text.GetPen());
-    ApplyPropertyPage(grid, text.GetBrush());
+    ApplyPenAndBrushPages(grid, text);
 }

@@ -85,8 +85,7 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelContainer& container) {
     container.SetOffsetX(ReadPageDouble(grid, "Container_OffsetX"));
     container.SetOffsetY(ReadPageDouble(grid, "Container_OffsetY"));
     container.SetRotationAngle(ReadPageDouble(grid, "Container_RotationAngle"));
-    ApplyPagePoint(grid, "Container_RotationPoint", container, &ZandelContainer::GetRotationPoint,
-                   &ZandelContainer::SetRotationPoint);
+    ApplyPagePoint(grid, "Container_RotationPoint", container, &ZandelContainer::SetRotationPoint);
     container.SetScaleX(ReadPageDouble(grid, "Container_ScaleX"));
     container.SetScaleY(ReadPageDouble(grid, "Container_ScaleY"));
     container.SetClipping(ReadPageBool(grid, "Container_EnableClipping"));

@@ -56,19 +56,16 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelNeedle& needle) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(needle));
     needle.SetNeedleType(ReadPageChoice(grid, "Needle_Type", PageChoice::kNeedleType));
     ApplyPagePoint(grid, "Needle_CircularCenterPoint", needle,
-                   &ZandelNeedle::GetCircularCenterPoint, &ZandelNeedle::SetCircularCenterPoint);
+                   &ZandelNeedle::SetCircularCenterPoint);
     needle.SetCircularSweep(ReadPageDouble(grid, "Needle_CircularSweep"));
     needle.SetCircularRangeStart(ReadPageDouble(grid, "Needle_CircularRangeStart"));
     needle.SetCircularRangeEnd(ReadPageDouble(grid, "Needle_CircularRangeEnd"));
     needle.SetLinearType(ReadPageChoice(grid, "Needle_LinearType", PageChoice::kLinearType));
-    ApplyPagePoint(grid, "Needle_LinearStartPoint", needle, &ZandelNeedle::GetLinearStartPoint,
-                   &ZandelNeedle::SetLinearStartPoint);
-    ApplyPagePoint(grid, "Needle_LinearEndPoint", needle, &ZandelNeedle::GetLinearEndPoint,
-                   &ZandelNeedle::SetLinearEndPoint);
+    ApplyPagePoint(grid, "Needle_LinearStartPoint", needle, &ZandelNeedle::SetLinearStartPoint);
+    ApplyPagePoint(grid, "Needle_LinearEndPoint", needle, &ZandelNeedle::SetLinearEndPoint);
     needle.SetLinearRangeStart(ReadPageDouble(grid, "Needle_LinearRangeStart"));
     needle.SetLinearRangeEnd(ReadPageDouble(grid, "Needle_LinearRangeEnd"));
-    ApplyPagePoint(grid, "Needle_LinearClipPoint", needle, &ZandelNeedle::GetLinearClipPoint,
-                   &ZandelNeedle::SetLinearClipPoint);
+    ApplyPagePoint(grid, "Needle_LinearClipPoint", needle, &ZandelNeedle::SetLinearClipPoint);
     ApplyPropertyPage(grid, needle.GetValue());
 }
 
@@ -134,7 +131,6 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelTickMarks& ticks) {
     ticks.SetCircularDirection(
         ReadPageChoice(grid, "TickMarks_Circular_Direction", PageChoice::kCircularDirection));
     ApplyPagePoint(grid, "TickMarks_Circular_CenterPoint", ticks,
-                   &ZandelTickMarks::GetCircularCenterPoint,
                    &ZandelTickMarks::SetCircularCenterPoint);
     ticks.SetCircularHorzRadius(ReadPageDouble(grid, "TickMarks_Circular_HorizontalRadius"));
     ticks.SetCircularVertRadius(ReadPageDouble(grid, "TickMarks_Circular_VerticalRadius"));
@@ -145,10 +141,9 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelTickMarks& ticks) {
     ticks.SetStraightDirection(
         ReadPageChoice(grid, "TickMarks_Straight_Direction", PageChoice::kStraightDirection));
     ApplyPagePoint(grid, "TickMarks_Straight_StartPoint", ticks,
-                   &ZandelTickMarks::GetStraightStartPoint,
                    &ZandelTickMarks::SetStraightStartPoint);
     ApplyPagePoint(grid, "TickMarks_Straight_EndPoint", ticks,
-                   &ZandelTickMarks::GetStraightEndPoint, &ZandelTickMarks::SetStraightEndPoint);
+                   &ZandelTickMarks::SetStraightEndPoint);
     ticks.SetStraightLength(ReadPageDouble(grid, "TickMarks_Straight_Length"));
     ticks.SetStraightLabelPosition(ReadPageDouble(grid, "TickMarks_Straight_LabelPosition"));
 }

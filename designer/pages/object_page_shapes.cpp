@@ -10,16 +10,6 @@
 
 namespace {
 
-void PageShapesBuildPenAndBrush(wxPropertyGrid* grid, ZandelObject& object) {
-    BuildPropertyPage(grid, object.GetPen());
-    BuildPropertyPage(grid, object.GetBrush());
-}
-
-void PageShapesApplyPenAndBrush(wxPropertyGrid* grid, ZandelObject& object) {
-    ApplyPropertyPage(grid, object.GetPen());
-    ApplyPropertyPage(grid, object.GetBrush());
-}
-
 // Centre and radii, as the ellipse, the arc and the wedge show them under their prefix.
 void PageShapesBuildEllipse(wxPropertyGrid* grid, ZandelEllipticFigure& figure,
                             const wxString& prefix) {
@@ -32,8 +22,7 @@ void PageShapesBuildEllipse(wxPropertyGrid* grid, ZandelEllipticFigure& figure,
 
 void PageShapesApplyEllipse(wxPropertyGrid* grid, ZandelEllipticFigure& figure,
                             const wxString& prefix) {
-    ApplyPagePoint(grid, prefix + "_CenterPoint", figure, &ZandelEllipticFigure::GetCenter,
-                   &ZandelEllipticFigure::SetCenter);
+    ApplyPagePoint(grid, prefix + "_CenterPoint", figure, &ZandelEllipticFigure::SetCenter);
     figure.SetHorzRadius(ReadPageDouble(grid, prefix + "_HorizontalRadius"));
     figure.SetVertRadius(ReadPageDouble(grid, prefix + "_VerticalRadius"));
 }
@@ -60,32 +49,31 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
     AppendFloat64ListRow(grid, wxTRANSLATE("Width"), "Line_Width", line.GetWidths());
     AppendFloat64ListRow(grid, wxTRANSLATE("Dash Sizes"), "Line_DashList", line.GetDashList());
     AppendFloat64ListRow(grid, wxTRANSLATE("Gap Sizes"), "Line_GapList", line.GetGapList());
-    PageShapesBuildPenAndBrush(grid, line);
+    BuildPenAndBrushPages(grid, line);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelLine& line) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(line));
-    ApplyPagePoint(grid, "Line_StartPoint", line, &ZandelLine::GetStartPoint,
-                   &ZandelLine::SetStartPoint);
-    ApplyPagePoint(grid, "Line_EndPoint", line, &ZandelLine::GetEndPoint, &ZandelLine::SetEndPoint);
+    ApplyPagePoint(grid, "Line_StartPoint", line, &ZandelLine::SetStartPoint);
+    ApplyPagePoint(grid, "Line_EndPoint", line, &ZandelLine::SetEndPoint);
     DoubleArray list;
     if (ReadPageFloat64List(grid, "Line_Width", list)) line.SetWidths(list);
     if (ReadPageFloat64List(grid, "Line_DashList", list)) line.SetDashList(list);
     if (ReadPageFloat64List(grid, "Line_GapList", list)) line.SetGapList(list);
-    PageShapesApplyPenAndBrush(grid, line);
+    ApplyPenAndBrushPages(grid, line);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelEllipse& ellipse) {
     BuildPropertyPage(grid, static_cast<ZandelObject&>(ellipse));
     AppendPageCategory(grid, wxTRANSLATE("Ellipse"));
     PageShapesBuildEllipse(grid, ellipse, "Ellipse");
-    PageShapesBuildPenAndBrush(grid, ellipse);
+    BuildPenAndBrushPages(grid, ellipse);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelEllipse& ellipse) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(ellipse));
     PageShapesApplyEllipse(grid, ellipse, "Ellipse");
-    PageShapesApplyPenAndBrush(grid, ellipse);
+    ApplyPenAndBrushPages(grid, ellipse);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
@@ -95,19 +83,18 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
                    rectangle.GetCenter());
     AppendSizeRow(grid, wxTRANSLATE("Size"), "Rectangle_Size",
                   PGSize{rectangle.GetWidth(), rectangle.GetHeight()});
-    PageShapesBuildPenAndBrush(grid, rectangle);
+    BuildPenAndBrushPages(grid, rectangle);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelRectangle& rectangle) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(rectangle));
-    ApplyPagePoint(grid, "Rectangle_CenterPoint", rectangle, &ZandelRectangle::GetCenter,
-                   &ZandelRectangle::SetCenter);
+    ApplyPagePoint(grid, "Rectangle_CenterPoint", rectangle, &ZandelRectangle::SetCenter);
     PGSize size{rectangle.GetWidth(), rectangle.GetHeight()};
     if (ReadPageSize(grid, "Rectangle_Size", size)) {
         rectangle.SetWidth(size.width);
         rectangle.SetHeight(size.height);
     }
-    PageShapesApplyPenAndBrush(grid, rectangle);
+    ApplyPenAndBrushPages(grid, rectangle);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelRoundRectangle& rectangle) {
@@ -135,7 +122,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelArc& arc) {
     PageShapesBuildEllipse(grid, arc, "Arc");
     PageShapesBuildSweep(grid, arc, "Arc", wxTRANSLATE("Arc Angle"), wxTRANSLATE("Arc Sweep"));
     AppendDoubleRow(grid, wxTRANSLATE("Arc Width"), "Arc_Width", arc.GetWidth());
-    PageShapesBuildPenAndBrush(grid, arc);
+    BuildPenAndBrushPages(grid, arc);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelArc& arc) {
@@ -143,14 +130,14 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelArc& arc) {
     PageShapesApplyEllipse(grid, arc, "Arc");
     PageShapesApplySweep(grid, arc, "Arc");
     arc.SetWidth(ReadPageDouble(grid, "Arc_Width"));
-    PageShapesApplyPenAndBrush(grid, arc);
+    ApplyPenAndBrushPages(grid, arc);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelPolygon& polygon) {
     BuildPropertyPage(grid, static_cast<ZandelObject&>(polygon));
     AppendPageCategory(grid, wxTRANSLATE("Polygon"));
     AppendPointListRow(grid, wxTRANSLATE("Points"), "Polygon_Points", polygon.GetPoints());
-    PageShapesBuildPenAndBrush(grid, polygon);
+    BuildPenAndBrushPages(grid, polygon);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPolygon& polygon) {
@@ -158,7 +145,7 @@ void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPolygon& polygon) {
     // The row holds a copy of its own: the polygon gets new points.
     wxArrayPGPoint points;
     if (ReadPagePointList(grid, "Polygon_Points", points)) polygon.SetPoints(points);
-    PageShapesApplyPenAndBrush(grid, polygon);
+    ApplyPenAndBrushPages(grid, polygon);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
@@ -170,20 +157,16 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
     AppendPointRow(grid, wxTRANSLATE("Second Control Point"), "Curve_SecondControlPoint",
                    curve.GetSecondControlPoint());
     AppendPointRow(grid, wxTRANSLATE("End Point"), "Curve_EndPoint", curve.GetEndPoint());
-    PageShapesBuildPenAndBrush(grid, curve);
+    BuildPenAndBrushPages(grid, curve);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelCurve& curve) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(curve));
-    ApplyPagePoint(grid, "Curve_StartPoint", curve, &ZandelCurve::GetStartPoint,
-                   &ZandelCurve::SetStartPoint);
-    ApplyPagePoint(grid, "Curve_FirstControlPoint", curve, &ZandelCurve::GetFirstControlPoint,
-                   &ZandelCurve::SetFirstControlPoint);
-    ApplyPagePoint(grid, "Curve_SecondControlPoint", curve, &ZandelCurve::GetSecondControlPoint,
-                   &ZandelCurve::SetSecondControlPoint);
-    ApplyPagePoint(grid, "Curve_EndPoint", curve, &ZandelCurve::GetEndPoint,
-                   &ZandelCurve::SetEndPoint);
-    PageShapesApplyPenAndBrush(grid, curve);
+    ApplyPagePoint(grid, "Curve_StartPoint", curve, &ZandelCurve::SetStartPoint);
+    ApplyPagePoint(grid, "Curve_FirstControlPoint", curve, &ZandelCurve::SetFirstControlPoint);
+    ApplyPagePoint(grid, "Curve_SecondControlPoint", curve, &ZandelCurve::SetSecondControlPoint);
+    ApplyPagePoint(grid, "Curve_EndPoint", curve, &ZandelCurve::SetEndPoint);
+    ApplyPenAndBrushPages(grid, curve);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelWedge& wedge) {
@@ -192,28 +175,28 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelWedge& wedge) {
     PageShapesBuildEllipse(grid, wedge, "Wedge");
     PageShapesBuildSweep(grid, wedge, "Wedge", wxTRANSLATE("Wedge Angle"),
                          wxTRANSLATE("Wedge Sweep"));
-    PageShapesBuildPenAndBrush(grid, wedge);
+    BuildPenAndBrushPages(grid, wedge);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelWedge& wedge) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(wedge));
     PageShapesApplyEllipse(grid, wedge, "Wedge");
     PageShapesApplySweep(grid, wedge, "Wedge");
-    PageShapesApplyPenAndBrush(grid, wedge);
+    ApplyPenAndBrushPages(grid, wedge);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelPath& path) {
     BuildPropertyPage(grid, static_cast<ZandelObject&>(path));
     AppendPageCategory(grid, wxTRANSLATE("Path"));
     AppendPathRow(grid, wxTRANSLATE("Path"), "Path_Path", path.GetPathItems());
-    PageShapesBuildPenAndBrush(grid, path);
+    BuildPenAndBrushPages(grid, path);
 }
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPath& path) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(path));
     ZandelPathStructArray items;
     if (ReadPagePath(grid, "Path_Path", items)) path.SetPathItems(items);
-    PageShapesApplyPenAndBrush(grid, path);
+    ApplyPenAndBrushPages(grid, path);
 }
 
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelPicture& picture) {
@@ -229,8 +212,7 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelPicture& picture) {
 
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPicture& picture) {
     ApplyPropertyPage(grid, static_cast<ZandelObject&>(picture));
-    ApplyPagePoint(grid, "Picture_CenterPoint", picture, &ZandelPicture::GetCenterPoint,
-                   &ZandelPicture::SetCenterPoint);
+    ApplyPagePoint(grid, "Picture_CenterPoint", picture, &ZandelPicture::SetCenterPoint);
     PGSize size{picture.GetWidth(), picture.GetHeight()};
     if (ReadPageSize(grid, "Picture_Size", size)) picture.SetSize(size.width, size.height);
     CairoImage image;

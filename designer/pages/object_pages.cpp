@@ -1,6 +1,8 @@
 // The choice of a page by the object's type id.
 #include "designer/pages/object_pages.h"
 
+#include <wx/propgrid/propgrid.h>
+
 #include "vector/core/vector_choice.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
@@ -51,4 +53,13 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelObject* object) {
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelObject* object) {
     if (grid == nullptr || object == nullptr) return;
     PagesDispatch(*object, [grid](auto& kind) { ApplyPropertyPage(grid, kind); });
+}
+
+void FillPropertyPage(wxPropertyGrid* grid, ZandelObject* object) {
+    grid->Clear();
+    if (object != nullptr) {
+        BuildPropertyPage(grid, object);
+        grid->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
+    }
+    grid->Refresh();
 }

@@ -40,6 +40,9 @@ class ZandelWedge;
 // page that the same object built before an apply. The apply marks the object dirty.
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelObject* object);
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelObject* object);
+// As the properties window shows a page: the grid cleared and, for an object, its page built
+// with booleans as check boxes; null leaves the grid empty.
+void FillPropertyPage(wxPropertyGrid* grid, ZandelObject* object);
 
 // The base page of every kind: category "Object" with the visible flag, the id and the
 // description. Its apply ends by marking the object dirty.
@@ -51,6 +54,9 @@ void BuildPropertyPage(wxPropertyGrid* grid, ZandelPen& pen);
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelPen& pen);
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush);
 void ApplyPropertyPage(wxPropertyGrid* grid, ZandelBrush& brush);
+// The object's pen page, then its brush page.
+void BuildPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object);
+void ApplyPenAndBrushPages(wxPropertyGrid* grid, ZandelObject& object);
 // The binding's page; with an index, its category label and row names carry it.
 constexpr uint32_t kNoPageIndex = 0xFFFFFFFFu;
 void BuildPropertyPage(wxPropertyGrid* grid, ZandelObdiiValue& value,

@@ -109,8 +109,8 @@ bool ReadPageImage(wxPropertyGrid* grid, const wxString& name, CairoImage& image
 // The point row read into the object through its setter; a missing row leaves the field.
 template <typename Kind>
 void ApplyPagePoint(wxPropertyGrid* grid, const wxString& name, Kind& object,
-                    ZandelPoint (Kind::*get)() const, void (Kind::*set)(const ZandelPoint&)) {
-    PGPoint point = (object.*get)();
+                    void (Kind::*set)(const ZandelPoint&)) {
+    PGPoint point{};
     if (ReadPagePoint(grid, name, point)) (object.*set)(point);
 }
 

@@ -7,7 +7,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "designer/core/property_text.h"
-#include "designer/properties/property_image_prompts.h"
+#include "designer/designer_prompts.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ void wxImageProperty::OnSetValue() {
     image_ << m_value;
     if (image_.IsOk()) {
         thumbnail_ = image_.Scale(kThumbnailSize, kThumbnailSize, wxIMAGE_QUALITY_NORMAL);
+        cellBitmap_ = wxBitmap();
     }
 }
 
@@ -60,7 +61,12 @@ wxSize wxImageProperty::OnMeasureImage(int /*item*/) const {
 void wxImageProperty::OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& paintData) {
     if (rect.x < 0 || rect.width <= 0 || rect.height <= 0) return;
     if (thumbnail_.IsOk()) {
-        dc.DrawBitmap(wxBitmap(thumbnail_.Scale(rect.width, rect.height)), rect.x, rect.y, false);
+        // The grid repaints the row often; the stretched thumbnail is made again only for a new
+        // thumbnail or another cell size.
+        if (!cellBitmap_.IsOk() || cellBitmap_.GetSize() != rect.GetSize()) {
+            cellBitmap_ = wxBitmap(thumbnail_.Scale(rect.width, rect.height));
+        }
+        dc.DrawBitmap(cellBitmap_, rect.x, rect.y, false);
         paintData.m_drawnWidth = rect.width;
     } else {
         dc.SetBrush(*wxWHITE_BRUSH);
@@ -79,7 +85,7 @@ std::vector<wxString> wxImageProperty::RegisteredImageExtensions() {
 }
 
 bool wxImageProperty::DisplayEditorDialog(wxPropertyGrid* grid, wxVariant& value) {
-    ImagePropertyPrompts& prompts = GetImagePropertyPrompts();
+    DesignerPrompts& prompts = GetDesignerPrompts();
     wxString path;
     if (!prompts.ChooseImageFile(grid, wxGetTranslation("Load Image File"),
                                  BuildImageWildcard(RegisteredImageExtensions()), path)) {

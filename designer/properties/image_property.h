@@ -5,6 +5,7 @@
 #ifndef ORV_DESIGNER_PROPERTIES_IMAGE_PROPERTY_H
 #define ORV_DESIGNER_PROPERTIES_IMAGE_PROPERTY_H
 
+#include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/propgrid/property.h>
 #include <wx/propgrid/props.h>
@@ -41,6 +42,7 @@ protected:
 private:
     wxImage image_;
     wxImage thumbnail_;
+    wxBitmap cellBitmap_;  // the thumbnail as last stretched over the cell
 };
 
 #endif

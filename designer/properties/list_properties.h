@@ -105,8 +105,6 @@ public:
     using VariantData = typename CustomValueProperty<Traits, Base>::VariantData;
 
     int GetPrecision() const { return precision_; }
-    // The row text: the held list with the row's precision and zeros removed.
-    const wxString& GetDisplayText() const { return displayText_; }
 
     // The value takes a (checked) copy of the variant's list and the row text is rebuilt; a
     // variant of another type, or a refusal, leaves the value.

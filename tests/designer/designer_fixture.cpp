@@ -52,6 +52,15 @@ bool ScriptedDesignerPrompts::ChooseFile(wxWindow*, const FrameFileDialogDef& de
     return true;
 }
 
+bool ScriptedDesignerPrompts::ChooseImageFile(wxWindow*, const wxString& message, const wxString&,
+                                              wxString& path) {
+    asked_.push_back("image file: " + FixtureUtf8(message));
+    const std::string file = FixtureNext(files, std::string());
+    if (file.empty()) return false;
+    path = wxString::FromUTF8(file);
+    return true;
+}
+
 bool ScriptedDesignerPrompts::AskReplaceFile(wxWindow*, const wxString& path) {
     asked_.push_back("replace: " + FixtureUtf8(path));
     return FixtureNext(replaceAnswers, false);

@@ -22,9 +22,10 @@ class ZandelObject;
 namespace designertest {
 
 // Installed for its lifetime. Every prompt is recorded as one line ("save question: <caption>",
-// "file: <title>", "replace: <path>", "confirm: <caption>: <text>", "error: <caption>: <text>",
-// "info: <caption>"); the answers come from the queues, and an empty queue answers No,
-// Cancel or a cancelled dialog.
+// "file: <title>", "image file: <message>", "replace: <path>", "confirm: <caption>: <text>",
+// "error: <caption>: <text>", "info: <caption>"); the answers come from the queues (both file
+// dialogs take theirs from the files), and an empty queue answers No, Cancel or a cancelled
+// dialog.
 class ScriptedDesignerPrompts : public DesignerPrompts {
 public:
     ScriptedDesignerPrompts();
@@ -35,6 +36,8 @@ public:
     SaveChangesAnswer AskSaveChanges(wxWindow* parent, const wxString& text,
                                      const wxString& caption) override;
     bool ChooseFile(wxWindow* parent, const FrameFileDialogDef& def, wxString& path) override;
+    bool ChooseImageFile(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                         wxString& path) override;
     bool AskReplaceFile(wxWindow* parent, const wxString& path) override;
     bool Confirm(wxWindow* parent, const wxString& text, const wxString& caption) override;
     void ShowError(wxWindow* parent, const wxString& text, const wxString& caption) override;

@@ -20,7 +20,7 @@ namespace {
 
 using editortest::OffsetScene;
 using editortest::PathItem;
-using editortest::PathItems;
+using editortest::PathOf;
 using PathDialog = PathEditorDialog;
 
 const std::vector<int> kPathFields{PathDialog::kX1FieldId, PathDialog::kY1FieldId,
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(PathEditorDialogTest, ControlsAndFittedLayout) {
-    PathDialog* dialog = OpenOn(PathItems(
+    PathDialog* dialog = OpenOn(PathOf(
         {PathItem(kPathMoveTo, {{10, 20}}), PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}})}));
     ExpectListEditor(dialog, "PathEditorDialog",
                      {{PathDialog::kPick1Id, "Pick"},
@@ -83,8 +83,8 @@ TEST_F(PathEditorDialogTest, ControlsAndFittedLayout) {
 
 TEST_F(PathEditorDialogTest, EachKindShowsItsPointsAndZerosElsewhere) {
     PathDialog* dialog =
-        OpenOn(PathItems({PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}),
-                          PathItem(kPathLineTo, {{10, 20.5}}), PathItem(kPathClose, {})}));
+        OpenOn(PathOf({PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}),
+                       PathItem(kPathLineTo, {{10, 20.5}}), PathItem(kPathClose, {})}));
     EXPECT_EQ((Strings{"curve_to(1, 2, 3, 4, 5, 6);", "line_to(10, 20.5);", "close_path();"}),
               Entries(dialog));
     const struct {
@@ -103,8 +103,8 @@ TEST_F(PathEditorDialogTest, EachKindShowsItsPointsAndZerosElsewhere) {
 
 TEST_F(PathEditorDialogTest, MoveLineCloseOpenWithTheLastSelectedAndAllFieldsZero) {
     PathDialog* dialog =
-        OpenOn(PathItems({PathItem(kPathMoveTo, {{1.23456, 2}}),
-                          PathItem(kPathLineTo, {{3, 4.0004}}), PathItem(kPathClose, {})}));
+        OpenOn(PathOf({PathItem(kPathMoveTo, {{1.23456, 2}}), PathItem(kPathLineTo, {{3, 4.0004}}),
+                       PathItem(kPathClose, {})}));
     EXPECT_EQ((Strings{"move_to(1.235, 2);", "line_to(3, 4);", "close_path();"}), Entries(dialog));
     EXPECT_EQ(2, SelectedEntry(dialog));
     EXPECT_EQ((Strings{"0", "0", "0", "0", "0", "0"}), FieldTexts(dialog, kPathFields));
@@ -150,8 +150,8 @@ TEST_F(PathEditorDialogTest, TheAddButtonsReadOnlyTheFieldsOfTheirKind) {
 
 TEST_F(PathEditorDialogTest, UpdateChangesOnlyThePointsOfTheEntrysKind) {
     PathDialog* dialog = OpenOn(
-        PathItems({PathItem(kPathMoveTo, {{1, 2}}),
-                   PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}), PathItem(kPathClose, {})}));
+        PathOf({PathItem(kPathMoveTo, {{1, 2}}), PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}),
+                PathItem(kPathClose, {})}));
     // A move_to takes X1 and Y1 only and stays a move_to.
     ChooseEntry(dialog, 0);
     TypeAll(dialog, {"7", "8.50", "9", "9", "9", "9"});
@@ -209,8 +209,8 @@ TEST_F(PathEditorDialogTest, EachPickFillsItsOwnPoint) {
 
 TEST_F(PathEditorDialogTest, RemoveAndReorderWorkOnItems) {
     PathDialog* dialog =
-        OpenOn(PathItems({PathItem(kPathMoveTo, {{1, 2}}), PathItem(kPathLineTo, {{3, 4}}),
-                          PathItem(kPathClose, {})}));
+        OpenOn(PathOf({PathItem(kPathMoveTo, {{1, 2}}), PathItem(kPathLineTo, {{3, 4}}),
+                       PathItem(kPathClose, {})}));
     ChooseEntry(dialog, 1);
     Click(dialog, EntryListDialog::kUpId);
     EXPECT_EQ((Strings{"line_to(3, 4);", "move_to(1, 2);", "close_path();"}), Entries(dialog));
@@ -233,7 +233,7 @@ protected:
 
 TEST_F(PathRowEditorTest, OkTakesTheEditedItemsAndCancelNothing) {
     const ZandelPathStructArray path =
-        PathItems({PathItem(kPathMoveTo, {{10, 20}}), PathItem(kPathLineTo, {{30, 20}})});
+        PathOf({PathItem(kPathMoveTo, {{10, 20}}), PathItem(kPathLineTo, {{30, 20}})});
     auto* row = Add(new ZandelPathStructArrayProperty("Path", "Path_Path", &path));
     {
         ModalUser cancel([](wxDialog* dialog) {

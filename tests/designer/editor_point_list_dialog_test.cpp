@@ -19,7 +19,7 @@ namespace editordialogtest {
 namespace {
 
 using editortest::OffsetScene;
-using editortest::PointList;
+using editortest::ListOfPoints;
 using PointDialog = wxArrayPointDoubleEditorDialog;
 
 const std::vector<int> kPointFields{PointDialog::kXFieldId, PointDialog::kYFieldId};
@@ -88,7 +88,7 @@ TEST_F(PointEditorDialogTest, DefaultConstructorAndCreateShowAnEmptyList) {
 }
 
 TEST_F(PointEditorDialogTest, ThreePointsOpenWithTheThirdSelectedAndShown) {
-    PointDialog* dialog = OpenOn(PointList({{12.5, 40}, {1.23456, 0.0004}, {-0.0004, 100}}));
+    PointDialog* dialog = OpenOn(ListOfPoints({{12.5, 40}, {1.23456, 0.0004}, {-0.0004, 100}}));
     EXPECT_EQ((Strings{"12.5, 40", "1.235, 0", "-0, 100"}), Entries(dialog));
     EXPECT_EQ(2, SelectedEntry(dialog));
     EXPECT_EQ((Strings{"-0", "100"}), FieldTexts(dialog, kPointFields));
@@ -101,7 +101,7 @@ TEST_F(PointEditorDialogTest, ThreePointsOpenWithTheThirdSelectedAndShown) {
 }
 
 TEST_F(PointEditorDialogTest, UpAndDownFollowTheSelection) {
-    PointDialog* dialog = OpenOn(PointList({{1, 1}, {2, 2}, {3, 3}}));
+    PointDialog* dialog = OpenOn(ListOfPoints({{1, 1}, {2, 2}, {3, 3}}));
     const struct {
         int entry;
         bool up;
@@ -161,7 +161,7 @@ TEST_F(PointEditorDialogTest, AddReadsTheFieldsAndADuplicateSelectsTheEarlierEnt
 }
 
 TEST_F(PointEditorDialogTest, RemoveLeavesNoSelectionAndTheFieldsAsTheyWere) {
-    PointDialog* dialog = OpenOn(PointList({{1, 2}, {3, 4}}));
+    PointDialog* dialog = OpenOn(ListOfPoints({{1, 2}, {3, 4}}));
     ChooseEntry(dialog, 0);
     Click(dialog, EntryListDialog::kRemoveId);
     EXPECT_EQ((Strings{"3, 4"}), Entries(dialog));
@@ -178,7 +178,7 @@ TEST_F(PointEditorDialogTest, RemoveLeavesNoSelectionAndTheFieldsAsTheyWere) {
 }
 
 TEST_F(PointEditorDialogTest, UpdateShowsTheNumberTextAndKeepsTheFieldAsTyped) {
-    PointDialog* dialog = OpenOn(PointList({{1, 2}, {3, 4}}));
+    PointDialog* dialog = OpenOn(ListOfPoints({{1, 2}, {3, 4}}));
     ChooseEntry(dialog, 0);
     Type(dialog, PointDialog::kXFieldId, "1.50000");
     Click(dialog, EntryListDialog::kUpdateId);
@@ -188,7 +188,7 @@ TEST_F(PointEditorDialogTest, UpdateShowsTheNumberTextAndKeepsTheFieldAsTyped) {
 }
 
 TEST_F(PointEditorDialogTest, OkRebuildsTheListFromTheEntries) {
-    PointDialog* dialog = OpenOn(PointList({{1.23456, 0.0004}, {5, 6}}));
+    PointDialog* dialog = OpenOn(ListOfPoints({{1.23456, 0.0004}, {5, 6}}));
     Click(dialog, wxID_OK);
     EXPECT_FALSE(dialog->IsShown()) << "the toolkit's OK processing ended it";
     const wxArrayPGPoint& points = dialog->GetPointList();
@@ -203,7 +203,7 @@ TEST_F(PointEditorDialogTest, OkRebuildsTheListFromTheEntries) {
 TEST_F(PointEditorDialogTest, ButtonPressesDoNotReachTheParent) {
     int reached = 0;
     frame_->Bind(wxEVT_BUTTON, [&reached](wxCommandEvent&) { ++reached; });
-    PointDialog* dialog = OpenOn(PointList({{1, 2}}));
+    PointDialog* dialog = OpenOn(ListOfPoints({{1, 2}}));
     Click(dialog, PointDialog::kAddId);
     Click(dialog, EntryListDialog::kUpdateId);
     ChooseEntry(dialog, 0);
@@ -253,7 +253,7 @@ protected:
 };
 
 TEST_F(PointRowEditorTest, OkHandsBackTheEntriesAndOnlyAChangedDialogChangesTheRow) {
-    const wxArrayPGPoint three = PointList({{1.23456, 2}, {3, 4.0004}, {5, 6}});
+    const wxArrayPGPoint three = ListOfPoints({{1.23456, 2}, {3, 4.0004}, {5, 6}});
     auto* row = Add(new wxArrayPGPointProperty("Points", "Polygon_Points", &three));
     auto* empty = Add(new wxArrayPGPointProperty("Empty", "Empty"));
 
@@ -279,7 +279,7 @@ TEST_F(PointRowEditorTest, OkHandsBackTheEntriesAndOnlyAChangedDialogChangesTheR
 }
 
 TEST_F(PointRowEditorTest, CancelAfterEditsChangesNothing) {
-    const wxArrayPGPoint list = PointList({{1, 2}});
+    const wxArrayPGPoint list = ListOfPoints({{1, 2}});
     auto* row = Add(new wxArrayPGPointProperty("Points", "Points", &list));
     ModalUser cancel([](wxDialog* dialog) {
         Type(dialog, wxArrayPointDoubleEditorDialog::kXFieldId, "9");

@@ -3,6 +3,7 @@
 #include <wx/propgrid/props.h>
 
 #include "designer/pages/object_pages.h"
+#include "tests/designer/core/property_text_fixture.h"
 #include "tests/vector/core/vector_document_fixture.h"
 #include "vector/core/vector_choice.h"
 #include "vector/core/vector_container.h"
@@ -20,16 +21,14 @@ namespace pagetest {
 
 namespace {
 
+using propertytext::ListOfPoints;
+using propertytext::PathItem;
+using propertytext::PathOf;
+
 DoubleArray PageFixtureDoubles(std::initializer_list<double> values) {
     DoubleArray array;
     for (double value : values) array.Add(value);
     return array;
-}
-
-ZandelPointList PageFixturePoints(std::initializer_list<ZandelPoint> points) {
-    ZandelPointList list;
-    for (const ZandelPoint& point : points) AppendPointToList(list, point);
-    return list;
 }
 
 CairoImage PageFixtureImage(int width, int height, int seed) {
@@ -143,7 +142,7 @@ void PageFixtureChangeKind(ZandelObject& object) {
         }
         case kZandelPolygon:
             static_cast<ZandelPolygon&>(object).SetPoints(
-                PageFixturePoints({{10.0, 10.0}, {30.0, 12.0}, {25.0, 30.0}, {8.0, 22.0}}));
+                ListOfPoints({{10.0, 10.0}, {30.0, 12.0}, {25.0, 30.0}, {8.0, 22.0}}));
             break;
         case kZandelCurve: {
             auto& curve = static_cast<ZandelCurve&>(object);
@@ -154,21 +153,12 @@ void PageFixtureChangeKind(ZandelObject& object) {
             break;
         }
         case kZandelPath: {
-            ZandelPathItemList items;
-            ZandelPathStruct item;
-            item.type = kPathMoveTo;
-            item.points = PageFixturePoints({{10.0, 10.0}});
-            AppendPathItem(items, item);
-            item.type = kPathLineTo;
-            item.points = PageFixturePoints({{20.0, 10.0}});
-            AppendPathItem(items, item);
-            item.type = kPathCurveTo;
-            item.points = PageFixturePoints({{25.0, 15.0}, {25.0, 25.0}, {20.0, 30.0}});
-            AppendPathItem(items, item);
-            item.type = kPathClose;
-            item.points = ZandelPointList();
-            AppendPathItem(items, item);
-            static_cast<ZandelPath&>(object).SetPathItems(items);
+            static_cast<ZandelPath&>(object).SetPathItems(PathOf({
+                PathItem(kPathMoveTo, {{10.0, 10.0}}),
+                PathItem(kPathLineTo, {{20.0, 10.0}}),
+                PathItem(kPathCurveTo, {{25.0, 15.0}, {25.0, 25.0}, {20.0, 30.0}}),
+                PathItem(kPathClose, {}),
+            }));
             break;
         }
         case kZandelPicture: {
@@ -323,12 +313,7 @@ void PageTest::SetUp() {
     frame_->SetSize(wxSize(520, 1700));
 }
 
-void PageTest::Build(ZandelObject* object) {
-    grid_->Clear();
-    BuildPropertyPage(grid_, object);
-    grid_->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
-    grid_->Refresh();
-}
+void PageTest::Build(ZandelObject* object) { FillPropertyPage(grid_, object); }
 
 void PageTest::Apply(ZandelObject* object) { ApplyPropertyPage(grid_, object); }
 

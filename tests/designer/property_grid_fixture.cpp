@@ -45,8 +45,6 @@ std::unique_ptr<ListEditorDialog<List>> MakeScriptedEditor(
 
 }  // namespace
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
 bool ScriptedPick::PickPoint(PGPoint& point) {
     ++picks;
     if (answers.empty()) return false;
@@ -106,13 +104,11 @@ void PropertyGridTest::SetUp() {
     frame_->Show();
     SetPropertyPickSource(&pick_);
     SetListEditorFactory(&editors_);
-    SetImagePropertyPrompts(&prompts_);
 }
 
 void PropertyGridTest::TearDown() {
     SetPropertyPickSource(nullptr);
     SetListEditorFactory(nullptr);
-    SetImagePropertyPrompts(nullptr);
     if (frame_ != nullptr) {
         frame_->Destroy();
         PumpWindowEvents(true);

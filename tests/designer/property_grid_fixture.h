@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "designer/properties/property_image_prompts.h"
 #include "designer/properties/property_list_editors.h"
 #include "designer/properties/property_pick.h"
 #include "tests/app/app_gui_fixture.h"
+#include "tests/designer/core/property_text_fixture.h"
+#include "tests/designer/designer_fixture.h"
 
 namespace propertytest {
 
-std::string Utf8(const wxString& text);
+using propertytext::Utf8;
 
 // Answers each pick from a queue (an empty queue is a cancel) and counts the picks.
 class ScriptedPick : public PropertyPickSource {
@@ -65,9 +66,9 @@ public:
     std::vector<std::shared_ptr<EditorRun>> runs;
 };
 
-// Answers the file dialog with a path (an empty one is a Cancel) and records the dialog and
-// every error box.
-class ScriptedImagePrompts : public ImagePropertyPrompts {
+// The designer's prompts, installed for its lifetime, that answer the picture dialog with a
+// path (an empty one is a Cancel) and record the dialog and every error box.
+class ScriptedImagePrompts : public designertest::ScriptedDesignerPrompts {
 public:
     bool ChooseImageFile(wxWindow* parent, const wxString& message, const wxString& wildcard,
                          wxString& path) override;

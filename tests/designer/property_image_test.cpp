@@ -86,6 +86,22 @@ TEST_F(ImageRowTest, HoldsThePictureAndSqueezesItsThumbnailIntoTheCell) {
     EXPECT_GE(blue - red, 4);
 }
 
+TEST_F(ImageRowTest, ANewPictureIsPaintedInPlaceOfTheOnePaintedBefore) {
+    auto* row =
+        Add(new wxImageProperty("Picture", "Picture_Image", ImageFilled(40, 40, 255, 0, 0)));
+    const wxImage before = GridPicture("designer_image_row_before");
+    ASSERT_TRUE(before.IsOk());
+    ASSERT_GE(FirstInCell(before, row, 255, 0, 0), 0);
+
+    wxVariant blue;
+    blue << ImageFilled(40, 40, 0, 0, 255);
+    grid_->SetPropertyValue(row, blue);
+    const wxImage after = GridPicture("designer_image_row_after");
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_GE(FirstInCell(after, row, 0, 0, 255), 0);
+    EXPECT_EQ(-1, FirstInCell(after, row, 255, 0, 0));
+}
+
 TEST_F(ImageRowTest, ARowWithoutAPicturePaintsAWhiteCell) {
     grid_->SetCellBackgroundColour(wxColour(0, 160, 0));
     auto* row = Add(new wxImageProperty("Picture", "Picture_Image"));

@@ -845,6 +845,9 @@ public:
         return SaveChangesAnswer::kCancel;
     }
     bool ChooseFile(wxWindow*, const FrameFileDialogDef&, wxString&) override { return false; }
+    bool ChooseImageFile(wxWindow*, const wxString&, const wxString&, wxString&) override {
+        return false;
+    }
     bool AskReplaceFile(wxWindow*, const wxString&) override { return false; }
     bool Confirm(wxWindow*, const wxString&, const wxString&) override { return false; }
     void ShowError(wxWindow*, const wxString&, const wxString&) override {}

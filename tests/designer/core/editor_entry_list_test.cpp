@@ -84,7 +84,7 @@ TEST(EditorNumberTest, ReadsComponentsAsWholeNumbersKeepingTheLowEightBits) {
 }
 
 TEST(EditorEntryListTest, OpensOnTheLastEntryAndIsModifiedWhenTheListHeldOne) {
-    const PointListEditorModel model(PointList({{1, 2}, {3.5, 4}, {5, 6.25}}));
+    const PointListEditorModel model(ListOfPoints({{1, 2}, {3.5, 4}, {5, 6.25}}));
     EXPECT_EQ((Strings{"1, 2", "3.5, 4", "5, 6.25"}), Texts(model.Entries()));
     EXPECT_EQ(2, model.Selection());
     EXPECT_EQ((Strings{"5", "6.25"}), Fields(model));
@@ -121,7 +121,7 @@ TEST(EditorEntryListTest, AnEmptyListOpensEmptyUnmodifiedAndWithTheListButtonsOf
 }
 
 TEST(EditorEntryListTest, EnablesUpAndDownByThePlaceOfTheSelection) {
-    PointListEditorModel model(PointList({{1, 1}, {2, 2}, {3, 3}}));
+    PointListEditorModel model(ListOfPoints({{1, 1}, {2, 2}, {3, 3}}));
     const struct {
         int select;
         bool update, up, down;
@@ -138,7 +138,7 @@ TEST(EditorEntryListTest, EnablesUpAndDownByThePlaceOfTheSelection) {
     }
 
     // A single entry moves neither way.
-    PointListEditorModel single(PointList({{1, 1}}));
+    PointListEditorModel single(ListOfPoints({{1, 1}}));
     EXPECT_FALSE(single.CanMoveUp());
     EXPECT_FALSE(single.CanMoveDown());
     EXPECT_FALSE(single.MoveUp());
@@ -146,7 +146,7 @@ TEST(EditorEntryListTest, EnablesUpAndDownByThePlaceOfTheSelection) {
 }
 
 TEST(EditorEntryListTest, UpAndDownMoveTheSelectedEntryAndShowItAgain) {
-    PointListEditorModel model(PointList({{1, 1}, {2, 2}, {3, 3}}));
+    PointListEditorModel model(ListOfPoints({{1, 1}, {2, 2}, {3, 3}}));
     model.Select(1);
     Type(model, {"9", "9"});
     ASSERT_TRUE(model.MoveUp());
@@ -164,7 +164,7 @@ TEST(EditorEntryListTest, UpAndDownMoveTheSelectedEntryAndShowItAgain) {
 }
 
 TEST(EditorEntryListTest, RemoveLeavesNoSelectionAndTheFieldsAsTheyWere) {
-    PointListEditorModel model(PointList({{1, 1}, {2.5, 3}, {4, 4}}));
+    PointListEditorModel model(ListOfPoints({{1, 1}, {2.5, 3}, {4, 4}}));
     model.Select(1);
     ASSERT_TRUE(model.Remove());
     EXPECT_EQ((Strings{"1, 1", "4, 4"}), Texts(model.Entries()));
@@ -176,7 +176,7 @@ TEST(EditorEntryListTest, RemoveLeavesNoSelectionAndTheFieldsAsTheyWere) {
 }
 
 TEST(EditorEntryListTest, AnEntryEqualToAnEarlierOneSelectsTheEarlier) {
-    PointListEditorModel model(PointList({{1, 2}, {3, 4}, {1.0001, 2}}));
+    PointListEditorModel model(ListOfPoints({{1, 2}, {3, 4}, {1.0001, 2}}));
     // The third point writes the same entry as the first: the fill selected the first.
     EXPECT_EQ((Strings{"1, 2", "3, 4", "1, 2"}), Texts(model.Entries()));
     EXPECT_EQ(0, model.Selection());
@@ -193,7 +193,7 @@ TEST(EditorEntryListTest, AnEntryEqualToAnEarlierOneSelectsTheEarlier) {
 }
 
 TEST(EditorEntryListTest, SelectingShowsTheEntryAndKeepsTheFlag) {
-    PointListEditorModel model(PointList({{1.25, -2}, {3, 4}}));
+    PointListEditorModel model(ListOfPoints({{1.25, -2}, {3, 4}}));
     model.Select(0);
     EXPECT_EQ((Strings{"1.25", "-2"}), Fields(model));
     // Nothing selected: the fields stay.

@@ -2,8 +2,6 @@
 
 namespace editortest {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
 std::vector<std::string> Texts(const std::vector<wxString>& texts) {
     std::vector<std::string> out;
     for (const wxString& text : texts) out.push_back(Utf8(text));
@@ -18,25 +16,6 @@ std::vector<std::string> Fields(const ListEditorModel& model) {
 
 void Type(ListEditorModel& model, const std::vector<const char*>& texts) {
     for (size_t i = 0; i < texts.size(); ++i) model.SetField(i, wxString::FromUTF8(texts[i]));
-}
-
-wxArrayPGPoint PointList(const std::vector<PGPoint>& points) {
-    wxArrayPGPoint list;
-    for (const PGPoint& point : points) AppendPointToList(list, point);
-    return list;
-}
-
-ZandelPathStruct PathItem(uint32_t kind, const std::vector<PGPoint>& points) {
-    ZandelPathStruct item;
-    item.type = kind;
-    item.points = PointList(points);
-    return item;
-}
-
-ZandelPathStructArray PathItems(const std::vector<ZandelPathStruct>& items) {
-    ZandelPathStructArray list;
-    for (const ZandelPathStruct& item : items) AppendPathItem(list, item);
-    return list;
 }
 
 ZandelColorStopArray StopList(const std::vector<ZandelColorStop>& stops) {

@@ -1,6 +1,5 @@
 // Test helpers of the list editor models: their texts as UTF-8 strings, lists of their
-// records, and a document whose
-// polygon sits in a container moved 10 units to the right.
+// records, and a document whose polygon sits in a container moved 10 units to the right.
 #ifndef ORV_TESTS_DESIGNER_CORE_EDITOR_FIXTURE_H
 #define ORV_TESTS_DESIGNER_CORE_EDITOR_FIXTURE_H
 
@@ -11,6 +10,7 @@
 
 #include "designer/core/editor_entry_list.h"
 #include "designer/core/property_text.h"
+#include "tests/designer/core/property_text_fixture.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_shapes.h"
@@ -19,7 +19,7 @@ namespace editortest {
 
 using Strings = std::vector<std::string>;
 
-std::string Utf8(const wxString& text);
+using propertytext::Utf8;
 std::vector<std::string> Texts(const std::vector<wxString>& texts);
 // Every field of the model, in field order.
 std::vector<std::string> Fields(const ListEditorModel& model);
@@ -27,9 +27,9 @@ std::vector<std::string> Fields(const ListEditorModel& model);
 void Type(ListEditorModel& model, const std::vector<const char*>& texts);
 
 // Lists of the records.
-wxArrayPGPoint PointList(const std::vector<PGPoint>& points);
-ZandelPathStruct PathItem(uint32_t kind, const std::vector<PGPoint>& points);
-ZandelPathStructArray PathItems(const std::vector<ZandelPathStruct>& items);
+using propertytext::ListOfPoints;
+using propertytext::PathItem;
+using propertytext::PathOf;
 ZandelColorStopArray StopList(const std::vector<ZandelColorStop>& stops);
 
 // The dashboard's foreground layer holds a container with the offset (10, 0), and the

@@ -56,8 +56,8 @@ TEST(PathEntryTest, ReadsAnEntryBackIntoItsKindAndPoints) {
 
 TEST(PathEditorTest, OpensOnTheLastItemWithItsFields) {
     const PathEditorModel model(
-        PathItems({PathItem(kPathMoveTo, {{1, 2}}), PathItem(kPathLineTo, {{3, 4}}),
-                   PathItem(kPathClose, {})}));
+        PathOf({PathItem(kPathMoveTo, {{1, 2}}), PathItem(kPathLineTo, {{3, 4}}),
+                PathItem(kPathClose, {})}));
     EXPECT_EQ((Strings{"move_to(1, 2);", "line_to(3, 4);", "close_path();"}),
               Texts(model.Entries()));
     EXPECT_EQ(2, model.Selection());
@@ -67,8 +67,8 @@ TEST(PathEditorTest, OpensOnTheLastItemWithItsFields) {
 
 TEST(PathEditorTest, ShowsTheFieldsOfTheSelectedKind) {
     PathEditorModel model(
-        PathItems({PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}),
-                   PathItem(kPathLineTo, {{7.5, 8}}), PathItem(kPathMoveTo, {{-1, 0.25}})}));
+        PathOf({PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}), PathItem(kPathLineTo, {{7.5, 8}}),
+                PathItem(kPathMoveTo, {{-1, 0.25}})}));
     model.Select(0);
     EXPECT_EQ((Strings{"1", "2", "3", "4", "5", "6"}), Fields(model));
     // A line after the curve zeroes X2 to Y3.
@@ -102,8 +102,8 @@ TEST(PathEditorTest, TheAddButtonsReadTheFieldsTheirKindNeeds) {
 
 TEST(PathEditorTest, UpdateKeepsTheKindOfTheEntry) {
     PathEditorModel model(
-        PathItems({PathItem(kPathMoveTo, {{1, 2}}),
-                   PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}), PathItem(kPathClose, {})}));
+        PathOf({PathItem(kPathMoveTo, {{1, 2}}), PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 6}}),
+                PathItem(kPathClose, {})}));
     const std::vector<const char*> typed{"7", "8.50", "9", "10", "11", "12"};
 
     model.Select(0);
@@ -124,13 +124,13 @@ TEST(PathEditorTest, UpdateKeepsTheKindOfTheEntry) {
 }
 
 TEST(PathEditorTest, OkHandsBackTheItemsToThreeDecimals) {
-    PathEditorModel model(PathItems({PathItem(kPathMoveTo, {{1.23456, 0.0004}}),
-                                     PathItem(kPathCurveTo, {{1, 2}, {3.0001, 4}, {5, 6.9999}}),
-                                     PathItem(kPathClose, {})}));
+    PathEditorModel model(PathOf({PathItem(kPathMoveTo, {{1.23456, 0.0004}}),
+                                  PathItem(kPathCurveTo, {{1, 2}, {3.0001, 4}, {5, 6.9999}}),
+                                  PathItem(kPathClose, {})}));
     model.Commit();
     const ZandelPathStructArray expected =
-        PathItems({PathItem(kPathMoveTo, {{1.235, 0}}),
-                   PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 7}}), PathItem(kPathClose, {})});
+        PathOf({PathItem(kPathMoveTo, {{1.235, 0}}),
+                PathItem(kPathCurveTo, {{1, 2}, {3, 4}, {5, 7}}), PathItem(kPathClose, {})});
     ASSERT_EQ(expected.Count(), model.Items().Count());
     for (uint32_t i = 0; i < expected.Count(); ++i) {
         const ZandelPathStruct* want = expected.Item(i);
@@ -148,15 +148,15 @@ TEST(PathEditorTest, OpensOnlyWithTheItemsThatDraw) {
     // A document can hold items of an unknown kind or short of points; the entries and OK
     // never read a point that is not there.
     PathEditorModel model(
-        PathItems({PathItem(7, {{1, 1}}), PathItem(kPathMoveTo, {{1, 2}, {8, 8}}),
-                   PathItem(kPathCurveTo, {{1, 2}, {3, 4}}), PathItem(kPathLineTo, {})}));
+        PathOf({PathItem(7, {{1, 1}}), PathItem(kPathMoveTo, {{1, 2}, {8, 8}}),
+                PathItem(kPathCurveTo, {{1, 2}, {3, 4}}), PathItem(kPathLineTo, {})}));
     EXPECT_EQ((Strings{"move_to(1, 2);"}), Texts(model.Entries()));
     EXPECT_EQ((Strings{"1", "2", "0", "0", "0", "0"}), Fields(model));
     model.Commit();
     ASSERT_EQ(1u, model.Items().Count());
     EXPECT_EQ(1u, model.Items().Item(0)->points.Count());
 
-    const PathEditorModel none(PathItems({PathItem(kPathCurveTo, {})}));
+    const PathEditorModel none(PathOf({PathItem(kPathCurveTo, {})}));
     EXPECT_TRUE(none.Entries().empty());
     EXPECT_FALSE(none.IsModified());
 }

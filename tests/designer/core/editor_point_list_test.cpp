@@ -66,7 +66,7 @@ TEST(PointListEditorTest, AddReadsTheLeadingNumbersOfTheFields) {
 }
 
 TEST(PointListEditorTest, UpdateWritesTheEntryAndKeepsTheFieldsAsTyped) {
-    PointListEditorModel model(PointList({{1, 2}, {3, 4}}));
+    PointListEditorModel model(ListOfPoints({{1, 2}, {3, 4}}));
     model.Select(0);
     Type(model, {"1.50000", "2x"});
     ASSERT_TRUE(model.Update());
@@ -79,7 +79,7 @@ TEST(PointListEditorTest, UpdateWritesTheEntryAndKeepsTheFieldsAsTyped) {
 }
 
 TEST(PointListEditorTest, OkHandsBackTheEntriesPointsToThreeDecimals) {
-    PointListEditorModel model(PointList({{1.23456, 0.0004}, {100, -0.25}, {5, 6}}));
+    PointListEditorModel model(ListOfPoints({{1.23456, 0.0004}, {100, -0.25}, {5, 6}}));
     model.Commit();
     const wxArrayPGPoint& points = model.Points();
     ASSERT_EQ(3u, points.Count());
@@ -115,7 +115,7 @@ TEST(PointListEditorTest, OkHandsBackTheEntriesPointsToThreeDecimals) {
 
 TEST(PointListEditorTest, APickLandsInTheSelectedObjectsCoordinates) {
     OffsetScene scene;
-    PointListEditorModel model(PointList({{1, 2}}));
+    PointListEditorModel model(ListOfPoints({{1, 2}}));
     // The release at (200, 100) on the 400 x 400 canvas is the canvas point (50, 25).
     model.TakePickedPoint(PGPoint{50, 25}, scene.polygon);
     EXPECT_EQ((Strings{"40", "25"}), Fields(model));

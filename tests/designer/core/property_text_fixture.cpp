@@ -2,6 +2,8 @@
 
 namespace propertytext {
 
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
 wxArrayPGPoint ListOfPoints(std::initializer_list<PGPoint> points) {
     wxArrayPGPoint list;
     for (const PGPoint& point : points) AppendPointToList(list, point);

@@ -1,13 +1,19 @@
-// Lists for the tests of the designer's list rows, written out in one expression each.
+// Helpers of the tests of the designer's list rows and list editors: texts as UTF-8 strings, and
+// lists written out in one expression each.
 #ifndef ORV_TESTS_DESIGNER_CORE_PROPERTY_TEXT_FIXTURE_H
 #define ORV_TESTS_DESIGNER_CORE_PROPERTY_TEXT_FIXTURE_H
 
+#include <wx/string.h>
+
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "designer/core/property_text.h"
 
 namespace propertytext {
+
+std::string Utf8(const wxString& text);
 
 wxArrayPGPoint ListOfPoints(std::initializer_list<PGPoint> points);
 // An item of the kind with exactly these points, however many its kind needs.

@@ -22,7 +22,7 @@ using propertytext::ListOfPoints;
 using propertytext::PathItem;
 using propertytext::PathOf;
 
-std::string PropertyListsUtf8(const wxString& text) { return std::string(text.utf8_str()); }
+using propertytext::Utf8;
 
 // "(x, y) (x, y)" of a point list, for comparisons in one line.
 std::string PropertyListsPoints(const ZandelPointList& list) {
@@ -104,7 +104,7 @@ TEST(PointListTextTest, RefusesTokensThatAreNotNumbers) {
         wxArrayPGPoint list = ListOfPoints({{5, 6}});
         wxString refusal;
         EXPECT_FALSE(ParsePointListText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(c.message, PropertyListsUtf8(refusal)) << c.text;
+        EXPECT_EQ(c.message, Utf8(refusal)) << c.text;
         EXPECT_EQ("(5, 6)", PropertyListsPoints(list)) << c.text;
     }
 }
@@ -112,15 +112,15 @@ TEST(PointListTextTest, RefusesTokensThatAreNotNumbers) {
 TEST(PointListTextTest, WritesPointsJoinedByTwoBlanks) {
     wxString text;
     BuildPointListText(text, ListOfPoints({{10, 20}, {30.5, 40}}), -1, true);
-    EXPECT_EQ("[10, 20]  [30.5, 40]", PropertyListsUtf8(text));
+    EXPECT_EQ("[10, 20]  [30.5, 40]", Utf8(text));
     BuildPointListText(text, ListOfPoints({{0.1, 2}}), -1, true);
-    EXPECT_EQ("[0.1, 2]", PropertyListsUtf8(text));
+    EXPECT_EQ("[0.1, 2]", Utf8(text));
     BuildPointListText(text, ListOfPoints({{0.1, 2}}), -1, false);
-    EXPECT_EQ("[0.100000, 2.000000]", PropertyListsUtf8(text));
+    EXPECT_EQ("[0.100000, 2.000000]", Utf8(text));
     BuildPointListText(text, ListOfPoints({{1.23456, 2}}), 2, true);
-    EXPECT_EQ("[1.23, 2]", PropertyListsUtf8(text));
+    EXPECT_EQ("[1.23, 2]", Utf8(text));
     BuildPointListText(text, wxArrayPGPoint(), -1, true);
-    EXPECT_EQ("", PropertyListsUtf8(text));
+    EXPECT_EQ("", Utf8(text));
 }
 
 TEST(PointListTextTest, ComparesPointsWithinTwoUnitsInTheLastPlace) {
@@ -166,14 +166,14 @@ TEST(PathTextTest, ReadsAndWritesThePathForm) {
         EXPECT_EQ(c.items, PropertyListsPathItems(list)) << c.typed;
         wxString shown;
         BuildPathText(shown, list, -1, true);
-        EXPECT_EQ(c.shown, PropertyListsUtf8(shown)) << c.typed;
+        EXPECT_EQ(c.shown, Utf8(shown)) << c.typed;
     }
 }
 
 TEST(PathTextTest, WritesTheFullValueWithSixDecimals) {
     wxString text;
     BuildPathText(text, PathOf({PathItem(kPathMoveTo, {{0.5, 1.25}})}), -1, false);
-    EXPECT_EQ("move_to(0.500000, 1.250000);", PropertyListsUtf8(text));
+    EXPECT_EQ("move_to(0.500000, 1.250000);", Utf8(text));
 }
 
 TEST(PathTextTest, RefusesTokensThatAreNotNumbers) {
@@ -190,8 +190,7 @@ TEST(PathTextTest, RefusesTokensThatAreNotNumbers) {
         ZandelPathStructArray list = PathOf({PathItem(kPathLineTo, {{9, 9}})});
         wxString refusal;
         EXPECT_FALSE(ParsePathText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(PropertyListsUtf8(NotFloatingPointMessage(c.token)), PropertyListsUtf8(refusal))
-            << c.text;
+        EXPECT_EQ(Utf8(NotFloatingPointMessage(c.token)), Utf8(refusal)) << c.text;
         EXPECT_EQ("2:(9, 9)", PropertyListsPathItems(list)) << c.text;
     }
 }
@@ -230,9 +229,8 @@ TEST(PathCheckTest, KeepsTheItemsTheDrawingDraws) {
     wxString fromDrawn;
     BuildPathText(fromFound, found, -1, true);
     BuildPathText(fromDrawn, drawn, -1, true);
-    EXPECT_EQ("line_to(2, 3);  curve_to(1, 2, 3, 4, 5, 6);  close_path();",
-              PropertyListsUtf8(fromDrawn));
-    EXPECT_EQ(PropertyListsUtf8(fromDrawn), PropertyListsUtf8(fromFound));
+    EXPECT_EQ("line_to(2, 3);  curve_to(1, 2, 3, 4, 5, 6);  close_path();", Utf8(fromDrawn));
+    EXPECT_EQ(Utf8(fromDrawn), Utf8(fromFound));
     EXPECT_EQ(-1, PathKindPointCount(5));
 }
 
@@ -304,7 +302,7 @@ TEST(ColorStopTextTest, ReadsPartsLowBitsAndTheTypedOrder) {
         EXPECT_EQ(c.stops, PropertyListsStops(list)) << c.text;
         wxString shown;
         BuildColorStopText(shown, list, -1, true);
-        EXPECT_EQ(c.shown, PropertyListsUtf8(shown)) << c.text;
+        EXPECT_EQ(c.shown, Utf8(shown)) << c.text;
     }
 }
 
@@ -323,7 +321,7 @@ TEST(ColorStopTextTest, RefusesTokensThatAreNotNumbers) {
         AppendColorStop(list, 0.75, RgbaColor(1, 2, 3, 4));
         wxString refusal;
         EXPECT_FALSE(ParseColorStopText(c.text, list, refusal)) << c.text;
-        EXPECT_EQ(c.message, PropertyListsUtf8(refusal)) << c.text;
+        EXPECT_EQ(c.message, Utf8(refusal)) << c.text;
         EXPECT_EQ("0.75 1,2,3,4", PropertyListsStops(list)) << c.text;
     }
 }
@@ -333,7 +331,7 @@ TEST(ColorStopTextTest, WritesTheFullOffsetAndComparesOffsetsExactly) {
     AppendColorStop(held, 0.25, RgbaColor(255, 0, 0, 255));
     wxString text;
     BuildColorStopText(text, held, -1, false);
-    EXPECT_EQ("[0.250000, (255, 0, 0), 255]", PropertyListsUtf8(text));
+    EXPECT_EQ("[0.250000, (255, 0, 0), 255]", Utf8(text));
 
     ZandelColorStopArray same;
     AppendColorStop(same, 0.25, RgbaColor(255, 0, 0, 255));
@@ -366,7 +364,7 @@ TEST(NumberListTextTest, ReadsWholeNumbersLeadingDigitsOrZero) {
         const PArrayUint32 list = ParseUint32ListText(c.text);
         ASSERT_EQ(c.values.size(), list.Count()) << c.text;
         for (uint32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(c.values[i], *list.ItemPtr(i));
-        EXPECT_EQ(c.shown, PropertyListsUtf8(BuildUint32ListText(list))) << c.text;
+        EXPECT_EQ(c.shown, Utf8(BuildUint32ListText(list))) << c.text;
     }
 }
 
@@ -386,7 +384,7 @@ TEST(NumberListTextTest, ReadsDoublesLeadingNumbersOrZero) {
         const PArrayFloat64 list = ParseFloat64ListText(c.text);
         ASSERT_EQ(c.values.size(), list.Count()) << c.text;
         for (uint32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(c.values[i], *list.ItemPtr(i));
-        EXPECT_EQ(c.shown, PropertyListsUtf8(BuildFloat64ListText(list))) << c.text;
+        EXPECT_EQ(c.shown, Utf8(BuildFloat64ListText(list))) << c.text;
     }
 }
 

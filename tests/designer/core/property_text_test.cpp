@@ -9,13 +9,14 @@
 #include <limits>
 #include <string>
 
+#include "tests/designer/core/property_text_fixture.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_shapes.h"
 
 namespace {
 
-std::string PropertyTextUtf8(const wxString& text) { return std::string(text.utf8_str()); }
+using propertytext::Utf8;
 
 // The double n representable steps above value.
 double PropertyTextStepsAbove(double value, int n) {
@@ -47,7 +48,7 @@ TEST(FormatDoubleTextTest, PrintsWithThePrecisionAndRemovesZeros) {
         {0.0, -1, true, "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.text, PropertyTextUtf8(FormatDoubleText(c.value, c.precision, c.removeZeros)))
+        EXPECT_EQ(c.text, Utf8(FormatDoubleText(c.value, c.precision, c.removeZeros)))
             << c.value << " precision " << c.precision;
     }
 }
@@ -56,16 +57,16 @@ TEST(FormatDoubleTextTest, KeepsAndReusesTheBuiltFormat) {
     wxString cache;
     wxString text;
     FormatDoubleText(text, 1.23456, 3, false, &cache);
-    EXPECT_EQ("1.235", PropertyTextUtf8(text));
-    EXPECT_EQ("%.3f", PropertyTextUtf8(cache));
+    EXPECT_EQ("1.235", Utf8(text));
+    EXPECT_EQ("%.3f", Utf8(cache));
     // A filled cache wins over the precision asked for.
     cache = "%.1f";
     FormatDoubleText(text, 1.23456, 3, false, &cache);
-    EXPECT_EQ("1.2", PropertyTextUtf8(text));
+    EXPECT_EQ("1.2", Utf8(text));
     // A negative precision prints "%f" and leaves the cache alone.
     FormatDoubleText(text, 1.5, -1, false, &cache);
-    EXPECT_EQ("1.500000", PropertyTextUtf8(text));
-    EXPECT_EQ("%.1f", PropertyTextUtf8(cache));
+    EXPECT_EQ("1.500000", Utf8(text));
+    EXPECT_EQ("%.1f", Utf8(cache));
 }
 
 TEST(PropertyNumberTest, ReadsWholeTokensAsFloatingPointNumbers) {
@@ -137,7 +138,7 @@ TEST(PropertyNumberTest, IgnoresTheNumericLocale) {
     }
     double value = 0.0;
     const bool read = ReadPropertyDouble("1.5", value);
-    const std::string text = PropertyTextUtf8(FormatDoubleText(1.25, -1, true));
+    const std::string text = Utf8(FormatDoubleText(1.25, -1, true));
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_TRUE(read);
     EXPECT_EQ(1.5, value);
@@ -147,20 +148,19 @@ TEST(PropertyNumberTest, IgnoresTheNumericLocale) {
 TEST(PropertyTokensTest, CutsAtSeparatorsWithoutEmptyTokens) {
     const auto tokens = SplitPropertyTokens("[[1,,2]]  3 4]", "[], ");
     ASSERT_EQ(4u, tokens.size());
-    EXPECT_EQ("1", PropertyTextUtf8(tokens[0]));
-    EXPECT_EQ("4", PropertyTextUtf8(tokens[3]));
+    EXPECT_EQ("1", Utf8(tokens[0]));
+    EXPECT_EQ("4", Utf8(tokens[3]));
     // Tabs are not separators: they are stripped from the ends of a token.
     const auto tabbed = SplitPropertyTokens("\t1\t,\t", ", ");
     ASSERT_EQ(2u, tabbed.size());
-    EXPECT_EQ("1", PropertyTextUtf8(tabbed[0]));
-    EXPECT_EQ("", PropertyTextUtf8(tabbed[1]));
+    EXPECT_EQ("1", Utf8(tabbed[0]));
+    EXPECT_EQ("", Utf8(tabbed[1]));
     EXPECT_TRUE(SplitPropertyTokens(" ,[] ", "[], ").empty());
 }
 
 TEST(PropertyMessagesTest, NameTheToken) {
-    EXPECT_EQ("\"x\" is not a floating-point number.",
-              PropertyTextUtf8(NotFloatingPointMessage("x")));
-    EXPECT_EQ("\"1.5\" is not a number.", PropertyTextUtf8(NotNumberMessage("1.5")));
+    EXPECT_EQ("\"x\" is not a floating-point number.", Utf8(NotFloatingPointMessage("x")));
+    EXPECT_EQ("\"1.5\" is not a number.", Utf8(NotNumberMessage("1.5")));
 }
 
 // Each geometry kind compares every component within two units in the last place; the last
@@ -248,8 +248,8 @@ TEST_F(PickMappingTest, KeepsThePointWhenTheTransformCannotBeInverted) {
 TEST(ImageWildcardTest, ListsEveryFormatInGtkForm) {
     EXPECT_EQ("All Image Files|*.bmp;*.png|BMP files (*.BMP)|*.bmp|PNG files (*.PNG)|*.png|"
               "All Files (*)|*",
-              PropertyTextUtf8(BuildImageWildcard({"bmp", "png"})));
-    EXPECT_EQ("All Files (*)|*", PropertyTextUtf8(BuildImageWildcard({})));
+              Utf8(BuildImageWildcard({"bmp", "png"})));
+    EXPECT_EQ("All Files (*)|*", Utf8(BuildImageWildcard({})));
 }
 
 }  // namespace
