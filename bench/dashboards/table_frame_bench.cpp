@@ -17,6 +17,7 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
+#include "bench/bench_toolkit.h"
 #include "dashboards/core/box_element.h"
 #include "dashboards/dash_board.h"
 #include "dashboards/dash_table_info.h"
@@ -164,15 +165,7 @@ BENCHMARK(BM_TableRebuild1Row)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "table_frame_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("table_frame_bench")) return 1;
     RegisterTableItemKind();
     benchmark::Initialize(&argc, argv);
     gBench = new TableFrameBench;

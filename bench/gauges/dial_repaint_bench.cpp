@@ -15,6 +15,7 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
+#include "bench/bench_toolkit.h"
 #include "engine/core/obdii_pid_value.h"
 #include "gauges/virtual_gauge.h"
 #include "storage/log_file_api.h"
@@ -88,15 +89,7 @@ BENCHMARK(BM_DialFullRedraw)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "dial_repaint_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("dial_repaint_bench")) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -24,6 +24,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
 #include "base/base_string.h"
+#include "bench/bench_toolkit.h"
 #include "engine/core/obdii_pid_value.h"
 #include "gauges/virtual_gauge.h"
 #include "gauges/virtual_graph.h"
@@ -186,15 +187,7 @@ BENCHMARK(BM_FourDialsAndAGraph)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "graph_repaint_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("graph_repaint_bench")) return 1;
     {
         // The current log file of every benchmark.
         GraphBenchLog log;

@@ -20,6 +20,7 @@
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_worker.h"
+#include "bench/bench_toolkit.h"
 #include "mainframe/kestrix_frame.h"
 #include "logging/data_view_frame.h"
 #include "settings/core/global_settings.h"
@@ -153,15 +154,7 @@ BENCHMARK(BM_RecordingUnpaced)->Arg(1)->Arg(20)->Iterations(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "live_data_refresh_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("live_data_refresh_bench")) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

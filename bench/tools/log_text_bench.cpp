@@ -22,6 +22,7 @@
 
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_worker.h"
+#include "bench/bench_toolkit.h"
 #include "tools/console/console_frame.h"
 #include "tools/terminal/obdii_terminal_frame.h"
 
@@ -168,15 +169,7 @@ double Fastest(int runs, F run) {
 }  // namespace
 
 int main(int, char**) {
-    static char name[] = "log_text_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("log_text_bench")) return 1;
     auto* host =
         new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
     host->Show();
