@@ -5,8 +5,6 @@
 // table against that of a 1-row table. Fastest of five runs each. Run under xvfb-run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +15,8 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
+#include "bench/bench_timing.h"
+#include "bench/bench_toolkit.h"
 #include "dashboards/core/box_element.h"
 #include "dashboards/dash_board.h"
 #include "dashboards/dash_table_info.h"
@@ -121,38 +121,26 @@ private:
 
 TableFrameBench* gBench = nullptr;
 
-double SecondsSince(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-template <typename Run>
-void TableBenchTime(benchmark::State& state, double& kept, Run run) {
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) run();
-    const double seconds = SecondsSince(begin) / static_cast<double>(state.iterations());
-    kept = kept == 0 ? seconds : std::min(kept, seconds);
-}
-
 void BM_TableCompletedFrame(benchmark::State& state) {
-    TableBenchTime(state, gFrameSeconds, [] { gBench->CompletedFrame(false); });
+    BenchTimeFastest(state, gFrameSeconds, [] { gBench->CompletedFrame(false); });
 }
 
 // The same without the paints: what the cells' texts cost.
 void BM_TableCompletedFrameUnpainted(benchmark::State& state) {
-    TableBenchTime(state, gUnpaintedSeconds, [] { gBench->CompletedFrame(false, false); });
+    BenchTimeFastest(state, gUnpaintedSeconds, [] { gBench->CompletedFrame(false, false); });
     gBench->Paint();
 }
 
 void BM_TableCompletedFrameForced(benchmark::State& state) {
-    TableBenchTime(state, gForcedSeconds, [] { gBench->CompletedFrame(true); });
+    BenchTimeFastest(state, gForcedSeconds, [] { gBench->CompletedFrame(true); });
 }
 
 void BM_TableRebuild20Rows(benchmark::State& state) {
-    TableBenchTime(state, gRebuild20Seconds, [] { gBench->RebuildBig(); });
+    BenchTimeFastest(state, gRebuild20Seconds, [] { gBench->RebuildBig(); });
 }
 
 void BM_TableRebuild1Row(benchmark::State& state) {
-    TableBenchTime(state, gRebuild1Seconds, [] { gBench->RebuildSmall(); });
+    BenchTimeFastest(state, gRebuild1Seconds, [] { gBench->RebuildSmall(); });
 }
 
 BENCHMARK(BM_TableCompletedFrame)->Repetitions(5)->Unit(benchmark::kMicrosecond);
@@ -164,15 +152,7 @@ BENCHMARK(BM_TableRebuild1Row)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "table_frame_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("table_frame_bench")) return 1;
     RegisterTableItemKind();
     benchmark::Initialize(&argc, argv);
     gBench = new TableFrameBench;

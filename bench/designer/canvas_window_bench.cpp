@@ -13,14 +13,13 @@
 #include <cairo.h>
 #include <time.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "bench/bench_timing.h"
 #include "bench/bench_toolkit.h"
 #include "designer/core/canvas_selection.h"
 #include "designer/core/frame_rules.h"
@@ -34,12 +33,6 @@
 namespace {
 
 double gWindowStepSeconds = 0, gWindowFullSeconds = 0, gRenderFullSeconds = 0;
-
-double CwbSeconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 // Handles what the toolkit has pending, idle work included.
 void CwbPump() {
@@ -183,12 +176,6 @@ private:
 
 CanvasWindowBench* gBench = nullptr;
 
-void CwbKeep(double& kept, double seconds) { kept = kept == 0 ? seconds : std::min(kept, seconds); }
-
-double CwbPerIteration(const benchmark::State& state, double begin) {
-    return (CwbSeconds(CLOCK_MONOTONIC) - begin) / static_cast<double>(state.iterations());
-}
-
 void BM_WindowDragStep(benchmark::State& state) {
     gBench->BeginDrag();
     if (!gBench->Dragging()) {
@@ -196,27 +183,21 @@ void BM_WindowDragStep(benchmark::State& state) {
         return;
     }
     const long before = gBench->Paints();
-    const double begin = CwbSeconds(CLOCK_MONOTONIC);
-    for (auto _ : state) gBench->DragStep();
-    CwbKeep(gWindowStepSeconds, CwbPerIteration(state, begin));
+    BenchTimeFastest(state, gWindowStepSeconds, [] { gBench->DragStep(); });
     state.counters["paints_per_step"] =
         static_cast<double>(gBench->Paints() - before) / static_cast<double>(state.iterations());
     gBench->EndDrag();
 }
 
 void BM_WindowFullRepaint(benchmark::State& state) {
-    const double begin = CwbSeconds(CLOCK_MONOTONIC);
-    for (auto _ : state) gBench->WindowFullRepaint();
-    CwbKeep(gWindowFullSeconds, CwbPerIteration(state, begin));
+    BenchTimeFastest(state, gWindowFullSeconds, [] { gBench->WindowFullRepaint(); });
 }
 
 void BM_FullRender(benchmark::State& state) {
     const wxSize size = gBench->CanvasSize();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
     cairo_t* cr = cairo_create(surface);
-    const double begin = CwbSeconds(CLOCK_MONOTONIC);
-    for (auto _ : state) gBench->RenderFull(cr);
-    CwbKeep(gRenderFullSeconds, CwbPerIteration(state, begin));
+    BenchTimeFastest(state, gRenderFullSeconds, [cr] { gBench->RenderFull(cr); });
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
@@ -229,11 +210,11 @@ void CwbReportIdle(const char* what, ZandelObject* selected) {
     gBench->Select(selected);
     CwbRunFor(1000);
     const long paints = gBench->Paints();
-    const double cpu = CwbSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double wall = CwbSeconds(CLOCK_MONOTONIC);
+    const double cpu = BenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall = BenchClockSeconds(CLOCK_MONOTONIC);
     CwbRunFor(10000);
-    const double cpuSpent = CwbSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
-    const double wallSpent = CwbSeconds(CLOCK_MONOTONIC) - wall;
+    const double cpuSpent = BenchClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+    const double wallSpent = BenchClockSeconds(CLOCK_MONOTONIC) - wall;
     std::printf("idle, highlight on, %s selected: %.2f %% of a core (%.3f s CPU in %.1f s), "
                 "%.1f repaints a second\n",
                 what, 100 * cpuSpent / wallSpent, cpuSpent, wallSpent,

@@ -5,8 +5,6 @@
 // Reported: repaint time / full redraw time, fastest of five runs each. Run under xvfb-run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include <wx/app.h>
@@ -15,6 +13,8 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
+#include "bench/bench_timing.h"
+#include "bench/bench_toolkit.h"
 #include "engine/core/obdii_pid_value.h"
 #include "gauges/virtual_gauge.h"
 #include "storage/log_file_api.h"
@@ -60,26 +60,14 @@ private:
     wxMemoryDC dc_;
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void KeepFastest(double& kept, double seconds) {
-    kept = kept == 0 ? seconds : std::min(kept, seconds);
-}
-
 void BM_DialRepaint(benchmark::State& state) {
     DialBench bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.Repaint();
-    KeepFastest(gRepaintSeconds, SecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gRepaintSeconds, [&bench] { bench.Repaint(); });
 }
 
 void BM_DialFullRedraw(benchmark::State& state) {
     DialBench bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.Redraw();
-    KeepFastest(gRedrawSeconds, SecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gRedrawSeconds, [&bench] { bench.Redraw(); });
 }
 
 BENCHMARK(BM_DialRepaint)->Repetitions(5)->Unit(benchmark::kMicrosecond);
@@ -88,15 +76,7 @@ BENCHMARK(BM_DialFullRedraw)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "dial_repaint_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("dial_repaint_bench")) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

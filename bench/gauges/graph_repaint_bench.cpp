@@ -10,8 +10,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,6 +22,8 @@
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
 #include "base/base_string.h"
+#include "bench/bench_timing.h"
+#include "bench/bench_toolkit.h"
 #include "engine/core/obdii_pid_value.h"
 #include "gauges/virtual_gauge.h"
 #include "gauges/virtual_graph.h"
@@ -35,14 +35,6 @@ constexpr int kGraphBenchFrames = 10000;
 constexpr double kGraphBenchRefreshSeconds = 0.050;
 
 double gGraphSeconds = 0, gCairoSeconds = 0, gReadSeconds = 0, gDashboardSeconds = 0;
-
-double GraphBenchSecondsSince(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void GraphBenchKeepFastest(double& kept, double seconds) {
-    kept = kept == 0 ? seconds : std::min(kept, seconds);
-}
 
 // A log of engine speed swinging between 800 and 6800, its last frame current.
 class GraphBenchLog {
@@ -138,19 +130,13 @@ private:
 
 void BM_WholeLogGraphRepaint(benchmark::State& state) {
     WholeLogGraph bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.Repaint();
-    GraphBenchKeepFastest(gGraphSeconds,
-                          GraphBenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gGraphSeconds, [&bench] { bench.Repaint(); });
     state.counters["points"] = static_cast<double>(bench.PointCount());
 }
 
 void BM_PlainCairoLine(benchmark::State& state) {
     WholeLogGraph bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.PlainLine();
-    GraphBenchKeepFastest(gCairoSeconds,
-                          GraphBenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gCairoSeconds, [&bench] { bench.PlainLine(); });
 }
 
 // What the graph's repaint spends on the log alone: one value lookup per frame of the window.
@@ -158,24 +144,18 @@ void BM_LogReadsOfTheWindow(benchmark::State& state) {
     const LogFile* log = GetCurrentLogFile();
     const BaseString id("SAE.RPM");
     ObdiiPidValue value;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    BenchTimeFastest(state, gReadSeconds, [&] {
         double sum = 0;
         for (uint32_t i = 0; i < kGraphBenchFrames; ++i) {
             if (log->GetFramePidValue(i, id, value)) sum += value.MetricValue;
         }
         benchmark::DoNotOptimize(sum);
-    }
-    GraphBenchKeepFastest(gReadSeconds,
-                          GraphBenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    });
 }
 
 void BM_FourDialsAndAGraph(benchmark::State& state) {
     DefaultDashboard bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.Repaint();
-    GraphBenchKeepFastest(gDashboardSeconds,
-                          GraphBenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gDashboardSeconds, [&bench] { bench.Repaint(); });
 }
 
 BENCHMARK(BM_WholeLogGraphRepaint)->Repetitions(5)->Unit(benchmark::kMicrosecond);
@@ -186,15 +166,7 @@ BENCHMARK(BM_FourDialsAndAGraph)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "graph_repaint_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("graph_repaint_bench")) return 1;
     {
         // The current log file of every benchmark.
         GraphBenchLog log;

@@ -20,6 +20,8 @@
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_worker.h"
+#include "bench/bench_timing.h"
+#include "bench/bench_toolkit.h"
 #include "mainframe/kestrix_frame.h"
 #include "logging/data_view_frame.h"
 #include "settings/core/global_settings.h"
@@ -30,18 +32,6 @@ namespace {
 
 constexpr int kRecordMs = 10000;
 const char* const kFourPids[] = {"SAE.RPM", "SAE.VSS", "SAE.ECT", "SAE.OBDSUP"};
-
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-double MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
 
 class CountingTab : public KestrixChildFrame {
 public:
@@ -94,15 +84,16 @@ public:
         PumpUntil([] { return IsRecording(); });
         wxGUIEventLoop loop;
         Figures figures;
-        const double cpu0 = ThreadCpuMs(), start = MonotonicMs();
+        const double cpu0 = BenchClockSeconds(CLOCK_THREAD_CPUTIME_ID),
+                     start = BenchClockSeconds(CLOCK_MONOTONIC);
         const long refreshes0 = tabs_[0]->refreshes, frames0 = tabs_[0]->frames,
                    values0 = tabs_[0]->values;
         bool stopPosted = false;
         // The figures are taken when the session is told to stop: a frame that never returns
         // to the event loop still gives them.
         progtest::Ticker stop([&] {
-            figures.elapsedMs = MonotonicMs() - start;
-            figures.guiCpuMs = ThreadCpuMs() - cpu0;
+            figures.elapsedMs = (BenchClockSeconds(CLOCK_MONOTONIC) - start) * 1000;
+            figures.guiCpuMs = (BenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1000;
             figures.refreshes = tabs_[0]->refreshes - refreshes0;
             figures.frames = tabs_[0]->frames - frames0;
             figures.values = tabs_[0]->values - values0;
@@ -153,15 +144,7 @@ BENCHMARK(BM_RecordingUnpaced)->Arg(1)->Arg(20)->Iterations(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char name[] = "live_data_refresh_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("live_data_refresh_bench")) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

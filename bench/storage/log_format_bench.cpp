@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/byte_stream.h"
+#include "bench/bench_timing.h"
 #include "engine/core/obdii_pid_value.h"
 #include "storage/log_format_v40.h"
 #include "storage/log_frame.h"
@@ -35,10 +36,6 @@ double gCsvSeconds = 0;
 double gCsvEnglishSeconds = 0;
 
 std::string LogPath() { return gFolder + "/bench.lgf"; }
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 int64_t FileSize(const std::string& path) {
     std::error_code ec;
@@ -79,7 +76,7 @@ void BM_Write40(benchmark::State& state) {
         file.Open(BaseString(LogPath().c_str()), kStreamWrite, kStreamCreateAlways);
         int rc = log.Write(&file, nullptr, nullptr, nullptr);
         file.Close();
-        gWriteSeconds = Seconds(begin);
+        gWriteSeconds = BenchSecondsSince(begin);
         if (rc != kLogOk) state.SkipWithError("write failed");
     }
     state.counters["frames_per_s"] = kFrames / gWriteSeconds;
@@ -103,7 +100,7 @@ void BM_Read40(benchmark::State& state) {
         file.Open(BaseString(LogPath().c_str()), kStreamRead, kStreamOpenExisting);
         int rc = back.Read(&file, nullptr, nullptr, nullptr);
         file.Close();
-        seconds = Seconds(begin);
+        seconds = BenchSecondsSince(begin);
         if (rc != kLogOk || back.GetFrameCount() != kFrames) state.SkipWithError("read failed");
     }
     state.counters["frames_per_s"] = kFrames / seconds;
@@ -143,7 +140,7 @@ double WriteCsv(bool bothNumbers, const std::string& path) {
         std::fputc('\n', out);
     }
     std::fclose(out);
-    return Seconds(begin);
+    return BenchSecondsSince(begin);
 }
 
 void BM_WriteCsvBothNumbers(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_timing.h"
 #include "engine/core/obdii_pid_value.h"
 #include "storage/log_file_api.h"
 
@@ -88,8 +89,7 @@ void BM_Record200kFramesOf20Values(benchmark::State& state) {
         long before = StatusKb("VmRSS");
         auto begin = std::chrono::steady_clock::now();
         RecordLog(kFrames);
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        double seconds = BenchSecondsSince(begin);
         long after = StatusKb("VmRSS");
         UnnamedFiles temp = FindUnnamedTempFiles();
         state.counters["frames_per_s"] = kFrames / seconds;

@@ -22,22 +22,14 @@
 
 #include "app/core/obdii_events.h"
 #include "app/core/obdii_worker.h"
+#include "bench/bench_timing.h"
+#include "bench/bench_toolkit.h"
 #include "tools/console/console_frame.h"
 #include "tools/terminal/obdii_terminal_frame.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double BenchSeconds(Clock::time_point begin) {
-    return std::chrono::duration<double>(Clock::now() - begin).count();
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Runs the function from the event loop every period.
 class BenchTicker : public wxTimer {
@@ -88,10 +80,10 @@ TerminalLoad RunTerminalLoad(wxAuiMDIParentFrame* host, double seconds, long per
     long posted = 0;
     const long total = static_cast<long>(seconds * static_cast<double>(perSecond));
     const Clock::time_point begin = Clock::now();
-    const double cpuBegin = ThreadCpuSeconds();
+    const double cpuBegin = BenchClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     BenchTicker feed([&] {
         // The answers due by now, so that the rate holds whatever the timer's lateness.
-        const long due = std::min(total, static_cast<long>(BenchSeconds(begin) * perSecond));
+        const long due = std::min(total, static_cast<long>(BenchSecondsSince(begin) * perSecond));
         for (; posted < due; ++posted)
             relay.QueueEvent(new ObdiiMessageEvent(sizeof(kBenchAnswer), kBenchAnswer));
         if (posted == total && relay.delivered == total && !tab->HasQueuedEntries()) loop.Exit();
@@ -100,7 +92,8 @@ TerminalLoad RunTerminalLoad(wxAuiMDIParentFrame* host, double seconds, long per
     loop.Run();
     feed.Stop();
     TerminalLoad load;
-    load.cpuShare = (ThreadCpuSeconds() - cpuBegin) / BenchSeconds(begin);
+    load.cpuShare =
+        (BenchClockSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBegin) / BenchSecondsSince(begin);
     load.answers = relay.delivered;
     load.lines = SplitTextLines(tab->GetLog()->GetValue()).size();
     tab->Destroy();
@@ -122,7 +115,7 @@ double AppendPerEntry(wxAuiMDIParentFrame* host, const std::vector<wxString>& en
     text->Thaw();
     text->Refresh(true);
     text->Update();
-    const double elapsed = BenchSeconds(begin);
+    const double elapsed = BenchSecondsSince(begin);
     text->Destroy();
     return elapsed;
 }
@@ -135,7 +128,7 @@ double ConsoleFlush(wxAuiMDIParentFrame* host, const std::vector<wxString>& line
     for (const wxString& line : lines) tab->AppendLine(line, true, false, false, false);
     tab->ThawText();
     tab->GetTextCtrl()->Update();
-    const double elapsed = BenchSeconds(begin);
+    const double elapsed = BenchSecondsSince(begin);
     tab->Destroy();
     return elapsed;
 }
@@ -149,7 +142,7 @@ double TerminalFlush(wxAuiMDIParentFrame* host, int count) {
     for (int i = 0; i < count; ++i) tab->OnObdiiMessage(answer);
     tab->FlushLog();
     tab->GetLog()->Update();
-    const double elapsed = BenchSeconds(begin);
+    const double elapsed = BenchSecondsSince(begin);
     tab->Destroy();
     return elapsed;
 }
@@ -168,15 +161,7 @@ double Fastest(int runs, F run) {
 }  // namespace
 
 int main(int, char**) {
-    static char name[] = "log_text_bench";
-    static char* wxArgv[] = {name, nullptr};
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchToolkit("log_text_bench")) return 1;
     auto* host =
         new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
     host->Show();

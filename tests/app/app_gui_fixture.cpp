@@ -2,32 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/translation.h>
 #include <wx/window.h>
 
 void PumpWindowEvents(bool idle) { guitest::DrainEvents(idle); }
-
-wxImage ScreenImageOf(const wxRect& area) {
-    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        // The root window's surface is read once and kept as a snapshot until it is marked as
-        // changed: without this every shot after the first of a process shows the first.
-        cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-    }
-    return shot.ConvertToImage();
-}
 
 bool SaveScreenAreaAs(const wxRect& rect, const std::string& path) {
     return ScreenImageOf(rect).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);

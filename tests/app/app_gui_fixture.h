@@ -21,7 +21,7 @@ bool SaveWindowScreenshot(wxWindow* window, const std::string& name);
 // The same, to the given path.
 bool SaveWindowScreenshotAs(wxWindow* window, const std::string& path);
 // The screen's pixels in the rectangle (screen coordinates) as the last paints left them.
-wxImage ScreenImageOf(const wxRect& area);
+using guitest::ScreenImageOf;
 // Saves what the screen shows in the rectangle now, drawn or not, as a PNG at the path.
 bool SaveScreenAreaAs(const wxRect& rect, const std::string& path);
 

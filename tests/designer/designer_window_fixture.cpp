@@ -1,9 +1,5 @@
 #include "tests/designer/designer_window_fixture.h"
 
-#include <cairo.h>
-
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -96,17 +92,7 @@ wxImage DesignerWindowTest::CaptureCanvas() {
 }
 
 wxImage DesignerWindowTest::ReadCanvasScreen() {
-    const wxSize size = canvas_->GetClientSize();
-    const wxPoint origin = OnScreen(wxPoint(0, 0));
-    wxBitmap shot(size.GetWidth(), size.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        // The screen's surface is read once and kept until it is marked as changed.
-        cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, origin.x, origin.y);
-    }
-    return shot.ConvertToImage();
+    return guitest::ScreenImageOf(wxRect(OnScreen(wxPoint(0, 0)), canvas_->GetClientSize()));
 }
 
 bool DesignerWindowTest::SaveShot(wxWindow* window, const std::string& name) {

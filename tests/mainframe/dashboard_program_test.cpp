@@ -75,10 +75,7 @@ protected:
         vehicle_.SetCoolant(40);
         ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
         NewFrame(&notices_);
-        ShowFrame(wxSize(900, 640));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(ShowFrameAndConnect(&notices_, wxSize(900, 640)));
         MakeDashboard();
     }
     void TearDown() override {

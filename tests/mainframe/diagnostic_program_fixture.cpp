@@ -173,6 +173,11 @@ void RunningProgramTest::StartConnectedProgram(CommandPrompts* prompts, const ch
     vehicle_.SetVin(vin);
     ASSERT_NO_FATAL_FAILURE(StartSimulator(protocol));
     NewFrame(notices);
+    ASSERT_NO_FATAL_FAILURE(ShowFrameAndConnect(notices, frameSize));
+}
+
+void RunningProgramTest::ShowFrameAndConnect(CountingConnectionPrompts* notices,
+                                             const wxSize& frameSize) {
     ShowFrame(frameSize);
     ASSERT_NO_FATAL_FAILURE(
         InitializeAndConnect([=] { return notices->messages == 1 && IsObdiiConnected(); }));

@@ -136,6 +136,10 @@ protected:
     void InitializeAndConnect(const std::function<bool()>& connected);
     // Until the connection's PID validation is stored, then handles the events.
     void WaitForValidatedSystem();
+    // Shows the frame at the size, connects it until the first connection notice has come, and
+    // waits until its PID validation is stored.
+    void ShowFrameAndConnect(CountingConnectionPrompts* notices,
+                             const wxSize& frameSize = wxDefaultSize);
     // The start of the tests that follow live values: StartProgram in a folder of the pattern,
     // new logs not saved on their own and no data-view prompt, a vehicle of the VIN added,
     // selected and simulated on the protocol (with the values vehicle_ has), then a new frame

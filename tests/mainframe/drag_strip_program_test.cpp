@@ -56,10 +56,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
         NewFrame(&notices_);
         frame_->Move(0, 0);
-        ShowFrame(wxSize(1200, 800));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(ShowFrameAndConnect(&notices_, wxSize(1200, 800)));
         tab_ = dynamic_cast<DragStripFrame*>(frame_->GetFixedTab(kDragStripTab));
         ASSERT_NE(nullptr, tab_);
         frame_->ActivateTab(tab_);

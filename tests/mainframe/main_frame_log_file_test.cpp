@@ -131,10 +131,7 @@ protected:
         vehicle_.SetVin(kLogFileVin);
         ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
         NewFrame(&notices_);
-        ShowFrame();
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(ShowFrameAndConnect(&notices_));
     }
     LogFileManager& Manager() { return frame_->GetLogFileManager(); }
     LogFile& Log() { return Manager().GetLogFile(); }

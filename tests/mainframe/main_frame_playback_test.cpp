@@ -308,10 +308,7 @@ protected:
         vehicle_.SetVin("1HGCM82633A004352");
         ASSERT_NO_FATAL_FAILURE(StartSimulator(6));
         NewFrame(&notices_);
-        ShowFrame(wxSize(1100, 700));
-        ASSERT_NO_FATAL_FAILURE(
-            InitializeAndConnect([&] { return notices_.messages == 1 && IsObdiiConnected(); }));
-        WaitForValidatedSystem();
+        ASSERT_NO_FATAL_FAILURE(ShowFrameAndConnect(&notices_, wxSize(1100, 700)));
     }
     LogFile& Log() { return frame_->GetLogFileManager().GetLogFile(); }
     LogFileControlPanel& Panel() { return *frame_->GetDataControlPanel(); }

@@ -1,5 +1,6 @@
 #include "tests/resources/gui_test_fixture.h"
 
+#include <cairo.h>
 #include <dlfcn.h>
 #include <errno.h>
 
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/control.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
@@ -317,6 +321,21 @@ bool WaitUntilAreaPainted(const wxRect& area) {
     bool painted = true;
     for (wxWindow* window : shown) painted = WaitUntilPainted(window) && painted;
     return painted;
+}
+
+wxImage ScreenImageOf(const wxRect& area) {
+    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
+    {
+        wxScreenDC screen;
+        // The root window's surface is read once and kept as a snapshot until it is marked as
+        // changed: without this every shot after the first of a process shows the first.
+        if (auto* cairo = static_cast<cairo_t*>(screen.GetHandle())) {
+            cairo_surface_mark_dirty(cairo_get_target(cairo));
+        }
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+    }
+    return shot.ConvertToImage();
 }
 
 ScopedModalDeadline::ScopedModalDeadline(std::chrono::milliseconds deadline)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+class wxImage;
 class wxRect;
 class wxWindow;
 
@@ -51,6 +52,9 @@ bool WaitUntilPainted(wxWindow* window);
 
 // Waits until every shown top-level window that overlaps the screen area has been drawn.
 bool WaitUntilAreaPainted(const wxRect& area);
+
+// The screen's pixels in the rectangle (screen coordinates) as the last paints left them.
+wxImage ScreenImageOf(const wxRect& area);
 
 // How long a modal dialog may stay open before the watchdog fails the test and cancels it.
 constexpr std::chrono::milliseconds kModalDeadline{20000};

@@ -4,7 +4,6 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -46,14 +45,8 @@ int RunModal(wxDialog* dialog, std::function<void()> steps, bool* stillOpen) {
 
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
     if (!guitest::WaitUntilAreaPainted(area)) return std::string();
-    wxScreenDC screen;
-    wxBitmap bitmap(area.width, area.height);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
-    if (!bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) return std::string();
+    if (!guitest::ScreenImageOf(area).SaveFile(path, wxBITMAP_TYPE_PNG)) return std::string();
     return path;
 }
 

@@ -1,12 +1,7 @@
 #include "tests/settings/script_dialogs_fixture.h"
 
-#include <cairo.h>
-
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/graphics.h>
 #include <wx/msgdlg.h>
 
 #include "tests/resources/builtin_images_fixture.h"
@@ -85,22 +80,6 @@ void ScriptDialogTest::Click(wxWindow* dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
-}
-
-wxImage ScriptDialogTest::Shot(const wxRect& rect) {
-    wxBitmap shot(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        // The toolkit keeps one cairo surface for the screen, and cairo reuses the picture it
-        // last read from it: without this every shot after the program's first is that one.
-        if (wxGraphicsContext* context = screen.GetGraphicsContext()) {
-            auto* cairo = static_cast<cairo_t*>(context->GetNativeContext());
-            if (cairo != nullptr) cairo_surface_mark_dirty(cairo_get_target(cairo));
-        }
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    }
-    return shot.ConvertToImage();
 }
 
 std::string ScriptDialogTest::OutputPath(const std::string& name) const {

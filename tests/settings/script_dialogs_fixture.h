@@ -57,8 +57,6 @@ protected:
     void Pump();
     // A button click as the button sends it.
     static void Click(wxWindow* dialog, int id);
-    // The screen's pixels of the rectangle.
-    static wxImage Shot(const wxRect& rect);
     std::string OutputPath(const std::string& name) const;
 
     wxFrame* window_ = nullptr;

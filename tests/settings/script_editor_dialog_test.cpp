@@ -16,6 +16,7 @@
 #include "app/core/obdii_messages.h"
 #include "app/core/obdii_worker.h"
 #include "settings/scripts/pid_script_list.h"
+#include "tests/resources/gui_test_fixture.h"
 #include "tests/settings/script_dialogs_fixture.h"
 
 namespace {
@@ -281,14 +282,15 @@ TEST_F(ScriptEditorDialogTest, TheScriptIsHighlightedAndThePictureSaved) {
     auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; };
     wxImage shot;
     EXPECT_TRUE(PumpUntil([&] {
-        shot = Shot(editor->GetScreenRect());
+        shot = guitest::ScreenImageOf(editor->GetScreenRect());
         return CountPixels(shot, api, red) > 10 && CountPixels(shot, keyword, blue) > 5;
     }));
     EXPECT_EQ(0, CountPixels(shot, keyword, red));
     EXPECT_EQ(0, CountPixels(shot, api, blue));
 
     const std::string path = OutputPath("script_editor_dialog.png");
-    ASSERT_TRUE(Shot(dialog->GetScreenRect()).SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    ASSERT_TRUE(guitest::ScreenImageOf(dialog->GetScreenRect()).SaveFile(path, wxBITMAP_TYPE_PNG))
+        << path;
     dialog->Destroy();
 }
 

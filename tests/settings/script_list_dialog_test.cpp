@@ -21,6 +21,7 @@
 #include "settings/script_editor_dialog.h"
 #include "settings/scripts/pid_script_file.h"
 #include "tests/base/xml/xml_test_fixture.h"
+#include "tests/resources/gui_test_fixture.h"
 #include "tests/settings/script_dialogs_fixture.h"
 
 namespace {
@@ -122,7 +123,8 @@ TEST_F(ScriptListDialogTest, TheStoredScriptsAreListedAndThePictureSaved) {
     dialog->Raise();
     Pump();
     const std::string path = OutputPath("script_list_dialog.png");
-    ASSERT_TRUE(Shot(dialog->GetScreenRect()).SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    ASSERT_TRUE(guitest::ScreenImageOf(dialog->GetScreenRect()).SaveFile(path, wxBITMAP_TYPE_PNG))
+        << path;
     dialog->Destroy();
 }
 

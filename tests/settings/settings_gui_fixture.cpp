@@ -1,12 +1,7 @@
 #include "tests/settings/settings_gui_fixture.h"
 
-#include <cairo.h>
-
 #include <wx/app.h>
-#include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -19,22 +14,6 @@
 #include "tests/resources/gui_test_fixture.h"
 
 namespace settingstest {
-
-namespace {
-
-// Reads the screen area into a bitmap. The screen's drawing surface keeps what it read first
-// unless told that the screen changed.
-wxBitmap ReadScreen(const wxRect& area) {
-    wxBitmap shot(area.GetWidth(), area.GetHeight(), 24);
-    wxScreenDC screen;
-    cairo_surface_mark_dirty(cairo_get_target(static_cast<cairo_t*>(screen.GetHandle())));
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-    memory.SelectObject(wxNullBitmap);
-    return shot;
-}
-
-}  // namespace
 
 TestMainFrame::TestMainFrame()
     : wxFrame(nullptr, wxID_ANY, "Frame", wxPoint(0, 0), wxSize(640, 480)) {
@@ -76,18 +55,18 @@ bool Click(wxWindow* window, int id) {
 
 std::string SaveScreenshot(const wxRect& area, const std::string& fileName) {
     if (!guitest::WaitUntilAreaPainted(area)) return std::string();
-    const wxBitmap shot = ReadScreen(area);
+    const wxImage shot = guitest::ScreenImageOf(area);
     if (!shot.IsOk()) return std::string();
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + fileName;
-    return shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+    return shot.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
 
 bool SaveScreenshot(wxWindow* window, const std::string& name) {
     window->Raise();
     if (!guitest::WaitUntilPainted(window)) return false;
-    const wxBitmap shot = ReadScreen(window->GetScreenRect());
+    const wxImage shot = guitest::ScreenImageOf(window->GetScreenRect());
     const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/" + name;
-    return shot.IsOk() && shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+    return shot.IsOk() && shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 void DialogParentTest::SetUp() {

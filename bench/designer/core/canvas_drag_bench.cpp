@@ -7,10 +7,9 @@
 
 #include <cairo.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include "bench/bench_timing.h"
 #include "designer/core/canvas_drag.h"
 #include "designer/core/canvas_overlay.h"
 #include "vector/core/vector_container.h"
@@ -98,28 +97,14 @@ private:
     int step_ = 0;
 };
 
-double DragBenchSecondsSince(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void DragBenchKeep(double& kept, double seconds) {
-    kept = kept == 0 ? seconds : std::min(kept, seconds);
-}
-
 void BM_DragStep(benchmark::State& state) {
     DragBench bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.DragStep();
-    DragBenchKeep(gDragStepSeconds,
-                  DragBenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gDragStepSeconds, [&bench] { bench.DragStep(); });
 }
 
 void BM_DragFullRender(benchmark::State& state) {
     DragBench bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.FullRender();
-    DragBenchKeep(gDragFullSeconds,
-                  DragBenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gDragFullSeconds, [&bench] { bench.FullRender(); });
 }
 
 BENCHMARK(BM_DragStep)->Repetitions(5)->Unit(benchmark::kMicrosecond);

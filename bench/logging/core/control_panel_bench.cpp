@@ -15,6 +15,7 @@
 #include "app/core/log_file.h"
 #include "app/core/playback_clock.h"
 #include "base/clock.h"
+#include "bench/bench_timing.h"
 #include "logging/core/bookmark_markers.h"
 #include "logging/core/control_panel_rules.h"
 #include "storage/log_file_api.h"
@@ -55,10 +56,6 @@ void BuildLog(LogFile& log, uint32_t frames) {
     for (uint32_t b = 0; b < kBookmarks; ++b) log.AddBookmark(b * (frames / kBookmarks), "mark");
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 // Each case runs several times; the fastest run counts, so a burst of other load on the machine
 // during one run does not move the ratio.
 void KeepFastest(std::map<int, double>& seconds, uint32_t frames, double run) {
@@ -84,7 +81,8 @@ void BM_SliderStep(benchmark::State& state) {
                                       kStripHeight)
                        .X;
     }
-    KeepFastest(gSliderSeconds, frames, Seconds(begin) / static_cast<double>(state.iterations()));
+    KeepFastest(gSliderSeconds, frames,
+                BenchSecondsSince(begin) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(sum);
 }
 
@@ -112,7 +110,8 @@ void BM_PlaybackStep(benchmark::State& state) {
         gNowMs += 10;
         clock.Step(log, settings, sink);
     }
-    KeepFastest(gPlaybackSeconds, frames, Seconds(begin) / static_cast<double>(state.iterations()));
+    KeepFastest(gPlaybackSeconds, frames,
+                BenchSecondsSince(begin) / static_cast<double>(state.iterations()));
     state.counters["frames_moved"] = static_cast<double>(sink.refreshes);
     SetClockSource(nullptr);
 }

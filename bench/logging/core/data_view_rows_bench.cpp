@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/core/log_file.h"
+#include "bench/bench_timing.h"
 #include "engine/core/obdii_pid_info.h"
 #include "engine/core/obdii_pid_value.h"
 #include "logging/core/data_view_rows.h"
@@ -62,15 +63,14 @@ void Record(LogFile& log, uint32_t frames) {
 // Seconds per rebuild over enough rebuilds to last about a fifth of a second.
 double TimeRebuild(const LogFile& log, const PidConfiguration& configuration) {
     DataViewRows rows;
-    using Clock = std::chrono::steady_clock;
     uint32_t count = 0;
-    const Clock::time_point start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     double elapsed = 0;
     do {
         rows.Rebuild(log, &configuration);
         benchmark::DoNotOptimize(rows.GetCount());
         ++count;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        elapsed = BenchSecondsSince(start);
     } while (elapsed < 0.2);
     return elapsed / count;
 }

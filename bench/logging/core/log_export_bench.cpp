@@ -21,6 +21,7 @@
 
 #include "app/core/global_accessors.h"
 #include "app/core/log_file.h"
+#include "bench/bench_timing.h"
 #include "engine/core/obdii_pid_info.h"
 #include "logging/core/log_export.h"
 #include "session/core/pid_configuration.h"
@@ -38,10 +39,6 @@ LogFile* gLog = nullptr;
 PidConfiguration* gPids = nullptr;
 double gSaveSeconds = 0;
 double gExportSeconds = 0;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 LogFile& RecordedLog() {
     if (gLog) return *gLog;
@@ -88,7 +85,7 @@ void BM_Save40(benchmark::State& state) {
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
         const int rc = LogFileApiSaveFile(path.c_str(), "", nullptr, nullptr);
-        gSaveSeconds = Seconds(begin);
+        gSaveSeconds = BenchSecondsSince(begin);
         if (rc != 0) state.SkipWithError("save failed");
     }
     state.counters["seconds"] = gSaveSeconds;
@@ -111,7 +108,7 @@ void BM_ExportCsv(benchmark::State& state) {
         auto begin = std::chrono::steady_clock::now();
         const CsvExportResult result =
             WriteLogExportCsv(table, wxString::FromUTF8(path.c_str()), nullptr);
-        gExportSeconds = Seconds(begin);
+        gExportSeconds = BenchSecondsSince(begin);
         if (result != CsvExportResult::kOk) state.SkipWithError("export failed");
     }
     state.counters["columns"] = static_cast<double>(ticked.size());

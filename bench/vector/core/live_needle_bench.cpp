@@ -8,11 +8,10 @@
 #include <cairo.h>
 #include <wx/string.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "bench/bench_timing.h"
 #include "vector/core/vector_container.h"
 #include "vector/core/vector_dashboard.h"
 #include "vector/core/vector_entry.h"
@@ -136,29 +135,15 @@ private:
     int step_ = 0;
 };
 
-double BenchSecondsSince(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void BenchKeepFastest(double& kept, double seconds) {
-    kept = kept == 0 ? seconds : std::min(kept, seconds);
-}
-
 void BM_OneNeedleChanges(benchmark::State& state) {
     NeedleBench bench;
     state.counters["shapes"] = bench.ShapeCount();
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.OneNeedleChanges();
-    BenchKeepFastest(gChangeSeconds,
-                     BenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gChangeSeconds, [&bench] { bench.OneNeedleChanges(); });
 }
 
 void BM_FullRender(benchmark::State& state) {
     NeedleBench bench;
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) bench.FullRender();
-    BenchKeepFastest(gFullSeconds,
-                     BenchSecondsSince(begin) / static_cast<double>(state.iterations()));
+    BenchTimeFastest(state, gFullSeconds, [&bench] { bench.FullRender(); });
 }
 
 BENCHMARK(BM_OneNeedleChanges)->Repetitions(5)->Unit(benchmark::kMicrosecond);
