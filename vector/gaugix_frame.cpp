@@ -71,16 +71,6 @@ const char* GaugixImageExtension(int type) {
     }
 }
 
-// The save dialog with the completed name's overwrite question.
-bool GaugixChooseSavePath(wxWindow* parent, const FrameFileDialogDef& def, wxString& path) {
-    const auto choose = [&](wxString& typed) { return ShowFrameFileDialog(parent, def, typed); };
-    const auto mayReplace = [&](const wxString& file) {
-        return wxMessageBox(ReplaceFileQuestion(file), _("Confirm"),
-                            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE, parent) == wxYES;
-    };
-    return ChooseSavePath(def, choose, mayReplace, path);
-}
-
 // The dashboard drawn on an image surface of its own, so the window's layer caches stay.
 wxImage GaugixRenderUncachedImage(ZandelObject* dashboard, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -256,7 +246,7 @@ void GaugixFrame::SaveLayoutFile() {
     const FrameFileDialogDef def = {wxTRANSLATE("Save Dashboard Layout"), kGaugixFileFilter, true,
                                     "gxf"};
     wxString path;
-    if (GaugixChooseSavePath(this, def, path)) SaveDashboardFile(path);
+    if (ShowFrameSaveDialog(this, def, path)) SaveDashboardFile(path);
 }
 
 double GaugixFrame::GetZoomFactor() const {
@@ -383,7 +373,7 @@ void GaugixFrame::ExportDashboardImage() {
                                     wxTRANSLATE("All Files (*)|*"), true,
                                     GaugixImageExtension(options.GetImageType())};
     wxString path;
-    if (!GaugixChooseSavePath(this, def, path)) return;
+    if (!ShowFrameSaveDialog(this, def, path)) return;
     ExportImageTo(path, options.GetImageWidth(), options.GetImageHeight(), options.GetImageType(),
                   options.IsGreyscale());
 }
