@@ -95,7 +95,8 @@ wxImage GaugixRenderUncachedImage(ZandelObject* dashboard, int width, int height
     return image;
 }
 
-uintptr_t GaugixAddressOf(const void* object) { return reinterpret_cast<uintptr_t>(object); }
+// The first part of a printout picture's name: the time in seconds.
+uint64_t GaugixPrintStamp() { return static_cast<uint64_t>(std::time(nullptr)); }
 
 }  // namespace
 
@@ -382,19 +383,11 @@ wxPrintout* GaugixFrame::BuildPrintHtml() {
     wxBusyCursor busy;
     const KestrixTabHost* host = TabHostOf(this);
     const wxString title = GetTitle();
-    PictureReportPrintout* printout = CreatePictureReportPrintout(
-        host, wxString::Format(_("%s - %s"), GetEditionProductName(), title));
+    PictureReportPrintout* printout =
+        CreatePictureReportPrintout(host, ReportPrintoutTitle(GetEditionProductName(), title));
     const wxSize page = GetReportPrintablePageSize(host);
     const wxImage image = RenderExportImage(page.x, page.y, false);
-    wxString body;
-    if (image.IsOk()) {
-        const wxString name =
-            wxString::Format("%lld-0x%llx-0x%llx.bmp", static_cast<long long>(std::time(nullptr)),
-                             static_cast<unsigned long long>(GaugixAddressOf(printout)),
-                             static_cast<unsigned long long>(GaugixAddressOf(this)));
-        printout->AddPicture(name, wxBitmap(image));
-        body = ReportPictureHtml(name);
-    }
-    printout->SetTitledPage(title, body);
+    printout->SetPicturePage(title, image.IsOk() ? wxBitmap(image) : wxBitmap(), GaugixPrintStamp,
+                             this);
     return printout;
 }
