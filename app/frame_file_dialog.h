@@ -1,4 +1,5 @@
-// The file dialog of a FrameFileDialogDef, as every prompts interface shows it.
+// The file dialog of a FrameFileDialogDef and the replace question, as every prompts interface
+// shows them.
 #ifndef ORV_APP_FRAME_FILE_DIALOG_H
 #define ORV_APP_FRAME_FILE_DIALOG_H
 
@@ -12,5 +13,14 @@ class wxWindow;
 // save mode (window name "filedlg"). No overwrite question: it would see the name before
 // ChooseSavePath adds the extension. True with the chosen path on OK.
 bool ShowFrameFileDialog(wxWindow* parent, const FrameFileDialogDef& def, wxString& path);
+
+// The warning box over the parent that asks before the file at path is replaced
+// (ReplaceFileQuestion, caption "Confirm", Yes and No with No the default). True on Yes.
+bool AskReplaceFileBox(wxWindow* parent, const wxString& path);
+
+// The save path of the definition through ChooseSavePath: ShowFrameFileDialog, the extension
+// added to a name typed without one, then AskReplaceFileBox before a file of that name is
+// replaced. True with the path to write.
+bool ShowFrameSaveDialog(wxWindow* parent, const FrameFileDialogDef& def, wxString& path);
 
 #endif

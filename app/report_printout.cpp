@@ -45,6 +45,18 @@ void PictureReportPrintout::SetTitledPage(const wxString& tabTitle, const wxStri
     SetHtmlText(html_, wxEmptyString, true);
 }
 
+void PictureReportPrintout::SetPicturePage(const wxString& tabTitle, const wxBitmap& picture,
+                                           uint64_t (*nextStamp)(), const void* owner) {
+    wxString body;
+    if (picture.IsOk()) {
+        const wxString name = ReportPictureName(nextStamp(), reinterpret_cast<uintptr_t>(this),
+                                                reinterpret_cast<uintptr_t>(owner));
+        AddPicture(name, picture);
+        body = ReportPictureHtml(name);
+    }
+    SetTitledPage(tabTitle, body);
+}
+
 PictureReportPrintout* CreatePictureReportPrintout(const KestrixTabHost* host,
                                                    const wxString& title) {
     auto* printout = new PictureReportPrintout(title);

@@ -3,6 +3,7 @@
 #ifndef ORV_APP_REPORT_PRINTOUT_H
 #define ORV_APP_REPORT_PRINTOUT_H
 
+#include <cstdint>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -29,6 +30,11 @@ public:
     void AddPicture(const wxString& name, const wxBitmap& picture);
     // The page: the tab title as its heading over the body (BuildTitledReportHtml).
     void SetTitledPage(const wxString& tabTitle, const wxString& body);
+    // The titled page of one picture, registered as ReportPictureName(nextStamp(), this,
+    // owner); nextStamp is called only when the picture is ok. Without a picture the page has
+    // the title alone.
+    void SetPicturePage(const wxString& tabTitle, const wxBitmap& picture, uint64_t (*nextStamp)(),
+                        const void* owner);
 
     const wxString& GetPageHtml() const { return html_; }
     // The pictures' names, in the order they were added.

@@ -43,7 +43,7 @@ PictureReportPrintout* BoxLayoutView::BuildHtmlPrintout(const KestrixTabHost* ho
     wxBusyCursor busy;
     const wxString tabTitle = PrintoutTabTitleOf(this);
     PictureReportPrintout* printout =
-        CreatePictureReportPrintout(host, DashPrintoutTitle(GetEditionProductName(), tabTitle));
+        CreatePictureReportPrintout(host, ReportPrintoutTitle(GetEditionProductName(), tabTitle));
 
     const wxSize page = GetReportPrintablePageSize(host);
     if (printOptions_.PrintType != 0) {
@@ -67,15 +67,7 @@ PictureReportPrintout* BoxLayoutView::BuildHtmlPrintout(const KestrixTabHost* ho
         }
         printout->SetTitledPage(tabTitle, BuildDashItemsPrintoutBody(items));
     } else {
-        wxString body;
-        const wxBitmap picture = RenderViewToBitmap(page);
-        if (picture.IsOk()) {
-            const wxString name = DashViewPictureName(
-                NextDashPictureSerial(), PrintoutAddressOf(printout), PrintoutAddressOf(this));
-            printout->AddPicture(name, picture);
-            body = ReportPictureHtml(name);
-        }
-        printout->SetTitledPage(tabTitle, body);
+        printout->SetPicturePage(tabTitle, RenderViewToBitmap(page), NextDashPictureSerial, this);
     }
     return printout;
 }

@@ -37,8 +37,7 @@ bool WindowDesignerPrompts::ChooseImageFile(wxWindow* parent, const wxString& me
 }
 
 bool WindowDesignerPrompts::AskReplaceFile(wxWindow* parent, const wxString& path) {
-    return wxMessageBox(ReplaceFileQuestion(path), _("Confirm"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE, parent) == wxYES;
+    return AskReplaceFileBox(parent, path);
 }
 
 bool WindowDesignerPrompts::Confirm(wxWindow* parent, const wxString& text,

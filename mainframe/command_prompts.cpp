@@ -108,9 +108,7 @@ bool WindowCommandPrompts::ChooseLogFile(const FrameFileDialogDef& def, const wx
 }
 
 bool WindowCommandPrompts::AskReplaceFile(const wxString& path, wxWindow* parent) {
-    return wxMessageBox(ReplaceFileQuestion(path), _("Confirm"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
-                        parent != nullptr ? parent : frame_) == wxYES;
+    return AskReplaceFileBox(parent != nullptr ? parent : frame_, path);
 }
 
 wxString WindowCommandPrompts::PromptLogPassword() {

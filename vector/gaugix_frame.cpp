@@ -71,16 +71,6 @@ const char* GaugixImageExtension(int type) {
     }
 }
 
-// The save dialog with the completed name's overwrite question.
-bool GaugixChooseSavePath(wxWindow* parent, const FrameFileDialogDef& def, wxString& path) {
-    const auto choose = [&](wxString& typed) { return ShowFrameFileDialog(parent, def, typed); };
-    const auto mayReplace = [&](const wxString& file) {
-        return wxMessageBox(ReplaceFileQuestion(file), _("Confirm"),
-                            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE, parent) == wxYES;
-    };
-    return ChooseSavePath(def, choose, mayReplace, path);
-}
-
 // The dashboard drawn on an image surface of its own, so the window's layer caches stay.
 wxImage GaugixRenderUncachedImage(ZandelObject* dashboard, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -105,7 +95,8 @@ wxImage GaugixRenderUncachedImage(ZandelObject* dashboard, int width, int height
     return image;
 }
 
-uintptr_t GaugixAddressOf(const void* object) { return reinterpret_cast<uintptr_t>(object); }
+// The first part of a printout picture's name: the time in seconds.
+uint64_t GaugixPrintStamp() { return static_cast<uint64_t>(std::time(nullptr)); }
 
 }  // namespace
 
@@ -256,7 +247,7 @@ void GaugixFrame::SaveLayoutFile() {
     const FrameFileDialogDef def = {wxTRANSLATE("Save Dashboard Layout"), kGaugixFileFilter, true,
                                     "gxf"};
     wxString path;
-    if (GaugixChooseSavePath(this, def, path)) SaveDashboardFile(path);
+    if (ShowFrameSaveDialog(this, def, path)) SaveDashboardFile(path);
 }
 
 double GaugixFrame::GetZoomFactor() const {
@@ -383,7 +374,7 @@ void GaugixFrame::ExportDashboardImage() {
                                     wxTRANSLATE("All Files (*)|*"), true,
                                     GaugixImageExtension(options.GetImageType())};
     wxString path;
-    if (!GaugixChooseSavePath(this, def, path)) return;
+    if (!ShowFrameSaveDialog(this, def, path)) return;
     ExportImageTo(path, options.GetImageWidth(), options.GetImageHeight(), options.GetImageType(),
                   options.IsGreyscale());
 }
@@ -392,19 +383,11 @@ wxPrintout* GaugixFrame::BuildPrintHtml() {
     wxBusyCursor busy;
     const KestrixTabHost* host = TabHostOf(this);
     const wxString title = GetTitle();
-    PictureReportPrintout* printout = CreatePictureReportPrintout(
-        host, wxString::Format(_("%s - %s"), GetEditionProductName(), title));
+    PictureReportPrintout* printout =
+        CreatePictureReportPrintout(host, ReportPrintoutTitle(GetEditionProductName(), title));
     const wxSize page = GetReportPrintablePageSize(host);
     const wxImage image = RenderExportImage(page.x, page.y, false);
-    wxString body;
-    if (image.IsOk()) {
-        const wxString name =
-            wxString::Format("%lld-0x%llx-0x%llx.bmp", static_cast<long long>(std::time(nullptr)),
-                             static_cast<unsigned long long>(GaugixAddressOf(printout)),
-                             static_cast<unsigned long long>(GaugixAddressOf(this)));
-        printout->AddPicture(name, wxBitmap(image));
-        body = ReportPictureHtml(name);
-    }
-    printout->SetTitledPage(title, body);
+    printout->SetPicturePage(title, image.IsOk() ? wxBitmap(image) : wxBitmap(), GaugixPrintStamp,
+                             this);
     return printout;
 }

@@ -91,6 +91,16 @@ wxString ReportPictureHtml(const wxString& pictureName) {
     return wxString::Format("  <img src=\"memory:%s\"><br>", pictureName);
 }
 
+wxString ReportPrintoutTitle(const wxString& productName, const wxString& tabTitle) {
+    return wxString::Format(_("%s - %s"), productName, tabTitle);
+}
+
+wxString ReportPictureName(uint64_t stamp, uintptr_t printout, uintptr_t owner) {
+    return wxString::Format("%llu-0x%llx-0x%llx.bmp", static_cast<unsigned long long>(stamp),
+                            static_cast<unsigned long long>(printout),
+                            static_cast<unsigned long long>(owner));
+}
+
 wxString BuildReportHeaderHtml(const ReportVehicle& vehicle) {
     const wxString leftCell = "     <td width=\"15%\" valign=middle align=left>";
     const wxString rightCell = "     <td width=\"85%\" valign=middle align=left>";

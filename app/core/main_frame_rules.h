@@ -72,6 +72,12 @@ wxString EscapeHtmlText(const wxString& text);
 wxString BuildTitledReportHtml(const wxString& tabTitle, const wxString& body);
 // The body line that shows the picture of that name in the memory file system.
 wxString ReportPictureHtml(const wxString& pictureName);
+// A picture printout's title: the translated "%s - %s" of the product name and the tab title
+// as typed.
+wxString ReportPrintoutTitle(const wxString& productName, const wxString& tabTitle);
+// "<stamp>-0x<printout>-0x<owner>.bmp", addresses whole in hexadecimal: the memory file name
+// of the one picture the owner's printout shows.
+wxString ReportPictureName(uint64_t stamp, uintptr_t printout, uintptr_t owner);
 // The header table of printed reports, owner name and vehicle text escaped.
 wxString BuildReportHeaderHtml(const ReportVehicle& vehicle);
 // The footer of printed reports at the given local time, with the page-number marker

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include <wx/intl.h>
-
 #include "app/core/main_frame_rules.h"
 
 namespace {
@@ -37,16 +35,6 @@ wxString DashBoxPictureName(uint64_t serial, uintptr_t printout, uintptr_t box,
     return wxString::Format("%llu-0x%llx-0x%llx-%s.bmp", static_cast<unsigned long long>(serial),
                             static_cast<unsigned long long>(printout),
                             static_cast<unsigned long long>(box), kindName);
-}
-
-wxString DashViewPictureName(uint64_t serial, uintptr_t printout, uintptr_t view) {
-    return wxString::Format("%llu-0x%llx-0x%llx.bmp", static_cast<unsigned long long>(serial),
-                            static_cast<unsigned long long>(printout),
-                            static_cast<unsigned long long>(view));
-}
-
-wxString DashPrintoutTitle(const wxString& productName, const wxString& tabTitle) {
-    return wxString::Format(_("%s - %s"), productName, tabTitle);
 }
 
 wxString BuildDashItemsPrintoutBody(const std::vector<DashPrintoutItem>& items) {

@@ -1,6 +1,6 @@
 // A dashboard printout without a display: the picture sizes scaled to the printable page, the
 // whole-dashboard layout from the boxes' percent rectangles, the pictures' names in the memory
-// file system, the printout's title and the body of its page of one item per page.
+// file system and the body of its page of one item per page.
 #ifndef ORV_DASHBOARDS_CORE_DASH_PRINTOUT_RULES_H
 #define ORV_DASHBOARDS_CORE_DASH_PRINTOUT_RULES_H
 
@@ -34,11 +34,6 @@ uint64_t NextDashPictureSerial();
 // "<serial>-0x<printout>-0x<box>-<kind>.bmp", addresses in hexadecimal.
 wxString DashBoxPictureName(uint64_t serial, uintptr_t printout, uintptr_t box,
                             const wxString& kindName);
-// "<serial>-0x<printout>-0x<view>.bmp".
-wxString DashViewPictureName(uint64_t serial, uintptr_t printout, uintptr_t view);
-
-// The printout's title: the translated "%s - %s" of the product name and the tab title as typed.
-wxString DashPrintoutTitle(const wxString& productName, const wxString& tabTitle);
 
 // One box of a one-item-per-page printout: its caption and its picture's name, empty when the
 // box has no picture.

@@ -6,7 +6,6 @@
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dcmemory.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -26,6 +25,7 @@
 #include "app/core/obdii_command_events.h"
 #include "app/core/obdii_worker.h"
 #include "app/core/status_scope.h"
+#include "app/frame_file_dialog.h"
 #include "base/clock.h"
 #include "base/safe_file_writer.h"
 #include "graphics/chart/chart.h"
@@ -49,28 +49,6 @@ const FrameFileDialogDef kDynoOpenPullDialog = {
 uint32_t DynoNowSeconds() { return static_cast<uint32_t>(CurrentUtcTimeMs() / 1000); }
 
 BaseString DynoChartText(const wxString& text) { return BaseString(text.utf8_str()); }
-
-// The file dialog of the definition (window name "filedlg", no overwrite question of its
-// own); true with the path as typed.
-bool DynoChooseFile(wxWindow* parent, const FrameFileDialogDef& def, wxString& path) {
-    wxFileDialog dialog(parent, wxGetTranslation(def.Title), wxEmptyString, wxEmptyString,
-                        wxGetTranslation(def.Filter), def.Save ? wxFD_SAVE : wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath();
-    return true;
-}
-
-// The save path of the definition: the extension added to a name typed without one, then the
-// question before a file of that name is replaced.
-bool DynoChooseSavePath(wxWindow* parent, const FrameFileDialogDef& def, wxString& path) {
-    const auto choose = [&](wxString& typed) { return DynoChooseFile(parent, def, typed); };
-    const auto mayReplace = [&](const wxString& file) {
-        return wxMessageBox(ReplaceFileQuestion(file), _("Confirm"),
-                            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE, parent) == wxYES;
-    };
-    return ChooseSavePath(def, choose, mayReplace, path);
-}
 
 const char* DynoImageExtension(int type) {
     switch (type) {
@@ -555,7 +533,7 @@ void DynoFrame::OnTireSpecChanged(wxCommandEvent&) { UpdateTireDiameter(); }
 
 void DynoFrame::SaveDynoPull(wxCommandEvent&) {
     wxString path;
-    if (DynoChooseSavePath(this, kDynoSavePullDialog, path)) SaveDynoPullTo(path);
+    if (ShowFrameSaveDialog(this, kDynoSavePullDialog, path)) SaveDynoPullTo(path);
 }
 
 void DynoFrame::LoadDynoPull(wxCommandEvent&) {
@@ -565,7 +543,7 @@ void DynoFrame::LoadDynoPull(wxCommandEvent&) {
         return;
     }
     wxString path;
-    if (DynoChooseFile(this, kDynoOpenPullDialog, path)) LoadDynoPullFrom(path);
+    if (ShowFrameFileDialog(this, kDynoOpenPullDialog, path)) LoadDynoPullFrom(path);
 }
 
 bool DynoFrame::SaveDynoPullTo(const wxString& path) {
@@ -632,7 +610,7 @@ void DynoFrame::OnExportDynoGraph(wxCommandEvent&) {
                                     wxTRANSLATE("All Files (*.*)|*"), true,
                                     DynoImageExtension(options.GetImageType())};
     wxString path;
-    if (!DynoChooseSavePath(this, def, path)) return;
+    if (!ShowFrameSaveDialog(this, def, path)) return;
     ExportDynoGraphTo(path, options.GetImageWidth(), options.GetImageHeight(),
                       options.GetImageType(), options.IsGreyscale());
 }

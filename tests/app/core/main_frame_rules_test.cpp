@@ -113,6 +113,16 @@ TEST(TitledReportTest, TheTitleIsEscapedBeforeItsBlanksBecomeNonBreaking) {
     EXPECT_EQ("  <img src=\"memory:7-0x1-0x2.bmp\"><br>", ReportPictureHtml("7-0x1-0x2.bmp"));
 }
 
+TEST(TitledReportTest, ThePrintoutTitleIsTheTabTitleAsTyped) {
+    EXPECT_EQ("Orvane - My Dash", ReportPrintoutTitle("Orvane", "My Dash"));
+    EXPECT_EQ("Orvane - R&D <1>", ReportPrintoutTitle("Orvane", "R&D <1>"));
+}
+
+TEST(TitledReportTest, PictureNamesKeepTheStampAndWholeAddresses) {
+    EXPECT_EQ("18446744073709551615-0xffffffffffffffff-0x7ffd00000010.bmp",
+              ReportPictureName(18446744073709551615ull, 0xffffffffffffffffull, 0x7ffd00000010ull));
+}
+
 TEST(ReportHeaderTest, VehicleText) {
     struct Case {
         ReportVehicle Vehicle;

@@ -63,20 +63,12 @@ TEST(DashPictureNameTest, NamesCarryTheSerialAndWholeAddresses) {
     // Addresses above 32 bits are kept whole, or two printouts could share a name.
     EXPECT_EQ("12-0x7ffd12345678-0x7ffd00000010-Map.bmp",
               RulesUtf8(DashBoxPictureName(12, 0x7ffd12345678ull, 0x7ffd00000010ull, "Map")));
-    EXPECT_EQ("18446744073709551615-0xffffffffffffffff-0x7ffd00000010.bmp",
-              RulesUtf8(DashViewPictureName(18446744073709551615ull, 0xffffffffffffffffull,
-                                            0x7ffd00000010ull)));
 
     // The serial alone keeps names apart for the same printout and box addresses.
     std::set<std::string> names;
     for (int i = 0; i < 100; ++i)
         names.insert(RulesUtf8(DashBoxPictureName(NextDashPictureSerial(), 0x10, 0x20, "Gauge")));
     EXPECT_EQ(100u, names.size());
-}
-
-TEST(DashPrintoutHtmlTest, ThePrintoutTitleIsTheTabTitleAsTyped) {
-    EXPECT_EQ("Orvane - My Dash", RulesUtf8(DashPrintoutTitle("Orvane", "My Dash")));
-    EXPECT_EQ("Orvane - R&D <1>", RulesUtf8(DashPrintoutTitle("Orvane", "R&D <1>")));
 }
 
 TEST(DashPrintoutHtmlTest, OneItemPerPageBreaksBeforeEveryBoxButTheFirst) {
