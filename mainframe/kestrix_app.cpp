@@ -1,11 +1,15 @@
 #include "mainframe/kestrix_app.h"
 
 #include <clocale>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <wx/filesys.h>
@@ -43,6 +47,15 @@ volatile sig_atomic_t gInFatalHandler = 0;
 
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+// The report is written by a thread of its own at the handler's word: the faulting thread may
+// have stopped inside the heap or a lock that writing needs, and would wait on itself for ever.
+// The handler only writes to a pipe and waits, at most kFatalReportWaitMs, for the answer.
+constexpr int kFatalReportWaitMs = 10000;
+constexpr char kFatalReportQuit = 2;
+// The handler's ends of the two pipes: it asks on the first and waits on the second.
+int gFatalAsk = -1;
+int gFatalAnswer = -1;
+
 void WriteToStderr(const std::string& text) {
     const char* data = text.data();
     size_t left = text.size();
@@ -54,17 +67,69 @@ void WriteToStderr(const std::string& text) {
     }
 }
 
+bool WriteFatalByte(int fd, char byte) {
+    ssize_t written;
+    do {
+        written = ::write(fd, &byte, 1);
+    } while (written < 0 && errno == EINTR);
+    return written == 1;
+}
+
+// The writer thread: one byte asks for the report (1 when the fault is on the main thread, 0
+// when not) or ends the thread (kFatalReportQuit, or the other end closed). The thread owns
+// the two pipe ends it reads and answers on.
+void FatalReportWriterLoop(int request, int done) {
+    char word = kFatalReportQuit;
+    ssize_t got;
+    do {
+        got = ::read(request, &word, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got == 1 && word != kFatalReportQuit) {
+        if (TechnicalLog* log = gFatalLog) log->WriteFatalReport(gFatalReportPath, word == 1);
+        WriteFatalByte(done, 0);
+    }
+    ::close(request);
+    ::close(done);
+}
+
 void FatalSignalHandler(int signal) {
-    // A fault inside the handler (the report writer met the damage that caused the first one)
-    // ends the process at once.
+    // A fault inside the handler or the writer (which met the damage that caused the first
+    // one) ends the process at once.
     if (gInFatalHandler) _exit(128 + signal);
     gInFatalHandler = 1;
-    if (gFatalLog) gFatalLog->WriteFatalReport(gFatalReportPath, wxThread::IsMain());
+    if (gFatalLog && gFatalAsk >= 0 && WriteFatalByte(gFatalAsk, wxThread::IsMain() ? 1 : 0)) {
+        pollfd answer = {gFatalAnswer, POLLIN, 0};
+        while (::poll(&answer, 1, kFatalReportWaitMs) < 0 && errno == EINTR) {
+        }
+    }
     WriteToStderr(gFatalBoxText);
     // The default action of the signal ends the process with the status it gives.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     _exit(128 + signal);
+}
+
+// The thread is detached, so that no way out of the program meets a thread still to join.
+void StopFatalReportWriter() {
+    if (gFatalAsk < 0) return;
+    WriteFatalByte(gFatalAsk, kFatalReportQuit);
+    ::close(gFatalAsk);
+    ::close(gFatalAnswer);
+    gFatalAsk = gFatalAnswer = -1;
+}
+
+void StartFatalReportWriter() {
+    if (gFatalAsk >= 0) return;
+    int request[2], done[2];
+    if (::pipe2(request, O_CLOEXEC) != 0) return;
+    if (::pipe2(done, O_CLOEXEC) != 0) {
+        ::close(request[0]);
+        ::close(request[1]);
+        return;
+    }
+    std::thread(FatalReportWriterLoop, request[0], done[1]).detach();
+    gFatalAsk = request[1];
+    gFatalAnswer = done[0];
 }
 
 }  // namespace
@@ -73,8 +138,10 @@ void InstallFatalSignalHandlers(TechnicalLog* log) {
     if (log == nullptr) {
         for (int signal : kFatalSignals) std::signal(signal, SIG_DFL);
         gFatalLog = nullptr;
+        StopFatalReportWriter();
         return;
     }
+    StartFatalReportWriter();
     gFatalLog = log;
     gFatalReportPath = wxString::FromUTF8(GetAppDataFolder(true).c_str()) + "kestrix.tr";
     gFatalBoxText = std::string(_("A Fatal Error Has Occurred").utf8_str()) + "\n" +

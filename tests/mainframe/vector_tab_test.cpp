@@ -14,6 +14,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 
+#include "app/core/global_accessors.h"
 #include "app/core/frame_menu_tables.h"
 #include "app/core/obdii_worker.h"
 #include "base/paths.h"
