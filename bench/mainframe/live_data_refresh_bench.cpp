@@ -27,6 +27,7 @@
 #include "settings/core/global_settings.h"
 #include "tests/mainframe/diagnostic_program_fixture.h"
 #include "tests/mainframe/program_app_fixture.h"
+#include "tests/resources/gui_test_fixture.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ BENCHMARK(BM_RecordingUnpaced)->Arg(1)->Arg(20)->Iterations(1)->Unit(benchmark::
 
 int main(int argc, char** argv) {
     if (!StartBenchToolkit("live_data_refresh_bench")) return 1;
+    // The program fixture's event handling (its drains, the deletion of a closed frame) works
+    // only once it knows the display is there.
+    NoteDisplayToolkitStarted();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

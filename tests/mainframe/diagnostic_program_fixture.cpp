@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/weakref.h>
 
 #include "app/core/global_accessors.h"
 #include "app/core/obdii_command_events.h"
@@ -54,10 +55,14 @@ int ScriptedCommandPrompts::AskConnectionRequired() {
 
 void CloseTestFrame(KestrixFrame*& frame) {
     if (frame == nullptr) return;
+    // A frame left for a later idle time would be deleted during the next program, and its
+    // destructor would clear that program's main frame and log hosts.
+    wxWeakRef<KestrixFrame> alive(frame);
     frame->SetForcedExitHandler([] {});
     frame->Close(true);
     PumpWindowEvents(true);
-    if (frame) frame->Destroy();
+    if (alive) alive->Destroy();
+    EXPECT_TRUE(guitest::WaitFor([&] { return !alive; }, "the deletion of the closed frame"));
     frame = nullptr;
     PumpWindowEvents(true);
 }

@@ -195,6 +195,8 @@ public:
 
 bool HaveDisplay() { return gHaveDisplay; }
 
+void NoteDisplayToolkitStarted() { gHaveDisplay = true; }
+
 namespace guitest {
 
 bool DisplayRequired() {

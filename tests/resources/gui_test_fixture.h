@@ -17,6 +17,10 @@ class wxWindow;
 
 // True when the toolkit opened a display at start.
 bool HaveDisplay();
+// For a program that starts the toolkit with the display itself rather than through the test
+// environment (a benchmark): from then on HaveDisplay is true and DrainEvents handles events,
+// as in a window test program.
+void NoteDisplayToolkitStarted();
 
 // The first statement of a test (or its fixture's SetUp) that needs the display. Without one
 // the test fails, naming itself, where ORV_REQUIRE_DISPLAY=1 is set (the full test run, whose
