@@ -202,8 +202,9 @@ void RunningProgramTest::WaitForValidatedSystem() {
     Pump();
 }
 
-bool RunningProgramTest::PumpUntil(const std::function<bool()>& done) {
-    return guitest::WaitFor(done, "the condition of the test");
+bool RunningProgramTest::PumpUntil(const std::function<bool()>& done,
+                                   std::chrono::milliseconds deadline) {
+    return guitest::WaitFor(done, "the condition of the test", deadline);
 }
 
 void RunningProgramTest::Pump() { PumpWindowEvents(true); }

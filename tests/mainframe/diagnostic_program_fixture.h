@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "mainframe/kestrix_frame.h"
 #include "session/connection_prompt_dialogs.h"
 #include "tests/app/core/app_core_fixture.h"
+#include "tests/base/wait_until.h"
 #include "tests/mainframe/program_app_fixture.h"
 #include "tests/sim/sim_elm327.h"
 #include "tests/sim/sim_link.h"
@@ -149,7 +151,8 @@ protected:
                                const std::string& vin = "1HGCM82633A004352", int protocol = 6);
 
     // Handles events until the condition holds; false after the guard (a hang, not speed).
-    static bool PumpUntil(const std::function<bool()>& done);
+    static bool PumpUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds deadline = testwait::kDeadline);
     static void Pump();
 
     std::unique_ptr<ScopedProgramApp> program_;

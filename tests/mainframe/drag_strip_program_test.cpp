@@ -96,30 +96,34 @@ TEST_F(DragStripProgramTest, StagedRunEndsAtTheQuarterMileWithItsSlip) {
     Click(DragStripFrame::kStartButtonId);
     EXPECT_EQ(-2, lights->GetLightState());
 
-    // The tree as it changes, tick by tick; the vehicle sets off at green.
+    // The tree as it changes, tick by tick; the vehicle sets off at green. The run itself takes
+    // some 16 s of real time (staging, lights, the quarter mile), so the guard is longer than
+    // the tests' usual one.
     std::vector<int> states{lights->GetLightState()};
     bool countdownShot = false, greenShot = false, buttonsChecked = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        const int state = lights->GetLightState();
-        if (state != states.back()) {
-            states.push_back(state);
-            if (state == kDragLightsGreen) vehicle_.StartSpeedProfile();
-        }
-        if (!countdownShot && state == -1) {
-            countdownShot = true;
-            EXPECT_TRUE(DragScreenshot(frame_, "drag_strip_countdown.png"));
-        }
-        if (!greenShot && state == kDragLightsGreen) {
-            greenShot = true;
-            EXPECT_TRUE(DragScreenshot(frame_, "drag_strip_green.png"));
-        }
-        if (!buttonsChecked && GetLoggingSessionType() == kLogSessionDragStripRun) {
-            buttonsChecked = true;
-            EXPECT_FALSE(Enabled(DragStripFrame::kStartButtonId));
-            EXPECT_TRUE(Enabled(DragStripFrame::kStopButtonId));
-        }
-        return Finishes() > 0 && !IsLoggingActive();
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const int state = lights->GetLightState();
+            if (state != states.back()) {
+                states.push_back(state);
+                if (state == kDragLightsGreen) vehicle_.StartSpeedProfile();
+            }
+            if (!countdownShot && state == -1) {
+                countdownShot = true;
+                EXPECT_TRUE(DragScreenshot(frame_, "drag_strip_countdown.png"));
+            }
+            if (!greenShot && state == kDragLightsGreen) {
+                greenShot = true;
+                EXPECT_TRUE(DragScreenshot(frame_, "drag_strip_green.png"));
+            }
+            if (!buttonsChecked && GetLoggingSessionType() == kLogSessionDragStripRun) {
+                buttonsChecked = true;
+                EXPECT_FALSE(Enabled(DragStripFrame::kStartButtonId));
+                EXPECT_TRUE(Enabled(DragStripFrame::kStopButtonId));
+            }
+            return Finishes() > 0 && !IsLoggingActive();
+        },
+        3 * testwait::kDeadline));
     EXPECT_EQ((std::vector<int>{-2, -1, 0, 1, 2, 3, 4}), states);
     EXPECT_FALSE(lights->GetRedLight());
     EXPECT_TRUE(buttonsChecked);

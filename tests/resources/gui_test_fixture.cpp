@@ -223,14 +223,15 @@ void DrainEvents(bool idle) {
     }
 }
 
-bool WaitFor(const std::function<bool()>& done, const std::string& what) {
-    const auto end = std::chrono::steady_clock::now() + testwait::kDeadline;
+bool WaitFor(const std::function<bool()>& done, const std::string& what,
+             std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
     ActiveLoop loop;
     for (;;) {
         const bool handled = HandlePending(loop);
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= end) {
-            ADD_FAILURE() << "waited " << testwait::kDeadline.count() << " ms for " << what;
+            ADD_FAILURE() << "waited " << deadline.count() << " ms for " << what;
             return false;
         }
         // Blocks until the next event arrives (a thread's queued event wakes the loop), and

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/base/wait_until.h"
+
 class wxImage;
 class wxRect;
 class wxWindow;
@@ -46,8 +48,10 @@ std::string NoDisplayMessage();
 void DrainEvents(bool idle = true);
 
 // Handles the toolkit's events until done() answers true; after the generous deadline of the
-// tests' waits it fails the test with "waited for <what>" and returns false.
-bool WaitFor(const std::function<bool()>& done, const std::string& what);
+// tests' waits (or a longer one, for a wait that itself runs seconds of real time) it fails
+// the test with "waited for <what>" and returns false.
+bool WaitFor(const std::function<bool()>& done, const std::string& what,
+             std::chrono::milliseconds deadline = testwait::kDeadline);
 
 // Refreshes the window's top-level window and waits until it and every window in it that
 // draws itself has been drawn, so that the screen shows them; a failure naming the window
