@@ -66,7 +66,9 @@ TEST_F(DynoProgramTest, APullEndsByItselfPrintsAndTheFrameClosesDuringTheNext) {
     ASSERT_EQ(1u, dialogs_.shown.size());
     EXPECT_EQ(0u, dialogs_.shown[0].find("Information: Please make sure your vehicle is stopped"));
     vehicle_.StartSpeedProfile();
-    ASSERT_TRUE(PumpUntil([&] { return tab->GetMode() == DynoFrame::kModeIdle; }));
+    // The pull runs some 12 s of real time: a guard longer than the usual one.
+    ASSERT_TRUE(
+        PumpUntil([&] { return tab->GetMode() == DynoFrame::kModeIdle; }, 3 * testwait::kDeadline));
     ASSERT_TRUE(PumpUntil([&] { return !IsLoggingActive(); })) << "the stop reached the worker";
     EXPECT_EQ(1u, dialogs_.shown.size()) << "no message while the pull ran";
 

@@ -18,6 +18,7 @@
 #include "performance/core/drag_run.h"
 #include "performance/core/dyno_calculator.h"
 #include "tests/app/core/command_fixture.h"
+#include "tests/base/wait_until.h"
 
 // The worker is a detached toolkit thread, and the message printers of both threads read the
 // local clock: the same reports as in the worker's own threads tests are silenced (locks that
@@ -135,10 +136,13 @@ TEST_F(PerformanceWorkerTest, ADragRunAtFiveMetresPerSecondSquaredTakesItsSplits
     // The lamp's stamp is on the clock of the samples: after every sample before it.
     EXPECT_GE(green, stamps_.back());
 
-    ASSERT_TRUE(apptest::WaitUntil([&] {
-        HandleSpeeds(feed);
-        return host.stops > 0 && !IsLoggingActive();
-    }));
+    // The quarter mile takes some 13 s of real time: a guard longer than the usual one.
+    ASSERT_TRUE(testwait::WaitUntil(
+        [&] {
+            HandleSpeeds(feed);
+            return host.stops > 0 && !IsLoggingActive();
+        },
+        3 * testwait::kDeadline));
     HandleSpeeds(feed);
     ASSERT_NO_FATAL_FAILURE(PrintMeanInterval());
     EXPECT_EQ(1, host.stops);
@@ -200,11 +204,14 @@ TEST_F(PerformanceWorkerTest, ADynoPullAtConstantAccelerationGivesAFlatTorqueCur
         pull.Add(value, 1);
         if (value.MetricValue > peak.MetricValue) peak = value;
     };
-    ASSERT_TRUE(apptest::WaitUntil([&] {
-        HandleSpeeds(record);
-        return pull.Count() > 0 &&
-               peak.EnglishValue - 5.0 > pull.Item(pull.Count() - 1).EnglishValue;
-    }));
+    // The pull to its peak takes some 12 s of real time: a guard longer than the usual one.
+    ASSERT_TRUE(testwait::WaitUntil(
+        [&] {
+            HandleSpeeds(record);
+            return pull.Count() > 0 &&
+                   peak.EnglishValue - 5.0 > pull.Item(pull.Count() - 1).EnglishValue;
+        },
+        3 * testwait::kDeadline));
     ASSERT_NO_FATAL_FAILURE(StopSession());
     ASSERT_NO_FATAL_FAILURE(PrintMeanInterval());
     EXPECT_EQ(120.0, peak.MetricValue);
