@@ -1,9 +1,11 @@
 // A map box in a classic dashboard tab of the running program, over a log recorded through the
 // real worker from the simulated ELM327 on a pseudo-terminal: a new log empties the map, and
 // the reopened log stepped frame by frame fills it with one sample per refresh, each in the
-// cell of the frame's engine speed and vehicle speed.
+// cell of the frame's engine speed and vehicle speed. The cell of two engine speeds takes more
+// samples than the average's weight limit, so that its average is the capped running one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/core/frame_menu_tables.h"
 #include "app/core/log_file.h"
 #include "dashboards/core/box_element.h"
+#include "dashboards/core/dash_map_rules.h"
 #include "dashboards/dash_board.h"
 #include "dashboards/dash_map_info.h"
 #include "dashboards/dash_map_window.h"
@@ -26,9 +29,10 @@ namespace {
 
 using progtest::Utf8;
 
-// What the test expects of one cell.
+// What the test expects of one cell: the average is the mean of the first samples up to the
+// weight limit, then a running average in which each new sample has the limit's weight.
 struct MapProgramCell {
-    double count = 0, minimum = 0, maximum = 0, sum = 0;
+    double count = 0, minimum = 0, maximum = 0, average = 0;
 };
 
 class MapProgramTest : public RecordingDashboardTest {
@@ -92,7 +96,8 @@ protected:
             if (expected.count == 0 || rpm < expected.minimum) expected.minimum = rpm;
             if (expected.count == 0 || rpm > expected.maximum) expected.maximum = rpm;
             expected.count += 1;
-            expected.sum += rpm;
+            const double weight = std::min(expected.count, kMapAverageWeightLimit);
+            expected.average = ((weight - 1) * expected.average + rpm) / weight;
             ++inside_;
         }
     }
@@ -121,7 +126,10 @@ TEST_F(MapProgramTest, ASteppedLogFillsTheMapOneSampleEachRefresh) {
     vehicle_.SetSpeed(40);
     Command(kCmdRecord);
     ASSERT_TRUE(PumpUntil([&] { return IsRecording(); }));
-    ASSERT_TRUE(PumpUntil([&] { return LastFramesAt(3, 3000, 40); }));
+    // More frames of the first engine speed than the average weighs fully, however many the
+    // worker logged before the test saw them.
+    const uint32_t pastWeightLimit = static_cast<uint32_t>(kMapAverageWeightLimit) + 1;
+    ASSERT_TRUE(PumpUntil([&] { return LastFramesAt(pastWeightLimit, 3000, 40); }));
     // Two engine speeds in one column (2800 to 3200), then another cell.
     vehicle_.SetRpm(3100);
     ASSERT_TRUE(PumpUntil([&] { return LastFramesAt(3, 3100, 40); }));
@@ -171,12 +179,13 @@ TEST_F(MapProgramTest, ASteppedLogFillsTheMapOneSampleEachRefresh) {
         EXPECT_EQ(expected.count, Stat(kMapSampleCount, row, column));
         EXPECT_EQ(expected.minimum, Stat(kMapMinimum, row, column));
         EXPECT_EQ(expected.maximum, Stat(kMapMaximum, row, column));
-        EXPECT_NEAR(expected.sum / expected.count, Stat(kMapAverage, row, column), 1e-9);
+        EXPECT_NEAR(expected.average, Stat(kMapAverage, row, column), 1e-9);
         EXPECT_FALSE(Map().GetMapWindow()->GetGrid()->GetCellValue(row, column).empty());
     }
     const std::pair<int, int> low{8, 6}, high{16, 14};
     EXPECT_EQ(3000, expected_[low].minimum);
     EXPECT_EQ(3100, expected_[low].maximum);
+    EXPECT_GT(expected_[low].count, kMapAverageWeightLimit);
     EXPECT_GT(expected_[high].count, 0);
     // The cursor marks the cell of the last sample, the last frame's.
     wxGrid* grid = Map().GetMapWindow()->GetGrid();
