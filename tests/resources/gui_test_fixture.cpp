@@ -166,10 +166,13 @@ private:
     std::unique_ptr<wxEventLoopActivator> activator_;
 };
 
-// Handles what is pending now; true when there was anything.
+// Handles what is pending now; true when there was anything. A stream of events that never
+// pauses is handled in slices, so that the callers still look at their conditions and deadlines.
 bool HandlePending(ActiveLoop& loop, bool idle = true) {
+    constexpr std::chrono::milliseconds kSlice{100};
+    const auto end = std::chrono::steady_clock::now() + kSlice;
     bool any = false;
-    while (loop->Pending()) {
+    while (loop->Pending() && std::chrono::steady_clock::now() < end) {
         loop->Dispatch();
         any = true;
     }
